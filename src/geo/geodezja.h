@@ -1,0 +1,60 @@
+#pragma once
+
+#include "punkt.h"
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+// The local plane around the reference point: a degree of latitude is a fixed number of metres
+// that depends only on the Earth radius, a degree of longitude that times the cosine of the
+// reference latitude. Intermediates are 32-bit floats, as the Windows program computed them, so
+// that its texts come out to the hundredth of a second. No function yields NaN or infinity.
+
+// What every computation reads: the reference point and the Earth radius.
+struct Odniesienie {
+    TWspolrzedna N;            // reference latitude
+    TWspolrzedna E;            // reference longitude
+    float PromZiemi = 6392.5f; // kilometres
+};
+
+// Decimal degrees of d° m′ s″.
+double NaStopnie(const TWspolrzedna &w);
+// Seconds cut, not rounded, to hundredths; a negative value gives negative degrees with
+// non-negative minutes and seconds.
+TWspolrzedna NaWspolrzedna(float stopnie);
+double NaRadiany(float stopnie);
+
+double MetryNaStopienN(const Odniesienie &o);
+double MetryNaStopienE(const Odniesienie &o);
+double StopnieZMetrowN(const Odniesienie &o, float metry);
+
+// Latitude and longitude (decimal degrees) of the point at an azimuth (degrees) and a distance
+// (metres) from the reference point.
+float WspNPunktu(const Odniesienie &o, qint32 azymut, qint32 dystans);
+float WspEPunktu(const Odniesienie &o, qint32 azymut, qint32 dystans);
+
+// Distance in whole metres (halves to even) from the reference point.
+qint32 DystansDo(const Odniesienie &o, float szerokosc, float dlugosc);
+qint32 DystansDoWsp(const Odniesienie &o, const TWspolrzedna &n, const TWspolrzedna &e);
+
+// Clockwise angle from screen-up to `kursor` seen from the centre of a sheet of `arkusz` pixels,
+// 0..359; the centre itself gives 180.
+qint32 AzymutKursora(QPoint kursor, QSize arkusz);
+// The point under the pointer on a sheet of scale `skala` pixels per degree of latitude: kind
+// "R", empty description. Without a scale (0) the sheet cannot be measured: the result is the
+// reference point itself, distance 0, with the pointer's azimuth.
+TPunkt PunktKursora(const Odniesienie &o, qint32 skala, QPoint kursor, QSize arkusz);
+// Pixel distance between two points, truncated.
+qint32 OdlegloscPikseli(QPoint a, QPoint b);
+
+// "52°7'24.43\"" with "." whatever the locale.
+QString WspolrzednaTekst(const TWspolrzedna &w);
+// Reads the text of WspolrzednaTekst back; missing or unreadable parts count as 0.
+TWspolrzedna TekstWspolrzedna(const QString &tekst);
+// Decimal degrees with `precyzja` decimals.
+QString StopnieTekst(float stopnie, qint32 precyzja);
+QString LiczbaTekst(float x, qint32 miejsca);
+// Decimal degrees with 7 decimals and a decimal comma, for the workbook.
+QString StopnieTekstPrzecinek(const TWspolrzedna &w);
+float TekstLiczba(const QString &tekst, float domyslna);

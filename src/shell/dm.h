@@ -1,0 +1,83 @@
+#pragma once
+
+#include "dziennik.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// What one call of Komunikat asked; handed to the answer seam of tests.
+struct ZapytanieKomunikatu {
+    QString tresc;
+    int ikona = 0;
+    int przyciski = 0;
+    QString instrukcja;
+    QString weryfikacja;
+    QString dodatkowePrzyciski;
+    QString rozwiniety;
+};
+
+// The shared service module: the one message dialog of the program, the error log and the
+// error report. One instance, DM, lives for the whole run.
+class TDM : public QObject {
+    Q_OBJECT
+public:
+    enum Ikona {
+        IkonaBrak = 0,
+        IkonaOstrzezenie = 1,
+        IkonaPytanie = 2,
+        IkonaBlad = 3,
+        IkonaInformacja = 4,
+        IkonaTarcza = 6
+    };
+    enum Przycisk {
+        PrzyciskOK = 1,
+        PrzyciskTak = 2,
+        PrzyciskNie = 4,
+        PrzyciskAnuluj = 8,
+        PrzyciskPonow = 16,
+        PrzyciskZamknij = 32
+    };
+    // Results as the Windows modal results: OK 1, Cancel 2, Retry 4, Yes 6, No 7, Close 8; an
+    // extra button returns 100 plus its line number (from 0).
+    enum Wynik {
+        WynikOK = 1,
+        WynikAnuluj = 2,
+        WynikPonow = 4,
+        WynikTak = 6,
+        WynikNie = 7,
+        WynikZamknij = 8,
+        WynikDodatkowy = 100
+    };
+
+    static constexpr const char *Tytul = "Halvenor";
+
+    // Opens the log in the data folder, replacing the previous run's; an empty folder opens none.
+    explicit TDM(const QString &folderDanych, QObject *parent = nullptr);
+    ~TDM() override;
+
+    int Komunikat(const QString &tresc, int ikona, int przyciski, const QString &instrukcja = {},
+                  const QString &weryfikacja = {}, const QString &dodatkowePrzyciski = {},
+                  const QString &rozwiniety = {});
+    // Logs the report and, when asked, shows it as an error with the instruction "Błąd: " + tag.
+    void ZglosBlad(const QString &miejsce, const QString &komunikat, const QString &opis,
+                   bool pokaz);
+
+    Dziennik &dziennik() { return m_dziennik; }
+    // The form the dialogs are centred on.
+    void ustawWlasciciela(QWidget *okno) { m_wlasciciel = okno; }
+
+    // Test seam: when set, Komunikat asks this instead of showing a dialog.
+    using Odpowiadacz = std::function<int(const ZapytanieKomunikatu &)>;
+    void ustawOdpowiadacza(Odpowiadacz odpowiadacz) { m_odpowiadacz = std::move(odpowiadacz); }
+
+private:
+    Dziennik m_dziennik;
+    QWidget *m_wlasciciel = nullptr;
+    Odpowiadacz m_odpowiadacz;
+};
+
+// The one instance, set while a TDM exists.
+extern TDM *DM;

@@ -1,0 +1,420 @@
+#include "inifile.h"
+
+#include "blad.h"
+#include "kodowanie.h"
+#include "tekst.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QString zlozKlucz(const QString &nazwa) {
+    return nazwa.trimmed().toCaseFolded();
+}
+
+// Windows strings end at the first NUL.
+QString doNul(QString s) {
+    const qsizetype nul = s.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        s.truncate(nul);
+    return s;
+}
+
+// A line break inside a written value would split it into lines of its own.
+QString bezKoncowLinii(QString s) {
+    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return s;
+}
+
+bool czyPusty(QByteArrayView wiersz) {
+    return std::all_of(wiersz.begin(), wiersz.end(), [](char c) { return std::isspace(uchar(c)); });
+}
+
+const QString kBladZapisu = QStringLiteral("Unable to write to %1");
+
+} // namespace
+
+IniFile::IniFile(const QString &sciezka) : m_sciezka(sciezka) {
+    QFile plik(sciezka);
+    if (!sciezka.isEmpty() && plik.open(QIODevice::ReadOnly))
+        wczytajBajty(plik.readAll());
+}
+
+QString IniFile::dekoduj(QByteArrayView bajty) const {
+    if (m_utf8)
+        return QString::fromUtf8(bajty);
+    return Kodowanie::zCp1250(bajty);
+}
+
+IniFile::Wiersz IniFile::zrobWiersz(const QByteArray &surowy) const {
+    Wiersz w;
+    w.surowy = surowy;
+    const QByteArray przyciety = surowy.trimmed();
+    if (przyciety.startsWith(';') || przyciety.startsWith('#'))
+        return w;
+    const qsizetype rowna = surowy.indexOf('=');
+    if (rowna < 0)
+        return w;
+    const QString klucz = zlozKlucz(doNul(dekoduj(QByteArrayView(surowy).first(rowna))));
+    if (klucz.isEmpty())
+        return w;
+    w.klucz = klucz;
+    w.poczatekWartosci = int(rowna + 1);
+    return w;
+}
+
+void IniFile::wczytajBajty(const QByteArray &zawartosc) {
+    m_wstep.clear();
+    m_sekcje.clear();
+    m_indeksSekcji.clear();
+
+    QByteArrayView dane(zawartosc);
+    if (dane.startsWith("\xEF\xBB\xBF")) {
+        dane = dane.sliced(3);
+        m_utf8 = true;
+    } else {
+        m_utf8 = Kodowanie::wygladaNaUtf8(dane);
+    }
+
+    qsizetype pozycja = 0;
+    while (pozycja < dane.size()) {
+        qsizetype koniec = dane.indexOf('\n', pozycja);
+        const qsizetype nastepny = koniec < 0 ? dane.size() : koniec + 1;
+        if (koniec < 0)
+            koniec = dane.size();
+        qsizetype dlugosc = koniec - pozycja;
+        if (dlugosc > 0 && dane[pozycja + dlugosc - 1] == '\r')
+            --dlugosc;
+        const QByteArrayView linia = dane.sliced(pozycja, dlugosc);
+        pozycja = nastepny;
+
+        const QByteArrayView przycieta = linia.trimmed();
+        const qsizetype zamkniecie = przycieta.indexOf(']');
+        if (przycieta.startsWith('[') && zamkniecie > 0) {
+            Sekcja s;
+            s.naglowek = linia.toByteArray();
+            s.nazwa = zlozKlucz(doNul(dekoduj(przycieta.sliced(1, zamkniecie - 1))));
+            m_sekcje.push_back(std::move(s));
+            if (!m_indeksSekcji.contains(m_sekcje.back().nazwa))
+                m_indeksSekcji.insert(m_sekcje.back().nazwa, int(m_sekcje.size() - 1));
+            continue;
+        }
+        // Runs of lines that are not keys are kept as one block, so that a file of millions of
+        // blank or comment lines costs one entry.
+        if (m_sekcje.empty()) {
+            if (m_wstep.empty())
+                m_wstep.push_back(linia.toByteArray());
+            else
+                m_wstep.back().append("\r\n").append(linia);
+            continue;
+        }
+        Sekcja &s = m_sekcje.back();
+        const bool mozeKlucz = linia.contains('=');
+        if (!mozeKlucz && !s.wiersze.empty() && s.wiersze.back().klucz.isEmpty()) {
+            s.wiersze.back().surowy.append("\r\n").append(linia);
+            continue;
+        }
+        Wiersz w = zrobWiersz(linia.toByteArray());
+        if (w.klucz.isEmpty() && !s.wiersze.empty() && s.wiersze.back().klucz.isEmpty()) {
+            s.wiersze.back().surowy.append("\r\n").append(linia);
+            continue;
+        }
+        s.wiersze.push_back(std::move(w));
+        if (!s.wiersze.back().klucz.isEmpty())
+            s.indeks[s.wiersze.back().klucz].push_back(int(s.wiersze.size() - 1));
+    }
+}
+
+QByteArray IniFile::naBajty() const {
+    // Lines of a UTF-8 file go back in code page 1250, so the file stays readable by the
+    // Windows program.
+    auto naDysk = [this](const QByteArray &surowy) {
+        return m_utf8 ? Kodowanie::naCp1250(QString::fromUtf8(surowy)) : surowy;
+    };
+    QByteArray wynik;
+    qsizetype rozmiar = 0;
+    for (const auto &l : m_wstep)
+        rozmiar += l.size() + 2;
+    for (const auto &s : m_sekcje) {
+        rozmiar += s.naglowek.size() + 2;
+        for (const auto &w : s.wiersze)
+            rozmiar += w.surowy.size() + 2;
+    }
+    wynik.reserve(rozmiar);
+    for (const auto &l : m_wstep)
+        wynik.append(naDysk(l)).append("\r\n");
+    for (const auto &s : m_sekcje) {
+        if (s.usunieta)
+            continue;
+        wynik.append(naDysk(s.naglowek)).append("\r\n");
+        for (const auto &w : s.wiersze) {
+            if (!w.usuniety)
+                wynik.append(naDysk(w.surowy)).append("\r\n");
+        }
+    }
+    return wynik;
+}
+
+void IniFile::zapisz() const {
+    const QString blad = kBladZapisu.arg(m_sciezka);
+    if (m_sciezka.isEmpty())
+        throw OrvelloBlad(blad);
+    // Replacing the file would succeed in a writable folder even when the file itself is
+    // read-only; Windows refuses such a write, and so do we.
+    const QFileInfo info(m_sciezka);
+    if (info.exists() && (!info.isFile() || !info.isWritable()))
+        throw OrvelloBlad(blad);
+    QSaveFile plik(m_sciezka);
+    if (!plik.open(QIODevice::WriteOnly))
+        throw OrvelloBlad(blad);
+    const QByteArray dane = naBajty();
+    if (plik.write(dane) != dane.size() || !plik.commit())
+        throw OrvelloBlad(blad);
+}
+
+const IniFile::Sekcja *IniFile::sekcja(const QString &nazwa) const {
+    const auto it = m_indeksSekcji.constFind(zlozKlucz(nazwa));
+    return it == m_indeksSekcji.constEnd() ? nullptr : &m_sekcje[size_t(*it)];
+}
+
+IniFile::Sekcja *IniFile::sekcja(const QString &nazwa) {
+    return const_cast<Sekcja *>(std::as_const(*this).sekcja(nazwa));
+}
+
+const IniFile::Wiersz *IniFile::znajdz(const QString &sekcjaNazwa, const QString &klucz) const {
+    const Sekcja *s = sekcja(sekcjaNazwa);
+    if (!s)
+        return nullptr;
+    const auto it = s->indeks.constFind(zlozKlucz(klucz));
+    if (it == s->indeks.constEnd() || it->empty())
+        return nullptr;
+    return &s->wiersze[size_t(it->front())];
+}
+
+QString IniFile::wartoscWiersza(const Wiersz &w) const {
+    QString wartosc = doNul(dekoduj(QByteArrayView(w.surowy).sliced(w.poczatekWartosci))).trimmed();
+    if (wartosc.size() > MaksDlugoscWartosci)
+        wartosc.truncate(MaksDlugoscWartosci);
+    return wartosc;
+}
+
+bool IniFile::czySekcja(const QString &nazwa) const {
+    return sekcja(nazwa) != nullptr;
+}
+
+bool IniFile::czyKlucz(const QString &s, const QString &klucz) const {
+    return znajdz(s, klucz) != nullptr;
+}
+
+QStringList IniFile::klucze(const QString &nazwa) const {
+    QStringList wynik;
+    const Sekcja *s = sekcja(nazwa);
+    if (!s)
+        return wynik;
+    for (const auto &w : s->wiersze) {
+        if (!w.usuniety && !w.klucz.isEmpty())
+            wynik.append(
+                doNul(dekoduj(QByteArrayView(w.surowy).first(w.poczatekWartosci - 1))).trimmed());
+    }
+    return wynik;
+}
+
+QList<QPair<QString, QString>> IniFile::wartosci(const QString &nazwa) const {
+    QList<QPair<QString, QString>> wynik;
+    const Sekcja *s = sekcja(nazwa);
+    if (!s)
+        return wynik;
+    for (int i = 0; i < int(s->wiersze.size()); ++i) {
+        const Wiersz &w = s->wiersze[size_t(i)];
+        if (w.usuniety || w.klucz.isEmpty() || s->indeks.value(w.klucz).front() != i)
+            continue;
+        wynik.append(
+            {doNul(dekoduj(QByteArrayView(w.surowy).first(w.poczatekWartosci - 1))).trimmed(),
+             wartoscWiersza(w)});
+    }
+    return wynik;
+}
+
+QString IniFile::czytajTekst(const QString &s, const QString &klucz,
+                             const QString &domyslny) const {
+    const Wiersz *w = znajdz(s, klucz);
+    return w ? wartoscWiersza(*w) : domyslny;
+}
+
+bool IniFile::liczbaCalkowita(QStringView tekst, int &wynik) {
+    bool ok = false;
+    const int v = tekst.trimmed().toInt(&ok, 10);
+    if (ok)
+        wynik = v;
+    return ok;
+}
+
+bool IniFile::liczbaRzeczywista(QStringView tekst, double &wynik) {
+    // Files of the Windows program carry the regional decimal comma.
+    QString t = tekst.toString();
+    if (!t.contains(u'.'))
+        t.replace(u',', u'.');
+    double v = 0;
+    if (!FormatTDM::naLiczbe(t, v) || std::fabs(v) > double(std::numeric_limits<float>::max()))
+        return false;
+    wynik = v;
+    return true;
+}
+
+QString IniFile::tekstRzeczywisty(double wartosc, QChar separator) {
+    QString t = QString::number(wartosc, 'g', 15);
+    t.replace(QLatin1Char('.'), separator);
+    return t;
+}
+
+int IniFile::czytajInt(const QString &s, const QString &klucz, int domyslny) const {
+    const Wiersz *w = znajdz(s, klucz);
+    int v = domyslny;
+    if (w && liczbaCalkowita(wartoscWiersza(*w), v))
+        return v;
+    return domyslny;
+}
+
+bool IniFile::czytajBool(const QString &s, const QString &klucz, bool domyslny) const {
+    return czytajInt(s, klucz, domyslny ? 1 : 0) != 0;
+}
+
+double IniFile::czytajReal(const QString &s, const QString &klucz, double domyslny) const {
+    const Wiersz *w = znajdz(s, klucz);
+    double v = domyslny;
+    if (w && liczbaRzeczywista(wartoscWiersza(*w), v))
+        return v;
+    return domyslny;
+}
+
+void IniFile::zindeksujSekcje(Sekcja &s) {
+    if (s.usunietych > 0) {
+        std::erase_if(s.wiersze, [](const Wiersz &w) { return w.usuniety; });
+        s.usunietych = 0;
+    }
+    s.indeks.clear();
+    for (int i = 0; i < int(s.wiersze.size()); ++i) {
+        if (!s.wiersze[size_t(i)].klucz.isEmpty())
+            s.indeks[s.wiersze[size_t(i)].klucz].push_back(i);
+    }
+}
+
+size_t IniFile::oddzielPusteNaKoncu(Sekcja &s, size_t blok) {
+    // A block of other lines may end in blank lines; they move to an entry of their own after it.
+    QByteArray &surowy = s.wiersze[blok].surowy;
+    qsizetype koniecTresci = surowy.size();
+    while (koniecTresci > 0) {
+        const qsizetype poczatekLinii = surowy.lastIndexOf("\r\n", koniecTresci - 1);
+        const qsizetype od = poczatekLinii < 0 ? 0 : poczatekLinii + 2;
+        if (poczatekLinii < 0 || !czyPusty(QByteArrayView(surowy).sliced(od, koniecTresci - od)))
+            break;
+        koniecTresci = poczatekLinii;
+    }
+    if (koniecTresci == surowy.size())
+        return blok;
+    Wiersz ogon;
+    ogon.surowy = surowy.sliced(koniecTresci + 2);
+    surowy.truncate(koniecTresci);
+    s.wiersze.insert(s.wiersze.begin() + qsizetype(blok + 1), std::move(ogon));
+    return blok;
+}
+
+void IniFile::zapiszTekst(const QString &nazwaSekcji, const QString &klucz,
+                          const QString &wartosc) {
+    const QString czystyKlucz = bezKoncowLinii(klucz).trimmed();
+    if (czystyKlucz.isEmpty())
+        return;
+    const QString czystaWartosc = bezKoncowLinii(wartosc);
+    const QByteArray linia = m_utf8 ? (czystyKlucz + u'=' + czystaWartosc).toUtf8()
+                                    : Kodowanie::naCp1250(czystyKlucz + u'=' + czystaWartosc);
+
+    Sekcja *s = sekcja(nazwaSekcji);
+    if (!s) {
+        Sekcja nowa;
+        const QString nazwa = bezKoncowLinii(nazwaSekcji).trimmed();
+        nowa.naglowek =
+            m_utf8 ? (u'[' + nazwa + u']').toUtf8() : Kodowanie::naCp1250(u'[' + nazwa + u']');
+        nowa.nazwa = zlozKlucz(nazwa);
+        m_sekcje.push_back(std::move(nowa));
+        m_indeksSekcji.insert(m_sekcje.back().nazwa, int(m_sekcje.size() - 1));
+        s = &m_sekcje.back();
+    }
+
+    const QString zlozony = zlozKlucz(czystyKlucz);
+    const auto it = s->indeks.constFind(zlozony);
+    if (it != s->indeks.constEnd() && !it->empty()) {
+        Wiersz &w = s->wiersze[size_t(it->front())];
+        // An unchanged value keeps its line as it was, spacing and all.
+        if (dekoduj(QByteArrayView(w.surowy).sliced(w.poczatekWartosci)).trimmed() !=
+            czystaWartosc.trimmed())
+            w = zrobWiersz(linia);
+        return;
+    }
+
+    if (s->usunietych > 0)
+        zindeksujSekcje(*s);
+    // After the last line of the section that is not blank.
+    size_t gdzie = s->wiersze.size();
+    while (gdzie > 0 && czyPusty(s->wiersze[gdzie - 1].surowy))
+        --gdzie;
+    if (gdzie > 0 && s->wiersze[gdzie - 1].klucz.isEmpty())
+        gdzie = oddzielPusteNaKoncu(*s, gdzie - 1) + 1;
+    // Only blank lines follow the insertion point, so no key's position moves.
+    s->wiersze.insert(s->wiersze.begin() + qsizetype(gdzie), zrobWiersz(linia));
+    s->indeks[zlozony].push_back(int(gdzie));
+}
+
+void IniFile::zapiszInt(const QString &s, const QString &klucz, int wartosc) {
+    zapiszTekst(s, klucz, QString::number(wartosc));
+}
+
+void IniFile::zapiszBool(const QString &s, const QString &klucz, bool wartosc) {
+    zapiszTekst(s, klucz, wartosc ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniFile::zapiszReal(const QString &s, const QString &klucz, double wartosc) {
+    zapiszTekst(s, klucz, tekstRzeczywisty(wartosc, QLocale::system().decimalPoint().front()));
+}
+
+void IniFile::usunKlucz(const QString &nazwaSekcji, const QString &klucz) {
+    Sekcja *s = sekcja(nazwaSekcji);
+    if (!s)
+        return;
+    const auto it = s->indeks.find(zlozKlucz(klucz));
+    if (it == s->indeks.end() || it->empty())
+        return;
+    s->wiersze[size_t(it->front())].usuniety = true;
+    ++s->usunietych;
+    it->erase(it->begin());
+    if (it->empty())
+        s->indeks.erase(it);
+}
+
+void IniFile::ustawIndeksSekcji(const QString &nazwa) {
+    m_indeksSekcji.remove(nazwa);
+    for (int i = 0; i < int(m_sekcje.size()); ++i) {
+        if (!m_sekcje[size_t(i)].usunieta && m_sekcje[size_t(i)].nazwa == nazwa) {
+            m_indeksSekcji.insert(nazwa, i);
+            return;
+        }
+    }
+}
+
+void IniFile::usunSekcje(const QString &nazwa) {
+    Sekcja *s = sekcja(nazwa);
+    if (!s)
+        return;
+    s->usunieta = true;
+    s->wiersze.clear();
+    s->indeks.clear();
+    ustawIndeksSekcji(s->nazwa);
+}

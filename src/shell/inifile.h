@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// An INI file with the semantics of the Windows private-profile functions, held in memory:
+// the file is parsed once and every key is answered from memory; zapisz() puts the whole
+// content back on disk in one atomic step.
+//
+// Sections and keys match without regard to case; values are trimmed and read back cut at
+// 2047 characters; the first of duplicate keys (and of duplicate sections) wins; a changed key
+// is replaced in its line, a new key goes after the last line of its section, a new section at
+// the end of the file. Lines the program does not touch are written back byte for byte.
+// On disk: code page 1250 and CR LF; a UTF-8 file is accepted and written back in code page 1250.
+class IniFile {
+public:
+    static constexpr int MaksDlugoscWartosci = 2047;
+
+    IniFile() = default;
+    // Reads the file at the path; a missing or unreadable file reads as empty.
+    explicit IniFile(const QString &sciezka);
+
+    QString sciezka() const { return m_sciezka; }
+    void ustawSciezke(const QString &sciezka) { m_sciezka = sciezka; }
+
+    void wczytajBajty(const QByteArray &zawartosc);
+    QByteArray naBajty() const;
+
+    // Replaces the file at sciezka() atomically. Throws OrvelloBlad("Unable to write to <path>")
+    // when the system refuses the write; the file on disk is then unchanged.
+    void zapisz() const;
+
+    bool czySekcja(const QString &sekcja) const;
+    bool czyKlucz(const QString &sekcja, const QString &klucz) const;
+    // Key names of the section in file order, as written in the file.
+    QStringList klucze(const QString &sekcja) const;
+    // Key names and values of the section in file order (first of duplicate keys only).
+    QList<QPair<QString, QString>> wartosci(const QString &sekcja) const;
+
+    QString czytajTekst(const QString &sekcja, const QString &klucz,
+                        const QString &domyslny = {}) const;
+    int czytajInt(const QString &sekcja, const QString &klucz, int domyslny) const;
+    bool czytajBool(const QString &sekcja, const QString &klucz, bool domyslny) const;
+    // Accepts "," or "." as the decimal separator; anything that is not a finite number
+    // within the range of a 32-bit float yields the default.
+    double czytajReal(const QString &sekcja, const QString &klucz, double domyslny) const;
+
+    void zapiszTekst(const QString &sekcja, const QString &klucz, const QString &wartosc);
+    void zapiszInt(const QString &sekcja, const QString &klucz, int wartosc);
+    void zapiszBool(const QString &sekcja, const QString &klucz, bool wartosc);
+    // Written with 15 significant digits and the decimal separator of the user's locale, as the
+    // Windows program did.
+    void zapiszReal(const QString &sekcja, const QString &klucz, double wartosc);
+
+    void usunKlucz(const QString &sekcja, const QString &klucz);
+    void usunSekcje(const QString &sekcja);
+
+    // Number parsing shared with the settings: a decimal 32-bit integer, or nothing.
+    static bool liczbaCalkowita(QStringView tekst, int &wynik);
+    static bool liczbaRzeczywista(QStringView tekst, double &wynik);
+    static QString tekstRzeczywisty(double wartosc, QChar separator);
+
+private:
+    struct Wiersz {
+        QByteArray surowy; // the line as on disk without its line end; a run of lines that
+                           // are not keys is one entry, its lines joined by CR LF
+        QString klucz;     // case-folded key name; empty for anything but a key line
+        int poczatekWartosci = -1;
+        bool usuniety = false;
+    };
+    struct Sekcja {
+        QByteArray naglowek;
+        QString nazwa; // case-folded
+        std::vector<Wiersz> wiersze;
+        QHash<QString, std::vector<int>> indeks; // key -> lines holding it, in file order
+        int usunietych = 0;
+        bool usunieta = false;
+    };
+
+    QString dekoduj(QByteArrayView bajty) const;
+    Wiersz zrobWiersz(const QByteArray &surowy) const;
+    QString wartoscWiersza(const Wiersz &w) const;
+    const Wiersz *znajdz(const QString &sekcja, const QString &klucz) const;
+    Sekcja *sekcja(const QString &nazwa);
+    const Sekcja *sekcja(const QString &nazwa) const;
+    void zindeksujSekcje(Sekcja &s);
+    void ustawIndeksSekcji(const QString &nazwa);
+    static size_t oddzielPusteNaKoncu(Sekcja &s, size_t blok);
+
+    QString m_sciezka;
+    bool m_utf8 = false;
+    std::vector<QByteArray> m_wstep; // lines before the first section
+    std::vector<Sekcja> m_sekcje;
+    QHash<QString, int> m_indeksSekcji; // case-folded name -> first live section
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class IniFile;
+class SkaleMapy;
+
+// Program-wide settings of the settings file, with their first-run defaults. The map-scale table
+// of section "SkaleMapy" has its own class (SkaleMapy).
+struct Ustawienia {
+    // "Okno": outer bounds and state (0 normal, 1 minimised, 2 maximised).
+    QRect Okno;
+    int Stan = 0;
+    // "Interfejs"
+    int AE1Width = 327;
+    QString SD2DefExt = QStringLiteral(".jpg");
+    bool PokazInfo = true;
+    // "Firma"
+    QString NazwaFirmy;
+    // "Opcje"
+    QString DefMapaURL;
+    float DefWspolN = 52.0f;
+    float DefWspolE = 20.0f;
+    int DefZoom = 17;
+    float PromZiemi = 6392.5f;
+    // "Ramka": left, top, right, bottom in pixels.
+    QMargins Marginesy;
+    // "EksportDoXLS"
+    bool OtworzPoEksporcie = true;
+    int TypStopki = 1;
+    QStringList StopkaStrony;
+
+    // The defaults of a first run; the window bounds default to the window's current ones.
+    static Ustawienia domyslne(const QRect &biezaceOkno = {});
+};
+
+QString MarginesyTekst(int lewy, int gorny, int prawy, int dolny);
+QMargins TekstMarginesy(const QString &tekst);
+
+// Footer lines <-> the stored text with "¦" for each line break; blank lines at both ends go.
+QString StopkaNaTekst(const QStringList &linie);
+QStringList TekstNaStopke(const QString &tekst);
+
+// Reads every key in the stored order; the map-scale table after "Ramka". Missing or unreadable
+// keys take the value of `domyslne`.
+Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &domyslne, SkaleMapy &skale);
+
+// Writes every key in the same order. A minimised window is stored as normal; the four bounds
+// are written only when the window is in the normal state now (`stanTeraz` 0), otherwise the
+// bounds already in the file stay, so a maximised window restores to its last normal bounds.
+void ZapiszUstawienia(IniFile &ini, const Ustawienia &u, int stanTeraz, const SkaleMapy &skale);

@@ -1,0 +1,268 @@
+#include "geo/geodezja.h"
+#include "testsupport.h"
+
+#include <QLocale>
+#include <QTest>
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+namespace {
+// R 6392.5 km, reference 52° N 20° E.
+Odniesienie wzorcowe() {
+    Odniesienie o;
+    o.N = {52, 0, 0.0f};
+    o.E = {20, 0, 0.0f};
+    o.PromZiemi = 6392.5f;
+    return o;
+}
+constexpr int kSkala17 = 160000; // zoom 17 of the built-in table
+const QSize kArkusz(1000, 800);
+} // namespace
+
+class TestGeodezja : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void naWspolrzedna_data();
+    void naWspolrzedna();
+    void naStopnie();
+    void metryNaStopien();
+    void punktNaAzymucie_data();
+    void punktNaAzymucie();
+    void dystansPolowkiDoParzystej_data();
+    void dystansPolowkiDoParzystej();
+    void punktKursora_data();
+    void punktKursora();
+    void punktKursoraBezSkali();
+    void tekstyWspolrzednej_data();
+    void tekstyWspolrzednej();
+    void tekstTamIZPowrotem();
+    void liczbyTekstem_data();
+    void liczbyTekstem();
+    void nigdyNanAniNieskonczonosc_data();
+    void nigdyNanAniNieskonczonosc();
+};
+
+void TestGeodezja::initTestCase() {
+    // Texts must use "." whatever the process locale says.
+    std::setlocale(LC_ALL, "pl_PL.UTF-8");
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+}
+
+void TestGeodezja::naWspolrzedna_data() {
+    QTest::addColumn<float>("stopnie");
+    QTest::addColumn<TWspolrzedna>("oczekiwana");
+    QTest::newRow("half degree") << 52.5f << TWspolrzedna{52, 30, 0.0f};
+    QTest::newRow("seconds cut, not rounded") << 52.123456f << TWspolrzedna{52, 7, 24.43f};
+    QTest::newRow("negative keeps minutes positive") << -0.5f << TWspolrzedna{-1, 30, 0.0f};
+    QTest::newRow("zero") << 0.0f << TWspolrzedna{0, 0, 0.0f};
+    QTest::newRow("just under a minute carry") << 20.0166664f << TWspolrzedna{20, 0, 59.99f};
+}
+
+void TestGeodezja::naWspolrzedna() {
+    QFETCH(float, stopnie);
+    QFETCH(TWspolrzedna, oczekiwana);
+    QCOMPARE(NaWspolrzedna(stopnie), oczekiwana);
+}
+
+void TestGeodezja::naStopnie() {
+    const TWspolrzedna w{52, 7, 24.44f};
+    QVERIFY(std::fabs(NaStopnie(w) - 52.12345556) < 1e-8);
+    QCOMPARE(float(NaStopnie(w)), 52.12345505f);
+    QCOMPARE(StopnieTekstPrzecinek(w), QStringLiteral("52,1234550"));
+}
+
+void TestGeodezja::metryNaStopien() {
+    const Odniesienie o = wzorcowe();
+    QVERIFY(std::fabs(MetryNaStopienN(o) - 111570.18) < 0.01);
+    QVERIFY(std::fabs(MetryNaStopienE(o) - 68689.46) < 0.01);
+}
+
+void TestGeodezja::punktNaAzymucie_data() {
+    QTest::addColumn<int>("azymut");
+    QTest::addColumn<int>("dystans");
+    QTest::addColumn<QString>("n");
+    QTest::addColumn<QString>("e");
+    QTest::addColumn<int>("dystansZwrotny");
+    QTest::newRow("north 1000 m") << 0 << 1000 << "52°0'32.27\""
+                                  << "20°0'0.00\"" << 1000;
+    QTest::newRow("east 1000 m") << 90 << 1000 << "52°0'0.00\""
+                                 << "20°0'52.41\"" << 1000;
+    QTest::newRow("south 250 m") << 180 << 250 << "51°59'51.93\""
+                                 << "20°0'0.00\"" << 250;
+    QTest::newRow("zero distance") << 45 << 0 << "52°0'0.00\""
+                                   << "20°0'0.00\"" << 0;
+}
+
+void TestGeodezja::punktNaAzymucie() {
+    QFETCH(int, azymut);
+    QFETCH(int, dystans);
+    const Odniesienie o = wzorcowe();
+    const float fi = WspNPunktu(o, azymut, dystans);
+    const float lambda = WspEPunktu(o, azymut, dystans);
+    QTEST(WspolrzednaTekst(NaWspolrzedna(fi)), "n");
+    QTEST(WspolrzednaTekst(NaWspolrzedna(lambda)), "e");
+    QTEST(int(DystansDo(o, fi, lambda)), "dystansZwrotny");
+}
+
+void TestGeodezja::dystansPolowkiDoParzystej_data() {
+    // Latitudes (reference 0° 0°) at which the distance comes out exactly at a half metre.
+    QTest::addColumn<float>("szerokosc");
+    QTest::addColumn<int>("dystans");
+    QTest::newRow("100.5 m -> 100") << 0x1.d8446cp-11f << 100;
+    QTest::newRow("101.5 m -> 102") << 0x1.dcf76ap-11f << 102;
+    QTest::newRow("1000.5 m -> 1000") << 0x1.25d86cp-7f << 1000;
+}
+
+void TestGeodezja::dystansPolowkiDoParzystej() {
+    QFETCH(float, szerokosc);
+    Odniesienie o;
+    // The inputs really are halfway cases, not near misses.
+    QCOMPARE(std::fmod(float(MetryNaStopienN(o) * double(szerokosc)), 1.0f), 0.5f);
+    QTEST(int(DystansDo(o, szerokosc, 0.0f)), "dystans");
+}
+
+void TestGeodezja::punktKursora_data() {
+    QTest::addColumn<QPoint>("kursor");
+    QTest::addColumn<int>("azymut");
+    QTest::addColumn<int>("dystans");
+    QTest::addColumn<QString>("n");
+    QTest::addColumn<QString>("e");
+    QTest::newRow("up-right") << QPoint(600, 300) << 45 << 101 << "52°0'2.25\""
+                              << "20°0'3.85\"";
+    QTest::newRow("centre") << QPoint(500, 400) << 180 << 0 << "52°0'0.00\""
+                            << "20°0'0.00\"";
+    QTest::newRow("top edge") << QPoint(500, 0) << 0 << -1 << ""
+                              << "";
+    QTest::newRow("right edge") << QPoint(999, 400) << 90 << -1 << ""
+                                << "";
+    QTest::newRow("bottom edge") << QPoint(500, 799) << 180 << -1 << ""
+                                 << "";
+    QTest::newRow("left edge") << QPoint(0, 400) << 270 << -1 << ""
+                               << "";
+}
+
+void TestGeodezja::punktKursora() {
+    QFETCH(QPoint, kursor);
+    QFETCH(int, dystans);
+    QFETCH(QString, n);
+    QFETCH(QString, e);
+    const TPunkt p = PunktKursora(wzorcowe(), kSkala17, kursor, kArkusz);
+    QTEST(int(p.Azymut), "azymut");
+    QTEST(int(AzymutKursora(kursor, kArkusz)), "azymut");
+    QCOMPARE(p.Typ, QStringLiteral("R"));
+    QVERIFY(p.Opis.isEmpty());
+    if (dystans >= 0)
+        QCOMPARE(int(p.Dystans), dystans);
+    if (!n.isEmpty()) {
+        QCOMPARE(WspolrzednaTekst(p.N), n);
+        QCOMPARE(WspolrzednaTekst(p.E), e);
+    }
+}
+
+void TestGeodezja::punktKursoraBezSkali() {
+    // A zoom without a row in the scale table has scale 0: the spot cannot be measured, so the
+    // point stays at the reference point with the screen azimuth.
+    const TPunkt p = PunktKursora(wzorcowe(), 0, QPoint(600, 300), kArkusz);
+    QCOMPARE(int(p.Azymut), 45);
+    QCOMPARE(int(p.Dystans), 0);
+    QCOMPARE(p.N, (TWspolrzedna{52, 0, 0.0f}));
+    QCOMPARE(p.E, (TWspolrzedna{20, 0, 0.0f}));
+}
+
+void TestGeodezja::tekstyWspolrzednej_data() {
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<TWspolrzedna>("wspolrzedna");
+    QTest::newRow("full") << "52°30'15.50\"" << TWspolrzedna{52, 30, 15.5f};
+    QTest::newRow("bare degrees") << "52" << TWspolrzedna{52, 0, 0.0f};
+    QTest::newRow("decimal degrees are not an integer") << "52.5" << TWspolrzedna{0, 0, 0.0f};
+    QTest::newRow("empty") << "" << TWspolrzedna{};
+    QTest::newRow("empty field kept") << "52°°15.5\"" << TWspolrzedna{52, 0, 15.5f};
+    QTest::newRow("garbage parts") << "x°y'z\"" << TWspolrzedna{};
+    QTest::newRow("comma seconds unreadable") << "52°30'15,50\"" << TWspolrzedna{52, 30, 0.0f};
+    QTest::newRow("degrees beyond 32 bits") << "99999999999°1'2\"" << TWspolrzedna{0, 1, 2.0f};
+    QTest::newRow("infinite seconds") << "1°2'inf\"" << TWspolrzedna{1, 2, 0.0f};
+}
+
+void TestGeodezja::tekstyWspolrzednej() {
+    QFETCH(QString, tekst);
+    QFETCH(TWspolrzedna, wspolrzedna);
+    QCOMPARE(TekstWspolrzedna(tekst), wspolrzedna);
+}
+
+void TestGeodezja::tekstTamIZPowrotem() {
+    for (float x : {52.123456f, 0.0f, 19.99999f, 89.999f, 20.0166664f}) {
+        const TWspolrzedna w = NaWspolrzedna(x);
+        const QString t = WspolrzednaTekst(w);
+        QCOMPARE(TekstWspolrzedna(t), w);
+    }
+    QCOMPARE(WspolrzednaTekst({52, 7, 24.43f}), QStringLiteral("52°7'24.43\""));
+}
+
+void TestGeodezja::liczbyTekstem_data() {
+    QTest::addColumn<float>("x");
+    QTest::addColumn<int>("miejsca");
+    QTest::addColumn<QString>("tekst");
+    QTest::newRow("precision 7") << 52.0f << 7 << "52.0000000";
+    QTest::newRow("single value shows its digits") << 52.12345505f << 7 << "52.1234550";
+    QTest::newRow("no decimals") << 52.6f << 0 << "53";
+    QTest::newRow("half away from zero") << 0.125f << 2 << "0.13";
+    QTest::newRow("negative") << -20.5f << 1 << "-20.5";
+    QTest::newRow("negative rounding to zero") << -0.001f << 2 << "0.00";
+    QTest::newRow("thousands separator") << 1234567.0f << 1 << QString("1\u00A0234\u00A0567.0");
+    QTest::newRow("carry into a new digit") << 999.96f << 1 << QString("1\u00A0000.0");
+    QTest::newRow("decimals clamped to 18") << 1.5f << 40 << "1.500000000000000000";
+    QTest::newRow("negative decimals as 0") << 2.4f << -3 << "2";
+    QTest::newRow("tiny") << 1e-30f << 3 << "0.000";
+}
+
+void TestGeodezja::liczbyTekstem() {
+    QFETCH(float, x);
+    QFETCH(int, miejsca);
+    QTEST(LiczbaTekst(x, miejsca), "tekst");
+}
+
+void TestGeodezja::nigdyNanAniNieskonczonosc_data() {
+    QTest::addColumn<float>("promien");
+    QTest::addColumn<TWspolrzedna>("n");
+    QTest::newRow("zero radius") << 0.0f << TWspolrzedna{52, 0, 0.0f};
+    QTest::newRow("north pole") << 6392.5f << TWspolrzedna{90, 0, 0.0f};
+    QTest::newRow("huge radius") << std::numeric_limits<float>::max() << TWspolrzedna{52, 0, 0};
+    QTest::newRow("negative radius") << -6392.5f << TWspolrzedna{52, 0, 0.0f};
+    QTest::newRow("nan seconds") << 6392.5f << TWspolrzedna{52, 0, std::nanf("")};
+    QTest::newRow("extreme degrees") << 6392.5f
+                                     << TWspolrzedna{std::numeric_limits<qint32>::max(),
+                                                     std::numeric_limits<qint32>::min(), 1e30f};
+}
+
+void TestGeodezja::nigdyNanAniNieskonczonosc() {
+    QFETCH(float, promien);
+    QFETCH(TWspolrzedna, n);
+    Odniesienie o = wzorcowe();
+    o.PromZiemi = promien;
+    o.N = n;
+    auto skonczona = [](double v) { return std::isfinite(v); };
+    for (int az : {0, 45, 90, 180, 359, std::numeric_limits<int>::min()}) {
+        for (int d : {0, 1000, std::numeric_limits<int>::max()}) {
+            const float fi = WspNPunktu(o, az, d);
+            const float la = WspEPunktu(o, az, d);
+            QVERIFY(skonczona(fi) && skonczona(la));
+            DystansDo(o, fi, la); // must not trap on overflow
+            const TWspolrzedna w = NaWspolrzedna(fi);
+            QVERIFY(skonczona(w.Sekundy));
+            QVERIFY(!WspolrzednaTekst(w).contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+        }
+    }
+    for (int skala : {0, 1, kSkala17, std::numeric_limits<int>::max()}) {
+        const TPunkt p = PunktKursora(o, skala, QPoint(0, 0), kArkusz);
+        QVERIFY(skonczona(p.N.Sekundy) && skonczona(p.E.Sekundy));
+        QVERIFY(!WspolrzednaTekst(p.E).contains(QStringLiteral("inf"), Qt::CaseInsensitive));
+    }
+    QVERIFY(skonczona(StopnieZMetrowN(o, 1e30f)));
+    QVERIFY(!StopnieTekst(float(NaStopnie(o.N)), 7).contains(QStringLiteral("nan")));
+}
+
+QTEST_GUILESS_MAIN(TestGeodezja)
+#include "tst_geodezja.moc"

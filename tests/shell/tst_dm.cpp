@@ -1,0 +1,92 @@
+#include "shell/dm.h"
+#include "shell/foldery.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class TestDM : public QObject {
+    Q_OBJECT
+private slots:
+    void jednaInstancja();
+    void zglosBladLogujeIPokazuje();
+    void zglosBladBezOkna();
+    void prawdziweOkno_data();
+    void prawdziweOkno();
+};
+
+void TestDM::jednaInstancja() {
+    QTemporaryDir dir;
+    {
+        TDM dm(dir.path() + "/");
+        QCOMPARE(DM, &dm);
+        QVERIFY(dm.dziennik().czyOtwarty());
+    }
+    QCOMPARE(DM, nullptr);
+    QVERIFY(QFile::exists(dir.filePath("Orvello.log")));
+}
+
+void TestDM::zglosBladLogujeIPokazuje() {
+    QTemporaryDir dir;
+    TDM dm(dir.path() + "/");
+    QList<ZapytanieKomunikatu> pytania;
+    dm.ustawOdpowiadacza([&](const ZapytanieKomunikatu &z) {
+        pytania << z;
+        return int(TDM::WynikOK);
+    });
+    const QString komunikat = QStringLiteral("  Unable to write to /x.velm\r\n");
+    dm.ZglosBlad(QStringLiteral("U1.OP.473"), komunikat, QString(), true);
+    QCOMPARE(pytania.size(), 1);
+    QCOMPARE(pytania[0].tresc, komunikat); // the dialog shows the message unchanged
+    QCOMPARE(pytania[0].ikona, int(TDM::IkonaBlad));
+    QCOMPARE(pytania[0].przyciski, int(TDM::PrzyciskOK));
+    QCOMPARE(pytania[0].instrukcja, QStringLiteral("Błąd: U1.OP.473"));
+    QVERIFY(pytania[0].weryfikacja.isEmpty() && pytania[0].rozwiniety.isEmpty());
+    const QByteArray log = czytajPlik(dir.filePath("Orvello.log"));
+    QVERIFY(log.endsWith("  [U1.OP.473]\r\nUnable to write to /x.velm\r\n\r\n"));
+}
+
+void TestDM::zglosBladBezOkna() {
+    TDM dm{QString()}; // no data folder: no log
+    int pokazane = 0;
+    dm.ustawOdpowiadacza([&](const ZapytanieKomunikatu &) { return ++pokazane; });
+    dm.ZglosBlad("T", "m", "", false);
+    QCOMPARE(pokazane, 0);
+    dm.ZglosBlad("T", "m", "", true);
+    QCOMPARE(pokazane, 1);
+}
+
+void TestDM::prawdziweOkno_data() {
+    QTest::addColumn<int>("przyciski");
+    QTest::addColumn<int>("naciskany"); // QMessageBox::StandardButton
+    QTest::addColumn<int>("wynik");
+    const int tnA = TDM::PrzyciskTak | TDM::PrzyciskNie | TDM::PrzyciskAnuluj;
+    QTest::newRow("Yes") << tnA << int(QMessageBox::Yes) << 6;
+    QTest::newRow("No") << tnA << int(QMessageBox::No) << 7;
+    QTest::newRow("Cancel") << tnA << int(QMessageBox::Cancel) << 2;
+    QTest::newRow("OK") << int(TDM::PrzyciskOK) << int(QMessageBox::Ok) << 1;
+}
+
+void TestDM::prawdziweOkno() {
+    QFETCH(int, przyciski);
+    QFETCH(int, naciskany);
+    TDM dm{QString()};
+    QString tytul;
+    QTimer::singleShot(0, this, [&] {
+        auto *okno = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(okno);
+        tytul = okno->windowTitle();
+        okno->button(QMessageBox::StandardButton(naciskany))->click();
+    });
+    const int wynik =
+        dm.Komunikat(QStringLiteral("Czy zapisać zmiany?"), TDM::IkonaPytanie, przyciski);
+    QCOMPARE(tytul, QStringLiteral("Halvenor"));
+    QTEST(wynik, "wynik");
+}
+
+QTEST_MAIN(TestDM)
+#include "tst_dm.moc"

@@ -1,0 +1,350 @@
+#include "shell/blad.h"
+#include "shell/inifile.h"
+#include "shell/kodowanie.h"
+#include "shell/serwisy.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+QByteArray cp(const QString &s) {
+    return Kodowanie::naCp1250(s);
+}
+QString plikDanych(const char *nazwa) {
+    return QStringLiteral(ORVELLO_TEST_DATA "/ini/") + nazwa;
+}
+
+IniFile zBajtow(const QByteArray &b) {
+    IniFile ini;
+    ini.wczytajBajty(b);
+    return ini;
+}
+} // namespace
+
+class TestIniFile : public QObject {
+    Q_OBJECT
+private slots:
+    void plikWindowsCzytany();
+    void plikWindowsBezZmianBajtWBajt();
+    void odczyt_data();
+    void odczyt();
+    void liczby_data();
+    void liczby();
+    void zapis_data();
+    void zapis();
+    void kluczeSekcji();
+    void utf8PrzyjetyIZapisanyWCp1250();
+    void znakiSpozaStronyKodowej();
+    void zapisNaDyskAtomowy();
+    void zapisOdrzucony_data();
+    void zapisOdrzucony();
+    void brakPlikuToPustyPlik();
+    void duzyPlikLiniowo();
+    void wrogieDane_data();
+    void wrogieDane();
+};
+
+void TestIniFile::plikWindowsCzytany() {
+    const IniFile ini(plikDanych("windows.ini"));
+    QCOMPARE(ini.czytajTekst("Firma", "Nazwa"), QStringLiteral("Pracownia Pomiarów Łódź"));
+    QCOMPARE(ini.czytajTekst("nieznana", "KLUCZ"), QStringLiteral("52°7'24.43\""));
+    QCOMPARE(ini.czytajTekst("Nieznana", "Inny"), QStringLiteral("z odstępami"));
+    QCOMPARE(ini.czytajReal("Opcje", "DefWspolN", 0), 52.4000015258789);
+    QCOMPARE(float(ini.czytajReal("Opcje", "DefWspolN", 0)), 52.4f);
+    QCOMPARE(ini.czytajInt("Okno", "Stan", 0), 2);
+}
+
+void TestIniFile::plikWindowsBezZmianBajtWBajt() {
+    const QByteArray oryginal = czytajPlik(plikDanych("windows.ini"));
+    QVERIFY(oryginal.contains('\xB0'));
+    QTemporaryDir dir;
+    const QString sciezka = dir.filePath("kopia.ini");
+    QVERIFY(zapiszPlik(sciezka, oryginal));
+
+    IniFile ini(sciezka);
+    QCOMPARE(ini.naBajty(), oryginal);
+    // Writing back every value as read changes nothing either.
+    for (const char *sekcja : {"Okno", "Interfejs", "Firma", "Opcje", "Ramka", "Nieznana",
+                               "SkaleMapy", "EksportDoXLS"}) {
+        for (const auto &[klucz, wartosc] : ini.wartosci(sekcja))
+            ini.zapiszTekst(sekcja, klucz, wartosc);
+    }
+    ini.zapisz();
+    QCOMPARE(czytajPlik(sciezka), oryginal);
+}
+
+void TestIniFile::odczyt_data() {
+    QTest::addColumn<QByteArray>("plik");
+    QTest::addColumn<QString>("sekcja");
+    QTest::addColumn<QString>("klucz");
+    QTest::addColumn<QString>("wartosc"); // "<brak>" for a missing key
+
+    QTest::newRow("case-insensitive") << QByteArray("[Sek]\r\nKlucz=a\r\n") << "sEK"
+                                      << "kLUCZ"
+                                      << "a";
+    QTest::newRow("Polish letters fold") << cp("[ŁÓDŹ]\r\nŻółw=1\r\n") << "łódź"
+                                         << "żÓŁW"
+                                         << "1";
+    QTest::newRow("value trimmed") << QByteArray("[S]\r\nk =  a b \t\r\n") << "S"
+                                   << "k"
+                                   << "a b";
+    QTest::newRow("first duplicate key wins") << QByteArray("[S]\nk=1\nK=2\n") << "S"
+                                              << "k"
+                                              << "1";
+    QTest::newRow("first duplicate section wins")
+        << QByteArray("[S]\nk=1\n[T]\n[s]\nk=2\nm=3\n") << "S"
+        << "m"
+        << "<brak>";
+    QTest::newRow("line without =") << QByteArray("[S]\nk\nk2=x\n") << "S"
+                                    << "k"
+                                    << "<brak>";
+    QTest::newRow("comment is no key") << QByteArray("[S]\n;k=1\n") << "S"
+                                       << ";k"
+                                       << "<brak>";
+    QTest::newRow("key before any section") << QByteArray("k=1\n[S]\n") << "S"
+                                            << "k"
+                                            << "<brak>";
+    QTest::newRow("LF only") << QByteArray("[S]\nk=v\n") << "S"
+                             << "k"
+                             << "v";
+    QTest::newRow("no final line end") << QByteArray("[S]\r\nk=v") << "S"
+                                       << "k"
+                                       << "v";
+    QTest::newRow("empty value") << QByteArray("[S]\r\nk=\r\n") << "S"
+                                 << "k"
+                                 << "";
+    QTest::newRow("value with =") << QByteArray("[S]\nu=a=b\n") << "S"
+                                  << "u"
+                                  << "a=b";
+    QTest::newRow("NUL ends the value") << QByteArray("[S]\nk=ab\0cd\n", 13) << "S"
+                                        << "k"
+                                        << "ab";
+    QTest::newRow("broken header ignored") << QByteArray("[S]\n[T\nk=1\n") << "S"
+                                           << "k"
+                                           << "1";
+    QTest::newRow("UTF-8 BOM") << QByteArray("\xEF\xBB\xBF[S]\nk=1\n") << "S"
+                               << "k"
+                               << "1";
+    QTest::newRow("degree sign in code page") << QByteArray("[S]\nk=52\xB0\x37'\n") << "S"
+                                              << "k"
+                                              << "52°7'";
+}
+
+void TestIniFile::odczyt() {
+    QFETCH(QByteArray, plik);
+    QFETCH(QString, sekcja);
+    QFETCH(QString, klucz);
+    QFETCH(QString, wartosc);
+    const IniFile ini = zBajtow(plik);
+    QCOMPARE(ini.czytajTekst(sekcja, klucz, QStringLiteral("<brak>")), wartosc);
+    QCOMPARE(ini.czyKlucz(sekcja, klucz), wartosc != QStringLiteral("<brak>"));
+}
+
+void TestIniFile::liczby_data() {
+    QTest::addColumn<QString>("wartosc");
+    QTest::addColumn<int>("calkowita");      // default 7
+    QTest::addColumn<double>("rzeczywista"); // default -1
+    QTest::newRow("integer") << "42" << 42 << 42.0;
+    QTest::newRow("negative") << "-3" << -3 << -3.0;
+    QTest::newRow("decimal comma") << "6392,5" << 7 << 6392.5;
+    QTest::newRow("decimal point") << "6392.5" << 7 << 6392.5;
+    QTest::newRow("beyond 32 bits") << "4294967296" << 7 << 4294967296.0;
+    QTest::newRow("empty") << "" << 7 << -1.0;
+    QTest::newRow("blank") << "   " << 7 << -1.0;
+    QTest::newRow("text") << "abc" << 7 << -1.0;
+    QTest::newRow("trailing garbage") << "12x" << 7 << -1.0;
+    QTest::newRow("both separators") << "1,234.5" << 7 << -1.0;
+    QTest::newRow("nan") << "nan" << 7 << -1.0;
+    QTest::newRow("inf") << "inf" << 7 << -1.0;
+    QTest::newRow("beyond float") << "1e39" << 7 << -1.0;
+    QTest::newRow("exponent") << "1e3" << 7 << 1000.0;
+}
+
+void TestIniFile::liczby() {
+    QFETCH(QString, wartosc);
+    const IniFile ini = zBajtow(cp("[S]\r\nk=" + wartosc + "\r\n"));
+    QTEST(ini.czytajInt("S", "k", 7), "calkowita");
+    QTEST(ini.czytajReal("S", "k", -1.0), "rzeczywista");
+    QCOMPARE(ini.czytajBool("S", "k", true), ini.czytajInt("S", "k", 1) != 0);
+}
+
+void TestIniFile::zapis_data() {
+    // Each operation is "set S K V", "del S K" or "erase S"; the output is the whole file.
+    QTest::addColumn<QByteArray>("plik");
+    QTest::addColumn<QStringList>("operacje");
+    QTest::addColumn<QByteArray>("wynik");
+
+    QTest::newRow("replaced in place")
+        << QByteArray("[A]\r\nx=1\r\ny=2\r\n") << QStringList{"set a X 9"}
+        << QByteArray("[A]\r\nX=9\r\ny=2\r\n");
+    QTest::newRow("new key after the last line of its section, before blank lines")
+        << QByteArray("[A]\r\nx=1\r\n\r\n[B]\r\nz=3\r\n") << QStringList{"set A y 2"}
+        << QByteArray("[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
+    QTest::newRow("new key after a trailing comment")
+        << QByteArray("[A]\r\nx=1\r\n;uwaga\r\n[B]\r\n") << QStringList{"set A y 2"}
+        << QByteArray("[A]\r\nx=1\r\n;uwaga\r\ny=2\r\n[B]\r\n");
+    QTest::newRow("new section at the end")
+        << QByteArray("[A]\r\nx=1") << QStringList{"set B k v", "set B m w"}
+        << QByteArray("[A]\r\nx=1\r\n[B]\r\nk=v\r\nm=w\r\n");
+    QTest::newRow("into an empty file")
+        << QByteArray() << QStringList{"set S k v"} << QByteArray("[S]\r\nk=v\r\n");
+    QTest::newRow("only the first duplicate is replaced")
+        << QByteArray("[A]\r\nx=1\r\nx=2\r\n") << QStringList{"set A x 3"}
+        << QByteArray("[A]\r\nx=3\r\nx=2\r\n");
+    QTest::newRow("delete a key") << QByteArray("[A]\r\nx=1\r\ny=2\r\n")
+                                  << QStringList{"del A x", "del A nic", "del Z x"}
+                                  << QByteArray("[A]\r\ny=2\r\n");
+    QTest::newRow("delete uncovers the next duplicate")
+        << QByteArray("[A]\r\nx=1\r\nx=2\r\n") << QStringList{"del A x", "set A x 5"}
+        << QByteArray("[A]\r\nx=5\r\n");
+    QTest::newRow("erase a section, write it anew at the end")
+        << QByteArray("[M]\r\nPNG1=AA\r\n[B]\r\nk=1\r\n") << QStringList{"erase M", "set M PNG1 BB"}
+        << QByteArray("[B]\r\nk=1\r\n[M]\r\nPNG1=BB\r\n");
+    QTest::newRow("unchanged value keeps its spacing")
+        << QByteArray("[A]\r\n x = 1 \r\n") << QStringList{"set A x 1"}
+        << QByteArray("[A]\r\n x = 1 \r\n");
+    QTest::newRow("line breaks in a value cannot split the line")
+        << QByteArray("[A]\r\n") << QStringList{"set A x a\nb=c"}
+        << QByteArray("[A]\r\nx=a b=c\r\n");
+    QTest::newRow("comments and unknown lines survive")
+        << QByteArray("; top\r\n[A]\r\n# hash\r\nbez rownosci\r\nx=1\r\n")
+        << QStringList{"set A x 2"}
+        << QByteArray("; top\r\n[A]\r\n# hash\r\nbez rownosci\r\nx=2\r\n");
+    QTest::newRow("Polish text written in code page 1250")
+        << QByteArray("[A]\r\n") << QStringList{"set A n Łódź 52°"}
+        << QByteArray("[A]\r\nn=\xA3\xF3\x64\x9F 52\xB0\r\n");
+}
+
+void TestIniFile::zapis() {
+    QFETCH(QByteArray, plik);
+    QFETCH(QStringList, operacje);
+    IniFile ini = zBajtow(plik);
+    for (const QString &op : operacje) {
+        const QStringList c = op.split(u' ');
+        if (c[0] == "set")
+            ini.zapiszTekst(c[1], c[2], c.mid(3).join(u' '));
+        else if (c[0] == "del")
+            ini.usunKlucz(c[1], c[2]);
+        else
+            ini.usunSekcje(c[1]);
+    }
+    QTEST(ini.naBajty(), "wynik");
+}
+
+void TestIniFile::kluczeSekcji() {
+    IniFile ini = zBajtow("[S]\r\nB=1\r\n;c\r\na=2\r\nb=3\r\n[T]\r\nx=1\r\n");
+    QCOMPARE(ini.klucze("s"), (QStringList{"B", "a", "b"}));
+    QCOMPARE(ini.wartosci("S").size(), 2); // the duplicate b is not a second entry
+    QVERIFY(ini.klucze("nic").isEmpty());
+
+    WyczyscSekcje(ini, "S");
+    QVERIFY(ini.klucze("S").isEmpty());
+    QVERIFY(ini.czySekcja("S"));
+    QCOMPARE(ini.naBajty(), QByteArray("[S]\r\n;c\r\n[T]\r\nx=1\r\n"));
+}
+
+void TestIniFile::utf8PrzyjetyIZapisanyWCp1250() {
+    IniFile ini = zBajtow(QStringLiteral("[Firma]\nNazwa=Łódź 52°\n[Ż]\nk=ą\n").toUtf8());
+    QCOMPARE(ini.czytajTekst("Firma", "Nazwa"), QStringLiteral("Łódź 52°"));
+    QCOMPARE(ini.czytajTekst("ż", "K"), QStringLiteral("ą"));
+    ini.zapiszTekst("Firma", "Nowy", "ś");
+    QCOMPARE(ini.naBajty(), cp("[Firma]\r\nNazwa=Łódź 52°\r\nNowy=ś\r\n[Ż]\r\nk=ą\r\n"));
+}
+
+void TestIniFile::znakiSpozaStronyKodowej() {
+    IniFile ini;
+    ini.zapiszTekst("S", "k", QStringLiteral("a€b\u4E2Dc\U0001F600d"));
+    QCOMPARE(ini.naBajty(), QByteArray("[S]\r\nk=a\x80\x62?c?d\r\n"));
+}
+
+void TestIniFile::zapisNaDyskAtomowy() {
+    QTemporaryDir dir;
+    const QString sciezka = dir.filePath("a.ini");
+    IniFile ini(sciezka);
+    ini.zapiszInt("S", "k", 5);
+    ini.zapisz();
+    QCOMPARE(czytajPlik(sciezka), QByteArray("[S]\r\nk=5\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.ini"});
+    QCOMPARE(IniFile(sciezka).czytajInt("s", "K", 0), 5);
+}
+
+void TestIniFile::zapisOdrzucony_data() {
+    QTest::addColumn<QString>("wzgledna");
+    QTest::newRow("folder missing") << "brak/a.ini";
+    QTest::newRow("path is a folder") << "folder";
+}
+
+void TestIniFile::zapisOdrzucony() {
+    QFETCH(QString, wzgledna);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    const QString sciezka = dir.filePath(wzgledna);
+    IniFile ini(sciezka);
+    ini.zapiszInt("S", "k", 1);
+    try {
+        ini.zapisz();
+        QFAIL("the write should have been refused");
+    } catch (const OrvelloBlad &b) {
+        QCOMPARE(b.komunikat(), QStringLiteral("Unable to write to ") + sciezka);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+}
+
+void TestIniFile::brakPlikuToPustyPlik() {
+    QTemporaryDir dir;
+    const IniFile ini(dir.filePath("nie-ma.ini"));
+    QCOMPARE(ini.czytajInt("S", "k", 17), 17);
+    QVERIFY(ini.naBajty().isEmpty());
+}
+
+void TestIniFile::duzyPlikLiniowo() {
+    // A project keeps its picture as thousands of keys: 30 MB, 30,000 keys of 1000 bytes.
+    const int n = 30000;
+    QByteArray dane("[Mapa]\r\n");
+    const QByteArray wartosc(1000, 'A');
+    for (int i = 1; i <= n; ++i)
+        dane += "PNG" + QByteArray::number(i) + '=' + wartosc + "\r\n";
+
+    QElapsedTimer czas;
+    czas.start();
+    IniFile ini = zBajtow(dane);
+    qint64 suma = 0;
+    for (int i = 1; i <= n; ++i)
+        suma += ini.czytajTekst("Mapa", "PNG" + QString::number(i)).size();
+    QCOMPARE(suma, qint64(n) * 1000);
+    // Rewriting the section as the project writer does: erase, then one key after another.
+    WyczyscSekcje(ini, "Mapa");
+    for (int i = 1; i <= n; ++i)
+        ini.zapiszTekst("Mapa", "PNG" + QString::number(i), "BB");
+    QCOMPARE(ini.czytajTekst("Mapa", "PNG30000"), QStringLiteral("BB"));
+    QCOMPARE(ini.naBajty().size(), qsizetype(8 + 30000 * 9 + (30000 - 9) + (30000 - 99) +
+                                             (30000 - 999) + (30000 - 9999)));
+    // Linear work takes well under a second; a quadratic one would take minutes.
+    QVERIFY2(czas.elapsed() < 20000, qPrintable(QString::number(czas.elapsed())));
+}
+
+void TestIniFile::wrogieDane_data() {
+    QTest::addColumn<QByteArray>("plik");
+    QTest::newRow("50 MB in one line") << QByteArray(50 * 1024 * 1024, 'x');
+    QTest::newRow("50 MB of line ends") << QByteArray(50 * 1024 * 1024, '\n');
+    QTest::newRow("NUL bytes") << QByteArray(4096, '\0');
+    QTest::newRow("lone brackets") << QByteArray("[\n]\n[]\n=\n==\n[=]\n");
+    QTest::newRow("value far over 2047") << QByteArray("[S]\nk=") + QByteArray(100000, 'v');
+    QTest::newRow("invalid UTF-8 and code page bytes")
+        << QByteArray("[S]\nk=\xC3\x28\x81\x83\x88\x90\x98\n");
+}
+
+void TestIniFile::wrogieDane() {
+    QFETCH(QByteArray, plik);
+    IniFile ini = zBajtow(plik);
+    QCOMPARE(ini.czytajInt("S", "x", 3), 3);
+    QVERIFY(ini.czytajTekst("S", "k").size() <= IniFile::MaksDlugoscWartosci);
+    ini.zapiszTekst("S", "nowy", "1");
+    QCOMPARE(zBajtow(ini.naBajty()).czytajTekst("S", "nowy"), QStringLiteral("1"));
+}
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "tst_inifile.moc"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "geo/punkt.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTest>
+
+// Readable coordinates in failure messages.
+namespace QTest {
+template <> inline char *toString(const TWspolrzedna &w) {
+    return qstrdup(QStringLiteral("%1° %2′ %3″")
+                       .arg(w.Stopnie)
+                       .arg(w.Minuty)
+                       .arg(double(w.Sekundy), 0, 'f', 4)
+                       .toUtf8()
+                       .constData());
+}
+} // namespace QTest
+
+inline QByteArray czytajPlik(const QString &sciezka) {
+    QFile f(sciezka);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+inline bool zapiszPlik(const QString &sciezka, const QByteArray &dane) {
+    QFile f(sciezka);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(dane) == dane.size();
+}
