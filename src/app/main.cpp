@@ -1,12 +1,49 @@
+#include "app/form1velm.h"
+#include "app/instancja.h"
+#include "shell/dm.h"
+#include "shell/foldery.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QLoggingCategory>
+#include <QMessageBox>
+
+Q_LOGGING_CATEGORY(lcInstancja, "orvello.instancja", QtWarningMsg)
+
+namespace {
+// The question of a second copy. ORVELLO_ODPOWIEDZ_INSTANCJI ("tak" or "nie") answers it without
+// the message box, so that tests can run two real copies unattended.
+bool przelaczyc() {
+    const QString odpowiedz = qEnvironmentVariable("ORVELLO_ODPOWIEDZ_INSTANCJI");
+    if (!odpowiedz.isEmpty())
+        return odpowiedz == QLatin1String("tak");
+    return QMessageBox::question(nullptr, QApplication::applicationName(),
+                                 QStringLiteral("Ten program jest już uruchomiony. Przełączyć?")) ==
+           QMessageBox::Yes;
+}
+} // namespace
 
 int main(int argc, char *argv[]) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // required by the web view
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Orvello"));
-    QMainWindow okno;
-    okno.setWindowTitle(QStringLiteral("Orvello"));
-    okno.resize(1211, 642);
+    app.setApplicationName(QLatin1String(Foldery::TytulAplikacji));
+    app.setOrganizationName(QLatin1String(Foldery::FolderProducenta));
+
+    Instancja instancja(QStringLiteral("Quarnel.Orvello"));
+    // A second copy ends here: no window, no settings and no log of its own.
+    if (!instancja.sprawdz(przelaczyc))
+        return 0;
+
+    const QString folderDanych = Foldery::ustalFolderDanych();
+    TForm_1VELM okno(folderDanych, app.arguments().mid(1));
+    TDM dm(folderDanych);
+    dm.ustawWlasciciela(&okno);
+    QObject::connect(&instancja, &Instancja::aktywujOkno, &okno, [&okno] {
+        qCInfo(lcInstancja) << "activated by a second copy";
+        okno.setWindowState(okno.windowState() & ~Qt::WindowMinimized);
+        okno.show();
+        okno.raise();
+        okno.activateWindow();
+    });
     okno.show();
     return app.exec();
 }

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// One text of a program file's version information ("ProductName", "FileDescription",
+// "FileVersion"). The build puts these into the ELF section ".orvello_wersja" of the executable
+// as key NUL value NUL pairs. An empty file name means the running program. A file without
+// version information, or without the key, gives an empty text.
+QString InfoOPliku(const QString &plik, const QString &klucz);
+
+inline constexpr const char *SekcjaWersji = ".orvello_wersja";

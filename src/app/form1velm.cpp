@@ -1,0 +1,696 @@
+#include "form1velm.h"
+
+#include "about/formoprogramie.h"
+#include "app/ikony.h"
+#include "geo/geodezja.h"
+#include "map/nawigacja.h"
+#include "shell/blad.h"
+#include "shell/dm.h"
+#include "shell/foldery.h"
+#include "shell/inifile.h"
+#include "shell/kursor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QUrl>
+#include <QWebEngineView>
+#include <QWindowStateChangeEvent>
+
+TForm_1VELM *Form_1VELM = nullptr;
+
+namespace {
+
+const QString kAdresProducenta = QStringLiteral("https://www.quarnel.pl/");
+
+// Drag handle that sets the width of the address box, as a splitter beside it would.
+class UchwytSzerokosci : public QWidget {
+public:
+    UchwytSzerokosci(QWidget *cel, int minimum, QWidget *parent)
+        : QWidget(parent), m_cel(cel), m_minimum(minimum) {
+        setObjectName(QStringLiteral("Splitter1"));
+        setFixedWidth(5);
+        setCursor(Qt::SplitHCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override {
+        m_start = e->globalPosition().toPoint().x();
+        m_szerokosc = m_cel->width();
+    }
+    void mouseMoveEvent(QMouseEvent *e) override {
+        if (e->buttons() & Qt::LeftButton)
+            m_cel->setFixedWidth(
+                std::max(m_minimum, m_szerokosc + e->globalPosition().toPoint().x() - m_start));
+    }
+
+private:
+    QWidget *m_cel;
+    int m_minimum;
+    int m_start = 0;
+    int m_szerokosc = 0;
+};
+
+QFrame *separator(QWidget *parent, const QString &nazwa) {
+    auto *s = new QFrame(parent);
+    s->setObjectName(nazwa);
+    s->setFixedSize(5, 20);
+    s->setStyleSheet(QStringLiteral("background: #a0a0a0; margin: 0 1px;"));
+    return s;
+}
+
+QLineEdit *poleLiczby(QWidget *parent, const QString &nazwa, const QString &wzor,
+                      const QString &podpowiedz) {
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(nazwa);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(wzor), e));
+    e->setToolTip(podpowiedz);
+    e->setAlignment(Qt::AlignRight);
+    e->setFixedWidth(nazwa == QLatin1String("AdvEdit5") || nazwa == QLatin1String("AdvEdit8") ? 56
+                                                                                              : 40);
+    return e;
+}
+
+int setneSekund(const QLineEdit *e) {
+    return int(std::lround(double(TekstLiczba(e->text().replace(u',', u'.'), 0.0f)) * 100.0));
+}
+
+} // namespace
+
+TForm_1VELM::TForm_1VELM(const QString &folderDanych, const QStringList &argumenty, QWidget *parent)
+    : QMainWindow(parent), m_folderDanych(folderDanych), m_argumenty(argumenty) {
+    if (!Form_1VELM)
+        Form_1VELM = this;
+    setObjectName(QStringLiteral("Form_1VELM"));
+    setWindowTitle(QStringLiteral("Orvello"));
+    resize(1211, 642);
+    Opcje = Ustawienia::domyslne(geometry());
+
+    WebView1 = new QWebEngineView(this);
+    WebView1->setObjectName(QStringLiteral("WebView1"));
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1->setBackgroundRole(QPalette::Mid);
+    m_stos = new QStackedWidget(this);
+    m_stos->addWidget(WebView1);
+    m_stos->addWidget(ScrollBox1);
+    setCentralWidget(m_stos);
+
+    zbudujAkcje();
+    zbudujPasek();
+    zbudujMenu();
+    zbudujPopup();
+    statusBar()->setSizeGripEnabled(true);
+
+    // The browser's events arrive later through the event loop, so that the first address change
+    // of a navigation started from the pop-up sees the map flag already set.
+    connect(WebView1, &QWebEngineView::loadStarted, this,
+            &TForm_1VELM::WebView1_OnNavigationStarting, Qt::QueuedConnection);
+    connect(WebView1, &QWebEngineView::urlChanged, this, &TForm_1VELM::WebView1_OnSourceChanged,
+            Qt::QueuedConnection);
+    connect(WebView1, &QWebEngineView::loadFinished, this,
+            &TForm_1VELM::WebView1_OnNavigationCompleted, Qt::QueuedConnection);
+
+    m_oProgramie = new TForm_OProgramie(this);
+}
+
+TForm_1VELM::~TForm_1VELM() {
+    if (Form_1VELM == this)
+        Form_1VELM = nullptr;
+}
+
+QAction *TForm_1VELM::akcja(const QString &nazwa) const {
+    return findChild<QAction *>(nazwa, Qt::FindDirectChildrenOnly);
+}
+
+void TForm_1VELM::zbudujAkcje() {
+    struct Opis {
+        const char *nazwa;
+        const char *kategoria;
+        QString napis;
+        QString podpowiedz;
+        const char *motyw;
+        const char *znak;
+        QColor kolor;
+        QKeySequence skrot;
+    };
+    const QColor niebieski(40, 100, 180), zielony(40, 140, 70), czerwony(190, 50, 40),
+        szary(100, 100, 110), pomaranczowy(210, 120, 30);
+    const Opis opisy[] = {
+        {"aNowy", "Plik", "Nowy", "Nowy", "document-new", "N", niebieski,
+         QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"aOtworz", "Plik", "Otwórz", "Otwórz", "document-open", "O", niebieski,
+         QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"aZapisz", "Plik", "Zapisz", "Zapisz", "document-save", "Z", niebieski, {}},
+        {"aZapiszJako",
+         "Plik",
+         "Zapisz jako...",
+         "Zapisz jako...",
+         "document-save-as",
+         "Z…",
+         niebieski,
+         {}},
+        {"aNawiguj", "Nawigacja", "Nawiguj", "Nawiguj", "go-jump", "➜", zielony, {}},
+        {"aPunktRef",
+         "Nawigacja",
+         "Punkt Referencyjny",
+         "Punkt Referencyjny",
+         "find-location",
+         "◎",
+         zielony,
+         {}},
+        {"aStop", "Nawigacja", "Stop", "Stop", "process-stop", "■", czerwony, {}},
+        {"aZablokuj",
+         "Nawigacja",
+         "Zablokuj",
+         "Zablokuj/Odblokuj",
+         "object-locked",
+         "▦",
+         pomaranczowy,
+         {}},
+        {"aPrzytnij",
+         "Nawigacja",
+         "Przytnij wg ramki",
+         "",
+         "transform-crop",
+         "✂",
+         pomaranczowy,
+         {}},
+        {"aPunktyEM", "Punkty", "Punkty EM", "Punkty EM", "view-list-details", "EM", czerwony, {}},
+        {"aPokazInfo",
+         "Punkty",
+         "Pokazuj info punktu",
+         "Pokazuj info punktu (po kliknięciu mapy)",
+         "dialog-information",
+         "i",
+         niebieski,
+         {}},
+        {"aZapiszJPG",
+         "Punkty",
+         "Zapisz do JPG",
+         "Zapisz do JPG",
+         "image-x-generic",
+         "JPG",
+         zielony,
+         {}},
+        {"aDodajPunktReczny",
+         "Punkty",
+         "Dodaj punkt ręczny",
+         "Dodaj punkt ręczny",
+         "list-add",
+         "+",
+         czerwony,
+         {}},
+        {"aPokazWspPunktu",
+         "Punkty",
+         "Pokaż współrzędne punktu",
+         "",
+         "dialog-information",
+         "i",
+         niebieski,
+         {}},
+        {"aOpcje", "Ustawienia", "Opcje", "Opcje", "preferences-system", "⚙", szary, {}},
+        {"aOProgramie", "Pomoc", "O programie", "O programie", "help-about", "?", szary, {}},
+        {"aQuarnel",
+         "Pomoc",
+         "Programy na zamówienie",
+         "Quarnel :: Programy na zamówienie",
+         "applications-internet",
+         "Q",
+         szary,
+         {}},
+    };
+    for (const Opis &o : opisy) {
+        auto *a = new QAction(Ikona(QLatin1String(o.motyw), QString::fromUtf8(o.znak), o.kolor),
+                              o.napis, this);
+        a->setObjectName(QLatin1String(o.nazwa));
+        a->setProperty("kategoria", QLatin1String(o.kategoria));
+        a->setToolTip(o.podpowiedz.isEmpty() ? o.napis : o.podpowiedz);
+        a->setStatusTip(o.podpowiedz);
+        a->setShortcut(o.skrot);
+        addAction(a);
+    }
+    akcja("aZablokuj")->setCheckable(true);
+    akcja("aPokazInfo")->setCheckable(true);
+    akcja("aPokazInfo")->setChecked(true);
+
+    auto *esc = new QAction(QStringLiteral("aKlawiszESC"), this);
+    esc->setObjectName(QStringLiteral("aKlawiszESC"));
+    esc->setShortcut(QKeySequence(Qt::Key_Escape));
+    esc->setShortcutContext(Qt::WindowShortcut);
+    addAction(esc);
+    connect(esc, &QAction::triggered, this, &TForm_1VELM::ukryjDymek);
+
+    connect(akcja("aNowy"), &QAction::triggered, this, [this] {
+        if (PytajOZapis())
+            NowyProjekt();
+        OdswiezTytul();
+        OdswiezAkcje();
+    });
+    // Opening and saving project files arrive with the project reader and writer.
+    for (const char *n : {"aOtworz", "aZapisz", "aZapiszJako"}) {
+        connect(akcja(QLatin1String(n)), &QAction::triggered, this, [this] {
+            OdswiezTytul();
+            OdswiezAkcje();
+        });
+    }
+    connect(akcja("aNawiguj"), &QAction::triggered, this, [this] {
+        IdzDoURL();
+        OdswiezAkcje();
+    });
+    connect(akcja("aPunktRef"), &QAction::triggered, this, &TForm_1VELM::pokazPopup);
+    connect(akcja("aStop"), &QAction::triggered, this, [this] {
+        WebView1->stop();
+        WTrakcieNawigacji = false;
+        OdswiezAkcje();
+    });
+    connect(akcja("aPokazInfo"), &QAction::triggered, this, [this] {
+        ukryjDymek();
+        OdswiezAkcje();
+    });
+    connect(akcja("aOProgramie"), &QAction::triggered, this, [this] {
+        m_oProgramie->exec();
+        OdswiezAkcje();
+    });
+    connect(akcja("aQuarnel"), &QAction::triggered, this,
+            [] { QDesktopServices::openUrl(QUrl(kAdresProducenta)); });
+}
+
+void TForm_1VELM::zbudujPasek() {
+    auto *pasek = new QToolBar(QStringLiteral("AdvPanel1"), this);
+    pasek->setObjectName(QStringLiteral("AdvPanel1"));
+    pasek->setMovable(false);
+    pasek->setIconSize(QSize(16, 16));
+    pasek->setStyleSheet(
+        QStringLiteral("QToolBar#AdvPanel1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                       "stop:0 white, stop:1 rgb(214,214,214)); border: none; spacing: 1px; }"));
+    addToolBar(Qt::TopToolBarArea, pasek);
+
+    for (const char *n : {"aNowy", "aOtworz", "aZapisz"})
+        pasek->addAction(akcja(QLatin1String(n)));
+    pasek->addWidget(separator(pasek, QStringLiteral("Shape1")));
+
+    AdvEdit1 = new QLineEdit(pasek);
+    AdvEdit1->setObjectName(QStringLiteral("AdvEdit1"));
+    AdvEdit1->setFixedWidth(Opcje.AE1Width);
+    AdvEdit1->installEventFilter(this);
+    pasek->addWidget(AdvEdit1);
+    pasek->addWidget(new UchwytSzerokosci(AdvEdit1, 60, pasek));
+
+    pasek->addAction(akcja("aNawiguj"));
+    pasek->addAction(akcja("aPunktRef"));
+    btnPunktRef = qobject_cast<QToolButton *>(pasek->widgetForAction(akcja("aPunktRef")));
+    btnPunktRef->setObjectName(QStringLiteral("btnPunktRef"));
+    for (const char *n : {"aStop", "aZablokuj", "aPunktyEM"})
+        pasek->addAction(akcja(QLatin1String(n)));
+    pasek->addWidget(separator(pasek, QStringLiteral("Shape2")));
+    pasek->addAction(akcja("aPokazInfo"));
+    pasek->addAction(akcja("aZapiszJPG"));
+    pasek->addWidget(separator(pasek, QStringLiteral("Shape3")));
+    pasek->addAction(akcja("aOpcje"));
+    pasek->addAction(akcja("aOProgramie"));
+    pasek->addWidget(separator(pasek, QStringLiteral("Shape5")));
+
+    auto *pr = new QLabel(QStringLiteral(" PR: "), pasek);
+    pr->setObjectName(QStringLiteral("Label1"));
+    pasek->addWidget(pr);
+    AdvEdit2 = new QLineEdit(pasek);
+    AdvEdit2->setObjectName(QStringLiteral("AdvEdit2"));
+    AdvEdit2->setReadOnly(true);
+    AdvEdit2->setFixedWidth(188);
+    pasek->addWidget(AdvEdit2);
+
+    auto *rozpychacz = new QWidget(pasek);
+    rozpychacz->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    pasek->addWidget(rozpychacz);
+    auto *btnQuarnel = new QToolButton(pasek);
+    btnQuarnel->setObjectName(QStringLiteral("btnQUARNEL"));
+    btnQuarnel->setDefaultAction(akcja("aQuarnel"));
+    btnQuarnel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnQuarnel->setAutoRaise(true);
+    pasek->addWidget(btnQuarnel);
+}
+
+void TForm_1VELM::zbudujMenu() {
+    auto dodaj = [this](const QString &tytul, const QStringList &akcje) {
+        QMenu *m = menuBar()->addMenu(tytul);
+        for (const QString &n : akcje) {
+            if (n.isEmpty())
+                m->addSeparator();
+            else
+                m->addAction(akcja(n));
+        }
+    };
+    dodaj(QStringLiteral("Plik"), {"aNowy", "aOtworz", "aZapisz", "aZapiszJako"});
+    dodaj(QStringLiteral("Punkty"), {"aPunktyEM", "", "aPokazInfo", "aZapiszJPG"});
+    dodaj(QStringLiteral("Ustawienia"), {"aOpcje"});
+    dodaj(QStringLiteral("Pomoc"), {"aOProgramie", "aQuarnel"});
+}
+
+void TForm_1VELM::zbudujPopup() {
+    spmNawiguj = new QFrame(this, Qt::Popup);
+    spmNawiguj->setObjectName(QStringLiteral("spmNawiguj"));
+    spmNawiguj->setFrameShape(QFrame::StyledPanel);
+    auto *siatka = new QGridLayout(spmNawiguj);
+
+    const QString calkowita = QStringLiteral("\\d{0,3}");
+    const QString sekundy = QStringLiteral("\\d{0,2}([.,]\\d{0,2})?");
+    auto wiersz = [&](int r, const QString &tytul, const QString &podpowiedz, QLineEdit *&st,
+                      QLineEdit *&mi, QLineEdit *&se, int numer) {
+        siatka->addWidget(new QLabel(tytul, spmNawiguj), r, 0);
+        auto *panel = new QWidget(spmNawiguj);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(r + 1));
+        auto *h = new QHBoxLayout(panel);
+        h->setContentsMargins(0, 0, 0, 0);
+        st = poleLiczby(panel, QStringLiteral("AdvEdit%1").arg(numer), calkowita, podpowiedz);
+        mi = poleLiczby(panel, QStringLiteral("AdvEdit%1").arg(numer + 1), calkowita, podpowiedz);
+        se = poleLiczby(panel, QStringLiteral("AdvEdit%1").arg(numer + 2), sekundy, podpowiedz);
+        for (auto [pole, znak] : {std::pair{st, "°"}, std::pair{mi, "'"}, std::pair{se, "\""}}) {
+            h->addWidget(pole);
+            h->addWidget(new QLabel(QString::fromUtf8(znak), panel));
+            pole->installEventFilter(this);
+        }
+        siatka->addWidget(panel, r, 1);
+    };
+    wiersz(0, QStringLiteral("Wsp.N"), QStringLiteral("Szerokość geograficzna"), AdvEdit3, AdvEdit4,
+           AdvEdit5, 3);
+    wiersz(1, QStringLiteral("Wsp.E"), QStringLiteral("Długość geograficzna"), AdvEdit6, AdvEdit7,
+           AdvEdit8, 6);
+    siatka->addWidget(new QLabel(QStringLiteral("Zoom"), spmNawiguj), 2, 0);
+    AdvSpinEdit1 = new QSpinBox(spmNawiguj);
+    AdvSpinEdit1->setObjectName(QStringLiteral("AdvSpinEdit1"));
+    AdvSpinEdit1->setToolTip(QStringLiteral("Zoom"));
+    AdvSpinEdit1->installEventFilter(this);
+    siatka->addWidget(AdvSpinEdit1, 2, 1, Qt::AlignLeft);
+    auto *nawiguj = new QPushButton(QStringLiteral("Nawiguj"), spmNawiguj);
+    nawiguj->setObjectName(QStringLiteral("btnNawigujPopup"));
+    nawiguj->setIcon(akcja("aNawiguj")->icon());
+    siatka->addWidget(nawiguj, 3, 0, 1, 2, Qt::AlignRight);
+    connect(nawiguj, &QPushButton::clicked, this, &TForm_1VELM::spmNawiguj_OnButtonClick);
+    spmNawiguj->installEventFilter(this);
+}
+
+bool TForm_1VELM::eventFilter(QObject *o, QEvent *e) {
+    if (o == spmNawiguj && e->type() == QEvent::Hide) {
+        OdswiezAkcje();
+        return false;
+    }
+    if (e->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(o, e);
+    auto *k = static_cast<QKeyEvent *>(e);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+
+    if (o == AdvEdit1) {
+        if (enter && akcja("aNawiguj")->isEnabled())
+            akcja("aNawiguj")->trigger();
+        return false;
+    }
+    if (o == AdvSpinEdit1) {
+        if (enter) {
+            spmNawiguj_OnButtonClick();
+            return true;
+        }
+        return false;
+    }
+    auto *pole = qobject_cast<QLineEdit *>(o);
+    if (!pole || pole->parentWidget() == nullptr || !spmNawiguj->isAncestorOf(pole))
+        return QMainWindow::eventFilter(o, e);
+
+    const bool strzalka = k->key() == Qt::Key_Up || k->key() == Qt::Key_Down;
+    if (pole == AdvEdit5 || pole == AdvEdit8) {
+        const int setne = KrokSekund(setneSekund(pole), k->key(), k->modifiers());
+        pole->setText(QString::number(setne / 100.0, 'f', 2));
+    } else {
+        const bool stopnie = pole == AdvEdit3 || pole == AdvEdit6;
+        int v = 0;
+        IniFile::liczbaCalkowita(pole->text(), v);
+        pole->setText(QString::number(KrokCalkowity(v, k->key(), 0, stopnie ? 90 : 59)));
+    }
+    if (enter) {
+        spmNawiguj_OnButtonClick();
+        return true;
+    }
+    return strzalka;
+}
+
+void TForm_1VELM::pokazPopup() {
+    akcja("aPunktRef")->setEnabled(false);
+    const QPoint lewyDol = btnPunktRef->mapToGlobal(QPoint(0, btnPunktRef->height()));
+    spmNawiguj->adjustSize();
+    spmNawiguj->move(lewyDol);
+    spmNawiguj->show();
+    AdvEdit3->setFocus();
+    AdvEdit3->selectAll();
+}
+
+void TForm_1VELM::spmNawiguj_OnButtonClick() {
+    spmNawiguj->hide();
+    ZastosujWsp();
+    MapaNaWsp = true;
+    OdswiezAkcje();
+}
+
+void TForm_1VELM::ZbudujURL() {
+    AdvEdit1->setText(::ZbudujURL(WzorURL, WspolN, WspolE, Zoom, Precyzja));
+}
+
+void TForm_1VELM::IdzDoURL() {
+    const QString adres = AdresDoNawigacji(AdvEdit1->text());
+    if (!adres.isEmpty())
+        WebView1->setUrl(QUrl(adres));
+}
+
+void TForm_1VELM::ZastosujWsp() {
+    auto wsp = [](QLineEdit *s, QLineEdit *m, QLineEdit *se) {
+        TWspolrzedna w;
+        IniFile::liczbaCalkowita(s->text(), w.Stopnie);
+        IniFile::liczbaCalkowita(m->text(), w.Minuty);
+        w.Sekundy = float(setneSekund(se) / 100.0);
+        return w;
+    };
+    WspolN = wsp(AdvEdit3, AdvEdit4, AdvEdit5);
+    WspolE = wsp(AdvEdit6, AdvEdit7, AdvEdit8);
+    Zoom = AdvSpinEdit1->value();
+    Precyzja = Skale.PrecyzjaZoomu(Zoom);
+    ZbudujURL();
+    MapaURL = AdvEdit1->text();
+    IdzDoURL();
+    OznaczZmiany();
+}
+
+void TForm_1VELM::PokazWsp() {
+    AdvEdit3->setText(QString::number(WspolN.Stopnie));
+    AdvEdit4->setText(QString::number(WspolN.Minuty));
+    AdvEdit5->setText(QString::number(double(WspolN.Sekundy), 'f', 2));
+    AdvEdit6->setText(QString::number(WspolE.Stopnie));
+    AdvEdit7->setText(QString::number(WspolE.Minuty));
+    AdvEdit8->setText(QString::number(double(WspolE.Sekundy), 'f', 2));
+    AdvSpinEdit1->setValue(Zoom);
+}
+
+void TForm_1VELM::PokazWspTekst() {
+    if (MapaNaWsp || Etap > 0)
+        AdvEdit2->setText(
+            QStringLiteral("N %1,  E %2").arg(WspolrzednaTekst(WspolN), WspolrzednaTekst(WspolE)));
+    else
+        AdvEdit2->clear();
+}
+
+void TForm_1VELM::UstawZakresZoom() {
+    // An empty table has no zoom at all: the box then holds 0 only.
+    AdvSpinEdit1->setRange(Skale.MinZoom(), std::max(Skale.MinZoom(), Skale.MaxZoom()));
+}
+
+void TForm_1VELM::WebView1_OnNavigationStarting() {
+    AdvEdit1->setText(PrzytnijAdres(AdvEdit1->text()));
+    WTrakcieNawigacji = true;
+    OdswiezAkcje();
+}
+
+void TForm_1VELM::WebView1_OnSourceChanged() {
+    const QString uri = WebView1->url().toString();
+    MapaNaWsp = MapaNaWspPoZmianie(MapaNaWsp, uri, AdvEdit1->text());
+    OdswiezAkcje();
+    AdvEdit1->setText(uri);
+}
+
+void TForm_1VELM::WebView1_OnNavigationCompleted() {
+    if (Etap == 0) {
+        AdvEdit1->setText(WebView1->url().toString());
+        AdvEdit1->setFocus();
+        PokazWspTekst();
+        OdswiezAkcje();
+    }
+    WTrakcieNawigacji = false;
+    OdswiezAkcje();
+}
+
+StanDokumentu TForm_1VELM::stanDokumentu() const {
+    StanDokumentu d;
+    d.Etap = Etap;
+    d.Zmiany = Zmiany;
+    d.MapaNaWsp = MapaNaWsp;
+    d.WTrakcieNawigacji = WTrakcieNawigacji;
+    d.ZrzutWToku = ZrzutWToku;
+    d.LiczbaPunktow = 0; // the points list arrives with the points window
+    return d;
+}
+
+void TForm_1VELM::OdswiezAkcje() {
+    const StanAkcji s = ObliczStanAkcji(stanDokumentu());
+    akcja("aZapisz")->setEnabled(s.aZapisz);
+    AdvEdit1->setEnabled(s.AdvEdit1);
+    akcja("aNawiguj")->setEnabled(s.aNawiguj);
+    akcja("aPunktRef")->setEnabled(s.aPunktRef && !spmNawiguj->isVisible());
+    akcja("aStop")->setEnabled(s.aStop);
+    akcja("aZablokuj")->setEnabled(s.aZablokuj);
+    akcja("aZablokuj")->setChecked(s.aZablokujZaznaczony);
+    akcja("aPunktyEM")->setEnabled(s.aPunktyEM);
+    akcja("aPokazInfo")->setEnabled(s.aPokazInfo);
+    akcja("aZapiszJPG")->setEnabled(s.aZapiszJPG);
+    akcja("aDodajPunktReczny")->setEnabled(s.aDodajPunktReczny);
+    ukryjDymek();
+}
+
+void TForm_1VELM::OdswiezTytul() {
+    const QString plik = NazwaPliku.section(u'/', -1);
+    setWindowTitle((Zmiany ? QStringLiteral("*") : QString()) + plik +
+                   QStringLiteral("  -  Orvello  [") + Opcje.NazwaFirmy + u']');
+}
+
+void TForm_1VELM::OznaczZmiany() {
+    Zmiany = true;
+    OdswiezTytul();
+}
+
+void TForm_1VELM::ukryjDymek() {
+    QToolTip::hideText();
+}
+
+bool TForm_1VELM::PytajOZapis() {
+    if (!Zmiany)
+        return true;
+    const int wynik = DM->Komunikat(QStringLiteral("Czy zapisać zmiany?"), TDM::IkonaPytanie,
+                                    TDM::PrzyciskTak | TDM::PrzyciskNie | TDM::PrzyciskAnuluj);
+    if (wynik == TDM::WynikTak) {
+        akcja("aZapisz")->setEnabled(true);
+        akcja("aZapisz")->trigger();
+        return true;
+    }
+    return wynik == TDM::WynikNie;
+}
+
+void TForm_1VELM::ustawWidok() {
+    m_stos->setCurrentWidget(Etap == 0 ? static_cast<QWidget *>(WebView1) : ScrollBox1);
+}
+
+void TForm_1VELM::NowyProjekt() {
+    m_stos->hide();
+    const bool kursor = KursorCzekaj();
+    NazwaPliku = QStringLiteral("Nowy");
+    MapaURL.clear();
+    WzorURL = Opcje.DefMapaURL;
+    WspolN = NaWspolrzedna(Opcje.DefWspolN);
+    WspolE = NaWspolrzedna(Opcje.DefWspolE);
+    Zoom = Opcje.DefZoom;
+    Precyzja = Skale.PrecyzjaZoomu(Zoom);
+    Etap = 0;
+    ObrazArkusza = QImage();
+    ustawWidok();
+    m_stos->show();
+    PokazWsp();
+    ZbudujURL();
+    IdzDoURL();
+    MapaNaWsp = false;
+    PokazWspTekst();
+    Zmiany = false;
+    KursorNormalny(kursor);
+}
+
+void TForm_1VELM::WczytajUstawienia() {
+    const IniFile ini(Foldery::plikUstawien(m_folderDanych));
+    Opcje = ::WczytajUstawienia(ini, Ustawienia::domyslne(QRect(pos(), size())), Skale);
+    move(Opcje.Okno.topLeft());
+    resize(Opcje.Okno.size());
+    m_ostatnieNormalne = Opcje.Okno;
+    AdvEdit1->setFixedWidth(std::max(60, Opcje.AE1Width));
+    akcja("aPokazInfo")->setChecked(Opcje.PokazInfo);
+    UstawZakresZoom();
+    if (Opcje.Stan == 2)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    else if (Opcje.Stan == 1)
+        setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+void TForm_1VELM::ZapiszUstawienia() {
+    IniFile ini(Foldery::plikUstawien(m_folderDanych));
+    const int stan = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    Opcje.Okno = stan == 0 ? QRect(pos(), size()) : m_ostatnieNormalne;
+    Opcje.AE1Width = AdvEdit1->width();
+    Opcje.PokazInfo = akcja("aPokazInfo")->isChecked();
+    ::ZapiszUstawienia(ini, Opcje, stan, Skale);
+    ini.zapisz();
+}
+
+void TForm_1VELM::changeEvent(QEvent *e) {
+    if (e->type() == QEvent::WindowStateChange) {
+        auto *z = static_cast<QWindowStateChangeEvent *>(e);
+        if (z->oldState() == Qt::WindowNoState)
+            m_ostatnieNormalne = QRect(pos(), size());
+    }
+    QMainWindow::changeEvent(e);
+}
+
+void TForm_1VELM::moveEvent(QMoveEvent *e) {
+    // Dragging the caption moves the window away from the spot the balloon describes.
+    ukryjDymek();
+    QMainWindow::moveEvent(e);
+}
+
+void TForm_1VELM::showEvent(QShowEvent *e) {
+    QMainWindow::showEvent(e);
+    if (!PierwszePokazanie)
+        return;
+    KursorCzekaj();
+    WczytajUstawienia();
+    // Project files named on the command line arrive with the project reader.
+    NowyProjekt();
+    OdswiezTytul();
+    OdswiezAkcje();
+    PierwszePokazanie = false;
+    KursorNormalny(true); // the default cursor, whatever it was before
+}
+
+void TForm_1VELM::closeEvent(QCloseEvent *e) {
+    if (!PytajOZapis()) {
+        e->ignore();
+        return;
+    }
+    try {
+        ZapiszUstawienia();
+    } catch (const OrvelloBlad &b) {
+        // The settings are lost for this run, but the window must still close.
+        DM->Komunikat(b.komunikat(), TDM::IkonaBlad, TDM::PrzyciskOK);
+    }
+    WebView1->stop();
+    e->accept();
+}

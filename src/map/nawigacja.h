@@ -1,0 +1,29 @@
+#pragma once
+
+#include "geo/punkt.h"
+
+#include <QString>
+#include <Qt>
+
+// The address of the live map: the template with "<latitude>", "<longitude>" and "<zoom>"
+// replaced wherever they stand (case-sensitive), latitude and longitude as decimal degrees with
+// `precyzja` decimals.
+QString ZbudujURL(const QString &wzor, const TWspolrzedna &n, const TWspolrzedna &e, int zoom,
+                  int precyzja);
+
+// The text of the address box as the browser gets it: blanks and control characters cut from
+// both ends, "http://" in front when there is no "://"; empty when there is nothing to open.
+QString AdresDoNawigacji(const QString &tekst);
+
+// Blanks and control characters cut from both ends.
+QString PrzytnijAdres(const QString &tekst);
+
+// Whether the map still shows exactly the built address after the browser reported `uri`.
+bool MapaNaWspPoZmianie(bool mapaNaWsp, const QString &uri, const QString &poleAdresu);
+
+// Key-down in a degree or minute box: Up adds 1 and Down subtracts 1 whatever the modifiers,
+// then the value is clamped into [min, max] for every key.
+int KrokCalkowity(int wartosc, int klawisz, int min, int max);
+// Key-down in a seconds box: Up/Down step 1 with no modifier, 0.1 with Shift, 0.01 with Alt;
+// then the value is clamped into 0..59.9 for every key. Returns hundredths.
+int KrokSekund(int setne, int klawisz, Qt::KeyboardModifiers modyfikatory);

@@ -1,0 +1,80 @@
+#include "app/stanakcji.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(StanDokumentu)
+
+namespace QTest {
+template <> inline char *toString(const StanAkcji &s) {
+    return qstrdup(
+        QStringLiteral("Zapisz=%1 Edit1=%2 Nawiguj=%3 PunktRef=%4 Stop=%5 Zablokuj=%6/%7 "
+                       "PunktyEM=%8 PokazInfo=%9 JPG=%10 Reczny=%11")
+            .arg(s.aZapisz)
+            .arg(s.AdvEdit1)
+            .arg(s.aNawiguj)
+            .arg(s.aPunktRef)
+            .arg(s.aStop)
+            .arg(s.aZablokuj)
+            .arg(s.aZablokujZaznaczony)
+            .arg(s.aPunktyEM)
+            .arg(s.aPokazInfo)
+            .arg(s.aZapiszJPG)
+            .arg(s.aDodajPunktReczny)
+            .toUtf8()
+            .constData());
+}
+} // namespace QTest
+
+class TestStanAkcji : public QObject {
+    Q_OBJECT
+private slots:
+    void tabela_data();
+    void tabela();
+};
+
+// Columns of the expected state, in order: Zapisz, AdvEdit1, Nawiguj, PunktRef, Stop, Zablokuj,
+// Zablokuj checked, PunktyEM, PokazInfo, ZapiszJPG, DodajPunktReczny.
+static StanAkcji stan(const char *flagi) {
+    auto b = [flagi](int i) { return flagi[i] == '1'; };
+    return {b(0), b(1), b(2), b(3), b(4), b(5), b(6), b(7), b(8), b(9), b(10)};
+}
+
+void TestStanAkcji::tabela_data() {
+    QTest::addColumn<StanDokumentu>("dokument");
+    QTest::addColumn<StanAkcji>("akcje");
+    //                                Etap Zmiany MapaNaWsp Nawig Zrzut Punkty
+    QTest::newRow("new document, map unconfirmed")
+        << StanDokumentu{0, false, false, false, false, 0} << stan("01110000000");
+    QTest::newRow("changed document enables Save")
+        << StanDokumentu{0, true, false, false, false, 0} << stan("11110000000");
+    QTest::newRow("navigating: only Stop")
+        << StanDokumentu{0, false, false, true, false, 0} << stan("01001000000");
+    QTest::newRow("map confirmed: lock possible")
+        << StanDokumentu{0, false, true, false, false, 0} << stan("01110100000");
+    QTest::newRow("confirmed while navigating")
+        << StanDokumentu{0, false, true, true, false, 0} << stan("01001100000");
+    QTest::newRow("capture under way disables lock")
+        << StanDokumentu{0, false, true, false, true, 0} << stan("01110000000");
+    QTest::newRow("stage 1 without map flag: lock enabled and checked")
+        << StanDokumentu{1, false, false, false, false, 0} << stan("00000110000");
+    QTest::newRow("stage 1 while capturing")
+        << StanDokumentu{1, true, false, false, true, 0} << stan("10000010000");
+    QTest::newRow("stage 1 navigation still reported")
+        << StanDokumentu{1, false, false, true, false, 0} << stan("00001110000");
+    QTest::newRow("stage 2: sheet commands")
+        << StanDokumentu{2, false, false, false, false, 0} << stan("00000111101");
+    QTest::newRow("stage 2 with points")
+        << StanDokumentu{2, true, false, false, false, 3} << stan("10000111111");
+    QTest::newRow("points enable JPG whatever the stage")
+        << StanDokumentu{0, false, false, false, false, 1} << stan("01110000010");
+    QTest::newRow("unknown stage counts as a sheet, not a cropped one")
+        << StanDokumentu{7, false, false, false, false, 0} << stan("00000110000");
+}
+
+void TestStanAkcji::tabela() {
+    QFETCH(StanDokumentu, dokument);
+    QTEST(ObliczStanAkcji(dokument), "akcje");
+}
+
+QTEST_GUILESS_MAIN(TestStanAkcji)
+#include "tst_stanakcji.moc"
