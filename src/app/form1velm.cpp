@@ -129,8 +129,6 @@ TForm_1VELM::TForm_1VELM(const QString &folderDanych, const QStringList &argumen
             Qt::QueuedConnection);
     connect(WebView1, &QWebEngineView::loadFinished, this,
             &TForm_1VELM::WebView1_OnNavigationCompleted, Qt::QueuedConnection);
-
-    m_oProgramie = new TForm_OProgramie(this);
 }
 
 TForm_1VELM::~TForm_1VELM() {
@@ -288,7 +286,8 @@ void TForm_1VELM::zbudujAkcje() {
         OdswiezAkcje();
     });
     connect(akcja("aOProgramie"), &QAction::triggered, this, [this] {
-        m_oProgramie->exec();
+        if (Form_OProgramie)
+            Form_OProgramie->exec();
         OdswiezAkcje();
     });
     connect(akcja("aQuarnel"), &QAction::triggered, this,

@@ -18,7 +18,6 @@ class QSpinBox;
 class QStackedWidget;
 class QToolButton;
 class QWebEngineView;
-class TForm_OProgramie;
 
 // The main window: the live map above, the sheet area in its place once the map is locked, the
 // tool bar and menus, and the open document's fields.
@@ -108,7 +107,6 @@ private:
     QStringList m_argumenty;
     bool PierwszePokazanie = true;
     QStackedWidget *m_stos = nullptr;
-    TForm_OProgramie *m_oProgramie = nullptr;
     QRect m_ostatnieNormalne; // bounds of the last normal state, kept while maximised
 };
 

@@ -1,3 +1,4 @@
+#include "about/formoprogramie.h"
 #include "app/form1velm.h"
 #include "app/instancja.h"
 #include "shell/dm.h"
@@ -37,6 +38,9 @@ int main(int argc, char *argv[]) {
     TForm_1VELM okno(folderDanych, app.arguments().mid(1));
     TDM dm(folderDanych);
     dm.ustawWlasciciela(&okno);
+    // The other windows follow in their fixed order as they arrive; all exist before the first
+    // show of the main window.
+    TForm_OProgramie oProgramie(&okno);
     QObject::connect(&instancja, &Instancja::aktywujOkno, &okno, [&okno] {
         qCInfo(lcInstancja) << "activated by a second copy";
         okno.setWindowState(okno.windowState() & ~Qt::WindowMinimized);
