@@ -1,0 +1,105 @@
+#pragma once
+
+#include "geo/geodezja.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <array>
+#include <functional>
+
+class IniFile;
+
+// What the coordinate columns are computed and written with: the reference point and Earth
+// radius, and the decimals of decimal-degree texts.
+struct KontekstPunktow {
+    Odniesienie odniesienie;
+    int precyzja = 7;
+};
+
+// The points of the open project: the one store of points, shown by the points window's grid.
+// 13 columns (column 0 is the fixed "Nr" column); the header row is the view's header. Rows are
+// model rows, 0 being the first data row. There is always at least one data row: an empty list is
+// one empty row.
+class ModelPunktow : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Kolumna {
+        kNr = 0,
+        kAzymut,
+        kDystans,
+        kN,
+        kE,
+        kNSt,
+        kNMin,
+        kNSek,
+        kESt,
+        kEMin,
+        kESek,
+        kTyp,
+        kOpis,
+        LiczbaKolumn
+    };
+
+    explicit ModelPunktow(QObject *parent = nullptr);
+
+    void ustawKontekst(std::function<KontekstPunktow()> kontekst) {
+        m_kontekst = std::move(kontekst);
+    }
+    static int szerokoscKolumny(int kolumna);
+    static QString OpisTypu(const QString &typ);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
+
+    QString tekst(int wiersz, int kolumna) const;
+    void ustawTekst(int wiersz, int kolumna, const QString &tekst);
+
+    QString TypPunktu(int wiersz) const;
+    bool CzyKompletny(int wiersz) const;
+    QString TekstN(int wiersz) const;
+    QString TekstE(int wiersz) const;
+    TPunkt WierszDoPunktu(int wiersz) const;
+    void WpiszWspolrzedne(int wiersz, const TWspolrzedna &n, const TWspolrzedna &e);
+    void PunktDoWiersza(const TPunkt &p, int wiersz);
+    void PrzeliczWiersz(int wiersz);
+    int DodajWiersz();
+    void UsunNiekompletne();
+    // Ascending azimuth, then distance, stable; non-integers count as 0. Marks the document
+    // changed exactly when rows move; returns whether they did.
+    bool SortujPunkty();
+    void NumerujPunkty();
+    void DodajPunkt(const TPunkt &p);
+    void WyczyscPunkty();
+    void WczytajPunkty(const IniFile &ini);
+    void ZapiszPunkty(IniFile &ini) const;
+    QList<int> ListaAzymutow() const;
+    int MaxDystans(int azymut) const;
+    QList<TPunkt> PunktyAzymutu(int azymut) const;
+
+    int LiczbaPunktow() const { return m_liczbaPunktow; }
+    int OstatniAzymut = 0;
+
+    // "P01" … "P99", "P100" …
+    static QString kluczPunktu(int numer);
+
+signals:
+    // The document changed: a cell was changed (not while loading or clearing), or rows moved.
+    void OznaczZmiany();
+    void liczbaPunktowZmieniona(int liczba);
+
+private:
+    using Wiersz = std::array<QString, LiczbaKolumn>;
+    KontekstPunktow kontekst() const;
+    void zastapWszystko(QList<Wiersz> wiersze);
+
+    QList<Wiersz> m_wiersze;
+    int m_liczbaPunktow = 0;
+    bool m_wyciszone = false; // cell changes of loading and clearing do not mark the document
+    std::function<KontekstPunktow()> m_kontekst;
+};

@@ -1,0 +1,337 @@
+#include "points/modelpunktow.h"
+#include "shell/inifile.h"
+#include "shell/serwisy.h"
+#include "testsupport.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+// Reference 52° N 20° E, R 6392.5 km, 7 decimals.
+KontekstPunktow wzorcowy() {
+    KontekstPunktow k;
+    k.odniesienie.N = {52, 0, 0.0f};
+    k.odniesienie.E = {20, 0, 0.0f};
+    k.precyzja = 7;
+    return k;
+}
+
+// Rows given as "azimuth/distance/kind/description"; empty parts stay empty.
+void wypelnij(ModelPunktow &m, const QStringList &wiersze) {
+    m.WyczyscPunkty();
+    for (int i = 0; i < wiersze.size(); ++i) {
+        const QStringList c = wiersze[i].split(u'/');
+        const int w = i == 0 ? 0 : m.DodajWiersz();
+        m.ustawTekst(w, ModelPunktow::kAzymut, c.value(0));
+        m.ustawTekst(w, ModelPunktow::kDystans, c.value(1));
+        m.ustawTekst(w, ModelPunktow::kTyp, c.value(2, "W"));
+        m.ustawTekst(w, ModelPunktow::kOpis, c.value(3));
+    }
+}
+
+QStringList kolumna(const ModelPunktow &m, int k) {
+    QStringList wynik;
+    for (int w = 0; w < m.rowCount(); ++w)
+        wynik << m.tekst(w, k);
+    return wynik;
+}
+
+IniFile projekt(const QByteArray &tresc) {
+    IniFile ini;
+    ini.wczytajBajty(tresc);
+    return ini;
+}
+} // namespace
+
+class TestModelPunktow : public QObject {
+    Q_OBJECT
+private slots:
+    void pustaLista();
+    void numeracja_data();
+    void numeracja();
+    void sortowanie_data();
+    void sortowanie();
+    void listaAzymutow();
+    void maxDystansIPunktyAzymutu();
+    void kluczePunktow_data();
+    void kluczePunktow();
+    void zapisIOdczyt();
+    void opisZeSrednikiem();
+    void liniaCzteropolowa();
+    void przeliczeniePrzyInnymOdniesieniu();
+    void ogromnePunktow();
+    void niekompletnyWierszNieWypychaPunktu();
+    void wygladKomorek();
+    void edycjaTylkoAzymutuIDystansuW();
+    void oznaczanieZmian();
+    void numeracjaNiePrzepisujeKomorek();
+    void usunWierszOstatni();
+};
+
+void TestModelPunktow::pustaLista() {
+    ModelPunktow m;
+    QCOMPARE(m.rowCount(), 1);
+    QCOMPARE(m.columnCount(), 13);
+    m.NumerujPunkty();
+    QCOMPARE(m.LiczbaPunktow(), 0);
+    QCOMPARE(m.tekst(0, ModelPunktow::kNr), QString());
+    QCOMPARE(m.headerData(7, Qt::Horizontal).toString(), QStringLiteral("N\""));
+    QCOMPARE(m.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nr"));
+}
+
+void TestModelPunktow::numeracja_data() {
+    QTest::addColumn<QStringList>("wiersze");
+    QTest::addColumn<QStringList>("numery");
+    QTest::newRow("all complete") << QStringList{"0/10", "5/20"} << QStringList{"1", "2"};
+    QTest::newRow("distance without azimuth") << QStringList{"/10", "5/20"} << QStringList{"", "1"};
+    QTest::newRow("azimuth without distance") << QStringList{"5/", "6/1"} << QStringList{"", "1"};
+    QTest::newRow("blanks do not count") << QStringList{" / ", "x/y"} << QStringList{"", "1"};
+}
+
+void TestModelPunktow::numeracja() {
+    QFETCH(QStringList, wiersze);
+    ModelPunktow m;
+    wypelnij(m, wiersze);
+    m.NumerujPunkty();
+    QTEST(kolumna(m, ModelPunktow::kNr), "numery");
+}
+
+void TestModelPunktow::sortowanie_data() {
+    QTest::addColumn<QStringList>("wiersze");
+    QTest::addColumn<QStringList>("opisy");
+    QTest::addColumn<bool>("przesuniete");
+    QTest::newRow("already sorted")
+        << QStringList{"0/5//a", "10/1//b", "10/2//c"} << QStringList{"a", "b", "c"} << false;
+    QTest::newRow("azimuth then distance")
+        << QStringList{"90/10//a", "0/300//b", "90/5//c", "0/20//d"}
+        << QStringList{"d", "b", "c", "a"} << true;
+    QTest::newRow("equal points keep their order")
+        << QStringList{"45/100//p", "10/1//x", "45/100//q", "45/100//r"}
+        << QStringList{"x", "p", "q", "r"} << true;
+    QTest::newRow("non-integers as 0")
+        << QStringList{"5/5//a", "abc/7//b", "/3//c"} << QStringList{"c", "b", "a"} << true;
+    QTest::newRow("negative and large")
+        << QStringList{"2147483647/1//a", "-1/0//b"} << QStringList{"b", "a"} << true;
+}
+
+void TestModelPunktow::sortowanie() {
+    QFETCH(QStringList, wiersze);
+    QFETCH(bool, przesuniete);
+    ModelPunktow m;
+    wypelnij(m, wiersze);
+    QSignalSpy zmiany(&m, &ModelPunktow::OznaczZmiany);
+    QCOMPARE(m.SortujPunkty(), przesuniete);
+    QTEST(kolumna(m, ModelPunktow::kOpis), "opisy");
+    QCOMPARE(zmiany.size(), przesuniete ? 1 : 0);
+    // A second sort finds everything in place.
+    QVERIFY(!m.SortujPunkty());
+    QCOMPARE(zmiany.size(), przesuniete ? 1 : 0);
+}
+
+void TestModelPunktow::listaAzymutow() {
+    ModelPunktow m;
+    wypelnij(m, {"x/1", "0/5", "0/9", "30/1", "30/2", "-5/1", "90/1", "abc/4"});
+    QCOMPARE(m.ListaAzymutow(), (QList<int>{0, 30, 90}));
+}
+
+void TestModelPunktow::maxDystansIPunktyAzymutu() {
+    ModelPunktow m;
+    m.ustawKontekst(wzorcowy);
+    wypelnij(m, {"30/100/W/a", "30/250/R/b", "45/10/W/c", "30/x/W/d"});
+    QCOMPARE(m.MaxDystans(30), 250);
+    QCOMPARE(m.MaxDystans(45), 10);
+    QCOMPARE(m.MaxDystans(7), 0);
+    const QList<TPunkt> p = m.PunktyAzymutu(30);
+    QCOMPARE(p.size(), 3);
+    QCOMPARE(p[1].Typ, QStringLiteral("R"));
+    QCOMPARE(p[1].Dystans, 250);
+    QCOMPARE(p[2].Dystans, 0);
+}
+
+void TestModelPunktow::kluczePunktow_data() {
+    QTest::addColumn<int>("numer");
+    QTest::addColumn<QString>("klucz");
+    QTest::newRow("first") << 1 << "P01";
+    QTest::newRow("two digits") << 99 << "P99";
+    QTest::newRow("three digits") << 100 << "P100";
+    QTest::newRow("four digits") << 1001 << "P1001";
+}
+
+void TestModelPunktow::kluczePunktow() {
+    QFETCH(int, numer);
+    QTEST(ModelPunktow::kluczPunktu(numer), "klucz");
+}
+
+void TestModelPunktow::zapisIOdczyt() {
+    ModelPunktow m;
+    m.ustawKontekst(wzorcowy);
+    wypelnij(m, {"0/1000/W/północ", "90/1000/W/", "180/250/R/ręczny"});
+    for (int w = 0; w < 2; ++w)
+        m.PrzeliczWiersz(w);
+    m.WpiszWspolrzedne(2, {51, 59, 51.93f}, {20, 0, 1.5f});
+    m.NumerujPunkty();
+    QCOMPARE(m.tekst(0, ModelPunktow::kN), QStringLiteral("52.0089645"));
+    QCOMPARE(m.TekstN(0), QStringLiteral("52°0'32.27\""));
+
+    IniFile ini;
+    m.ZapiszPunkty(ini);
+    QCOMPARE(ini.czytajTekst("Dane", "Punktow"), QStringLiteral("3"));
+    QCOMPARE(ini.klucze("Punkty"), (QStringList{"P01", "P02", "P03"}));
+    QCOMPARE(ini.czytajTekst("Punkty", "P01"),
+             QStringLiteral("W;0;1000;52°0'32.27\";20°0'0.00\";północ"));
+    QCOMPARE(ini.czytajTekst("Punkty", "P02"),
+             QStringLiteral("W;90;1000;52°0'0.00\";20°0'52.41\";"));
+
+    ModelPunktow z;
+    z.ustawKontekst(wzorcowy);
+    QSignalSpy zmiany(&z, &ModelPunktow::OznaczZmiany);
+    z.WczytajPunkty(projekt(ini.naBajty()));
+    QCOMPARE(zmiany.size(), 0); // loading sorted rows marks nothing
+    QCOMPARE(z.LiczbaPunktow(), 3);
+    for (int w = 0; w < 3; ++w) {
+        for (int k = 0; k < ModelPunktow::LiczbaKolumn; ++k)
+            QCOMPARE(z.tekst(w, k), m.tekst(w, k));
+    }
+    QCOMPARE(z.data(z.index(2, ModelPunktow::kTyp)).toString(), QStringLiteral("Ręczny"));
+    QCOMPARE(z.TypPunktu(2), QStringLiteral("R"));
+}
+
+void TestModelPunktow::opisZeSrednikiem() {
+    ModelPunktow m;
+    wypelnij(m, {"10/20/W/a;b;;c"});
+    m.NumerujPunkty();
+    IniFile ini;
+    m.ZapiszPunkty(ini);
+    ModelPunktow z;
+    z.WczytajPunkty(projekt(ini.naBajty()));
+    QCOMPARE(z.tekst(0, ModelPunktow::kOpis), QStringLiteral("a;b;;c"));
+}
+
+void TestModelPunktow::liniaCzteropolowa() {
+    ModelPunktow m;
+    m.ustawKontekst(wzorcowy);
+    m.WczytajPunkty(projekt("[Dane]\r\nPunktow=1\r\n[Punkty]\r\nP01=R;15;70;52°0'2.00\"\r\n"));
+    QCOMPARE(m.LiczbaPunktow(), 1);
+    QCOMPARE(m.WierszDoPunktu(0).N, (TWspolrzedna{52, 0, 2.0f}));
+    QCOMPARE(m.WierszDoPunktu(0).E, TWspolrzedna{});
+    QCOMPARE(m.tekst(0, ModelPunktow::kOpis), QString());
+    QCOMPARE(m.tekst(0, ModelPunktow::kDystans), QStringLiteral("70"));
+}
+
+void TestModelPunktow::przeliczeniePrzyInnymOdniesieniu() {
+    // "W" points stored with another reference point get coordinates from the loaded one; "R"
+    // points keep theirs.
+    const QByteArray plik = "[Dane]\r\nPunktow=2\r\n[Punkty]\r\n"
+                            "P01=W;0;1000;10°0'0.00\";10°0'0.00\";\r\n"
+                            "P02=R;0;5;10°0'0.00\";10°0'0.00\";\r\n";
+    ModelPunktow m;
+    m.ustawKontekst(wzorcowy);
+    m.WczytajPunkty(projekt(plik));
+    QCOMPARE(m.TypPunktu(0), QStringLiteral("R")); // 0/5 sorts before 0/1000
+    QCOMPARE(m.TekstN(0), QStringLiteral("10°0'0.00\""));
+    QCOMPARE(m.TekstN(1), QStringLiteral("52°0'32.27\""));
+    QCOMPARE(m.TekstE(1), QStringLiteral("20°0'0.00\""));
+}
+
+void TestModelPunktow::ogromnePunktow() {
+    QElapsedTimer t;
+    t.start();
+    ModelPunktow m;
+    m.WczytajPunkty(projekt("[Dane]\r\nPunktow=2000000000\r\n[Punkty]\r\nP01=W;1;1;;;\r\n"
+                            "P02=W;2;2;;;\r\nP2000000000=W;3;3;;;\r\nP0003=W;9;9;;;\r\n"));
+    QCOMPARE(m.rowCount(), 3);
+    QCOMPARE(m.LiczbaPunktow(), 3);
+    QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+
+    ModelPunktow bledne;
+    bledne.WczytajPunkty(projekt("[Dane]\r\nPunktow=-5\r\n[Punkty]\r\nP01=W;1;1;;;\r\n"));
+    QCOMPARE(bledne.rowCount(), 1);
+    QCOMPARE(bledne.LiczbaPunktow(), 0);
+}
+
+void TestModelPunktow::niekompletnyWierszNieWypychaPunktu() {
+    // An empty stored line loads as an incomplete row, which sorts first; saving without the
+    // points window in between must still write both points.
+    ModelPunktow m;
+    m.WczytajPunkty(projekt("[Dane]\r\nPunktow=3\r\n[Punkty]\r\nP01=W;10;10;;;a\r\nP02=\r\n"
+                            "P03=W;20;20;;;b\r\n"));
+    QCOMPARE(m.rowCount(), 3);
+    QCOMPARE(m.LiczbaPunktow(), 2);
+    IniFile ini;
+    m.ZapiszPunkty(ini);
+    QCOMPARE(ini.klucze("Punkty").size(), 2);
+    QVERIFY(ini.czytajTekst("Punkty", "P02").endsWith(";b"));
+}
+
+void TestModelPunktow::wygladKomorek() {
+    ModelPunktow m;
+    wypelnij(m, {"1/1/W", "2/2/R", "3/3/"});
+    auto tlo = [&m](int w, int k) { return m.data(m.index(w, k), Qt::BackgroundRole); };
+    auto pismo = [&m](int w, int k) { return m.data(m.index(w, k), Qt::ForegroundRole); };
+    QCOMPARE(tlo(0, 1).value<QColor>(), QColor(Qt::white));
+    QCOMPARE(tlo(0, 2).value<QColor>(), QColor(Qt::white));
+    QCOMPARE(tlo(0, 3).value<QColor>(), QColor(244, 244, 244));
+    QCOMPARE(tlo(1, 1).value<QColor>(), QColor(238, 238, 255));
+    QCOMPARE(tlo(1, 12).value<QColor>(), QColor(238, 238, 255));
+    QCOMPARE(pismo(1, 11).value<QColor>(), QColor(Qt::blue));
+    QCOMPARE(pismo(1, 10).value<QColor>(), QColor(Qt::black));
+    QVERIFY(!tlo(2, 1).isValid());
+    QVERIFY(!tlo(0, 0).isValid()); // the fixed column keeps the grid's look
+    QCOMPARE(m.data(m.index(0, 11)).toString(), QStringLiteral("Wyliczony"));
+    QCOMPARE(m.data(m.index(0, 11), Qt::EditRole).toString(), QStringLiteral("W"));
+    QCOMPARE(m.data(m.index(0, 12), Qt::TextAlignmentRole).toInt(),
+             int(Qt::AlignLeft | Qt::AlignVCenter));
+    QCOMPARE(m.data(m.index(0, 5), Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+}
+
+void TestModelPunktow::edycjaTylkoAzymutuIDystansuW() {
+    ModelPunktow m;
+    wypelnij(m, {"1/1/W", "2/2/R", "3/3/"});
+    for (int w = 0; w < 3; ++w) {
+        for (int k = 0; k < ModelPunktow::LiczbaKolumn; ++k) {
+            const bool edytowalna = w == 0 && (k == 1 || k == 2);
+            QCOMPARE(bool(m.flags(m.index(w, k)) & Qt::ItemIsEditable), edytowalna);
+        }
+    }
+}
+
+void TestModelPunktow::oznaczanieZmian() {
+    ModelPunktow m;
+    QSignalSpy zmiany(&m, &ModelPunktow::OznaczZmiany);
+    m.WczytajPunkty(projekt("[Dane]\r\nPunktow=2\r\n[Punkty]\r\nP01=W;9;9;;;\r\nP02=W;1;1;;;\r\n"));
+    QCOMPARE(zmiany.size(), 1); // the sort moved rows; the cell writes of loading mark nothing
+    m.WyczyscPunkty();
+    QCOMPARE(zmiany.size(), 1);
+    m.setData(m.index(0, 1), "5");
+    QCOMPARE(zmiany.size(), 2);
+    m.setData(m.index(0, 1), "5"); // unchanged
+    QCOMPARE(zmiany.size(), 2);
+}
+
+void TestModelPunktow::numeracjaNiePrzepisujeKomorek() {
+    ModelPunktow m;
+    wypelnij(m, {"1/1", "2/2", "3/3", "4/"});
+    m.NumerujPunkty();
+    QSignalSpy zmienione(&m, &QAbstractItemModel::dataChanged);
+    m.setData(m.index(3, 2), "4");
+    m.NumerujPunkty();
+    QCOMPARE(zmienione.size(), 2); // the edited cell and the one new number
+    QCOMPARE(m.LiczbaPunktow(), 4);
+}
+
+void TestModelPunktow::usunWierszOstatni() {
+    ModelPunktow m;
+    wypelnij(m, {"1/1/W/x"});
+    UsunWiersz(m, 0);
+    QCOMPARE(m.rowCount(), 1);
+    QCOMPARE(m.tekst(0, ModelPunktow::kOpis), QString());
+    wypelnij(m, {"1/1", "2/2"});
+    UsunWiersz(m, 0);
+    QCOMPARE(m.rowCount(), 1);
+    QCOMPARE(m.tekst(0, ModelPunktow::kAzymut), QStringLiteral("2"));
+}
+
+QTEST_GUILESS_MAIN(TestModelPunktow)
+#include "tst_modelpunktow.moc"
