@@ -2,8 +2,12 @@
 
 #include "about/formoprogramie.h"
 #include "app/ikony.h"
+#include "app/polaliczb.h"
 #include "geo/geodezja.h"
 #include "map/nawigacja.h"
+#include "points/formpunktreczny.h"
+#include "points/formpunktyem.h"
+#include "points/modelpunktow.h"
 #include "shell/blad.h"
 #include "shell/dm.h"
 #include "shell/foldery.h"
@@ -75,22 +79,6 @@ QFrame *separator(QWidget *parent, const QString &nazwa) {
     s->setFixedSize(5, 20);
     s->setStyleSheet(QStringLiteral("background: #a0a0a0; margin: 0 1px;"));
     return s;
-}
-
-QLineEdit *poleLiczby(QWidget *parent, const QString &nazwa, const QString &wzor,
-                      const QString &podpowiedz) {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(nazwa);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(wzor), e));
-    e->setToolTip(podpowiedz);
-    e->setAlignment(Qt::AlignRight);
-    e->setFixedWidth(nazwa == QLatin1String("AdvEdit5") || nazwa == QLatin1String("AdvEdit8") ? 56
-                                                                                              : 40);
-    return e;
-}
-
-int setneSekund(const QLineEdit *e) {
-    return int(std::lround(double(TekstLiczba(e->text().replace(u',', u'.'), 0.0f)) * 100.0));
 }
 
 } // namespace
@@ -281,6 +269,12 @@ void TForm_1VELM::zbudujAkcje() {
         WTrakcieNawigacji = false;
         OdswiezAkcje();
     });
+    connect(akcja("aPunktyEM"), &QAction::triggered, this, [this] {
+        if (Form_PunktyEM)
+            Form_PunktyEM->exec();
+        // The sheet is redrawn here once it can be rendered.
+        OdswiezAkcje();
+    });
     connect(akcja("aPokazInfo"), &QAction::triggered, this, [this] {
         ukryjDymek();
         OdswiezAkcje();
@@ -371,8 +365,6 @@ void TForm_1VELM::zbudujPopup() {
     spmNawiguj->setFrameShape(QFrame::StyledPanel);
     auto *siatka = new QGridLayout(spmNawiguj);
 
-    const QString calkowita = QStringLiteral("\\d{0,3}");
-    const QString sekundy = QStringLiteral("\\d{0,2}([.,]\\d{0,2})?");
     auto wiersz = [&](int r, const QString &tytul, const QString &podpowiedz, QLineEdit *&st,
                       QLineEdit *&mi, QLineEdit *&se, int numer) {
         siatka->addWidget(new QLabel(tytul, spmNawiguj), r, 0);
@@ -380,9 +372,13 @@ void TForm_1VELM::zbudujPopup() {
         panel->setObjectName(QStringLiteral("Panel%1").arg(r + 1));
         auto *h = new QHBoxLayout(panel);
         h->setContentsMargins(0, 0, 0, 0);
-        st = poleLiczby(panel, QStringLiteral("AdvEdit%1").arg(numer), calkowita, podpowiedz);
-        mi = poleLiczby(panel, QStringLiteral("AdvEdit%1").arg(numer + 1), calkowita, podpowiedz);
-        se = poleLiczby(panel, QStringLiteral("AdvEdit%1").arg(numer + 2), sekundy, podpowiedz);
+        using PolaLiczb::Rodzaj;
+        st = PolaLiczb::utworz(panel, QStringLiteral("AdvEdit%1").arg(numer), Rodzaj::Calkowite,
+                               podpowiedz);
+        mi = PolaLiczb::utworz(panel, QStringLiteral("AdvEdit%1").arg(numer + 1), Rodzaj::Calkowite,
+                               podpowiedz);
+        se = PolaLiczb::utworz(panel, QStringLiteral("AdvEdit%1").arg(numer + 2), Rodzaj::Sekundy,
+                               podpowiedz);
         for (auto [pole, znak] : {std::pair{st, "°"}, std::pair{mi, "'"}, std::pair{se, "\""}}) {
             h->addWidget(pole);
             h->addWidget(new QLabel(QString::fromUtf8(znak), panel));
@@ -434,16 +430,11 @@ bool TForm_1VELM::eventFilter(QObject *o, QEvent *e) {
     if (!pole || pole->parentWidget() == nullptr || !spmNawiguj->isAncestorOf(pole))
         return QMainWindow::eventFilter(o, e);
 
-    const bool strzalka = k->key() == Qt::Key_Up || k->key() == Qt::Key_Down;
-    if (pole == AdvEdit5 || pole == AdvEdit8) {
-        const int setne = KrokSekund(setneSekund(pole), k->key(), k->modifiers());
-        pole->setText(QString::number(setne / 100.0, 'f', 2));
-    } else {
-        const bool stopnie = pole == AdvEdit3 || pole == AdvEdit6;
-        int v = 0;
-        IniFile::liczbaCalkowita(pole->text(), v);
-        pole->setText(QString::number(KrokCalkowity(v, k->key(), 0, stopnie ? 90 : 59)));
-    }
+    const bool sekundy = pole == AdvEdit5 || pole == AdvEdit8;
+    const bool stopnie = pole == AdvEdit3 || pole == AdvEdit6;
+    const bool strzalka = PolaLiczb::krok(
+        pole, k, sekundy ? PolaLiczb::Rodzaj::Sekundy : PolaLiczb::Rodzaj::Calkowite,
+        stopnie ? 90 : 59, true);
     if (enter) {
         spmNawiguj_OnButtonClick();
         return true;
@@ -479,15 +470,8 @@ void TForm_1VELM::IdzDoURL() {
 }
 
 void TForm_1VELM::ZastosujWsp() {
-    auto wsp = [](QLineEdit *s, QLineEdit *m, QLineEdit *se) {
-        TWspolrzedna w;
-        IniFile::liczbaCalkowita(s->text(), w.Stopnie);
-        IniFile::liczbaCalkowita(m->text(), w.Minuty);
-        w.Sekundy = float(setneSekund(se) / 100.0);
-        return w;
-    };
-    WspolN = wsp(AdvEdit3, AdvEdit4, AdvEdit5);
-    WspolE = wsp(AdvEdit6, AdvEdit7, AdvEdit8);
+    WspolN = PolaLiczb::odczytaj(AdvEdit3, AdvEdit4, AdvEdit5);
+    WspolE = PolaLiczb::odczytaj(AdvEdit6, AdvEdit7, AdvEdit8);
     Zoom = AdvSpinEdit1->value();
     Precyzja = Skale.PrecyzjaZoomu(Zoom);
     ZbudujURL();
@@ -497,12 +481,8 @@ void TForm_1VELM::ZastosujWsp() {
 }
 
 void TForm_1VELM::PokazWsp() {
-    AdvEdit3->setText(QString::number(WspolN.Stopnie));
-    AdvEdit4->setText(QString::number(WspolN.Minuty));
-    AdvEdit5->setText(QString::number(double(WspolN.Sekundy), 'f', 2));
-    AdvEdit6->setText(QString::number(WspolE.Stopnie));
-    AdvEdit7->setText(QString::number(WspolE.Minuty));
-    AdvEdit8->setText(QString::number(double(WspolE.Sekundy), 'f', 2));
+    PolaLiczb::pokaz(WspolN, AdvEdit3, AdvEdit4, AdvEdit5);
+    PolaLiczb::pokaz(WspolE, AdvEdit6, AdvEdit7, AdvEdit8);
     AdvSpinEdit1->setValue(Zoom);
 }
 
@@ -550,8 +530,29 @@ StanDokumentu TForm_1VELM::stanDokumentu() const {
     d.MapaNaWsp = MapaNaWsp;
     d.WTrakcieNawigacji = WTrakcieNawigacji;
     d.ZrzutWToku = ZrzutWToku;
-    d.LiczbaPunktow = 0; // the points list arrives with the points window
+    d.LiczbaPunktow = Form_PunktyEM ? Form_PunktyEM->punkty()->LiczbaPunktow() : 0;
     return d;
+}
+
+Odniesienie TForm_1VELM::odniesienie() const {
+    Odniesienie o;
+    o.N = WspolN;
+    o.E = WspolE;
+    o.PromZiemi = Opcje.PromZiemi;
+    return o;
+}
+
+void TForm_1VELM::polaczZOknami() {
+    // The windows of the run exist before the first show; from here on they read this document.
+    if (Form_PunktyEM) {
+        ModelPunktow *punkty = Form_PunktyEM->punkty();
+        punkty->ustawKontekst([this] { return KontekstPunktow{odniesienie(), Precyzja}; });
+        connect(punkty, &ModelPunktow::OznaczZmiany, this, &TForm_1VELM::OznaczZmiany,
+                Qt::UniqueConnection);
+        Form_PunktyEM->ustawTekstWspolrzednych([this] { return AdvEdit2->text(); });
+    }
+    if (Form_PunktReczny)
+        Form_PunktReczny->ustawOdniesienie([this] { return odniesienie(); });
 }
 
 void TForm_1VELM::OdswiezAkcje() {
@@ -613,6 +614,8 @@ void TForm_1VELM::NowyProjekt() {
     Zoom = Opcje.DefZoom;
     Precyzja = Skale.PrecyzjaZoomu(Zoom);
     Etap = 0;
+    if (Form_PunktyEM)
+        Form_PunktyEM->punkty()->WyczyscPunkty();
     ObrazArkusza = QImage();
     ustawWidok();
     m_stos->show();
@@ -670,6 +673,7 @@ void TForm_1VELM::showEvent(QShowEvent *e) {
     if (!PierwszePokazanie)
         return;
     KursorCzekaj();
+    polaczZOknami();
     WczytajUstawienia();
     // Project files named on the command line arrive with the project reader.
     NowyProjekt();

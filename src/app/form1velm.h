@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/stanakcji.h"
-#include "geo/punkt.h"
+#include "geo/geodezja.h"
 #include "map/skalemapy.h"
 #include "shell/ustawienia.h"
 
@@ -49,6 +49,8 @@ public:
     void ZapiszUstawienia();
 
     QAction *akcja(const QString &nazwa) const;
+    // What the geodesy of this document computes from.
+    Odniesienie odniesienie() const;
     StanDokumentu stanDokumentu() const;
 
     // Document fields.
@@ -102,6 +104,7 @@ private:
     void WebView1_OnSourceChanged();
     void WebView1_OnNavigationCompleted();
     void ukryjDymek();
+    void polaczZOknami();
 
     QString m_folderDanych;
     QStringList m_argumenty;

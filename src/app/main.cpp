@@ -1,6 +1,8 @@
 #include "about/formoprogramie.h"
 #include "app/form1velm.h"
 #include "app/instancja.h"
+#include "points/formpunktreczny.h"
+#include "points/formpunktyem.h"
 #include "shell/dm.h"
 #include "shell/foldery.h"
 
@@ -40,7 +42,9 @@ int main(int argc, char *argv[]) {
     dm.ustawWlasciciela(&okno);
     // The other windows follow in their fixed order as they arrive; all exist before the first
     // show of the main window.
+    TForm_PunktyEM punktyEM(&okno);
     TForm_OProgramie oProgramie(&okno);
+    TForm_PunktReczny punktReczny(&okno);
     QObject::connect(&instancja, &Instancja::aktywujOkno, &okno, [&okno] {
         qCInfo(lcInstancja) << "activated by a second copy";
         okno.setWindowState(okno.windowState() & ~Qt::WindowMinimized);

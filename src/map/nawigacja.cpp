@@ -48,7 +48,7 @@ int KrokCalkowity(int wartosc, int klawisz, int min, int max) {
     return int(std::clamp<qint64>(v, min, max));
 }
 
-int KrokSekund(int setne, int klawisz, Qt::KeyboardModifiers modyfikatory) {
+int KrokSekund(int setne, int klawisz, Qt::KeyboardModifiers modyfikatory, bool zAlt) {
     int krok = 0;
     if (klawisz == Qt::Key_Up || klawisz == Qt::Key_Down) {
         const Qt::KeyboardModifiers m = modyfikatory & ~Qt::KeypadModifier;
@@ -56,7 +56,7 @@ int KrokSekund(int setne, int klawisz, Qt::KeyboardModifiers modyfikatory) {
             krok = 100;
         else if (m & Qt::ShiftModifier)
             krok = 10;
-        else if (m & Qt::AltModifier)
+        else if ((m & Qt::AltModifier) && zAlt)
             krok = 1;
         if (klawisz == Qt::Key_Down)
             krok = -krok;

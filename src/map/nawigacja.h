@@ -24,6 +24,7 @@ bool MapaNaWspPoZmianie(bool mapaNaWsp, const QString &uri, const QString &poleA
 // Key-down in a degree or minute box: Up adds 1 and Down subtracts 1 whatever the modifiers,
 // then the value is clamped into [min, max] for every key.
 int KrokCalkowity(int wartosc, int klawisz, int min, int max);
-// Key-down in a seconds box: Up/Down step 1 with no modifier, 0.1 with Shift, 0.01 with Alt;
-// then the value is clamped into 0..59.9 for every key. Returns hundredths.
-int KrokSekund(int setne, int klawisz, Qt::KeyboardModifiers modyfikatory);
+// Key-down in a seconds box: Up/Down step 1 with no modifier, 0.1 with Shift, 0.01 with Alt
+// (when `zAlt`; otherwise Alt does not step); then the value is clamped into 0..59.9 for every
+// key. Works in hundredths.
+int KrokSekund(int setne, int klawisz, Qt::KeyboardModifiers modyfikatory, bool zAlt = true);

@@ -1,4 +1,6 @@
 #include "app/form1velm.h"
+#include "points/formpunktyem.h"
+#include "points/modelpunktow.h"
 #include "shell/dm.h"
 #include "shell/foldery.h"
 #include "shell/inifile.h"
@@ -55,6 +57,7 @@ private slots:
     void zamkniecieAnulowane();
     void umieszczenieMaksymalizowane();
     void bladZapisuUstawien();
+    void punktyIOknoGlowne();
     void zrzutEkranu();
 
 private:
@@ -319,6 +322,33 @@ void TestForm1VELM::bladZapisuUstawien() {
     QCOMPARE(bledy.size(), 1);
     QCOMPARE(bledy[0].ikona, int(TDM::IkonaBlad));
     QCOMPARE(bledy[0].tresc, QStringLiteral("Unable to write to ") + plikUstawien());
+}
+
+void TestForm1VELM::punktyIOknoGlowne() {
+    TForm_PunktyEM punktyEM;
+    auto okno = otworz();
+    QVERIFY(okno);
+    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    ModelPunktow *m = punktyEM.punkty();
+    QVERIFY(!okno->akcja("aZapiszJPG")->isEnabled());
+    // Typing into the grid marks the document; a complete point enables the picture export.
+    m->setData(m->index(0, ModelPunktow::kTyp), "W");
+    m->setData(m->index(0, ModelPunktow::kAzymut), "90");
+    m->setData(m->index(0, ModelPunktow::kDystans), "1000");
+    m->PrzeliczWiersz(0);
+    m->NumerujPunkty();
+    QVERIFY(okno->windowTitle().startsWith(u'*'));
+    QCOMPARE(m->TekstE(0), QStringLiteral("20°0'52.41\"")); // from the document's reference point
+    okno->OdswiezAkcje();
+    QVERIFY(okno->akcja("aZapiszJPG")->isEnabled());
+    // New empties the list.
+    m_odpowiedzi = {TDM::WynikNie};
+    okno->akcja("aNowy")->trigger();
+    QCOMPARE(m->LiczbaPunktow(), 0);
+    QCOMPARE(m->rowCount(), 1);
+    QVERIFY(!okno->akcja("aZapiszJPG")->isEnabled());
+    QVERIFY(!okno->windowTitle().startsWith(u'*'));
+    okno->WebView1->stop();
 }
 
 void TestForm1VELM::zrzutEkranu() {

@@ -109,25 +109,33 @@ void TestNawigacja::krokSekund_data() {
     QTest::addColumn<int>("setne");
     QTest::addColumn<int>("klawisz");
     QTest::addColumn<int>("modyfikatory");
+    QTest::addColumn<bool>("zAlt");
     QTest::addColumn<int>("wynik");
-    QTest::newRow("up by 1") << 1000 << int(Qt::Key_Up) << 0 << 1100;
-    QTest::newRow("Shift+Up by 0.1") << 1000 << int(Qt::Key_Up) << int(Qt::ShiftModifier) << 1010;
-    QTest::newRow("Alt+Down by 0.01") << 1000 << int(Qt::Key_Down) << int(Qt::AltModifier) << 999;
+    QTest::newRow("up by 1") << 1000 << int(Qt::Key_Up) << 0 << true << 1100;
+    QTest::newRow("Shift+Up by 0.1")
+        << 1000 << int(Qt::Key_Up) << int(Qt::ShiftModifier) << true << 1010;
+    QTest::newRow("Alt+Down by 0.01")
+        << 1000 << int(Qt::Key_Down) << int(Qt::AltModifier) << true << 999;
     QTest::newRow("Shift+Up on 59.85 clamps to 59.9")
-        << 5985 << int(Qt::Key_Up) << int(Qt::ShiftModifier) << 5990;
-    QTest::newRow("Alt+Down on 0.00 stays") << 0 << int(Qt::Key_Down) << int(Qt::AltModifier) << 0;
+        << 5985 << int(Qt::Key_Up) << int(Qt::ShiftModifier) << true << 5990;
+    QTest::newRow("Alt+Down on 0.00 stays")
+        << 0 << int(Qt::Key_Down) << int(Qt::AltModifier) << true << 0;
     QTest::newRow("Shift wins over Alt")
-        << 0 << int(Qt::Key_Up) << int(Qt::ShiftModifier | Qt::AltModifier) << 10;
+        << 0 << int(Qt::Key_Up) << int(Qt::ShiftModifier | Qt::AltModifier) << true << 10;
     QTest::newRow("Ctrl alone does not step")
-        << 500 << int(Qt::Key_Up) << int(Qt::ControlModifier) << 500;
-    QTest::newRow("typed past the range clamps") << 7000 << int(Qt::Key_Return) << 0 << 5990;
+        << 500 << int(Qt::Key_Up) << int(Qt::ControlModifier) << true << 500;
+    QTest::newRow("manual point dialog: Alt does not step")
+        << 1000 << int(Qt::Key_Up) << int(Qt::AltModifier) << false << 1000;
+    QTest::newRow("typed past the range clamps")
+        << 7000 << int(Qt::Key_Return) << 0 << true << 5990;
 }
 
 void TestNawigacja::krokSekund() {
     QFETCH(int, setne);
     QFETCH(int, klawisz);
     QFETCH(int, modyfikatory);
-    QTEST(KrokSekund(setne, klawisz, Qt::KeyboardModifiers(modyfikatory)), "wynik");
+    QFETCH(bool, zAlt);
+    QTEST(KrokSekund(setne, klawisz, Qt::KeyboardModifiers(modyfikatory), zAlt), "wynik");
 }
 
 QTEST_GUILESS_MAIN(TestNawigacja)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "geo/punkt.h"
+
+#include <QString>
+
+class QKeyEvent;
+class QLineEdit;
+class QWidget;
+
+// The degree, minute and seconds boxes of the coordinate pop-up and the manual point dialog.
+namespace PolaLiczb {
+
+enum class Rodzaj { Calkowite, Sekundy };
+
+QLineEdit *utworz(QWidget *parent, const QString &nazwa, Rodzaj rodzaj, const QString &podpowiedz);
+
+// Seconds in hundredths; "," is taken for ".".
+int setneSekund(const QLineEdit *pole);
+TWspolrzedna odczytaj(const QLineEdit *stopnie, const QLineEdit *minuty, const QLineEdit *sekundy);
+void pokaz(const TWspolrzedna &w, QLineEdit *stopnie, QLineEdit *minuty, QLineEdit *sekundy);
+
+// Key-down in a box: steps on Up/Down and clamps the value for every key. Returns true for the
+// arrows, which the box must not handle itself.
+bool krok(QLineEdit *pole, const QKeyEvent *klawisz, Rodzaj rodzaj, int maks, bool zAlt);
+
+} // namespace PolaLiczb

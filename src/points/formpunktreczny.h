@@ -1,0 +1,64 @@
+#pragma once
+
+#include "geo/geodezja.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+
+// The manual point dialog: edits one point of kind "R". The distance is computed from the
+// coordinates; the azimuth is the user's.
+class TForm_PunktReczny : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm_PunktReczny(QWidget *parent = nullptr);
+    ~TForm_PunktReczny() override;
+
+    // The reference point the distance is computed from.
+    void ustawOdniesienie(std::function<Odniesienie()> odniesienie) {
+        m_odniesienie = std::move(odniesienie);
+    }
+
+    // Shows the dialog modally on `punkt`; true when it was accepted, `punkt` then edited.
+    bool EdytujPunktReczny(TPunkt &punkt);
+
+    void WczytajPola();
+    void ZapiszPola();
+    TWspolrzedna OdczytajN() const;
+    TWspolrzedna OdczytajE() const;
+
+    bool Zmiany = false;
+    bool Wczytywanie = false;
+
+    QLineEdit *AdvEdit1 = nullptr; // azimuth
+    QLineEdit *AdvEdit2 = nullptr; // distance, display only
+    QLineEdit *AdvEdit3 = nullptr; // latitude degrees, minutes, seconds
+    QLineEdit *AdvEdit4 = nullptr;
+    QLineEdit *AdvEdit5 = nullptr;
+    QLineEdit *AdvEdit6 = nullptr; // longitude degrees, minutes, seconds
+    QLineEdit *AdvEdit7 = nullptr;
+    QLineEdit *AdvEdit8 = nullptr;
+    QLineEdit *AdvEdit9 = nullptr; // description
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnAnuluj = nullptr;
+
+public slots:
+    void reject() override; // "Anuluj" and Esc: close without storing and without a question
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    // May the dialog close by its title-bar button? Asks when something changed.
+    bool PytajOZapis();
+    void przeliczDystans();
+
+    TPunkt *Punkt = nullptr;
+    std::function<Odniesienie()> m_odniesienie;
+};
+
+extern TForm_PunktReczny *Form_PunktReczny;

@@ -1,0 +1,296 @@
+#include "formpunktyem.h"
+
+#include "app/ikony.h"
+#include "points/formpunktreczny.h"
+#include "points/modelpunktow.h"
+#include "shell/inifile.h"
+#include "shell/serwisy.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TForm_PunktyEM *Form_PunktyEM = nullptr;
+
+namespace {
+
+int calkowita(const QString &t) {
+    int v = 0;
+    return IniFile::liczbaCalkowita(t, v) ? v : 0;
+}
+
+// The integer editor of the azimuth and distance cells; reports each finished edit.
+class EdytorLiczb : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &o,
+                          const QModelIndex &i) const override {
+        auto *e = qobject_cast<QLineEdit *>(QStyledItemDelegate::createEditor(parent, o, i));
+        if (e) {
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression("-?\\d{0,9}"), e));
+            e->setAlignment(Qt::AlignCenter);
+        }
+        return e;
+    }
+    void initStyleOption(QStyleOptionViewItem *o, const QModelIndex &i) const override {
+        QStyledItemDelegate::initStyleOption(o, i);
+        if (i.column() == ModelPunktow::kNr) // the fixed column looks like the header
+            o->backgroundBrush = o->palette.button();
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &i) const override {
+        QStyledItemDelegate::setModelData(editor, model, i);
+        emit edycjaZakonczona(i);
+    }
+signals:
+    void edycjaZakonczona(const QModelIndex &i) const;
+};
+
+QFrame *separator(QWidget *parent) {
+    auto *s = new QFrame(parent);
+    s->setFixedSize(5, 20);
+    s->setStyleSheet(QStringLiteral("background: #a0a0a0; margin: 0 1px;"));
+    return s;
+}
+
+} // namespace
+
+void SiatkaPunktow::zakonczEdycje() {
+    if (state() != EditingState)
+        return;
+    if (QWidget *edytor = indexWidget(currentIndex())) {
+        commitData(edytor);
+        closeEditor(edytor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void SiatkaPunktow::keyPressEvent(QKeyEvent *e) {
+    if (e->key() == Qt::Key_Down && e->modifiers() == Qt::NoModifier && model() &&
+        currentIndex().row() == model()->rowCount() - 1) {
+        emit dodajWierszStrzalka();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        emit enterNaWierszu();
+    QTableView::keyPressEvent(e);
+}
+
+TForm_PunktyEM::TForm_PunktyEM(QWidget *parent) : QDialog(parent) {
+    if (!Form_PunktyEM)
+        Form_PunktyEM = this;
+    setObjectName(QStringLiteral("Form_PunktyEM"));
+    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+    resize(984, 511);
+
+    m_model = new ModelPunktow(this);
+
+    auto *pasek = new QToolBar(this);
+    pasek->setObjectName(QStringLiteral("AdvPanel1"));
+    pasek->setIconSize(QSize(16, 16));
+    auto akcja = [this](const char *nazwa, const QString &napis, const QString &podpowiedz,
+                        const QIcon &ikona, const QKeySequence &skrot) {
+        auto *a = new QAction(ikona, napis, this);
+        a->setObjectName(QLatin1String(nazwa));
+        a->setToolTip(podpowiedz);
+        a->setStatusTip(podpowiedz);
+        a->setShortcut(skrot);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        return a;
+    };
+    aDodaj = akcja("aDodaj", QStringLiteral("Dodaj"), QStringLiteral("Dodaj punkt 'Wyliczony'"),
+                   Ikona(QStringLiteral("list-add"), QStringLiteral("+"), QColor(40, 140, 70)),
+                   QKeySequence(Qt::Key_Insert));
+    aEdytuj = akcja(
+        "aEdytuj", QStringLiteral("Edytuj"), QStringLiteral("Edytuj punkt 'Ręczny'"),
+        Ikona(QStringLiteral("document-edit"), QStringLiteral("✎"), QColor(40, 100, 180)), {});
+    aUsun = akcja("aUsun", QStringLiteral("Usuń"), QStringLiteral("Usuń punkt"),
+                  Ikona(QStringLiteral("list-remove"), QStringLiteral("−"), QColor(190, 50, 40)),
+                  QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    aSortuj = akcja(
+        "aSortuj", QStringLiteral("Sortuj"), QStringLiteral("Sortuj"),
+        Ikona(QStringLiteral("view-sort-ascending"), QStringLiteral("↓"), QColor(100, 100, 110)),
+        {});
+    aEksport = akcja(
+        "aEksport", QStringLiteral("Eksport"), QStringLiteral("Eksport do XLS"),
+        Ikona(QStringLiteral("x-office-spreadsheet"), QStringLiteral("X"), QColor(40, 140, 70)),
+        {});
+    pasek->addAction(aDodaj);
+    pasek->addAction(aEdytuj);
+    pasek->addAction(aUsun);
+    pasek->addWidget(separator(pasek));
+    for (QAction *a : {aSortuj, aEksport}) {
+        pasek->addAction(a);
+        auto *b = qobject_cast<QToolButton *>(pasek->widgetForAction(a));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setMinimumWidth(60);
+        pasek->addWidget(separator(pasek));
+    }
+
+    SG1 = new SiatkaPunktow(this);
+    SG1->setObjectName(QStringLiteral("SG1"));
+    SG1->setModel(m_model);
+    auto *edytor = new EdytorLiczb(SG1);
+    SG1->setItemDelegate(edytor);
+    QFont pismo = SG1->font();
+    pismo.setPointSize(8); // the column widths are sized for an 8-point face
+    SG1->setFont(pismo);
+    SG1->verticalHeader()->hide();
+    SG1->verticalHeader()->setDefaultSectionSize(22);
+    SG1->horizontalHeader()->setFixedHeight(22);
+    SG1->horizontalHeader()->setSectionsClickable(false);
+    for (int k = 0; k < ModelPunktow::LiczbaKolumn; ++k)
+        SG1->setColumnWidth(k, ModelPunktow::szerokoscKolumny(k));
+    SG1->setSelectionMode(QAbstractItemView::SingleSelection);
+    SG1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                         QAbstractItemView::AnyKeyPressed);
+    SG1->setStyleSheet(QStringLiteral("QTableView { selection-background-color: rgb(135,206,235); "
+                                      "selection-color: black; }"));
+
+    auto *stan = new QStatusBar(this);
+    auto *napis = new QLabel(QStringLiteral("Liczba punktów:"), stan);
+    napis->setFixedWidth(100);
+    m_liczba = new QLabel(QStringLiteral("0"), stan);
+    m_liczba->setObjectName(QStringLiteral("LiczbaPunktow"));
+    m_liczba->setFixedWidth(50);
+    stan->addWidget(napis);
+    stan->addWidget(m_liczba);
+
+    auto *uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(0, 0, 0, 0);
+    uklad->setSpacing(0);
+    uklad->addWidget(pasek);
+    uklad->addWidget(SG1);
+    uklad->addWidget(stan);
+
+    connect(m_model, &ModelPunktow::liczbaPunktowZmieniona, this,
+            [this](int n) { m_liczba->setText(QString::number(n)); });
+    connect(aDodaj, &QAction::triggered, this, &TForm_PunktyEM::aDodajExecute);
+    connect(aEdytuj, &QAction::triggered, this, [this] {
+        EdytujPunkt(biezacyWiersz());
+        OdswiezAkcje();
+    });
+    connect(aUsun, &QAction::triggered, this, &TForm_PunktyEM::aUsunExecute);
+    connect(aSortuj, &QAction::triggered, this, &TForm_PunktyEM::aSortujExecute);
+    connect(aEksport, &QAction::triggered, this, &TForm_PunktyEM::aEksportExecute);
+    connect(edytor, &EdytorLiczb::edycjaZakonczona, this, &TForm_PunktyEM::SG1_OnEditCellDone);
+    connect(SG1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TForm_PunktyEM::OdswiezAkcje);
+    connect(SG1, &SiatkaPunktow::dodajWierszStrzalka, this, &TForm_PunktyEM::dodajWyliczony);
+    connect(SG1, &SiatkaPunktow::enterNaWierszu, this, [this] {
+        if (aEdytuj->isEnabled())
+            aEdytuj->trigger();
+    });
+    connect(SG1, &QAbstractItemView::doubleClicked, this, [this] {
+        if (aEdytuj->isEnabled())
+            aEdytuj->trigger();
+    });
+    OdswiezAkcje();
+}
+
+TForm_PunktyEM::~TForm_PunktyEM() {
+    if (Form_PunktyEM == this)
+        Form_PunktyEM = nullptr;
+}
+
+int TForm_PunktyEM::biezacyWiersz() const {
+    const int w = SG1->currentIndex().row();
+    return w < 0 ? 0 : w;
+}
+
+void TForm_PunktyEM::OdswiezAkcje() {
+    const bool punkty = m_model->LiczbaPunktow() != 0;
+    aUsun->setEnabled(punkty);
+    aSortuj->setEnabled(punkty);
+    aEksport->setEnabled(punkty);
+    aEdytuj->setEnabled(m_model->TypPunktu(biezacyWiersz()) == QLatin1String("R"));
+}
+
+void TForm_PunktyEM::showEvent(QShowEvent *e) {
+    setWindowTitle(QStringLiteral("Punkty EM  -  ") + (m_tekstWsp ? m_tekstWsp() : QString()));
+    m_model->UsunNiekompletne();
+    m_model->SortujPunkty();
+    SG1->setCurrentIndex(m_model->index(0, ModelPunktow::kAzymut));
+    OdswiezAkcje();
+    QDialog::showEvent(e);
+}
+
+void TForm_PunktyEM::done(int r) {
+    SG1->zakonczEdycje();
+    m_model->UsunNiekompletne();
+    m_model->SortujPunkty();
+    m_model->NumerujPunkty();
+    QDialog::done(r);
+}
+
+void TForm_PunktyEM::dodajWyliczony() {
+    // The new computed row starts on the azimuth of the row it was asked from.
+    m_model->OstatniAzymut = calkowita(m_model->tekst(biezacyWiersz(), ModelPunktow::kAzymut));
+    const int kolumna = std::max(SG1->currentIndex().column(), 0);
+    const int w = m_model->DodajWiersz();
+    m_model->setData(m_model->index(w, ModelPunktow::kAzymut),
+                     QString::number(m_model->OstatniAzymut));
+    m_model->setData(m_model->index(w, ModelPunktow::kTyp), QStringLiteral("W"));
+    SG1->setCurrentIndex(m_model->index(w, kolumna));
+    OdswiezAkcje();
+}
+
+void TForm_PunktyEM::aDodajExecute() {
+    SG1->zakonczEdycje();
+    dodajWyliczony();
+}
+
+void TForm_PunktyEM::EdytujPunkt(int wiersz) {
+    if (!Form_PunktReczny)
+        return;
+    TPunkt p = m_model->WierszDoPunktu(wiersz);
+    if (Form_PunktReczny->EdytujPunktReczny(p)) {
+        m_model->PunktDoWiersza(p, wiersz);
+        emit m_model->OznaczZmiany();
+    }
+}
+
+void TForm_PunktyEM::aUsunExecute() {
+    SG1->zakonczEdycje();
+    UsunWiersz(*m_model, biezacyWiersz());
+    m_model->NumerujPunkty();
+    OdswiezAkcje();
+}
+
+void TForm_PunktyEM::aSortujExecute() {
+    SG1->zakonczEdycje();
+    m_model->UsunNiekompletne();
+    m_model->SortujPunkty();
+    m_model->NumerujPunkty();
+    if (m_odswiezArkusz)
+        m_odswiezArkusz();
+    OdswiezAkcje();
+}
+
+void TForm_PunktyEM::aEksportExecute() {
+    SG1->zakonczEdycje();
+    m_model->UsunNiekompletne();
+    m_model->SortujPunkty();
+    m_model->NumerujPunkty();
+    // The export window that takes it from here arrives with the workbook export.
+    OdswiezAkcje();
+}
+
+void TForm_PunktyEM::SG1_OnEditCellDone(const QModelIndex &i) {
+    if (m_model->TypPunktu(i.row()).isEmpty())
+        m_model->setData(m_model->index(i.row(), ModelPunktow::kTyp), QStringLiteral("W"));
+    m_model->NumerujPunkty();
+    m_model->PrzeliczWiersz(i.row());
+    OdswiezAkcje();
+}
+
+#include "formpunktyem.moc"
