@@ -38,11 +38,6 @@ QStringList kolumna(const ModelPunktow &m, int k) {
     return wynik;
 }
 
-IniFile projekt(const QByteArray &tresc) {
-    IniFile ini;
-    ini.wczytajBajty(tresc);
-    return ini;
-}
 } // namespace
 
 class TestModelPunktow : public QObject {
@@ -187,7 +182,7 @@ void TestModelPunktow::zapisIOdczyt() {
     ModelPunktow z;
     z.ustawKontekst(wzorcowy);
     QSignalSpy zmiany(&z, &ModelPunktow::OznaczZmiany);
-    z.WczytajPunkty(projekt(ini.naBajty()));
+    z.WczytajPunkty(iniZBajtow(ini.naBajty()));
     QCOMPARE(zmiany.size(), 0); // loading sorted rows marks nothing
     QCOMPARE(z.LiczbaPunktow(), 3);
     for (int w = 0; w < 3; ++w) {
@@ -205,14 +200,14 @@ void TestModelPunktow::opisZeSrednikiem() {
     IniFile ini;
     m.ZapiszPunkty(ini);
     ModelPunktow z;
-    z.WczytajPunkty(projekt(ini.naBajty()));
+    z.WczytajPunkty(iniZBajtow(ini.naBajty()));
     QCOMPARE(z.tekst(0, ModelPunktow::kOpis), QStringLiteral("a;b;;c"));
 }
 
 void TestModelPunktow::liniaCzteropolowa() {
     ModelPunktow m;
     m.ustawKontekst(wzorcowy);
-    m.WczytajPunkty(projekt("[Dane]\r\nPunktow=1\r\n[Punkty]\r\nP01=R;15;70;52°0'2.00\"\r\n"));
+    m.WczytajPunkty(iniZBajtow("[Dane]\r\nPunktow=1\r\n[Punkty]\r\nP01=R;15;70;52°0'2.00\"\r\n"));
     QCOMPARE(m.LiczbaPunktow(), 1);
     QCOMPARE(m.WierszDoPunktu(0).N, (TWspolrzedna{52, 0, 2.0f}));
     QCOMPARE(m.WierszDoPunktu(0).E, TWspolrzedna{});
@@ -228,7 +223,7 @@ void TestModelPunktow::przeliczeniePrzyInnymOdniesieniu() {
                             "P02=R;0;5;10°0'0.00\";10°0'0.00\";\r\n";
     ModelPunktow m;
     m.ustawKontekst(wzorcowy);
-    m.WczytajPunkty(projekt(plik));
+    m.WczytajPunkty(iniZBajtow(plik));
     QCOMPARE(m.TypPunktu(0), QStringLiteral("R")); // 0/5 sorts before 0/1000
     QCOMPARE(m.TekstN(0), QStringLiteral("10°0'0.00\""));
     QCOMPARE(m.TekstN(1), QStringLiteral("52°0'32.27\""));
@@ -239,14 +234,14 @@ void TestModelPunktow::ogromnePunktow() {
     QElapsedTimer t;
     t.start();
     ModelPunktow m;
-    m.WczytajPunkty(projekt("[Dane]\r\nPunktow=2000000000\r\n[Punkty]\r\nP01=W;1;1;;;\r\n"
-                            "P02=W;2;2;;;\r\nP2000000000=W;3;3;;;\r\nP0003=W;9;9;;;\r\n"));
+    m.WczytajPunkty(iniZBajtow("[Dane]\r\nPunktow=2000000000\r\n[Punkty]\r\nP01=W;1;1;;;\r\n"
+                               "P02=W;2;2;;;\r\nP2000000000=W;3;3;;;\r\nP0003=W;9;9;;;\r\n"));
     QCOMPARE(m.rowCount(), 3);
     QCOMPARE(m.LiczbaPunktow(), 3);
     QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
 
     ModelPunktow bledne;
-    bledne.WczytajPunkty(projekt("[Dane]\r\nPunktow=-5\r\n[Punkty]\r\nP01=W;1;1;;;\r\n"));
+    bledne.WczytajPunkty(iniZBajtow("[Dane]\r\nPunktow=-5\r\n[Punkty]\r\nP01=W;1;1;;;\r\n"));
     QCOMPARE(bledne.rowCount(), 1);
     QCOMPARE(bledne.LiczbaPunktow(), 0);
 }
@@ -255,8 +250,8 @@ void TestModelPunktow::niekompletnyWierszNieWypychaPunktu() {
     // An empty stored line loads as an incomplete row, which sorts first; saving without the
     // points window in between must still write both points.
     ModelPunktow m;
-    m.WczytajPunkty(projekt("[Dane]\r\nPunktow=3\r\n[Punkty]\r\nP01=W;10;10;;;a\r\nP02=\r\n"
-                            "P03=W;20;20;;;b\r\n"));
+    m.WczytajPunkty(iniZBajtow("[Dane]\r\nPunktow=3\r\n[Punkty]\r\nP01=W;10;10;;;a\r\nP02=\r\n"
+                               "P03=W;20;20;;;b\r\n"));
     QCOMPARE(m.rowCount(), 3);
     QCOMPARE(m.LiczbaPunktow(), 2);
     IniFile ini;
@@ -300,7 +295,8 @@ void TestModelPunktow::edycjaTylkoAzymutuIDystansuW() {
 void TestModelPunktow::oznaczanieZmian() {
     ModelPunktow m;
     QSignalSpy zmiany(&m, &ModelPunktow::OznaczZmiany);
-    m.WczytajPunkty(projekt("[Dane]\r\nPunktow=2\r\n[Punkty]\r\nP01=W;9;9;;;\r\nP02=W;1;1;;;\r\n"));
+    m.WczytajPunkty(
+        iniZBajtow("[Dane]\r\nPunktow=2\r\n[Punkty]\r\nP01=W;9;9;;;\r\nP02=W;1;1;;;\r\n"));
     QCOMPARE(zmiany.size(), 1); // the sort moved rows; the cell writes of loading mark nothing
     m.WyczyscPunkty();
     QCOMPARE(zmiany.size(), 1);

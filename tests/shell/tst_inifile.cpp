@@ -17,11 +17,6 @@ QString plikDanych(const char *nazwa) {
     return QStringLiteral(ORVELLO_TEST_DATA "/ini/") + nazwa;
 }
 
-IniFile zBajtow(const QByteArray &b) {
-    IniFile ini;
-    ini.wczytajBajty(b);
-    return ini;
-}
 } // namespace
 
 class TestIniFile : public QObject {
@@ -138,7 +133,7 @@ void TestIniFile::odczyt() {
     QFETCH(QString, sekcja);
     QFETCH(QString, klucz);
     QFETCH(QString, wartosc);
-    const IniFile ini = zBajtow(plik);
+    const IniFile ini = iniZBajtow(plik);
     QCOMPARE(ini.czytajTekst(sekcja, klucz, QStringLiteral("<brak>")), wartosc);
     QCOMPARE(ini.czyKlucz(sekcja, klucz), wartosc != QStringLiteral("<brak>"));
 }
@@ -165,7 +160,7 @@ void TestIniFile::liczby_data() {
 
 void TestIniFile::liczby() {
     QFETCH(QString, wartosc);
-    const IniFile ini = zBajtow(cp("[S]\r\nk=" + wartosc + "\r\n"));
+    const IniFile ini = iniZBajtow(cp("[S]\r\nk=" + wartosc + "\r\n"));
     QTEST(ini.czytajInt("S", "k", 7), "calkowita");
     QTEST(ini.czytajReal("S", "k", -1.0), "rzeczywista");
     QCOMPARE(ini.czytajBool("S", "k", true), ini.czytajInt("S", "k", 1) != 0);
@@ -221,7 +216,7 @@ void TestIniFile::zapis_data() {
 void TestIniFile::zapis() {
     QFETCH(QByteArray, plik);
     QFETCH(QStringList, operacje);
-    IniFile ini = zBajtow(plik);
+    IniFile ini = iniZBajtow(plik);
     for (const QString &op : operacje) {
         const QStringList c = op.split(u' ');
         if (c[0] == "set")
@@ -235,7 +230,7 @@ void TestIniFile::zapis() {
 }
 
 void TestIniFile::kluczeSekcji() {
-    IniFile ini = zBajtow("[S]\r\nB=1\r\n;c\r\na=2\r\nb=3\r\n[T]\r\nx=1\r\n");
+    IniFile ini = iniZBajtow("[S]\r\nB=1\r\n;c\r\na=2\r\nb=3\r\n[T]\r\nx=1\r\n");
     QCOMPARE(ini.klucze("s"), (QStringList{"B", "a", "b"}));
     QCOMPARE(ini.wartosci("S").size(), 2); // the duplicate b is not a second entry
     QVERIFY(ini.klucze("nic").isEmpty());
@@ -247,7 +242,7 @@ void TestIniFile::kluczeSekcji() {
 }
 
 void TestIniFile::utf8PrzyjetyIZapisanyWCp1250() {
-    IniFile ini = zBajtow(QStringLiteral("[Firma]\nNazwa=Łódź 52°\n[Ż]\nk=ą\n").toUtf8());
+    IniFile ini = iniZBajtow(QStringLiteral("[Firma]\nNazwa=Łódź 52°\n[Ż]\nk=ą\n").toUtf8());
     QCOMPARE(ini.czytajTekst("Firma", "Nazwa"), QStringLiteral("Łódź 52°"));
     QCOMPARE(ini.czytajTekst("ż", "K"), QStringLiteral("ą"));
     ini.zapiszTekst("Firma", "Nowy", "ś");
@@ -310,7 +305,7 @@ void TestIniFile::duzyPlikLiniowo() {
 
     QElapsedTimer czas;
     czas.start();
-    IniFile ini = zBajtow(dane);
+    IniFile ini = iniZBajtow(dane);
     qint64 suma = 0;
     for (int i = 1; i <= n; ++i)
         suma += ini.czytajTekst("Mapa", "PNG" + QString::number(i)).size();
@@ -339,11 +334,11 @@ void TestIniFile::wrogieDane_data() {
 
 void TestIniFile::wrogieDane() {
     QFETCH(QByteArray, plik);
-    IniFile ini = zBajtow(plik);
+    IniFile ini = iniZBajtow(plik);
     QCOMPARE(ini.czytajInt("S", "x", 3), 3);
     QVERIFY(ini.czytajTekst("S", "k").size() <= IniFile::MaksDlugoscWartosci);
     ini.zapiszTekst("S", "nowy", "1");
-    QCOMPARE(zBajtow(ini.naBajty()).czytajTekst("S", "nowy"), QStringLiteral("1"));
+    QCOMPARE(iniZBajtow(ini.naBajty()).czytajTekst("S", "nowy"), QStringLiteral("1"));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

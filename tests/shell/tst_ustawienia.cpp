@@ -10,11 +10,6 @@
 namespace {
 const QRect kBiezace(10, 20, 1227, 720);
 
-IniFile zBajtow(const QByteArray &b) {
-    IniFile ini;
-    ini.wczytajBajty(b);
-    return ini;
-}
 } // namespace
 
 class TestUstawienia : public QObject {
@@ -129,7 +124,8 @@ void TestUstawienia::umieszczenieOkna_data() {
 
 void TestUstawienia::umieszczenieOkna() {
     QFETCH(int, stanTeraz);
-    IniFile ini = zBajtow("[Okno]\r\nStan=0\r\nOdLewej=5\r\nOdGory=6\r\nSzer=700\r\nWys=500\r\n");
+    IniFile ini =
+        iniZBajtow("[Okno]\r\nStan=0\r\nOdLewej=5\r\nOdGory=6\r\nSzer=700\r\nWys=500\r\n");
     Ustawienia u = Ustawienia::domyslne();
     u.Okno = QRect(300, 200, 900, 600);
     ZapiszUstawienia(ini, u, stanTeraz, SkaleMapy());
@@ -193,7 +189,7 @@ void TestUstawienia::liczbyRzeczywiste_data() {
 void TestUstawienia::liczbyRzeczywiste() {
     QFETCH(QByteArray, wartosc);
     SkaleMapy skale;
-    const Ustawienia u = WczytajUstawienia(zBajtow("[Opcje]\r\nPromZiemi=" + wartosc),
+    const Ustawienia u = WczytajUstawienia(iniZBajtow("[Opcje]\r\nPromZiemi=" + wartosc),
                                            Ustawienia::domyslne(), skale);
     QTEST(u.PromZiemi, "promien");
     // A 32-bit value is written with the digits of its 32-bit form.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geo/punkt.h"
+#include "shell/inifile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -31,4 +32,10 @@ inline bool zapiszPlik(const QString &sciezka, const QByteArray &dane) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return f.write(dane) == dane.size();
+}
+
+inline IniFile iniZBajtow(const QByteArray &tresc) {
+    IniFile ini;
+    ini.wczytajBajty(tresc);
+    return ini;
 }
