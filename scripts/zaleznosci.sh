@@ -8,16 +8,28 @@ PAKIETY=(
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
     libgsf-1-dev
     fonts-dejavu-core xvfb xauth
+    locales
 )
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+
+# The tests run number texts under a Polish (decimal comma) locale.
+dodaj_locale() {
+    locale -a 2>/dev/null | grep -qi '^pl_PL\.utf-\?8$' ||
+        $SUDO localedef -i pl_PL -c -f UTF-8 pl_PL.UTF-8
+}
 
 brakujace=()
 for p in "${PAKIETY[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || brakujace+=("$p")
 done
-[ ${#brakujace[@]} -eq 0 ] && exit 0
+if [ ${#brakujace[@]} -eq 0 ]; then
+    dodaj_locale
+    exit 0
+fi
 
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
 echo "Instaluję: ${brakujace[*]}"
 $SUDO apt-get update
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${brakujace[@]}"
+dodaj_locale

@@ -45,10 +45,7 @@ private slots:
 };
 
 void TestGeodezja::initTestCase() {
-    // Texts must use "." whatever the process locale says.
-    std::setlocale(LC_ALL, "pl_PL.UTF-8");
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    QVERIFY2(ustawPolskiLocale(), "pl_PL.UTF-8 is not installed: run scripts/zaleznosci.sh");
 }
 
 void TestGeodezja::naWspolrzedna_data() {

@@ -1,7 +1,9 @@
 #include "map/nawigacja.h"
 #include "map/szablonyurl.h"
 
+#include "testsupport.h"
 #include <QLocale>
+
 #include <QTest>
 #include <clocale>
 
@@ -22,8 +24,7 @@ private slots:
 };
 
 void TestNawigacja::initTestCase() {
-    std::setlocale(LC_ALL, "pl_PL.UTF-8");
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    QVERIFY2(ustawPolskiLocale(), "pl_PL.UTF-8 is not installed: run scripts/zaleznosci.sh");
 }
 
 void TestNawigacja::budowaAdresu_data() {

@@ -29,8 +29,7 @@ private slots:
 };
 
 void TestUslugi::initTestCase() {
-    std::setlocale(LC_ALL, "pl_PL.UTF-8");
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    QVERIFY2(ustawPolskiLocale(), "pl_PL.UTF-8 is not installed: run scripts/zaleznosci.sh");
 }
 
 void TestUslugi::formatuj() {

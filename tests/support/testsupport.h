@@ -5,8 +5,10 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QLocale>
 #include <QString>
 #include <QTest>
+#include <clocale>
 
 // Readable coordinates in failure messages.
 namespace QTest {
@@ -38,4 +40,12 @@ inline IniFile iniZBajtow(const QByteArray &tresc) {
     IniFile ini;
     ini.wczytajBajty(tresc);
     return ini;
+}
+
+// Number texts must not follow the process locale: tests switch to Polish, whose decimal
+// separator is a comma, in the C library and in Qt. False when the locale is not installed
+// (scripts/zaleznosci.sh generates it).
+inline bool ustawPolskiLocale() {
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    return std::setlocale(LC_ALL, "pl_PL.UTF-8") && std::localeconv()->decimal_point[0] == ',';
 }
