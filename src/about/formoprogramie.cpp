@@ -86,10 +86,11 @@ TForm_OProgramie::TForm_OProgramie(QWidget *parent) : QDialog(parent) {
 }
 
 void TForm_OProgramie::wypelnij() {
-    Label1->setText(InfoOPliku(m_plik, QStringLiteral("ProductName")));
-    Label2->setText(InfoOPliku(m_plik, QStringLiteral("FileDescription")));
+    const QHash<QString, QString> info = InformacjeOPliku(m_plik);
+    Label1->setText(info.value(QStringLiteral("ProductName")));
+    Label2->setText(info.value(QStringLiteral("FileDescription")));
     Label3->setText(QStringLiteral("Wersja aplikacji: ") +
-                    InfoOPliku(m_plik, QStringLiteral("FileVersion")));
+                    info.value(QStringLiteral("FileVersion")));
     Label8->setToolTip(QStringLiteral("mailto:") + AdresEmail + QStringLiteral("?subject=") +
                        Label1->text());
 }

@@ -66,21 +66,26 @@ QByteArray sekcjaElf(const uchar *dane, qint64 rozmiar, const char *nazwa) {
 
 } // namespace
 
-QString InfoOPliku(const QString &plik, const QString &klucz) {
+QHash<QString, QString> InformacjeOPliku(const QString &plik) {
+    QHash<QString, QString> wynik;
     QFile f(plik.isEmpty() ? QCoreApplication::applicationFilePath() : plik);
     if (!f.open(QIODevice::ReadOnly) || f.size() <= 0)
-        return {};
+        return wynik;
     const uchar *dane = f.map(0, f.size());
     if (!dane)
-        return {};
+        return wynik;
     const QByteArray sekcja = sekcjaElf(dane, f.size(), SekcjaWersji);
     f.unmap(const_cast<uchar *>(dane));
 
     const QList<QByteArray> czesci = sekcja.split('\0');
-    const QByteArray szukany = klucz.toUtf8();
     for (qsizetype i = 0; i + 1 < czesci.size(); i += 2) {
-        if (czesci[i] == szukany)
-            return QString::fromUtf8(czesci[i + 1]);
+        const QString klucz = QString::fromUtf8(czesci[i]);
+        if (!wynik.contains(klucz))
+            wynik.insert(klucz, QString::fromUtf8(czesci[i + 1]));
     }
-    return {};
+    return wynik;
+}
+
+QString InfoOPliku(const QString &plik, const QString &klucz) {
+    return InformacjeOPliku(plik).value(klucz);
 }

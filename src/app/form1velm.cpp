@@ -368,23 +368,14 @@ void TForm_1VELM::zbudujPopup() {
     auto wiersz = [&](int r, const QString &tytul, const QString &podpowiedz, QLineEdit *&st,
                       QLineEdit *&mi, QLineEdit *&se, int numer) {
         siatka->addWidget(new QLabel(tytul, spmNawiguj), r, 0);
-        auto *panel = new QWidget(spmNawiguj);
-        panel->setObjectName(QStringLiteral("Panel%1").arg(r + 1));
-        auto *h = new QHBoxLayout(panel);
-        h->setContentsMargins(0, 0, 0, 0);
-        using PolaLiczb::Rodzaj;
-        st = PolaLiczb::utworz(panel, QStringLiteral("AdvEdit%1").arg(numer), Rodzaj::Calkowite,
-                               podpowiedz);
-        mi = PolaLiczb::utworz(panel, QStringLiteral("AdvEdit%1").arg(numer + 1), Rodzaj::Calkowite,
-                               podpowiedz);
-        se = PolaLiczb::utworz(panel, QStringLiteral("AdvEdit%1").arg(numer + 2), Rodzaj::Sekundy,
-                               podpowiedz);
-        for (auto [pole, znak] : {std::pair{st, "°"}, std::pair{mi, "'"}, std::pair{se, "\""}}) {
-            h->addWidget(pole);
-            h->addWidget(new QLabel(QString::fromUtf8(znak), panel));
+        const PolaLiczb::Trojka t = PolaLiczb::utworzTrojke(spmNawiguj, numer, podpowiedz);
+        t.panel->setObjectName(QStringLiteral("Panel%1").arg(r + 1));
+        st = t.stopnie;
+        mi = t.minuty;
+        se = t.sekundy;
+        for (QLineEdit *pole : {st, mi, se})
             pole->installEventFilter(this);
-        }
-        siatka->addWidget(panel, r, 1);
+        siatka->addWidget(t.panel, r, 1);
     };
     wiersz(0, QStringLiteral("Wsp.N"), QStringLiteral("Szerokość geograficzna"), AdvEdit3, AdvEdit4,
            AdvEdit5, 3);

@@ -4,7 +4,9 @@
 #include "map/nawigacja.h"
 #include "shell/inifile.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <cmath>
@@ -21,6 +23,26 @@ QLineEdit *utworz(QWidget *parent, const QString &nazwa, Rodzaj rodzaj, const QS
     e->setAlignment(Qt::AlignRight);
     e->setFixedWidth(rodzaj == Rodzaj::Sekundy ? 56 : 40);
     return e;
+}
+
+Trojka utworzTrojke(QWidget *parent, int pierwszyNumer, const QString &podpowiedz) {
+    Trojka t;
+    t.panel = new QWidget(parent);
+    auto *h = new QHBoxLayout(t.panel);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto nazwa = [pierwszyNumer](int i) {
+        return QStringLiteral("AdvEdit%1").arg(pierwszyNumer + i);
+    };
+    t.stopnie = utworz(t.panel, nazwa(0), Rodzaj::Calkowite, podpowiedz);
+    t.minuty = utworz(t.panel, nazwa(1), Rodzaj::Calkowite, podpowiedz);
+    t.sekundy = utworz(t.panel, nazwa(2), Rodzaj::Sekundy, podpowiedz);
+    for (auto [pole, znak] :
+         {std::pair{t.stopnie, "°"}, std::pair{t.minuty, "'"}, std::pair{t.sekundy, "\""}}) {
+        h->addWidget(pole);
+        h->addWidget(new QLabel(QString::fromUtf8(znak), t.panel));
+    }
+    h->addStretch();
+    return t;
 }
 
 int setneSekund(const QLineEdit *pole) {

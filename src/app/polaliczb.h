@@ -15,6 +15,16 @@ enum class Rodzaj { Calkowite, Sekundy };
 
 QLineEdit *utworz(QWidget *parent, const QString &nazwa, Rodzaj rodzaj, const QString &podpowiedz);
 
+// Degrees, minutes and seconds boxes "AdvEdit<n>".."AdvEdit<n+2>" in a row with their °, ' and "
+// labels, on a panel of their own.
+struct Trojka {
+    QWidget *panel = nullptr;
+    QLineEdit *stopnie = nullptr;
+    QLineEdit *minuty = nullptr;
+    QLineEdit *sekundy = nullptr;
+};
+Trojka utworzTrojke(QWidget *parent, int pierwszyNumer, const QString &podpowiedz);
+
 // Seconds in hundredths; "," is taken for ".".
 int setneSekund(const QLineEdit *pole);
 TWspolrzedna odczytaj(const QLineEdit *stopnie, const QLineEdit *minuty, const QLineEdit *sekundy);

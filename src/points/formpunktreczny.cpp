@@ -47,27 +47,19 @@ TForm_PunktReczny::TForm_PunktReczny(QWidget *parent) : QDialog(parent) {
     rzad->addStretch();
     siatka->addLayout(rzad, 0, 0, 1, 2);
 
-    using PolaLiczb::Rodzaj;
     auto wiersz = [&](int r, const QString &etykieta, const QString &nazwaEtykiety,
                       const QString &podpowiedz, int numer, QLineEdit *&st, QLineEdit *&mi,
                       QLineEdit *&se) {
         auto *l = new QLabel(etykieta, this);
         l->setObjectName(nazwaEtykiety);
         siatka->addWidget(l, r, 0);
-        auto *h = new QHBoxLayout;
-        st = PolaLiczb::utworz(this, QStringLiteral("AdvEdit%1").arg(numer), Rodzaj::Calkowite,
-                               podpowiedz);
-        mi = PolaLiczb::utworz(this, QStringLiteral("AdvEdit%1").arg(numer + 1), Rodzaj::Calkowite,
-                               podpowiedz);
-        se = PolaLiczb::utworz(this, QStringLiteral("AdvEdit%1").arg(numer + 2), Rodzaj::Sekundy,
-                               podpowiedz);
-        for (auto [pole, znak] : {std::pair{st, "°"}, std::pair{mi, "'"}, std::pair{se, "\""}}) {
-            h->addWidget(pole);
-            h->addWidget(new QLabel(QString::fromUtf8(znak), this));
+        const PolaLiczb::Trojka t = PolaLiczb::utworzTrojke(this, numer, podpowiedz);
+        st = t.stopnie;
+        mi = t.minuty;
+        se = t.sekundy;
+        for (QLineEdit *pole : {st, mi, se})
             connect(pole, &QLineEdit::textChanged, this, &TForm_PunktReczny::przeliczDystans);
-        }
-        h->addStretch();
-        siatka->addLayout(h, r, 1);
+        siatka->addWidget(t.panel, r, 1);
     };
     wiersz(1, QStringLiteral("Szerokość N:"), QStringLiteral("Label1"),
            QStringLiteral("Szerokość geograficzna"), 3, AdvEdit3, AdvEdit4, AdvEdit5);
