@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/zaleznosci.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)" --target orvello
-exec ./build/src/orvello "$@"
+cmake --preset release
+cmake --build --preset release -j"$(nproc)" --target orvello
+exec ./build/release/src/orvello "$@"

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PAKIETY=(
     g++ cmake make pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev qt6-translations-l10n
     libgsf-1-dev
     fonts-dejavu-core xvfb xauth
     locales

@@ -6,26 +6,32 @@
 
 namespace {
 
-// Bounds-checked little-endian reads from a mapped file.
+// Little-endian reads from a mapped file. Every offset comes from the file and may be anything,
+// so all arithmetic is unsigned 64-bit and each range is checked against the file size before it
+// is used.
 struct Czytnik {
     const uchar *dane;
-    qint64 rozmiar;
+    quint64 rozmiar;
     bool ok = true;
 
-    quint64 czytaj(qint64 poz, int bajtow) {
-        if (poz < 0 || bajtow > 8 || poz > rozmiar - bajtow) {
+    bool miesciSie(quint64 poz, quint64 ile) const {
+        return poz <= rozmiar && ile <= rozmiar - poz;
+    }
+
+    quint64 czytaj(quint64 poz, unsigned bajtow) {
+        if (bajtow > 8 || !miesciSie(poz, bajtow)) {
             ok = false;
             return 0;
         }
         quint64 v = 0;
-        for (int i = bajtow - 1; i >= 0; --i)
+        for (unsigned i = bajtow; i-- > 0;)
             v = (v << 8) | dane[poz + i];
         return v;
     }
 };
 
 // The contents of the named section of a 64-bit little-endian ELF file, or nothing.
-QByteArray sekcjaElf(const uchar *dane, qint64 rozmiar, const char *nazwa) {
+QByteArray sekcjaElf(const uchar *dane, quint64 rozmiar, const char *nazwa) {
     Czytnik c{dane, rozmiar};
     if (rozmiar < 64 ||
         std::memcmp(dane,
@@ -34,32 +40,34 @@ QByteArray sekcjaElf(const uchar *dane, qint64 rozmiar, const char *nazwa) {
                     4) != 0 ||
         dane[4] != 2 || dane[5] != 1)
         return {};
-    const qint64 shoff = qint64(c.czytaj(0x28, 8));
-    const qint64 shentsize = qint64(c.czytaj(0x3A, 2));
-    const qint64 shnum = qint64(c.czytaj(0x3C, 2));
-    const qint64 shstrndx = qint64(c.czytaj(0x3E, 2));
-    if (!c.ok || shentsize < 64 || shstrndx >= shnum)
+    const quint64 shoff = c.czytaj(0x28, 8);
+    const quint64 shentsize = c.czytaj(0x3A, 2);
+    const quint64 shnum = c.czytaj(0x3C, 2);
+    const quint64 shstrndx = c.czytaj(0x3E, 2);
+    // Both counts are 16-bit, so the table size cannot overflow.
+    if (!c.ok || shentsize < 64 || shstrndx >= shnum || !c.miesciSie(shoff, shnum * shentsize))
         return {};
-    auto naglowek = [&](qint64 i) { return shoff + i * shentsize; };
-    const qint64 nazwyOff = qint64(c.czytaj(naglowek(shstrndx) + 0x18, 8));
-    const qint64 nazwyRozmiar = qint64(c.czytaj(naglowek(shstrndx) + 0x20, 8));
-    if (!c.ok || nazwyOff < 0 || nazwyRozmiar < 0 || nazwyOff > rozmiar - nazwyRozmiar)
+    auto naglowek = [&](quint64 i) { return shoff + i * shentsize; };
+    const quint64 nazwyOff = c.czytaj(naglowek(shstrndx) + 0x18, 8);
+    const quint64 nazwyRozmiar = c.czytaj(naglowek(shstrndx) + 0x20, 8);
+    if (!c.ok || !c.miesciSie(nazwyOff, nazwyRozmiar))
         return {};
-    const qint64 dlugoscNazwy = qint64(std::strlen(nazwa));
-    for (qint64 i = 0; i < shnum; ++i) {
-        const qint64 nazwaOff = qint64(c.czytaj(naglowek(i), 4));
-        const qint64 off = qint64(c.czytaj(naglowek(i) + 0x18, 8));
-        const qint64 ile = qint64(c.czytaj(naglowek(i) + 0x20, 8));
+    const quint64 dlugoscNazwy = std::strlen(nazwa);
+    for (quint64 i = 0; i < shnum; ++i) {
+        const quint64 nazwaOff = c.czytaj(naglowek(i), 4);
+        const quint64 off = c.czytaj(naglowek(i) + 0x18, 8);
+        const quint64 ile = c.czytaj(naglowek(i) + 0x20, 8);
         if (!c.ok)
             return {};
-        if (nazwaOff < 0 || nazwaOff + dlugoscNazwy >= nazwyRozmiar)
+        // The name and its NUL must lie inside the name table (nazwaOff is 32-bit: no overflow).
+        if (nazwaOff + dlugoscNazwy >= nazwyRozmiar)
             continue;
         const char *n = reinterpret_cast<const char *>(dane + nazwyOff + nazwaOff);
         if (std::memcmp(n, nazwa, size_t(dlugoscNazwy) + 1) != 0)
             continue;
-        if (off < 0 || ile < 0 || off > rozmiar - ile)
+        if (!c.miesciSie(off, ile))
             return {};
-        return QByteArray(reinterpret_cast<const char *>(dane + off), ile);
+        return QByteArray(reinterpret_cast<const char *>(dane + off), qsizetype(ile));
     }
     return {};
 }
@@ -74,7 +82,7 @@ QHash<QString, QString> InformacjeOPliku(const QString &plik) {
     const uchar *dane = f.map(0, f.size());
     if (!dane)
         return wynik;
-    const QByteArray sekcja = sekcjaElf(dane, f.size(), SekcjaWersji);
+    const QByteArray sekcja = sekcjaElf(dane, quint64(f.size()), SekcjaWersji);
     f.unmap(const_cast<uchar *>(dane));
 
     const QList<QByteArray> czesci = sekcja.split('\0');

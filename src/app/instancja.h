@@ -1,26 +1,46 @@
 #pragma once
 
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QLocalServer;
 
-// One running copy per user: the first copy listens on a local socket; a later copy asks the user
-// whether to switch to it and, on Yes, tells it to raise its window.
+// One running copy per user. The first copy holds a lock file and listens on a local socket, both
+// in the user's own runtime folder (XDG_RUNTIME_DIR, readable by nobody else), so copies of other
+// users neither block nor hear each other. A later copy asks the user whether to switch to the
+// running one and, on Yes, tells it to raise its window.
 class Instancja : public QObject {
     Q_OBJECT
 public:
-    explicit Instancja(const QString &nazwa, QObject *parent = nullptr);
+    // `nazwa` names the program's lock and socket; `folder` is the runtime folder, the user's own
+    // when empty.
+    explicit Instancja(const QString &nazwa, const QString &folder = {}, QObject *parent = nullptr);
+    ~Instancja() override;
 
-    // True when no other copy runs; this copy then listens for later ones. Otherwise asks through
-    // `pytanie` (true for Yes), tells the other copy to activate on Yes, and returns false.
-    bool sprawdz(const std::function<bool()> &pytanie);
+    enum class Wynik {
+        Pierwsza,           // no other copy runs: this one goes on and listens
+        Druga,              // another copy answered; the user was asked
+        DrugaBezOdpowiedzi, // another copy holds the lock but does not answer
+    };
+    // `pytanie` is asked only when the running copy answers; true for Yes.
+    Wynik sprawdz(const std::function<bool()> &pytanie);
+
+    // Why the first copy cannot be reached by later ones (empty when it can).
+    QString bladNasluchu() const { return m_bladNasluchu; }
+    QString sciezkaGniazda() const { return m_gniazdo; }
 
 signals:
     void aktywujOkno();
 
 private:
-    QString m_nazwa;
+    bool zapukaj(const std::function<bool()> &pytanie);
+    void nasluchuj();
+
+    QString m_gniazdo;
+    std::unique_ptr<QLockFile> m_blokada;
     QLocalServer *m_serwer = nullptr;
+    QString m_bladNasluchu;
 };

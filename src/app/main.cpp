@@ -1,10 +1,11 @@
-#include "about/formoprogramie.h"
-#include "app/form1velm.h"
+#include "about/ui/formoprogramie.h"
 #include "app/instancja.h"
-#include "points/formpunktreczny.h"
-#include "points/formpunktyem.h"
-#include "shell/dm.h"
+#include "app/ui/form1velm.h"
+#include "points/ui/formpunktreczny.h"
+#include "points/ui/formpunktyem.h"
 #include "shell/foldery.h"
+#include "shell/ui/dm.h"
+#include "widgets/tlumaczenia.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -30,21 +31,30 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     app.setApplicationName(QLatin1String(Foldery::TytulAplikacji));
     app.setOrganizationName(QLatin1String(Foldery::FolderProducenta));
+    ZaladujTlumaczeniaQt(app);
 
     Instancja instancja(QStringLiteral("Quarnel.Orvello"));
     // A second copy ends here: no window, no settings and no log of its own.
-    if (!instancja.sprawdz(przelaczyc))
+    switch (instancja.sprawdz(przelaczyc)) {
+    case Instancja::Wynik::Pierwsza:
+        break;
+    case Instancja::Wynik::Druga:
         return 0;
+    case Instancja::Wynik::DrugaBezOdpowiedzi:
+        qCWarning(lcInstancja) << "another copy runs but does not answer";
+        return 0;
+    }
+    if (!instancja.bladNasluchu().isEmpty())
+        qCWarning(lcInstancja) << "later copies cannot reach this one:" << instancja.bladNasluchu();
 
     const QString folderDanych = Foldery::ustalFolderDanych();
     TForm_1VELM okno(folderDanych, app.arguments().mid(1));
     TDM dm(folderDanych);
     dm.ustawWlasciciela(&okno);
-    // The other windows follow in their fixed order as they arrive; all exist before the first
-    // show of the main window.
-    TForm_PunktyEM punktyEM(&okno);
+    // The other windows, in their fixed order; all exist before the first show of the main window.
+    TForm_PunktyEM punktyEM(okno.dokument(), &okno);
     TForm_OProgramie oProgramie(&okno);
-    TForm_PunktReczny punktReczny(&okno);
+    TForm_PunktReczny punktReczny(okno.dokument(), &okno);
     QObject::connect(&instancja, &Instancja::aktywujOkno, &okno, [&okno] {
         qCInfo(lcInstancja) << "activated by a second copy";
         okno.setWindowState(okno.windowState() & ~Qt::WindowMinimized);

@@ -1,7 +1,7 @@
 #include "geodezja.h"
 
-#include "project/tsparser.h"
 #include "shell/tekst.h"
+#include "shell/tsparser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +69,19 @@ TWspolrzedna NaWspolrzedna(float stopnie) {
     const double f = (x - d) * 60.0;
     const double m = std::floor(f);
     w.Minuty = qint32(m);
-    w.Sekundy = single(std::floor((f - m) * 6000.0) / 100.0);
+    const double setne = std::floor((f - m) * 6000.0);
+    w.Sekundy = single(setne / 100.0);
+    // A value a hair below a whole degree (-1e-30 is 1 - 1e-30 above -1) can give 60 minutes or
+    // 60 seconds in double arithmetic: carry, so that the record stays normalised.
+    if (setne >= 6000.0) {
+        w.Sekundy = 0.0f;
+        ++w.Minuty;
+    }
+    if (w.Minuty >= 60) {
+        w.Minuty -= 60;
+        if (w.Stopnie < std::numeric_limits<qint32>::max())
+            ++w.Stopnie;
+    }
     return w;
 }
 
@@ -82,10 +94,9 @@ double MetryNaStopienN(const Odniesienie &o) {
 }
 
 double MetryNaStopienE(const Odniesienie &o) {
+    // Only the whole product is rounded to single, not the cosine on its own.
     const float kat = single(NaRadiany(fi0(o)));
-    return double(
-               single(double(single(std::cos(double(kat)))) * kPi * double(o.PromZiemi) / 180.0)) *
-           1000.0;
+    return double(single(std::cos(double(kat)) * kPi * double(o.PromZiemi) / 180.0)) * 1000.0;
 }
 
 double StopnieZMetrowN(const Odniesienie &o, float metry) {

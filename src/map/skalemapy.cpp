@@ -2,13 +2,13 @@
 
 #include "shell/inifile.h"
 #include "shell/serwisy.h"
+#include "shell/tekst.h"
 
 namespace {
 const QString kSekcja = QStringLiteral("SkaleMapy");
 
 int liczba(QStringView tekst) {
-    int v = 0;
-    return IniFile::liczbaCalkowita(tekst, v) ? v : 0;
+    return Liczby::calkowita(tekst, 0);
 }
 } // namespace
 
@@ -30,14 +30,15 @@ void SkaleMapy::ustaw(const QList<Wiersz> &wiersze) {
 }
 
 void SkaleMapy::WczytajSkale(const IniFile &ini) {
-    QList<Wiersz> w = ini.wartosci(kSekcja);
+    // Every line as it stands, repeated zooms included; lookups find the first row of a zoom.
+    QList<Wiersz> w = ini.wszystkieWiersze(kSekcja);
     ustaw(w.isEmpty() ? domyslne() : w);
 }
 
 void SkaleMapy::ZapiszSkale(IniFile &ini) const {
     WyczyscSekcje(ini, kSekcja);
     for (const Wiersz &w : m_wiersze)
-        ini.zapiszTekst(kSekcja, w.first, w.second);
+        ini.dopiszTekst(kSekcja, w.first, w.second);
 }
 
 QPair<int, int> SkaleMapy::wartosc(int zoom) const {

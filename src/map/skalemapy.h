@@ -20,7 +20,8 @@ public:
     const QList<Wiersz> &wiersze() const { return m_wiersze; }
     void ustaw(const QList<Wiersz> &wiersze);
 
-    // Replaces the table by the lines of section "SkaleMapy"; the built-in rows when it has none.
+    // Replaces the table by every line of section "SkaleMapy" in file order, repeated zooms
+    // included; the built-in rows when it has none.
     void WczytajSkale(const IniFile &ini);
     // Empties section "SkaleMapy" and writes every line in table order.
     void ZapiszSkale(IniFile &ini) const;

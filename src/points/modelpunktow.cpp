@@ -15,8 +15,7 @@ const QString kPunkty = QStringLiteral("Punkty");
 const QString kPunktow = QStringLiteral("Punktow");
 
 int calkowita(const QString &tekst, int domyslna) {
-    int v = domyslna;
-    return IniFile::liczbaCalkowita(tekst, v) ? v : domyslna;
+    return Liczby::calkowita(tekst, domyslna);
 }
 
 const QColor kSzary(244, 244, 244);
@@ -84,8 +83,10 @@ QVariant ModelPunktow::data(const QModelIndex &index, int role) const {
     const QString typ = m_wiersze[w][kTyp];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return k == kTyp ? OpisTypu(t) : t;
+    case Qt::ToolTipRole:
+        // A long description must not make a hint wider than the screen.
+        return ZawinPodpowiedz(k == kTyp ? OpisTypu(t) : t);
     case Qt::EditRole:
         return t;
     case Qt::TextAlignmentRole:
@@ -226,10 +227,26 @@ int ModelPunktow::DodajWiersz() {
 }
 
 void ModelPunktow::UsunNiekompletne() {
-    for (int w = int(m_wiersze.size()) - 1; w >= 0; --w) {
-        if (tekst(w, kAzymut).isEmpty() || tekst(w, kDystans).isEmpty())
-            UsunWiersz(*this, w);
+    // One pass. As deleting the rows one by one would: the list keeps one (empty) row, and the
+    // document is marked changed when a removed row held anything.
+    QList<Wiersz> zostaja;
+    zostaja.reserve(m_wiersze.size());
+    bool usuniete = false;
+    bool zmiana = false;
+    for (const Wiersz &w : std::as_const(m_wiersze)) {
+        if (!w[kAzymut].isEmpty() && !w[kDystans].isEmpty()) {
+            zostaja.append(w); // shares the texts, copies nothing
+            continue;
+        }
+        usuniete = true;
+        zmiana = zmiana ||
+                 std::any_of(w.begin(), w.end(), [](const QString &t) { return !t.isEmpty(); });
     }
+    if (!usuniete)
+        return;
+    zastapWszystko(std::move(zostaja));
+    if (zmiana && !m_wyciszone)
+        emit OznaczZmiany();
 }
 
 bool ModelPunktow::SortujPunkty() {

@@ -14,3 +14,11 @@ public:
 private:
     QString m_komunikat;
 };
+
+// One failure the user must hear about: the location tag ("U1.OP.439") and the message. Core code
+// hands these back; the windows show them through TDM::ZglosBlad, a batch command prints them.
+struct ZgloszenieBledu {
+    QString miejsce;
+    QString komunikat;
+    bool operator==(const ZgloszenieBledu &) const = default;
+};

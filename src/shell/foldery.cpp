@@ -1,6 +1,8 @@
 #include "foldery.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace Foldery {
@@ -26,6 +28,18 @@ QString plikUstawien(const QString &folderDanych) {
 }
 QString plikDziennika(const QString &folderDanych) {
     return wFolderze(folderDanych, ".log");
+}
+
+QString folderPlikow(const QString &folderProgramu) {
+    const QDir program(folderProgramu.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                : folderProgramu);
+    for (const QString &wzgledny :
+         {QStringLiteral("Pliki"), QStringLiteral("../share/orvello/Pliki")}) {
+        const QString folder = QDir::cleanPath(program.filePath(wzgledny));
+        if (QFileInfo(folder).isDir())
+            return folder + u'/';
+    }
+    return {};
 }
 
 } // namespace Foldery

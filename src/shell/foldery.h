@@ -16,4 +16,10 @@ QString ustalFolderDanych();
 QString plikUstawien(const QString &folderDanych);
 QString plikDziennika(const QString &folderDanych);
 
+// The folder of the data files shipped with the program (marker pictures, the template workbook):
+// "Pliki" beside the program, as in the build tree, or "share/orvello/Pliki" of the installation
+// the program runs from. Ends in "/"; empty when neither exists. An empty `folderProgramu` means
+// the running program's folder.
+QString folderPlikow(const QString &folderProgramu = {});
+
 } // namespace Foldery

@@ -82,7 +82,7 @@ void IniFile::wczytajBajty(const QByteArray &zawartosc) {
         dane = dane.sliced(3);
         m_utf8 = true;
     } else {
-        m_utf8 = Kodowanie::wygladaNaUtf8(dane);
+        m_utf8 = false;
     }
 
     qsizetype pozycja = 0;
@@ -215,6 +215,10 @@ bool IniFile::czyKlucz(const QString &s, const QString &klucz) const {
     return znajdz(s, klucz) != nullptr;
 }
 
+QString IniFile::nazwaKlucza(const Wiersz &w) const {
+    return doNul(dekoduj(QByteArrayView(w.surowy).first(w.poczatekWartosci - 1))).trimmed();
+}
+
 QStringList IniFile::klucze(const QString &nazwa) const {
     QStringList wynik;
     const Sekcja *s = sekcja(nazwa);
@@ -222,8 +226,7 @@ QStringList IniFile::klucze(const QString &nazwa) const {
         return wynik;
     for (const auto &w : s->wiersze) {
         if (!w.usuniety && !w.klucz.isEmpty())
-            wynik.append(
-                doNul(dekoduj(QByteArrayView(w.surowy).first(w.poczatekWartosci - 1))).trimmed());
+            wynik.append(nazwaKlucza(w));
     }
     return wynik;
 }
@@ -235,11 +238,24 @@ QList<QPair<QString, QString>> IniFile::wartosci(const QString &nazwa) const {
         return wynik;
     for (int i = 0; i < int(s->wiersze.size()); ++i) {
         const Wiersz &w = s->wiersze[size_t(i)];
-        if (w.usuniety || w.klucz.isEmpty() || s->indeks.value(w.klucz).front() != i)
+        if (w.usuniety || w.klucz.isEmpty())
             continue;
-        wynik.append(
-            {doNul(dekoduj(QByteArrayView(w.surowy).first(w.poczatekWartosci - 1))).trimmed(),
-             wartoscWiersza(w)});
+        const auto pierwszy = s->indeks.constFind(w.klucz);
+        if (pierwszy == s->indeks.constEnd() || pierwszy->front() != i)
+            continue;
+        wynik.append({nazwaKlucza(w), wartoscWiersza(w)});
+    }
+    return wynik;
+}
+
+QList<QPair<QString, QString>> IniFile::wszystkieWiersze(const QString &nazwa) const {
+    QList<QPair<QString, QString>> wynik;
+    const Sekcja *s = sekcja(nazwa);
+    if (!s)
+        return wynik;
+    for (const auto &w : s->wiersze) {
+        if (!w.usuniety && !w.klucz.isEmpty())
+            wynik.append({nazwaKlucza(w), wartoscWiersza(w)});
     }
     return wynik;
 }
@@ -250,36 +266,10 @@ QString IniFile::czytajTekst(const QString &s, const QString &klucz,
     return w ? wartoscWiersza(*w) : domyslny;
 }
 
-bool IniFile::liczbaCalkowita(QStringView tekst, int &wynik) {
-    bool ok = false;
-    const int v = tekst.trimmed().toInt(&ok, 10);
-    if (ok)
-        wynik = v;
-    return ok;
-}
-
-bool IniFile::liczbaRzeczywista(QStringView tekst, double &wynik) {
-    // Files of the Windows program carry the regional decimal comma.
-    QString t = tekst.toString();
-    if (!t.contains(u'.'))
-        t.replace(u',', u'.');
-    double v = 0;
-    if (!FormatTDM::naLiczbe(t, v) || std::fabs(v) > double(std::numeric_limits<float>::max()))
-        return false;
-    wynik = v;
-    return true;
-}
-
-QString IniFile::tekstRzeczywisty(double wartosc, QChar separator) {
-    QString t = QString::number(wartosc, 'g', 15);
-    t.replace(QLatin1Char('.'), separator);
-    return t;
-}
-
 int IniFile::czytajInt(const QString &s, const QString &klucz, int domyslny) const {
     const Wiersz *w = znajdz(s, klucz);
     int v = domyslny;
-    if (w && liczbaCalkowita(wartoscWiersza(*w), v))
+    if (w && Liczby::naCalkowita(wartoscWiersza(*w), v))
         return v;
     return domyslny;
 }
@@ -291,7 +281,7 @@ bool IniFile::czytajBool(const QString &s, const QString &klucz, bool domyslny) 
 double IniFile::czytajReal(const QString &s, const QString &klucz, double domyslny) const {
     const Wiersz *w = znajdz(s, klucz);
     double v = domyslny;
-    if (w && liczbaRzeczywista(wartoscWiersza(*w), v))
+    if (w && Liczby::naRzeczywista(wartoscWiersza(*w), v))
         return v;
     return domyslny;
 }
@@ -328,49 +318,64 @@ size_t IniFile::oddzielPusteNaKoncu(Sekcja &s, size_t blok) {
     return blok;
 }
 
+QByteArray IniFile::liniaKlucza(const QString &klucz, const QString &wartosc) const {
+    const QString linia = klucz + u'=' + bezKoncowLinii(wartosc);
+    return m_utf8 ? linia.toUtf8() : Kodowanie::naCp1250(linia);
+}
+
+IniFile::Sekcja &IniFile::sekcjaDoZapisu(const QString &nazwaSekcji) {
+    if (Sekcja *s = sekcja(nazwaSekcji))
+        return *s;
+    Sekcja nowa;
+    const QString nazwa = bezKoncowLinii(nazwaSekcji).trimmed();
+    nowa.naglowek =
+        m_utf8 ? (u'[' + nazwa + u']').toUtf8() : Kodowanie::naCp1250(u'[' + nazwa + u']');
+    nowa.nazwa = zlozKlucz(nazwa);
+    m_sekcje.push_back(std::move(nowa));
+    m_indeksSekcji.insert(m_sekcje.back().nazwa, int(m_sekcje.size() - 1));
+    return m_sekcje.back();
+}
+
+void IniFile::wstawNaKoncu(Sekcja &s, const QString &zlozonyKlucz, const QByteArray &linia) {
+    if (s.usunietych > 0)
+        zindeksujSekcje(s);
+    // After the last line of the section that is not blank.
+    size_t gdzie = s.wiersze.size();
+    while (gdzie > 0 && czyPusty(s.wiersze[gdzie - 1].surowy))
+        --gdzie;
+    if (gdzie > 0 && s.wiersze[gdzie - 1].klucz.isEmpty())
+        gdzie = oddzielPusteNaKoncu(s, gdzie - 1) + 1;
+    // Only blank lines follow the insertion point, so no key's position moves.
+    s.wiersze.insert(s.wiersze.begin() + qsizetype(gdzie), zrobWiersz(linia));
+    s.indeks[zlozonyKlucz].push_back(int(gdzie));
+}
+
 void IniFile::zapiszTekst(const QString &nazwaSekcji, const QString &klucz,
                           const QString &wartosc) {
     const QString czystyKlucz = bezKoncowLinii(klucz).trimmed();
     if (czystyKlucz.isEmpty())
         return;
-    const QString czystaWartosc = bezKoncowLinii(wartosc);
-    const QByteArray linia = m_utf8 ? (czystyKlucz + u'=' + czystaWartosc).toUtf8()
-                                    : Kodowanie::naCp1250(czystyKlucz + u'=' + czystaWartosc);
-
-    Sekcja *s = sekcja(nazwaSekcji);
-    if (!s) {
-        Sekcja nowa;
-        const QString nazwa = bezKoncowLinii(nazwaSekcji).trimmed();
-        nowa.naglowek =
-            m_utf8 ? (u'[' + nazwa + u']').toUtf8() : Kodowanie::naCp1250(u'[' + nazwa + u']');
-        nowa.nazwa = zlozKlucz(nazwa);
-        m_sekcje.push_back(std::move(nowa));
-        m_indeksSekcji.insert(m_sekcje.back().nazwa, int(m_sekcje.size() - 1));
-        s = &m_sekcje.back();
-    }
-
+    Sekcja &s = sekcjaDoZapisu(nazwaSekcji);
     const QString zlozony = zlozKlucz(czystyKlucz);
-    const auto it = s->indeks.constFind(zlozony);
-    if (it != s->indeks.constEnd() && !it->empty()) {
-        Wiersz &w = s->wiersze[size_t(it->front())];
+    const auto it = s.indeks.constFind(zlozony);
+    if (it != s.indeks.constEnd() && !it->empty()) {
+        Wiersz &w = s.wiersze[size_t(it->front())];
         // An unchanged value keeps its line as it was, spacing and all.
         if (dekoduj(QByteArrayView(w.surowy).sliced(w.poczatekWartosci)).trimmed() !=
-            czystaWartosc.trimmed())
-            w = zrobWiersz(linia);
+            bezKoncowLinii(wartosc).trimmed())
+            w = zrobWiersz(liniaKlucza(czystyKlucz, wartosc));
         return;
     }
+    wstawNaKoncu(s, zlozony, liniaKlucza(czystyKlucz, wartosc));
+}
 
-    if (s->usunietych > 0)
-        zindeksujSekcje(*s);
-    // After the last line of the section that is not blank.
-    size_t gdzie = s->wiersze.size();
-    while (gdzie > 0 && czyPusty(s->wiersze[gdzie - 1].surowy))
-        --gdzie;
-    if (gdzie > 0 && s->wiersze[gdzie - 1].klucz.isEmpty())
-        gdzie = oddzielPusteNaKoncu(*s, gdzie - 1) + 1;
-    // Only blank lines follow the insertion point, so no key's position moves.
-    s->wiersze.insert(s->wiersze.begin() + qsizetype(gdzie), zrobWiersz(linia));
-    s->indeks[zlozony].push_back(int(gdzie));
+void IniFile::dopiszTekst(const QString &nazwaSekcji, const QString &klucz,
+                          const QString &wartosc) {
+    const QString czystyKlucz = bezKoncowLinii(klucz).trimmed();
+    if (czystyKlucz.isEmpty())
+        return;
+    wstawNaKoncu(sekcjaDoZapisu(nazwaSekcji), zlozKlucz(czystyKlucz),
+                 liniaKlucza(czystyKlucz, wartosc));
 }
 
 void IniFile::zapiszInt(const QString &s, const QString &klucz, int wartosc) {
@@ -382,7 +387,8 @@ void IniFile::zapiszBool(const QString &s, const QString &klucz, bool wartosc) {
 }
 
 void IniFile::zapiszReal(const QString &s, const QString &klucz, double wartosc) {
-    zapiszTekst(s, klucz, tekstRzeczywisty(wartosc, QLocale::system().decimalPoint().front()));
+    zapiszTekst(s, klucz,
+                Liczby::rzeczywistaTekst(wartosc, QLocale::system().decimalPoint().front()));
 }
 
 void IniFile::usunKlucz(const QString &nazwaSekcji, const QString &klucz) {
@@ -407,6 +413,19 @@ void IniFile::ustawIndeksSekcji(const QString &nazwa) {
             return;
         }
     }
+}
+
+void IniFile::wyczyscSekcje(const QString &nazwa) {
+    Sekcja *s = sekcja(nazwa);
+    if (!s)
+        return;
+    for (auto &w : s->wiersze) {
+        if (!w.klucz.isEmpty() && !w.usuniety) {
+            w.usuniety = true;
+            ++s->usunietych;
+        }
+    }
+    s->indeks.clear();
 }
 
 void IniFile::usunSekcje(const QString &nazwa) {

@@ -16,7 +16,9 @@
 // 2047 characters; the first of duplicate keys (and of duplicate sections) wins; a changed key
 // is replaced in its line, a new key goes after the last line of its section, a new section at
 // the end of the file. Lines the program does not touch are written back byte for byte.
-// On disk: code page 1250 and CR LF; a UTF-8 file is accepted and written back in code page 1250.
+// On disk: code page 1250 and CR LF. A file that starts with the UTF-8 byte-order mark is read as
+// UTF-8 and written back in code page 1250; any other file is code page 1250, as the Windows
+// program writes it.
 class IniFile {
 public:
     static constexpr int MaksDlugoscWartosci = 2047;
@@ -41,6 +43,8 @@ public:
     QStringList klucze(const QString &sekcja) const;
     // Key names and values of the section in file order (first of duplicate keys only).
     QList<QPair<QString, QString>> wartosci(const QString &sekcja) const;
+    // Every key line of the section in file order, repeated keys included.
+    QList<QPair<QString, QString>> wszystkieWiersze(const QString &sekcja) const;
 
     QString czytajTekst(const QString &sekcja, const QString &klucz,
                         const QString &domyslny = {}) const;
@@ -51,6 +55,9 @@ public:
     double czytajReal(const QString &sekcja, const QString &klucz, double domyslny) const;
 
     void zapiszTekst(const QString &sekcja, const QString &klucz, const QString &wartosc);
+    // A new line at the end of the section even when the key is there already (tables whose
+    // rows may repeat a key).
+    void dopiszTekst(const QString &sekcja, const QString &klucz, const QString &wartosc);
     void zapiszInt(const QString &sekcja, const QString &klucz, int wartosc);
     void zapiszBool(const QString &sekcja, const QString &klucz, bool wartosc);
     // Written with 15 significant digits and the decimal separator of the user's locale, as the
@@ -59,11 +66,8 @@ public:
 
     void usunKlucz(const QString &sekcja, const QString &klucz);
     void usunSekcje(const QString &sekcja);
-
-    // Number parsing shared with the settings: a decimal 32-bit integer, or nothing.
-    static bool liczbaCalkowita(QStringView tekst, int &wynik);
-    static bool liczbaRzeczywista(QStringView tekst, double &wynik);
-    static QString tekstRzeczywisty(double wartosc, QChar separator);
+    // Deletes every key of the section in one pass; its heading and other lines stay.
+    void wyczyscSekcje(const QString &sekcja);
 
 private:
     struct Wiersz {
@@ -85,12 +89,16 @@ private:
     QString dekoduj(QByteArrayView bajty) const;
     Wiersz zrobWiersz(const QByteArray &surowy) const;
     QString wartoscWiersza(const Wiersz &w) const;
+    QString nazwaKlucza(const Wiersz &w) const;
     const Wiersz *znajdz(const QString &sekcja, const QString &klucz) const;
     Sekcja *sekcja(const QString &nazwa);
     const Sekcja *sekcja(const QString &nazwa) const;
     void zindeksujSekcje(Sekcja &s);
     void ustawIndeksSekcji(const QString &nazwa);
     static size_t oddzielPusteNaKoncu(Sekcja &s, size_t blok);
+    Sekcja &sekcjaDoZapisu(const QString &nazwa);
+    QByteArray liniaKlucza(const QString &klucz, const QString &wartosc) const;
+    void wstawNaKoncu(Sekcja &s, const QString &zlozonyKlucz, const QByteArray &linia);
 
     QString m_sciezka;
     bool m_utf8 = false;

@@ -4,15 +4,16 @@
 #include <QByteArrayView>
 #include <QString>
 
-// Text on disk is in code page 1250, as the Windows program writes it; UTF-8 is accepted on
-// reading. Characters that code page 1250 lacks are written as '?', as Windows does.
+// Text on disk is in code page 1250, as the Windows program writes it. Characters that code page
+// 1250 lacks are written as '?', as Windows does. The five bytes the code page leaves undefined
+// read as the control characters of the same number, so that no byte is lost on reading and
+// every byte survives a read and a write.
 namespace Kodowanie {
 
 QString zCp1250(QByteArrayView bajty);
 QByteArray naCp1250(QStringView tekst);
 
-// True when the bytes are valid UTF-8 and contain at least one non-ASCII sequence, i.e. the
-// text cannot be plain code-page text that merely happens to be ASCII.
-bool wygladaNaUtf8(QByteArrayView bajty);
+// The character of one byte 0x80..0xFF.
+char16_t znakCp1250(unsigned char bajt);
 
 } // namespace Kodowanie

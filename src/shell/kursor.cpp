@@ -7,9 +7,10 @@ bool KursorCzekaj() {
     const QCursor *teraz = QGuiApplication::overrideCursor();
     if (teraz && teraz->shape() == Qt::WaitCursor)
         return false;
+    // No event processing here: a command that shows the busy cursor runs to its end before any
+    // click, key or queued browser event is handled. The window system shows the cursor as soon
+    // as it gets it.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    // Let the cursor change show before the work starts.
-    QCoreApplication::processEvents();
     return true;
 }
 

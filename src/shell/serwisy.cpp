@@ -5,8 +5,7 @@
 #include <QAbstractItemModel>
 
 void WyczyscSekcje(IniFile &ini, const QString &sekcja) {
-    for (const QString &klucz : ini.klucze(sekcja))
-        ini.usunKlucz(sekcja, klucz);
+    ini.wyczyscSekcje(sekcja);
 }
 
 void UsunWiersz(QAbstractItemModel &model, int wiersz) {

@@ -1,8 +1,14 @@
 #include "tekst.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <limits>
+#include <locale.h>
+#include <vector>
 
 namespace FormatTDM {
 
@@ -83,3 +89,157 @@ bool naLiczbe(QStringView tekst, double &wynik) {
 }
 
 } // namespace FormatTDM
+
+namespace Liczby {
+
+bool naCalkowita(QStringView tekst, int &wynik) {
+    bool ok = false;
+    const int v = tekst.trimmed().toInt(&ok, 10);
+    if (ok)
+        wynik = v;
+    return ok;
+}
+
+int calkowita(QStringView tekst, int domyslna) {
+    int v = domyslna;
+    return naCalkowita(tekst, v) ? v : domyslna;
+}
+
+bool naRzeczywista(QStringView tekst, double &wynik) {
+    QString t = tekst.toString();
+    if (!t.contains(u'.'))
+        t.replace(u',', u'.');
+    double v = 0;
+    if (!FormatTDM::naLiczbe(t, v) || std::fabs(v) > double(std::numeric_limits<float>::max()))
+        return false;
+    wynik = v;
+    return true;
+}
+
+QString rzeczywistaTekst(double wartosc, QChar separator) {
+    QString t = QString::number(wartosc, 'g', 15);
+    t.replace(QLatin1Char('.'), separator);
+    return t;
+}
+
+} // namespace Liczby
+
+QString ZawinPodpowiedz(const QString &tekst, int znakow, int linii) {
+    znakow = std::max(znakow, 2);
+    linii = std::max(linii, 1);
+    QStringList wynik;
+    auto dodaj = [&](const QString &l) {
+        wynik.append(l);
+        return wynik.size() <= linii;
+    };
+    bool miesci = true;
+    for (const QString &akapit : tekst.split(u'\n')) {
+        QString linia;
+        for (QString slowo : akapit.split(u' ', Qt::SkipEmptyParts)) {
+            while (miesci && !slowo.isEmpty()) {
+                if (linia.isEmpty()) {
+                    // A word longer than a line is broken where the line ends.
+                    linia = slowo.first(std::min<qsizetype>(slowo.size(), znakow));
+                    slowo.remove(0, linia.size());
+                    if (!slowo.isEmpty()) {
+                        miesci = dodaj(linia);
+                        linia.clear();
+                    }
+                } else if (linia.size() + 1 + slowo.size() <= znakow) {
+                    linia += u' ' + slowo;
+                    slowo.clear();
+                } else {
+                    miesci = dodaj(linia);
+                    linia.clear();
+                }
+            }
+        }
+        if (!miesci || !(miesci = dodaj(linia)))
+            break;
+    }
+    if (!miesci) {
+        wynik.resize(linii);
+        QString &ostatnia = wynik.last();
+        ostatnia.truncate(znakow - 1);
+        ostatnia.append(QChar(0x2026));
+    }
+    return wynik.join(u'\n');
+}
+
+namespace detail {
+
+namespace {
+// Numbers are written by the C library in the "C" locale of this thread, so that the user's
+// regional decimal comma never reaches a text of the program.
+class LocaleC {
+public:
+    LocaleC() : m_c(newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr))) {
+        if (m_c)
+            m_poprzedni = uselocale(m_c);
+    }
+    ~LocaleC() {
+        if (m_c) {
+            uselocale(m_poprzedni);
+            freelocale(m_c);
+        }
+    }
+    LocaleC(const LocaleC &) = delete;
+    LocaleC &operator=(const LocaleC &) = delete;
+
+private:
+    locale_t m_c;
+    locale_t m_poprzedni = locale_t(nullptr);
+};
+
+template <typename T> void dopisz(QByteArray &wynik, const QByteArray &specyfikacja, T wartosc) {
+    const int dlugosc = std::snprintf(nullptr, 0, specyfikacja.constData(), wartosc);
+    if (dlugosc <= 0)
+        return;
+    const qsizetype start = wynik.size();
+    wynik.resize(start + dlugosc + 1);
+    std::snprintf(wynik.data() + start, size_t(dlugosc) + 1, specyfikacja.constData(), wartosc);
+    wynik.resize(start + dlugosc);
+}
+} // namespace
+
+QString formatuj(const char *wzor, const Argument *argumenty, std::size_t liczba) {
+    const LocaleC c;
+    QByteArray wynik;
+    std::size_t argument = 0;
+    for (const char *p = wzor; *p; ++p) {
+        if (*p != '%') {
+            wynik.append(*p);
+            continue;
+        }
+        if (p[1] == '%') {
+            wynik.append('%');
+            ++p;
+            continue;
+        }
+        // One conversion: flags, width and precision as written, then the letter.
+        const char *poczatek = p++;
+        while (*p && !jestW(*p, "diuxXofFeEgGs"))
+            ++p;
+        if (!*p || argument >= liczba)
+            break; // the compile-time check makes this unreachable
+        QByteArray specyfikacja(poczatek, p - poczatek);
+        const Argument &a = argumenty[argument++];
+        switch (a.rodzaj) {
+        case RodzajArgumentu::Calkowity:
+            specyfikacja.append("ll").append(*p);
+            dopisz(wynik, specyfikacja, a.calkowity);
+            break;
+        case RodzajArgumentu::Rzeczywisty:
+            specyfikacja.append(*p);
+            dopisz(wynik, specyfikacja, a.rzeczywisty);
+            break;
+        default:
+            specyfikacja.append(*p);
+            dopisz(wynik, specyfikacja, a.tekst.constData());
+            break;
+        }
+    }
+    return QString::fromUtf8(wynik);
+}
+
+} // namespace detail

@@ -1,8 +1,6 @@
 #include "ustawienia.h"
 
 #include "inifile.h"
-#include "map/skalemapy.h"
-#include "map/szablonyurl.h"
 #include "tekst.h"
 
 #include <QStringView>
@@ -34,10 +32,10 @@ float rzeczywista(const IniFile &ini, const QString &klucz, float domyslna) {
 
 } // namespace
 
-Ustawienia Ustawienia::domyslne(const QRect &biezaceOkno) {
+Ustawienia Ustawienia::domyslne(const QRect &biezaceOkno, const QString &defMapaURL) {
     Ustawienia u;
     u.Okno = biezaceOkno;
-    u.DefMapaURL = SzablonyURL().constFirst();
+    u.DefMapaURL = defMapaURL;
     u.StopkaStrony = QStringList{kDomyslnaStopka};
     return u;
 }
@@ -50,7 +48,7 @@ QMargins TekstMarginesy(const QString &tekst) {
     const QStringList czesci = tekst.split(u';');
     auto czesc = [&czesci](int i) {
         int v = 0;
-        if (i < czesci.size() && IniFile::liczbaCalkowita(czesci[i], v))
+        if (i < czesci.size() && Liczby::naCalkowita(czesci[i], v))
             return v;
         return 0;
     };
@@ -75,7 +73,7 @@ QStringList TekstNaStopke(const QString &tekst) {
     return t.split(u'\n');
 }
 
-Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &d, SkaleMapy &skale) {
+Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &d) {
     Ustawienia u = d;
     u.Okno = QRect(ini.czytajInt(kOkno, QStringLiteral("OdLewej"), d.Okno.left()),
                    ini.czytajInt(kOkno, QStringLiteral("OdGory"), d.Okno.top()),
@@ -99,7 +97,6 @@ Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &d, SkaleMapy 
     u.Marginesy =
         TekstMarginesy(ini.czytajTekst(kRamka, QStringLiteral("Marginesy"),
                                        MarginesyTekst(m.left(), m.top(), m.right(), m.bottom())));
-    skale.WczytajSkale(ini);
 
     u.OtworzPoEksporcie =
         ini.czytajBool(kEksport, QStringLiteral("OtworzPoEksporcie"), d.OtworzPoEksporcie);
@@ -109,7 +106,8 @@ Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &d, SkaleMapy 
     return u;
 }
 
-void ZapiszUstawienia(IniFile &ini, const Ustawienia &u, int stanTeraz, const SkaleMapy &skale) {
+void ZapiszUstawienia(IniFile &ini, const Ustawienia &u, int stanTeraz,
+                      const std::function<void(IniFile &)> &poRamce) {
     ini.zapiszInt(kOkno, QStringLiteral("Stan"), stanTeraz == 1 ? 0 : stanTeraz);
     if (stanTeraz == 0) {
         ini.zapiszInt(kOkno, QStringLiteral("OdLewej"), u.Okno.left());
@@ -133,7 +131,8 @@ void ZapiszUstawienia(IniFile &ini, const Ustawienia &u, int stanTeraz, const Sk
     const QMargins &m = u.Marginesy;
     ini.zapiszTekst(kRamka, QStringLiteral("Marginesy"),
                     MarginesyTekst(m.left(), m.top(), m.right(), m.bottom()));
-    skale.ZapiszSkale(ini);
+    if (poRamce)
+        poRamce(ini);
 
     ini.zapiszBool(kEksport, QStringLiteral("OtworzPoEksporcie"), u.OtworzPoEksporcie);
     ini.zapiszInt(kEksport, QStringLiteral("TypStopki"), u.TypStopki);

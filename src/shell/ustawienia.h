@@ -4,12 +4,13 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class IniFile;
-class SkaleMapy;
 
 // Program-wide settings of the settings file, with their first-run defaults. The map-scale table
-// of section "SkaleMapy" has its own class (SkaleMapy).
+// of section "SkaleMapy" is read and written by its own class between "Ramka" and
+// "EksportDoXLS" (the configuration puts the two together).
 struct Ustawienia {
     // "Okno": outer bounds and state (0 normal, 1 minimised, 2 maximised).
     QRect Okno;
@@ -34,7 +35,7 @@ struct Ustawienia {
     QStringList StopkaStrony;
 
     // The defaults of a first run; the window bounds default to the window's current ones.
-    static Ustawienia domyslne(const QRect &biezaceOkno = {});
+    static Ustawienia domyslne(const QRect &biezaceOkno = {}, const QString &defMapaURL = {});
 };
 
 QString MarginesyTekst(int lewy, int gorny, int prawy, int dolny);
@@ -44,11 +45,12 @@ QMargins TekstMarginesy(const QString &tekst);
 QString StopkaNaTekst(const QStringList &linie);
 QStringList TekstNaStopke(const QString &tekst);
 
-// Reads every key in the stored order; the map-scale table after "Ramka". Missing or unreadable
-// keys take the value of `domyslne`.
-Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &domyslne, SkaleMapy &skale);
+// Reads every key in the stored order. Missing or unreadable keys take the value of `domyslne`.
+Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &domyslne);
 
-// Writes every key in the same order. A minimised window is stored as normal; the four bounds
-// are written only when the window is in the normal state now (`stanTeraz` 0), otherwise the
-// bounds already in the file stay, so a maximised window restores to its last normal bounds.
-void ZapiszUstawienia(IniFile &ini, const Ustawienia &u, int stanTeraz, const SkaleMapy &skale);
+// Writes every key in the same order; `poRamce` writes what follows section "Ramka" (the map-scale
+// table). A minimised window is stored as normal; the four bounds are written only when the
+// window is in the normal state now (`stanTeraz` 0), otherwise the bounds already in the file
+// stay, so a maximised window restores to its last normal bounds.
+void ZapiszUstawienia(IniFile &ini, const Ustawienia &u, int stanTeraz,
+                      const std::function<void(IniFile &)> &poRamce = {});

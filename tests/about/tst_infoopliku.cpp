@@ -13,6 +13,7 @@ private slots:
     void wlasnyPlik();
     void plikiBezInformacji_data();
     void plikiBezInformacji();
+    void naglowkiSekcjiZeSkrajnymiPolami();
 };
 
 void TestInfoOPliku::wlasnyPlik_data() {
@@ -39,6 +40,40 @@ void TestInfoOPliku::plikiBezInformacji_data() {
     QByteArray zlySpis = program;
     zlySpis.replace(0x28, 8, QByteArray(8, '\xFF')); // section headers beyond the file
     QTest::newRow("section table out of bounds") << zlySpis;
+    // Offsets that overflow a signed 64-bit sum when added to a header position or a size.
+    QByteArray bliskoMax = program;
+    bliskoMax.replace(0x28, 8, QByteArray("\xF0\xFF\xFF\xFF\xFF\xFF\xFF\x7F", 8));
+    QTest::newRow("section table near the largest offset") << bliskoMax;
+    QByteArray ujemny = program;
+    ujemny.replace(0x28, 8, QByteArray("\x00\x00\x00\x00\x00\x00\x00\x80", 8));
+    QTest::newRow("section table at a negative offset") << ujemny;
+}
+
+// Every section header's name, offset and size pushed to the largest values: the reader must
+// neither overflow nor read outside the file, and finds nothing.
+void TestInfoOPliku::naglowkiSekcjiZeSkrajnymiPolami() {
+    QByteArray program = czytajPlik(QCoreApplication::applicationFilePath());
+    QVERIFY(program.size() > 64);
+    auto czytaj = [&](qsizetype poz, int bajtow) {
+        quint64 v = 0;
+        for (int i = bajtow - 1; i >= 0; --i)
+            v = (v << 8) | uchar(program[poz + i]);
+        return v;
+    };
+    const quint64 shoff = czytaj(0x28, 8);
+    const quint64 shentsize = czytaj(0x3A, 2);
+    const quint64 shnum = czytaj(0x3C, 2);
+    QVERIFY(shoff + shnum * shentsize <= quint64(program.size()));
+    for (quint64 i = 0; i < shnum; ++i) {
+        const qsizetype h = qsizetype(shoff + i * shentsize);
+        program.replace(h, 4, QByteArray(4, '\xFF'));                                    // name
+        program.replace(h + 0x18, 8, QByteArray("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x7F", 8)); // offset
+        program.replace(h + 0x20, 8, QByteArray("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x7F", 8)); // size
+    }
+    QTemporaryDir dir;
+    const QString plik = dir.filePath("plik");
+    QVERIFY(zapiszPlik(plik, program));
+    QCOMPARE(InformacjeOPliku(plik).size(), 0);
 }
 
 void TestInfoOPliku::plikiBezInformacji() {

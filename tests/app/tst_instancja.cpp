@@ -1,7 +1,9 @@
+#include "app/instancja.h"
 #include "testsupport.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -9,9 +11,55 @@
 class TestInstancja : public QObject {
     Q_OBJECT
 private slots:
+    void tenSamUzytkownik();
+    void innyUzytkownik();
+    void nieudanyNasluch();
     void drugaKopia_data();
     void drugaKopia();
 };
+
+// Each user's runtime folder is their own: a folder stands for a user here.
+void TestInstancja::tenSamUzytkownik() {
+    QTemporaryDir folder;
+    Instancja pierwsza(QStringLiteral("Test.Orvello"), folder.path());
+    QCOMPARE(pierwsza.sprawdz([] { return false; }), Instancja::Wynik::Pierwsza);
+    QVERIFY(pierwsza.bladNasluchu().isEmpty());
+    QSignalSpy aktywacje(&pierwsza, &Instancja::aktywujOkno);
+    int pytan = 0;
+    Instancja druga(QStringLiteral("Test.Orvello"), folder.path());
+    QCOMPARE(druga.sprawdz([&pytan] {
+        ++pytan;
+        return true;
+    }),
+             Instancja::Wynik::Druga);
+    QCOMPARE(pytan, 1);
+    QTRY_COMPARE(aktywacje.size(), 1);
+}
+
+void TestInstancja::innyUzytkownik() {
+    QTemporaryDir mojFolder;
+    QTemporaryDir innyFolder;
+    Instancja moja(QStringLiteral("Test.Orvello"), mojFolder.path());
+    QCOMPARE(moja.sprawdz([] { return true; }), Instancja::Wynik::Pierwsza);
+    Instancja cudza(QStringLiteral("Test.Orvello"), innyFolder.path());
+    QCOMPARE(cudza.sprawdz([] { return true; }), Instancja::Wynik::Pierwsza);
+    QVERIFY(moja.sciezkaGniazda() != cudza.sciezkaGniazda());
+}
+
+// A socket that cannot be set up (a path longer than a local socket allows) is reported, and the
+// lock still keeps a second copy from starting beside the first.
+void TestInstancja::nieudanyNasluch() {
+    QTemporaryDir folder;
+    const QString dluga = QDir(folder.path()).filePath(QString(120, u'd'));
+    QVERIFY(QDir().mkpath(dluga));
+    Instancja pierwsza(QStringLiteral("Test.Orvello"), dluga);
+    QCOMPARE(pierwsza.sprawdz([] { return true; }), Instancja::Wynik::Pierwsza);
+    QVERIFY(!pierwsza.bladNasluchu().isEmpty());
+    int pytan = 0;
+    Instancja druga(QStringLiteral("Test.Orvello"), dluga);
+    QCOMPARE(druga.sprawdz([&pytan] { return ++pytan > 0; }), Instancja::Wynik::DrugaBezOdpowiedzi);
+    QCOMPARE(pytan, 0);
+}
 
 void TestInstancja::drugaKopia_data() {
     QTest::addColumn<QString>("odpowiedz");
@@ -31,7 +79,11 @@ void TestInstancja::drugaKopia() {
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-    env.insert("TMPDIR", dir.path()); // the copies meet on a socket of their own
+    // The copies meet on a socket and a lock of their own: a runtime folder only this user reads.
+    const QString runtime = dir.filePath("runtime");
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    env.insert("XDG_RUNTIME_DIR", runtime);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("QT_LOGGING_RULES", "orvello.instancja.info=true");
     QProcess pierwsza;

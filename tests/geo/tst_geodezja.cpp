@@ -28,6 +28,8 @@ private slots:
     void naWspolrzedna();
     void naStopnie();
     void metryNaStopien();
+    void dlugoscNaInnejSzerokosci_data();
+    void dlugoscNaInnejSzerokosci();
     void punktNaAzymucie_data();
     void punktNaAzymucie();
     void dystansPolowkiDoParzystej_data();
@@ -56,6 +58,11 @@ void TestGeodezja::naWspolrzedna_data() {
     QTest::newRow("negative keeps minutes positive") << -0.5f << TWspolrzedna{-1, 30, 0.0f};
     QTest::newRow("zero") << 0.0f << TWspolrzedna{0, 0, 0.0f};
     QTest::newRow("just under a minute carry") << 20.0166664f << TWspolrzedna{20, 0, 59.99f};
+    // 1 - 1e-30 is 1 in double arithmetic: 60 minutes must carry into the degree.
+    QTest::newRow("a hair below zero carries") << -1e-30f << TWspolrzedna{0, 0, 0.0f};
+    QTest::newRow("a hair below zero, larger") << -1e-20f << TWspolrzedna{0, 0, 0.0f};
+    QTest::newRow("just below -10 keeps its minutes")
+        << -10.000001f << TWspolrzedna{-11, 59, 59.99f};
 }
 
 void TestGeodezja::naWspolrzedna() {
@@ -75,6 +82,28 @@ void TestGeodezja::metryNaStopien() {
     const Odniesienie o = wzorcowe();
     QVERIFY(std::fabs(MetryNaStopienN(o) - 111570.18) < 0.01);
     QVERIFY(std::fabs(MetryNaStopienE(o) - 68689.46) < 0.01);
+}
+
+// Metres per degree of longitude round only the whole product cos × π × R / 180 to single, not
+// the cosine first; at 76 whole-minute latitudes between 49° and 55° the two differ.
+void TestGeodezja::dlugoscNaInnejSzerokosci_data() {
+    QTest::addColumn<TWspolrzedna>("n");
+    QTest::addColumn<int>("azymut");
+    QTest::addColumn<int>("dystans");
+    QTest::addColumn<QString>("e");
+    QTest::newRow("49°7' N, east 1757 m")
+        << TWspolrzedna{49, 7, 0.0f} << 90 << 1757 << "20°1'26.61\"";
+}
+
+void TestGeodezja::dlugoscNaInnejSzerokosci() {
+    QFETCH(TWspolrzedna, n);
+    QFETCH(int, azymut);
+    QFETCH(int, dystans);
+    Odniesienie o;
+    o.N = n;
+    o.E = {20, 0, 0.0f};
+    o.PromZiemi = 6392.5f;
+    QTEST(WspolrzednaTekst(NaWspolrzedna(WspEPunktu(o, azymut, dystans))), "e");
 }
 
 void TestGeodezja::punktNaAzymucie_data() {
@@ -196,6 +225,8 @@ void TestGeodezja::tekstTamIZPowrotem() {
         QCOMPARE(TekstWspolrzedna(t), w);
     }
     QCOMPARE(WspolrzednaTekst({52, 7, 24.43f}), QStringLiteral("52°7'24.43\""));
+    // An exact tie of the stored value rounds as printf does, to even.
+    QCOMPARE(WspolrzednaTekst({52, 7, 15.125f}), QStringLiteral("52°7'15.12\""));
 }
 
 void TestGeodezja::liczbyTekstem_data() {

@@ -22,7 +22,29 @@ private slots:
     void zapisPoDomyslnych();
     void zapisZastepujeSekcje();
     void pustaTabela();
+    void powtorzonyZoom();
 };
+
+// Every line of the section is a row, a repeated zoom too; a lookup finds the first row of a zoom,
+// and the table is written back with all its rows.
+void TestSkaleMapy::powtorzonyZoom() {
+    const SkaleMapy s = zPliku("[SkaleMapy]\r\n10=1250;7\r\n20=1280000;7\r\n10=5;5\r\n");
+    const QList<SkaleMapy::Wiersz> oczekiwane = {
+        {"10", "1250;7"}, {"20", "1280000;7"}, {"10", "5;5"}};
+    QCOMPARE(s.wiersze(), oczekiwane);
+    QCOMPARE(s.SkalaZoomu(10), 1250);
+    QCOMPARE(s.PrecyzjaZoomu(10), 7);
+    QCOMPARE(s.MinZoom(), 10);
+    QCOMPARE(s.MaxZoom(), 10);
+    IniFile ini;
+    s.ZapiszSkale(ini);
+    QCOMPARE(ini.naBajty(), QByteArray("[SkaleMapy]\r\n10=1250;7\r\n20=1280000;7\r\n10=5;5\r\n"));
+    IniFile odczytany;
+    odczytany.wczytajBajty(ini.naBajty());
+    SkaleMapy ponownie;
+    ponownie.WczytajSkale(odczytany);
+    QCOMPARE(ponownie.wiersze(), oczekiwane);
+}
 
 void TestSkaleMapy::tabelaDomyslna() {
     const SkaleMapy s = zPliku("[Inna]\r\nx=1\r\n");

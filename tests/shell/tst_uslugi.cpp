@@ -17,13 +17,18 @@ class TestUslugi : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void formatuj_data();
     void formatuj();
+    void zawijaniePodpowiedzi_data();
+    void zawijaniePodpowiedzi();
     void rekordDziennika_data();
     void rekordDziennika();
     void dziennikNaDysku();
     void dziennikBezFolderu();
     void folderDanych();
+    void folderPlikow();
     void kursorZagniezdzony();
+    void kursorNieObslugujeZdarzen();
     void usunWiersz_data();
     void usunWiersz();
 };
@@ -32,12 +37,58 @@ void TestUslugi::initTestCase() {
     QVERIFY2(ustawPolskiLocale(), "pl_PL.UTF-8 is not installed: run scripts/zaleznosci.sh");
 }
 
+// Runs under the Polish locale of initTestCase, whose decimal separator is a comma.
+void TestUslugi::formatuj_data() {
+    QTest::addColumn<QString>("wynik");
+    QTest::addColumn<QString>("oczekiwany");
+    QTest::newRow("empty texts print as nothing") << Formatuj("%s;%s", QString(), QString()) << ";";
+    QTest::newRow("the user's text passes unchanged")
+        << Formatuj("%s", QStringLiteral("Maszt (null) stary")) << "Maszt (null) stary";
+    QTest::newRow("(null) in the format stays") << Formatuj("a(null)b") << "a(null)b";
+    QTest::newRow("exact tie rounds as printf: 15.125") << Formatuj("%0.2f", 15.125) << "15.12";
+    QTest::newRow("stored binary value: 2.675 is below the tie")
+        << Formatuj("%0.2f", 2.675) << "2.67";
+    QTest::newRow("tie rounding to even up: 0.375") << Formatuj("%0.2f", 0.375) << "0.38";
+    QTest::newRow("decimal point whatever the locale") << Formatuj("%0.3f", 2.5) << "2.500";
+    QTest::newRow("padding and UTF-8")
+        << Formatuj("%02d:%s", 7, QStringLiteral("Łódź")) << "07:Łódź";
+    QTest::newRow("coordinate text")
+        << Formatuj("%d°%d'%0.2f\"", 52, 7, double(24.43f)) << "52°7'24.43\"";
+    QTest::newRow("percent sign") << Formatuj("%d%%", 5) << "5%";
+    QTest::newRow("negative and large integers")
+        << Formatuj("%d;%d", -2147483647 - 1, qint64(1) << 40) << "-2147483648;1099511627776";
+}
+
 void TestUslugi::formatuj() {
-    QCOMPARE(Formatuj("%s;%s", QString(), QString()), QStringLiteral(";"));
-    QCOMPARE(Formatuj("%0.2f", 15.505), QStringLiteral("15.51"));
-    QCOMPARE(Formatuj("%02d:%s", 7, QStringLiteral("Łódź")), QStringLiteral("07:Łódź"));
-    QCOMPARE(Formatuj("a(null)b%s", QStringLiteral("(null)")), QStringLiteral("ab"));
-    QCOMPARE(Formatuj("%d°%d'%0.2f\"", 52, 7, double(24.43f)), QStringLiteral("52°7'24.43\""));
+    QFETCH(QString, wynik);
+    QTEST(wynik, "oczekiwany");
+}
+
+void TestUslugi::zawijaniePodpowiedzi_data() {
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<int>("linii");
+    QTest::addColumn<bool>("uciety");
+    QTest::newRow("short text unchanged") << "Maszt" << 1 << false;
+    QTest::newRow("words wrap") << QString(100, u'x').replace(u'x', QStringLiteral("ab ")).trimmed()
+                                << 4 << false;
+    QTest::newRow("one endless word is broken") << QString(10000, u'w') << 30 << true;
+    QTest::newRow("10,000 characters of words")
+        << QStringLiteral("opis ").repeated(2000) << 30 << true;
+    QTest::newRow("line breaks kept") << "a\nb\nc" << 3 << false;
+}
+
+void TestUslugi::zawijaniePodpowiedzi() {
+    QFETCH(QString, tekst);
+    QFETCH(int, linii);
+    QFETCH(bool, uciety);
+    const QString wynik = ZawinPodpowiedz(tekst, 80, 30);
+    const QStringList linie = wynik.split(u'\n');
+    QCOMPARE(linie.size(), linii);
+    for (const QString &l : linie)
+        QVERIFY2(l.size() <= 80, qPrintable(l));
+    QCOMPARE(wynik.endsWith(QChar(0x2026)), uciety);
+    if (!uciety) // nothing lost: the same words in the same order
+        QCOMPARE(wynik.simplified(), tekst.simplified());
 }
 
 void TestUslugi::rekordDziennika_data() {
@@ -100,6 +151,18 @@ void TestUslugi::folderDanych() {
     QCOMPARE(Foldery::plikDziennika(folder), folder + "Orvello.log");
 }
 
+// The shipped files beside the program (a build tree) win over those of an installation.
+void TestUslugi::folderPlikow() {
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    QVERIFY(d.mkpath("bin"));
+    QCOMPARE(Foldery::folderPlikow(d.filePath("bin")), QString());
+    QVERIFY(d.mkpath("share/orvello/Pliki"));
+    QCOMPARE(Foldery::folderPlikow(d.filePath("bin")), d.filePath("share/orvello/Pliki/"));
+    QVERIFY(d.mkpath("bin/Pliki"));
+    QCOMPARE(Foldery::folderPlikow(d.filePath("bin")), d.filePath("bin/Pliki/"));
+}
+
 void TestUslugi::kursorZagniezdzony() {
     QVERIFY(!QGuiApplication::overrideCursor());
     const bool zewnetrzny = KursorCzekaj();
@@ -111,6 +174,18 @@ void TestUslugi::kursorZagniezdzony() {
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     KursorNormalny(zewnetrzny);
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+// A command that shows the busy cursor must not run queued work (a browser event, a click)
+// before the command itself has finished.
+void TestUslugi::kursorNieObslugujeZdarzen() {
+    bool wykonane = false;
+    QMetaObject::invokeMethod(
+        this, [&wykonane] { wykonane = true; }, Qt::QueuedConnection);
+    const bool kursor = KursorCzekaj();
+    QVERIFY2(!wykonane, "queued work ran inside KursorCzekaj");
+    KursorNormalny(kursor);
+    QTRY_VERIFY(wykonane);
 }
 
 void TestUslugi::usunWiersz_data() {

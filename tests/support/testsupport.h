@@ -2,6 +2,7 @@
 
 #include "geo/punkt.h"
 #include "shell/inifile.h"
+#include "shell/kodowanie.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -20,6 +21,16 @@ template <> inline char *toString(const TWspolrzedna &w) {
                        .toUtf8()
                        .constData());
 }
+template <> inline char *toString(const TPunkt &p) {
+    return qstrdup(QStringLiteral("%1 %2/%3 N %4 E %5 \"%6\"")
+                       .arg(p.Typ)
+                       .arg(p.Azymut)
+                       .arg(p.Dystans)
+                       .arg(QString::fromUtf8(toString(p.N)), QString::fromUtf8(toString(p.E)))
+                       .arg(p.Opis)
+                       .toUtf8()
+                       .constData());
+}
 } // namespace QTest
 
 inline QByteArray czytajPlik(const QString &sciezka) {
@@ -34,6 +45,11 @@ inline bool zapiszPlik(const QString &sciezka, const QByteArray &dane) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return f.write(dane) == dane.size();
+}
+
+// A file's bytes as the Windows program writes them: code page 1250.
+inline QByteArray cp1250(const QString &tekst) {
+    return Kodowanie::naCp1250(tekst);
 }
 
 inline IniFile iniZBajtow(const QByteArray &tresc) {

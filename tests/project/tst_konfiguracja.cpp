@@ -1,6 +1,8 @@
 #include "map/skalemapy.h"
 #include "map/szablonyurl.h"
+#include "project/konfiguracja.h"
 #include "shell/inifile.h"
+#include "shell/tekst.h"
 #include "shell/ustawienia.h"
 #include "testsupport.h"
 
@@ -10,9 +12,15 @@
 namespace {
 const QRect kBiezace(10, 20, 1227, 720);
 
+Konfiguracja wczytana(const IniFile &ini, const QRect &okno = kBiezace) {
+    Konfiguracja k;
+    k.wczytaj(ini, Konfiguracja::domyslne(okno));
+    return k;
+}
+
 } // namespace
 
-class TestUstawienia : public QObject {
+class TestKonfiguracja : public QObject {
     Q_OBJECT
 private slots:
     void pierwszeUruchomienie();
@@ -28,9 +36,10 @@ private slots:
     void liczbyRzeczywiste();
 };
 
-void TestUstawienia::pierwszeUruchomienie() {
-    SkaleMapy skale;
-    const Ustawienia u = WczytajUstawienia(IniFile(), Ustawienia::domyslne(kBiezace), skale);
+void TestKonfiguracja::pierwszeUruchomienie() {
+    const Konfiguracja k = wczytana(IniFile());
+    const Ustawienia &u = k.Opcje;
+    const SkaleMapy &skale = k.Skale;
     QCOMPARE(u.Okno, kBiezace);
     QCOMPARE(u.Stan, 0);
     QCOMPARE(u.DefWspolN, 52.0f);
@@ -49,11 +58,11 @@ void TestUstawienia::pierwszeUruchomienie() {
     QCOMPARE(skale.wiersze(), SkaleMapy::domyslne());
 }
 
-void TestUstawienia::pierwszyZapisPiszeWszystko() {
-    SkaleMapy skale;
-    const Ustawienia u = WczytajUstawienia(IniFile(), Ustawienia::domyslne(kBiezace), skale);
+void TestKonfiguracja::pierwszyZapisPiszeWszystko() {
+    const Konfiguracja k = wczytana(IniFile());
+    const Ustawienia &u = k.Opcje;
     IniFile ini;
-    ZapiszUstawienia(ini, u, 0, skale);
+    k.zapisz(ini, 0);
     const QString tekst = QString::fromLatin1(ini.naBajty());
     const QStringList oczekiwane = {
         "[Okno]",         "Stan=0",
@@ -79,18 +88,16 @@ void TestUstawienia::pierwszyZapisPiszeWszystko() {
     QVERIFY(linie.value(oczekiwane.size()).startsWith("StopkaStrony="));
 
     // And it reads back as the same settings.
-    SkaleMapy skale2;
-    const Ustawienia z = WczytajUstawienia(ini, Ustawienia::domyslne(QRect()), skale2);
-    QCOMPARE(z.Okno, kBiezace);
-    QCOMPARE(z.StopkaStrony, u.StopkaStrony);
-    QCOMPARE(skale2.wiersze(), skale.wiersze());
+    const Konfiguracja z = wczytana(ini, QRect());
+    QCOMPARE(z.Opcje.Okno, kBiezace);
+    QCOMPARE(z.Opcje.StopkaStrony, u.StopkaStrony);
+    QCOMPARE(z.Skale.wiersze(), k.Skale.wiersze());
 }
 
-void TestUstawienia::plikWindows() {
-    SkaleMapy skale;
-    const Ustawienia u =
-        WczytajUstawienia(IniFile(QStringLiteral(ORVELLO_TEST_DATA "/ini/windows.ini")),
-                          Ustawienia::domyslne(kBiezace), skale);
+void TestKonfiguracja::plikWindows() {
+    const Konfiguracja k = wczytana(IniFile(QStringLiteral(ORVELLO_TEST_DATA "/ini/windows.ini")));
+    const Ustawienia &u = k.Opcje;
+    const SkaleMapy &skale = k.Skale;
     QCOMPARE(u.Okno, QRect(120, 80, 1227, 720));
     QCOMPARE(u.Stan, 2);
     QCOMPARE(u.AE1Width, 400);
@@ -110,7 +117,7 @@ void TestUstawienia::plikWindows() {
     QCOMPARE(skale.PrecyzjaZoomu(18), 6);
 }
 
-void TestUstawienia::umieszczenieOkna_data() {
+void TestKonfiguracja::umieszczenieOkna_data() {
     QTest::addColumn<int>("stanTeraz");
     QTest::addColumn<QString>("stan");
     QTest::addColumn<QString>("odLewej");
@@ -122,24 +129,22 @@ void TestUstawienia::umieszczenieOkna_data() {
                                                         << "5";
 }
 
-void TestUstawienia::umieszczenieOkna() {
+void TestKonfiguracja::umieszczenieOkna() {
     QFETCH(int, stanTeraz);
     IniFile ini =
         iniZBajtow("[Okno]\r\nStan=0\r\nOdLewej=5\r\nOdGory=6\r\nSzer=700\r\nWys=500\r\n");
-    Ustawienia u = Ustawienia::domyslne();
-    u.Okno = QRect(300, 200, 900, 600);
-    ZapiszUstawienia(ini, u, stanTeraz, SkaleMapy());
+    Konfiguracja k;
+    k.Opcje.Okno = QRect(300, 200, 900, 600);
+    k.zapisz(ini, stanTeraz);
     QTEST(ini.czytajTekst("Okno", "Stan"), "stan");
     QTEST(ini.czytajTekst("Okno", "OdLewej"), "odLewej");
     QCOMPARE(ini.czytajInt("Okno", "Szer", 0), stanTeraz == 0 ? 900 : 700);
 
     // Next start: bounds first, then the state.
-    SkaleMapy skale;
-    const Ustawienia z = WczytajUstawienia(ini, Ustawienia::domyslne(), skale);
-    QCOMPARE(z.Stan, stanTeraz == 2 ? 2 : 0);
+    QCOMPARE(wczytana(ini).Opcje.Stan, stanTeraz == 2 ? 2 : 0);
 }
 
-void TestUstawienia::marginesy_data() {
+void TestKonfiguracja::marginesy_data() {
     QTest::addColumn<QString>("tekst");
     QTest::addColumn<QMargins>("marginesy");
     QTest::newRow("four") << "1;2;3;4" << QMargins(1, 2, 3, 4);
@@ -150,7 +155,7 @@ void TestUstawienia::marginesy_data() {
     QTest::newRow("beyond 32 bits") << "99999999999;-5;;7" << QMargins(0, -5, 0, 7);
 }
 
-void TestUstawienia::marginesy() {
+void TestKonfiguracja::marginesy() {
     QFETCH(QString, tekst);
     QFETCH(QMargins, marginesy);
     QCOMPARE(TekstMarginesy(tekst), marginesy);
@@ -158,7 +163,7 @@ void TestUstawienia::marginesy() {
     QCOMPARE(TekstMarginesy(MarginesyTekst(m.left(), m.top(), m.right(), m.bottom())), m);
 }
 
-void TestUstawienia::stopka_data() {
+void TestKonfiguracja::stopka_data() {
     QTest::addColumn<QStringList>("linie");
     QTest::addColumn<QString>("zapisany");
     QTest::addColumn<QStringList>("odczytane");
@@ -170,14 +175,14 @@ void TestUstawienia::stopka_data() {
     QTest::newRow("empty") << QStringList{} << "" << QStringList{};
 }
 
-void TestUstawienia::stopka() {
+void TestKonfiguracja::stopka() {
     QFETCH(QStringList, linie);
     QFETCH(QString, zapisany);
     QCOMPARE(StopkaNaTekst(linie), zapisany);
     QTEST(TekstNaStopke(zapisany), "odczytane");
 }
 
-void TestUstawienia::liczbyRzeczywiste_data() {
+void TestKonfiguracja::liczbyRzeczywiste_data() {
     QTest::addColumn<QByteArray>("wartosc");
     QTest::addColumn<float>("promien");
     QTest::newRow("Windows regional comma") << QByteArray("6400,25") << 6400.25f;
@@ -186,15 +191,14 @@ void TestUstawienia::liczbyRzeczywiste_data() {
     QTest::newRow("beyond a 32-bit float") << QByteArray("1e300") << 6392.5f;
 }
 
-void TestUstawienia::liczbyRzeczywiste() {
+void TestKonfiguracja::liczbyRzeczywiste() {
     QFETCH(QByteArray, wartosc);
-    SkaleMapy skale;
-    const Ustawienia u = WczytajUstawienia(iniZBajtow("[Opcje]\r\nPromZiemi=" + wartosc),
-                                           Ustawienia::domyslne(), skale);
-    QTEST(u.PromZiemi, "promien");
+    const Konfiguracja k = wczytana(iniZBajtow("[Opcje]\r\nPromZiemi=" + wartosc));
+    QTEST(k.Opcje.PromZiemi, "promien");
+    QCOMPARE(k.odniesienie({}, {}).PromZiemi, k.Opcje.PromZiemi);
     // A 32-bit value is written with the digits of its 32-bit form.
-    QCOMPARE(IniFile::tekstRzeczywisty(double(52.4f), u','), QStringLiteral("52,4000015258789"));
+    QCOMPARE(Liczby::rzeczywistaTekst(double(52.4f), u','), QStringLiteral("52,4000015258789"));
 }
 
-QTEST_GUILESS_MAIN(TestUstawienia)
-#include "tst_ustawienia.moc"
+QTEST_GUILESS_MAIN(TestKonfiguracja)
+#include "tst_konfiguracja.moc"

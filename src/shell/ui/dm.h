@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dziennik.h"
+#include "shell/dziennik.h"
 
 #include <QObject>
 #include <QString>
@@ -17,6 +17,14 @@ struct ZapytanieKomunikatu {
     QString weryfikacja;
     QString dodatkowePrzyciski;
     QString rozwiniety;
+};
+
+// What one file dialog asks for; handed to the file seam of tests.
+struct ZapytanieOPlik {
+    bool zapis = false;   // Save As; otherwise Open, where the file must exist
+    QString proponowany;  // the file name offered (Save As)
+    QString filtr;        // name filters, ";;" between them
+    QString rozszerzenie; // added when the user types a name without one, no dot
 };
 
 // The shared service module: the one message dialog of the program, the error log and the
@@ -65,6 +73,10 @@ public:
     void ZglosBlad(const QString &miejsce, const QString &komunikat, const QString &opis,
                    bool pokaz);
 
+    // The one file dialog of the program; empty when the user cancelled. Save As asks before it
+    // overwrites a file.
+    QString WybierzPlik(const ZapytanieOPlik &zapytanie);
+
     Dziennik &dziennik() { return m_dziennik; }
     // The form the dialogs are centred on.
     void ustawWlasciciela(QWidget *okno) { m_wlasciciel = okno; }
@@ -72,11 +84,15 @@ public:
     // Test seam: when set, Komunikat asks this instead of showing a dialog.
     using Odpowiadacz = std::function<int(const ZapytanieKomunikatu &)>;
     void ustawOdpowiadacza(Odpowiadacz odpowiadacz) { m_odpowiadacz = std::move(odpowiadacz); }
+    // Test seam: when set, WybierzPlik asks this instead of showing a dialog.
+    using Wybieracz = std::function<QString(const ZapytanieOPlik &)>;
+    void ustawWybieracza(Wybieracz wybieracz) { m_wybieracz = std::move(wybieracz); }
 
 private:
     Dziennik m_dziennik;
     QWidget *m_wlasciciel = nullptr;
     Odpowiadacz m_odpowiadacz;
+    Wybieracz m_wybieracz;
 };
 
 // The one instance, set while a TDM exists.

@@ -1,5 +1,6 @@
-#include "shell/dm.h"
+#include "oknatestowe.h"
 #include "shell/foldery.h"
+#include "shell/ui/dm.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -76,14 +77,18 @@ void TestDM::prawdziweOkno() {
     QFETCH(int, naciskany);
     TDM dm{QString()};
     QString tytul;
-    QTimer::singleShot(0, this, [&] {
-        auto *okno = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(okno);
+    ZamykaczModalny z([&](QWidget *w) -> QString {
+        auto *okno = qobject_cast<QMessageBox *>(w);
+        WYMAGAJ(okno);
         tytul = okno->windowTitle();
-        okno->button(QMessageBox::StandardButton(naciskany))->click();
+        QAbstractButton *przycisk = okno->button(QMessageBox::StandardButton(naciskany));
+        WYMAGAJ(przycisk);
+        przycisk->click();
+        return {};
     });
     const int wynik =
         dm.Komunikat(QStringLiteral("Czy zapisać zmiany?"), TDM::IkonaPytanie, przyciski);
+    QVERIFY2(z.ok(), z.blad());
     QCOMPARE(tytul, QStringLiteral("Halvenor"));
     QTEST(wynik, "wynik");
 }

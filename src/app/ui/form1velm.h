@@ -2,12 +2,12 @@
 
 #include "app/stanakcji.h"
 #include "geo/geodezja.h"
-#include "map/skalemapy.h"
-#include "shell/ustawienia.h"
+#include "project/dokument.h"
+#include "project/konfiguracja.h"
 
-#include <QImage>
 #include <QMainWindow>
 #include <QPoint>
+#include <QUrl>
 
 class QAction;
 class QFrame;
@@ -20,7 +20,8 @@ class QToolButton;
 class QWebEngineView;
 
 // The main window: the live map above, the sheet area in its place once the map is locked, the
-// tool bar and menus, and the open document's fields.
+// tool bar and menus. It owns the configuration and the open document and keeps only the state of
+// its own view.
 class TForm_1VELM : public QMainWindow {
     Q_OBJECT
 public:
@@ -34,8 +35,17 @@ public:
     void OdswiezTytul();
     void OznaczZmiany();
 
+    // True when the caller may go on: nothing to save, "Nie", or "Tak" and the save succeeded.
     bool PytajOZapis();
     void NowyProjekt();
+    // Save and Save As; true when the document was written.
+    bool Zapisz();
+    bool ZapiszJako();
+    // The project file into the document, and the document into it, with their reports.
+    void WczytajProjekt(const QString &sciezka);
+    bool ZapiszProjekt(const QString &sciezka);
+    // The command-line paths that name files, opened in turn; a new document when none did.
+    void OtworzZParametrow();
 
     // Navigation.
     void ZbudujURL();
@@ -49,27 +59,15 @@ public:
     void ZapiszUstawienia();
 
     QAction *akcja(const QString &nazwa) const;
-    // What the geodesy of this document computes from.
-    Odniesienie odniesienie() const;
     StanDokumentu stanDokumentu() const;
 
-    // Document fields.
-    QString NazwaPliku;
-    QString WzorURL;
-    QString MapaURL;
-    TWspolrzedna WspolN;
-    TWspolrzedna WspolE;
-    int Zoom = 0;
-    int Precyzja = 0;
-    int Etap = 0;
-    bool Zmiany = false;
-    bool MapaNaWsp = false;
+    Konfiguracja &konfiguracja() { return m_konfiguracja; }
+    Dokument &dokument() { return m_dokument; }
+
+    // View state.
+    bool MapaNaWsp = false; // the browser shows exactly the address built for the document
     bool WTrakcieNawigacji = false;
     bool ZrzutWToku = false;
-    QImage ObrazArkusza;
-
-    Ustawienia Opcje; // the program-wide settings
-    SkaleMapy Skale;  // the map-scale table
 
     QWebEngineView *WebView1 = nullptr;
     QLineEdit *AdvEdit1 = nullptr; // address
@@ -99,13 +97,14 @@ private:
     void zbudujPopup();
     void ustawWidok();
     void pokazPopup();
+    void aOtworzExecute();
     void spmNawiguj_OnButtonClick();
     void WebView1_OnNavigationStarting();
-    void WebView1_OnSourceChanged();
+    void WebView1_OnSourceChanged(const QUrl &adres);
     void WebView1_OnNavigationCompleted();
     void ukryjDymek();
-    void polaczZOknami();
-
+    Konfiguracja m_konfiguracja; // before the document, which reads it
+    Dokument m_dokument;
     QString m_folderDanych;
     QStringList m_argumenty;
     bool PierwszePokazanie = true;

@@ -1,7 +1,6 @@
 #include "tsparser.h"
 
-#include "shell/inifile.h"
-#include "shell/tekst.h"
+#include "tekst.h"
 
 TSParser::TSParser(const QString &tekst, const QString &ograniczniki) {
     QString pole;
@@ -29,7 +28,7 @@ QString TSParser::Pole(int indeks, const QString &domyslny) const {
 
 int TSParser::PoleInt(int indeks, int domyslny) const {
     int v = domyslny;
-    if (indeks >= 0 && indeks < m_pola.size() && IniFile::liczbaCalkowita(m_pola[indeks], v))
+    if (indeks >= 0 && indeks < m_pola.size() && Liczby::naCalkowita(m_pola[indeks], v))
         return v;
     return domyslny;
 }

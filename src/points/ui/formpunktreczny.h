@@ -3,8 +3,8 @@
 #include "geo/geodezja.h"
 
 #include <QDialog>
-#include <functional>
 
+class Dokument;
 class QLineEdit;
 class QPushButton;
 
@@ -13,13 +13,9 @@ class QPushButton;
 class TForm_PunktReczny : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_PunktReczny(QWidget *parent = nullptr);
+    // The distance is computed from the reference point of `dokument`.
+    explicit TForm_PunktReczny(const Dokument &dokument, QWidget *parent = nullptr);
     ~TForm_PunktReczny() override;
-
-    // The reference point the distance is computed from.
-    void ustawOdniesienie(std::function<Odniesienie()> odniesienie) {
-        m_odniesienie = std::move(odniesienie);
-    }
 
     // Shows the dialog modally on `punkt`; true when it was accepted, `punkt` then edited.
     bool EdytujPunktReczny(TPunkt &punkt);
@@ -57,8 +53,8 @@ private:
     bool PytajOZapis();
     void przeliczDystans();
 
+    const Dokument &m_dokument;
     TPunkt *Punkt = nullptr;
-    std::function<Odniesienie()> m_odniesienie;
 };
 
 extern TForm_PunktReczny *Form_PunktReczny;

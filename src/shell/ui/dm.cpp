@@ -1,9 +1,10 @@
 #include "dm.h"
 
-#include "foldery.h"
+#include "shell/foldery.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -107,4 +108,19 @@ void TDM::ZglosBlad(const QString &miejsce, const QString &komunikat, const QStr
     m_dziennik.zapisz(miejsce, komunikat, opis);
     if (pokaz)
         Komunikat(komunikat, IkonaBlad, PrzyciskOK, QStringLiteral("Błąd: ") + miejsce);
+}
+
+QString TDM::WybierzPlik(const ZapytanieOPlik &z) {
+    if (m_wybieracz)
+        return m_wybieracz(z);
+    QFileDialog okno(m_wlasciciel);
+    okno.setAcceptMode(z.zapis ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    okno.setFileMode(z.zapis ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    okno.setNameFilters(z.filtr.split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+    okno.setDefaultSuffix(z.rozszerzenie);
+    if (!z.proponowany.isEmpty())
+        okno.selectFile(z.proponowany);
+    if (okno.exec() != QDialog::Accepted || okno.selectedFiles().isEmpty())
+        return {};
+    return okno.selectedFiles().constFirst();
 }

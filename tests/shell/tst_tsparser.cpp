@@ -1,4 +1,4 @@
-#include "project/tsparser.h"
+#include "shell/tsparser.h"
 
 #include <QTest>
 

@@ -1,8 +1,12 @@
-#include "points/formpunktreczny.h"
-#include "shell/dm.h"
+#include "oknatestowe.h"
+#include "points/ui/formpunktreczny.h"
+#include "project/dokument.h"
+#include "project/konfiguracja.h"
+#include "shell/ui/dm.h"
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -19,12 +23,18 @@ private slots:
     void escBezPytania();
     void zamkniecieZPytaniem_data();
     void zamkniecieZPytaniem();
+    void azymutDo360_data();
+    void azymutDo360();
+    void tekstySieMieszcza();
 
 private:
-    // Runs `co` inside the modal dialog, then returns what EdytujPunktReczny returned.
-    bool edytuj(TPunkt &p, const std::function<void()> &co);
+    // Runs `co` inside the modal dialog (a text when a check failed), then returns what
+    // EdytujPunktReczny returned; a failed check fails the test.
+    bool edytuj(TPunkt &p, const std::function<QString()> &co);
 
     std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<Konfiguracja> m_konf; // reference 52° N, 20° E
+    std::unique_ptr<Dokument> m_dok;
     std::unique_ptr<TForm_PunktReczny> m_okno;
     QList<int> m_odpowiedzi;
     int m_pytan = 0;
@@ -52,23 +62,25 @@ void TestFormPunktReczny::init() {
                    ? m_odpowiedzi.takeFirst()
                    : int(TDM::WynikAnuluj);
     });
-    m_okno = std::make_unique<TForm_PunktReczny>();
-    m_okno->ustawOdniesienie([] {
-        Odniesienie o;
-        o.N = {52, 0, 0.0f};
-        o.E = {20, 0, 0.0f};
-        return o;
-    });
+    m_konf = std::make_unique<Konfiguracja>();
+    m_dok = std::make_unique<Dokument>(*m_konf);
+    m_dok->NowyProjekt();
+    m_okno = std::make_unique<TForm_PunktReczny>(*m_dok);
 }
 
 void TestFormPunktReczny::cleanup() {
     m_okno.reset();
+    m_dok.reset();
+    m_konf.reset();
     m_dm.reset();
 }
 
-bool TestFormPunktReczny::edytuj(TPunkt &p, const std::function<void()> &co) {
-    QTimer::singleShot(0, this, co);
-    return m_okno->EdytujPunktReczny(p);
+bool TestFormPunktReczny::edytuj(TPunkt &p, const std::function<QString()> &co) {
+    ZamykaczModalny z([&co](QWidget *) { return co(); });
+    const bool przyjety = m_okno->EdytujPunktReczny(p);
+    if (!z.ok())
+        QTest::qFail(z.blad(), __FILE__, __LINE__);
+    return przyjety;
 }
 
 void TestFormPunktReczny::klawisze_data() {
@@ -104,13 +116,17 @@ void TestFormPunktReczny::klawisze() {
     QFETCH(int, modyfikatory);
     QString wynik;
     TPunkt p = punkt();
-    edytuj(p, [&] {
+    edytuj(p, [&]() -> QString {
         auto *e = m_okno->findChild<QLineEdit *>(pole);
+        WYMAGAJ(e);
         e->setText(przed);
         QTest::keyClick(e, Qt::Key(klawisz), Qt::KeyboardModifiers(modyfikatory));
         wynik = e->text();
         m_okno->reject();
+        return {};
     });
+    if (QTest::currentTestFailed())
+        return;
     QTEST(wynik, "po");
 }
 
@@ -118,10 +134,10 @@ void TestFormPunktReczny::dystansZWspolrzednych() {
     TPunkt p = punkt();
     QString poOtwarciu, poAzymucie, poWspolrzednej;
     bool zmianyPoAzymucie = false;
-    const bool przyjety = edytuj(p, [&] {
+    const bool przyjety = edytuj(p, [&]() -> QString {
         poOtwarciu = m_okno->AdvEdit2->text();
-        QVERIFY(!m_okno->AdvEdit2->isEnabled());
-        QVERIFY(!m_okno->Zmiany);
+        WYMAGAJ(!m_okno->AdvEdit2->isEnabled());
+        WYMAGAJ(!m_okno->Zmiany);
         m_okno->AdvEdit1->setText("50");
         m_okno->AdvEdit9->setText("nowy opis");
         zmianyPoAzymucie = m_okno->Zmiany;
@@ -129,7 +145,10 @@ void TestFormPunktReczny::dystansZWspolrzednych() {
         QTest::keyClick(m_okno->AdvEdit5, Qt::Key_Down, Qt::ShiftModifier); // 2.25 -> 2.15
         poWspolrzednej = m_okno->AdvEdit2->text();
         m_okno->btnOK->click();
+        return {};
     });
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(przyjety);
     QCOMPARE(poOtwarciu, QStringLiteral("777"));
     QVERIFY(zmianyPoAzymucie);
@@ -144,9 +163,10 @@ void TestFormPunktReczny::dystansZWspolrzednych() {
 
 void TestFormPunktReczny::escBezPytania() {
     TPunkt p = punkt();
-    const bool przyjety = edytuj(p, [&] {
+    const bool przyjety = edytuj(p, [&]() -> QString {
         m_okno->AdvEdit9->setText("zmiana");
         QTest::keyClick(m_okno->AdvEdit9, Qt::Key_Escape);
+        return {};
     });
     QVERIFY(!przyjety);
     QCOMPARE(m_pytan, 0);
@@ -167,20 +187,73 @@ void TestFormPunktReczny::zamkniecieZPytaniem() {
     QFETCH(bool, otwarty);
     TPunkt p = punkt();
     bool nadalOtwarty = false;
-    const bool przyjety = edytuj(p, [&] {
+    const bool przyjety = edytuj(p, [&]() -> QString {
         m_okno->AdvEdit9->setText("zmiana");
         m_odpowiedzi = {odpowiedz};
         m_okno->close(); // the title-bar button
         nadalOtwarty = m_okno->isVisible();
         if (nadalOtwarty) {
-            QCOMPARE(m_okno->AdvEdit9->text(), QStringLiteral("zmiana"));
+            WYMAGAJ(m_okno->AdvEdit9->text() == QStringLiteral("zmiana"));
             m_okno->reject();
         }
+        return {};
     });
     QCOMPARE(m_pytan, 1);
     QCOMPARE(nadalOtwarty, otwarty);
     QTEST(przyjety, "przyjety");
     QCOMPARE(p.Opis, przyjety ? QStringLiteral("zmiana") : QStringLiteral("słup"));
+}
+
+void TestFormPunktReczny::azymutDo360_data() {
+    QTest::addColumn<QString>("wklejony");
+    QTest::addColumn<int>("azymut");
+    QTest::newRow("400 refused") << "400" << 45;
+    QTest::newRow("eleven digits refused, not cut") << "99999999999" << 45;
+    QTest::newRow("361 refused") << "361" << 45;
+    QTest::newRow("360 kept") << "360" << 360;
+    QTest::newRow("0 kept") << "0" << 0;
+    QTest::newRow("letters refused") << "9a" << 45;
+}
+
+// Whatever is typed or pasted, the dialog keeps the azimuth within 0 to 360.
+void TestFormPunktReczny::azymutDo360() {
+    QFETCH(QString, wklejony);
+    TPunkt p = punkt();
+    QString wpisany;
+    const bool przyjety = edytuj(p, [&]() -> QString {
+        m_okno->AdvEdit1->selectAll();
+        QApplication::clipboard()->setText(wklejony);
+        m_okno->AdvEdit1->paste();
+        QTest::keyClicks(m_okno->AdvEdit1, QString()); // nothing more typed
+        wpisany = m_okno->AdvEdit1->text();
+        m_okno->btnOK->click();
+        return {};
+    });
+    QVERIFY(przyjety);
+    QTEST(p.Azymut, "azymut");
+    QVERIFY2(wpisany.toInt() <= 360, qPrintable(wpisany));
+    // Typed digit by digit: the box stops at the digit that would pass 360.
+    TPunkt q = punkt();
+    edytuj(q, [&]() -> QString {
+        m_okno->AdvEdit1->clear();
+        QTest::keyClicks(m_okno->AdvEdit1, QStringLiteral("400"));
+        wpisany = m_okno->AdvEdit1->text();
+        m_okno->reject();
+        return {};
+    });
+    QCOMPARE(wpisany, QStringLiteral("40"));
+}
+
+void TestFormPunktReczny::tekstySieMieszcza() {
+    TPunkt p = punkt();
+    p.Dystans = 1234567;
+    QString uciete;
+    edytuj(p, [&]() -> QString {
+        uciete = tekstyUciete(m_okno.get());
+        m_okno->reject();
+        return {};
+    });
+    QCOMPARE(uciete, QString());
 }
 
 int main(int argc, char **argv) {

@@ -1,15 +1,17 @@
 #include "formpunktreczny.h"
 
-#include "app/ikony.h"
-#include "app/polaliczb.h"
-#include "shell/dm.h"
-#include "shell/inifile.h"
+#include "project/dokument.h"
+#include "shell/tekst.h"
+#include "shell/ui/dm.h"
+#include "widgets/ikony.h"
+#include "widgets/polaliczb.h"
+
+#include <algorithm>
 
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,26 +20,28 @@
 
 TForm_PunktReczny *Form_PunktReczny = nullptr;
 
-TForm_PunktReczny::TForm_PunktReczny(QWidget *parent) : QDialog(parent) {
+TForm_PunktReczny::TForm_PunktReczny(const Dokument &dokument, QWidget *parent)
+    : QDialog(parent), m_dokument(dokument) {
     if (!Form_PunktReczny)
         Form_PunktReczny = this;
     setObjectName(QStringLiteral("Form_PunktReczny"));
     setWindowTitle(QStringLiteral("Punkt ręczny"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
-    setFixedSize(543, 211);
 
     auto *uklad = new QVBoxLayout(this);
+    // Fixed size, taken from the contents so that every text shows whole in the fonts at hand.
+    uklad->setSizeConstraint(QLayout::SetFixedSize);
     auto *siatka = new QGridLayout;
     uklad->addLayout(siatka);
 
     AdvEdit1 = new QLineEdit(this);
     AdvEdit1->setObjectName(QStringLiteral("AdvEdit1"));
-    AdvEdit1->setValidator(new QIntValidator(0, 360, AdvEdit1));
-    AdvEdit1->setFixedWidth(60);
+    AdvEdit1->setValidator(new PolaLiczb::WalidatorZakresu(0, 360, AdvEdit1));
+    AdvEdit1->setFixedWidth(PolaLiczb::szerokoscNaTekst(AdvEdit1, QStringLiteral("0000")));
     AdvEdit2 = new QLineEdit(this);
     AdvEdit2->setObjectName(QStringLiteral("AdvEdit2"));
     AdvEdit2->setEnabled(false);
-    AdvEdit2->setFixedWidth(80);
+    AdvEdit2->setFixedWidth(PolaLiczb::szerokoscNaTekst(AdvEdit2, QStringLiteral("00000000")));
     auto *rzad = new QHBoxLayout;
     rzad->addWidget(new QLabel(QStringLiteral("Azymut:"), this));
     rzad->addWidget(AdvEdit1);
@@ -69,6 +73,7 @@ TForm_PunktReczny::TForm_PunktReczny(QWidget *parent) : QDialog(parent) {
     siatka->addWidget(new QLabel(QStringLiteral("Opis:"), this), 3, 0);
     AdvEdit9 = new QLineEdit(this);
     AdvEdit9->setObjectName(QStringLiteral("AdvEdit9"));
+    AdvEdit9->setMinimumWidth(360);
     siatka->addWidget(AdvEdit9, 3, 1);
     for (QLineEdit *e : {AdvEdit1, AdvEdit9})
         connect(e, &QLineEdit::textChanged, this, [this] { Zmiany = true; });
@@ -92,7 +97,7 @@ TForm_PunktReczny::TForm_PunktReczny(QWidget *parent) : QDialog(parent) {
         QStringLiteral("Anuluj"), this);
     btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
     for (QPushButton *b : {btnOK, btnAnuluj}) {
-        b->setFixedSize(97, 25);
+        b->setMinimumWidth(97);
         b->setAutoDefault(false); // Enter moves between the fields
         przyciski->addWidget(b);
     }
@@ -130,8 +135,10 @@ void TForm_PunktReczny::WczytajPola() {
 
 void TForm_PunktReczny::ZapiszPola() {
     if (Punkt) {
-        IniFile::liczbaCalkowita(AdvEdit1->text(), Punkt->Azymut);
-        IniFile::liczbaCalkowita(AdvEdit2->text(), Punkt->Dystans);
+        // The box refuses anything above 360; the clamp guards a text set from elsewhere.
+        if (Liczby::naCalkowita(AdvEdit1->text(), Punkt->Azymut))
+            Punkt->Azymut = std::clamp(Punkt->Azymut, 0, 360);
+        Liczby::naCalkowita(AdvEdit2->text(), Punkt->Dystans);
         Punkt->N = OdczytajN();
         Punkt->E = OdczytajE();
         Punkt->Opis = AdvEdit9->text();
@@ -149,8 +156,8 @@ TWspolrzedna TForm_PunktReczny::OdczytajE() const {
 void TForm_PunktReczny::przeliczDystans() {
     if (Wczytywanie)
         return;
-    const Odniesienie o = m_odniesienie ? m_odniesienie() : Odniesienie{};
-    AdvEdit2->setText(QString::number(DystansDoWsp(o, OdczytajN(), OdczytajE())));
+    AdvEdit2->setText(
+        QString::number(DystansDoWsp(m_dokument.odniesienie(), OdczytajN(), OdczytajE())));
     Zmiany = true;
 }
 

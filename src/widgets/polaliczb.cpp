@@ -2,13 +2,14 @@
 
 #include "geo/geodezja.h"
 #include "map/nawigacja.h"
-#include "shell/inifile.h"
+#include "shell/tekst.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <cmath>
 
 namespace PolaLiczb {
@@ -21,8 +22,36 @@ QLineEdit *utworz(QWidget *parent, const QString &nazwa, Rodzaj rodzaj, const QS
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(wzor), e));
     e->setToolTip(podpowiedz);
     e->setAlignment(Qt::AlignRight);
-    e->setFixedWidth(rodzaj == Rodzaj::Sekundy ? 56 : 40);
+    e->setFixedWidth(szerokoscNaTekst(e, rodzaj == Rodzaj::Sekundy ? QStringLiteral("00.00")
+                                                                   : QStringLiteral("000")));
     return e;
+}
+
+int szerokoscNaTekst(const QLineEdit *pole, const QString &najdluzszy) {
+    // The text, the box's own text margins (2 pixels each side in Qt), its frame and a caret.
+    const int ramka = pole->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pole);
+    const QMargins m = pole->textMargins();
+    return pole->fontMetrics().horizontalAdvance(najdluzszy) + 2 * ramka + m.left() + m.right() +
+           4 + 2;
+}
+
+WalidatorZakresu::WalidatorZakresu(int minimum, int maksimum, QObject *parent)
+    : QValidator(parent), m_min(minimum), m_max(maksimum) {}
+
+QValidator::State WalidatorZakresu::validate(QString &tekst, int &) const {
+    if (tekst.isEmpty())
+        return Intermediate;
+    for (const QChar c : tekst) {
+        if (!c.isDigit() || c.unicode() > 0x7F)
+            return Invalid;
+    }
+    // Anything above the range is refused outright, typed or pasted; digits only, so no sign.
+    if (tekst.size() > 10)
+        return Invalid;
+    const qlonglong v = tekst.toLongLong();
+    if (v > m_max)
+        return Invalid;
+    return v < m_min ? Intermediate : Acceptable;
 }
 
 Trojka utworzTrojke(QWidget *parent, int pierwszyNumer, const QString &podpowiedz) {
@@ -52,8 +81,8 @@ int setneSekund(const QLineEdit *pole) {
 
 TWspolrzedna odczytaj(const QLineEdit *stopnie, const QLineEdit *minuty, const QLineEdit *sekundy) {
     TWspolrzedna w;
-    IniFile::liczbaCalkowita(stopnie->text(), w.Stopnie);
-    IniFile::liczbaCalkowita(minuty->text(), w.Minuty);
+    Liczby::naCalkowita(stopnie->text(), w.Stopnie);
+    Liczby::naCalkowita(minuty->text(), w.Minuty);
     w.Sekundy = float(setneSekund(sekundy) / 100.0);
     return w;
 }
@@ -74,7 +103,7 @@ bool krok(QLineEdit *pole, const QKeyEvent *klawisz, Rodzaj rodzaj, int maks, bo
             pole->setText(QString::number(po / 100.0, 'f', 2));
     } else {
         int przed = 0;
-        IniFile::liczbaCalkowita(pole->text(), przed);
+        Liczby::naCalkowita(pole->text(), przed);
         const int po = KrokCalkowity(przed, klawisz->key(), 0, maks);
         if (po != przed)
             pole->setText(QString::number(po));

@@ -1,4 +1,5 @@
-#include "about/formoprogramie.h"
+#include "about/ui/formoprogramie.h"
+#include "oknatestowe.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -25,6 +26,8 @@ void TestOProgramie::tekstyZInformacjiOWersji() {
     QCOMPARE(okno.Label8->toolTip(), QStringLiteral("mailto:") + TForm_OProgramie::AdresEmail +
                                          QStringLiteral("?subject=Orvello"));
     QCOMPARE(okno.Label7->toolTip(), TForm_OProgramie::AdresWWW);
+    QVERIFY(QTest::qWaitForWindowExposed(&okno));
+    QCOMPARE(tekstyUciete(&okno), QString());
 }
 
 void TestOProgramie::plikBezInformacji() {

@@ -1,23 +1,25 @@
 #include "form1velm.h"
 
-#include "about/formoprogramie.h"
-#include "app/ikony.h"
-#include "app/polaliczb.h"
+#include "about/ui/formoprogramie.h"
 #include "geo/geodezja.h"
 #include "map/nawigacja.h"
-#include "points/formpunktreczny.h"
-#include "points/formpunktyem.h"
 #include "points/modelpunktow.h"
+#include "points/ui/formpunktreczny.h"
+#include "points/ui/formpunktyem.h"
+#include "project/projekt.h"
 #include "shell/blad.h"
-#include "shell/dm.h"
 #include "shell/foldery.h"
 #include "shell/inifile.h"
 #include "shell/kursor.h"
+#include "shell/ui/dm.h"
+#include "widgets/ikony.h"
+#include "widgets/polaliczb.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,6 +46,7 @@ TForm_1VELM *Form_1VELM = nullptr;
 namespace {
 
 const QString kAdresProducenta = QStringLiteral("https://www.quarnel.pl/");
+const QString kFiltrVELM = QStringLiteral("Pliki VELM (*.velm);;Wszystkie pliki (*)");
 
 // Drag handle that sets the width of the address box, as a splitter beside it would.
 class UchwytSzerokosci : public QWidget {
@@ -84,13 +87,14 @@ QFrame *separator(QWidget *parent, const QString &nazwa) {
 } // namespace
 
 TForm_1VELM::TForm_1VELM(const QString &folderDanych, const QStringList &argumenty, QWidget *parent)
-    : QMainWindow(parent), m_folderDanych(folderDanych), m_argumenty(argumenty) {
+    : QMainWindow(parent), m_dokument(m_konfiguracja), m_folderDanych(folderDanych),
+      m_argumenty(argumenty) {
     if (!Form_1VELM)
         Form_1VELM = this;
     setObjectName(QStringLiteral("Form_1VELM"));
     setWindowTitle(QStringLiteral("Orvello"));
     resize(1211, 642);
-    Opcje = Ustawienia::domyslne(geometry());
+    m_konfiguracja.Opcje = Konfiguracja::domyslne(geometry());
 
     WebView1 = new QWebEngineView(this);
     WebView1->setObjectName(QStringLiteral("WebView1"));
@@ -117,6 +121,13 @@ TForm_1VELM::TForm_1VELM(const QString &folderDanych, const QStringList &argumen
             Qt::QueuedConnection);
     connect(WebView1, &QWebEngineView::loadFinished, this,
             &TForm_1VELM::WebView1_OnNavigationCompleted, Qt::QueuedConnection);
+
+    // A change made anywhere (a cell of the points grid) shows in the caption and enables Save.
+    connect(&m_dokument, &Dokument::zmianyZmienione, this, [this] {
+        OdswiezTytul();
+        OdswiezAkcje();
+    });
+    connect(&m_dokument, &Dokument::nazwaPlikuZmieniona, this, &TForm_1VELM::OdswiezTytul);
 }
 
 TForm_1VELM::~TForm_1VELM() {
@@ -252,13 +263,12 @@ void TForm_1VELM::zbudujAkcje() {
         OdswiezTytul();
         OdswiezAkcje();
     });
-    // Opening and saving project files arrive with the project reader and writer.
-    for (const char *n : {"aOtworz", "aZapisz", "aZapiszJako"}) {
-        connect(akcja(QLatin1String(n)), &QAction::triggered, this, [this] {
-            OdswiezTytul();
-            OdswiezAkcje();
-        });
-    }
+    connect(akcja("aOtworz"), &QAction::triggered, this, &TForm_1VELM::aOtworzExecute);
+    connect(akcja("aZapisz"), &QAction::triggered, this, [this] { Zapisz(); });
+    connect(akcja("aZapiszJako"), &QAction::triggered, this, [this] { ZapiszJako(); });
+    // Locking arrives with the sheet; until then a click must not leave the button looking
+    // pressed: its checked state is always the computed one.
+    connect(akcja("aZablokuj"), &QAction::triggered, this, &TForm_1VELM::OdswiezAkcje);
     connect(akcja("aNawiguj"), &QAction::triggered, this, [this] {
         IdzDoURL();
         OdswiezAkcje();
@@ -304,7 +314,7 @@ void TForm_1VELM::zbudujPasek() {
 
     AdvEdit1 = new QLineEdit(pasek);
     AdvEdit1->setObjectName(QStringLiteral("AdvEdit1"));
-    AdvEdit1->setFixedWidth(Opcje.AE1Width);
+    AdvEdit1->setFixedWidth(m_konfiguracja.Opcje.AE1Width);
     AdvEdit1->installEventFilter(this);
     pasek->addWidget(AdvEdit1);
     pasek->addWidget(new UchwytSzerokosci(AdvEdit1, 60, pasek));
@@ -329,7 +339,9 @@ void TForm_1VELM::zbudujPasek() {
     AdvEdit2 = new QLineEdit(pasek);
     AdvEdit2->setObjectName(QStringLiteral("AdvEdit2"));
     AdvEdit2->setReadOnly(true);
-    AdvEdit2->setFixedWidth(188);
+    // Wide enough for the longest reference point text in this platform's font.
+    AdvEdit2->setFixedWidth(PolaLiczb::szerokoscNaTekst(
+        AdvEdit2, QStringLiteral("N 90°59'59.99\",  E 179°59'59.99\"")));
     pasek->addWidget(AdvEdit2);
 
     auto *rozpychacz = new QWidget(pasek);
@@ -451,7 +463,8 @@ void TForm_1VELM::spmNawiguj_OnButtonClick() {
 }
 
 void TForm_1VELM::ZbudujURL() {
-    AdvEdit1->setText(::ZbudujURL(WzorURL, WspolN, WspolE, Zoom, Precyzja));
+    const Dokument &d = m_dokument;
+    AdvEdit1->setText(::ZbudujURL(d.WzorURL, d.WspolN, d.WspolE, d.Zoom, d.Precyzja));
 }
 
 void TForm_1VELM::IdzDoURL() {
@@ -461,33 +474,34 @@ void TForm_1VELM::IdzDoURL() {
 }
 
 void TForm_1VELM::ZastosujWsp() {
-    WspolN = PolaLiczb::odczytaj(AdvEdit3, AdvEdit4, AdvEdit5);
-    WspolE = PolaLiczb::odczytaj(AdvEdit6, AdvEdit7, AdvEdit8);
-    Zoom = AdvSpinEdit1->value();
-    Precyzja = Skale.PrecyzjaZoomu(Zoom);
+    Dokument &d = m_dokument;
+    d.WspolN = PolaLiczb::odczytaj(AdvEdit3, AdvEdit4, AdvEdit5);
+    d.WspolE = PolaLiczb::odczytaj(AdvEdit6, AdvEdit7, AdvEdit8);
+    d.Zoom = AdvSpinEdit1->value();
+    d.Precyzja = m_konfiguracja.Skale.PrecyzjaZoomu(d.Zoom);
     ZbudujURL();
-    MapaURL = AdvEdit1->text();
+    d.MapaURL = AdvEdit1->text();
     IdzDoURL();
     OznaczZmiany();
 }
 
 void TForm_1VELM::PokazWsp() {
-    PolaLiczb::pokaz(WspolN, AdvEdit3, AdvEdit4, AdvEdit5);
-    PolaLiczb::pokaz(WspolE, AdvEdit6, AdvEdit7, AdvEdit8);
-    AdvSpinEdit1->setValue(Zoom);
+    PolaLiczb::pokaz(m_dokument.WspolN, AdvEdit3, AdvEdit4, AdvEdit5);
+    PolaLiczb::pokaz(m_dokument.WspolE, AdvEdit6, AdvEdit7, AdvEdit8);
+    AdvSpinEdit1->setValue(m_dokument.Zoom);
 }
 
 void TForm_1VELM::PokazWspTekst() {
-    if (MapaNaWsp || Etap > 0)
-        AdvEdit2->setText(
-            QStringLiteral("N %1,  E %2").arg(WspolrzednaTekst(WspolN), WspolrzednaTekst(WspolE)));
+    if (MapaNaWsp || m_dokument.Etap() > 0)
+        AdvEdit2->setText(m_dokument.TekstWspolrzednych());
     else
         AdvEdit2->clear();
 }
 
 void TForm_1VELM::UstawZakresZoom() {
     // An empty table has no zoom at all: the box then holds 0 only.
-    AdvSpinEdit1->setRange(Skale.MinZoom(), std::max(Skale.MinZoom(), Skale.MaxZoom()));
+    const SkaleMapy &s = m_konfiguracja.Skale;
+    AdvSpinEdit1->setRange(s.MinZoom(), std::max(s.MinZoom(), s.MaxZoom()));
 }
 
 void TForm_1VELM::WebView1_OnNavigationStarting() {
@@ -496,15 +510,17 @@ void TForm_1VELM::WebView1_OnNavigationStarting() {
     OdswiezAkcje();
 }
 
-void TForm_1VELM::WebView1_OnSourceChanged() {
-    const QString uri = WebView1->url().toString();
+void TForm_1VELM::WebView1_OnSourceChanged(const QUrl &adres) {
+    // The address this event reports: by the time the queued event runs, the browser may be
+    // somewhere else already.
+    const QString uri = adres.toString();
     MapaNaWsp = MapaNaWspPoZmianie(MapaNaWsp, uri, AdvEdit1->text());
     OdswiezAkcje();
     AdvEdit1->setText(uri);
 }
 
 void TForm_1VELM::WebView1_OnNavigationCompleted() {
-    if (Etap == 0) {
+    if (m_dokument.Etap() == 0) {
         AdvEdit1->setText(WebView1->url().toString());
         AdvEdit1->setFocus();
         PokazWspTekst();
@@ -516,34 +532,13 @@ void TForm_1VELM::WebView1_OnNavigationCompleted() {
 
 StanDokumentu TForm_1VELM::stanDokumentu() const {
     StanDokumentu d;
-    d.Etap = Etap;
-    d.Zmiany = Zmiany;
+    d.Etap = m_dokument.Etap();
+    d.Zmiany = m_dokument.Zmiany();
     d.MapaNaWsp = MapaNaWsp;
     d.WTrakcieNawigacji = WTrakcieNawigacji;
     d.ZrzutWToku = ZrzutWToku;
-    d.LiczbaPunktow = Form_PunktyEM ? Form_PunktyEM->punkty()->LiczbaPunktow() : 0;
+    d.LiczbaPunktow = m_dokument.Punkty().LiczbaPunktow();
     return d;
-}
-
-Odniesienie TForm_1VELM::odniesienie() const {
-    Odniesienie o;
-    o.N = WspolN;
-    o.E = WspolE;
-    o.PromZiemi = Opcje.PromZiemi;
-    return o;
-}
-
-void TForm_1VELM::polaczZOknami() {
-    // The windows of the run exist before the first show; from here on they read this document.
-    if (Form_PunktyEM) {
-        ModelPunktow *punkty = Form_PunktyEM->punkty();
-        punkty->ustawKontekst([this] { return KontekstPunktow{odniesienie(), Precyzja}; });
-        connect(punkty, &ModelPunktow::OznaczZmiany, this, &TForm_1VELM::OznaczZmiany,
-                Qt::UniqueConnection);
-        Form_PunktyEM->ustawTekstWspolrzednych([this] { return AdvEdit2->text(); });
-    }
-    if (Form_PunktReczny)
-        Form_PunktReczny->ustawOdniesienie([this] { return odniesienie(); });
 }
 
 void TForm_1VELM::OdswiezAkcje() {
@@ -563,13 +558,13 @@ void TForm_1VELM::OdswiezAkcje() {
 }
 
 void TForm_1VELM::OdswiezTytul() {
-    const QString plik = NazwaPliku.section(u'/', -1);
-    setWindowTitle((Zmiany ? QStringLiteral("*") : QString()) + plik +
-                   QStringLiteral("  -  Orvello  [") + Opcje.NazwaFirmy + u']');
+    const QString plik = m_dokument.NazwaPliku().section(u'/', -1);
+    setWindowTitle((m_dokument.Zmiany() ? QStringLiteral("*") : QString()) + plik +
+                   QStringLiteral("  -  Orvello  [") + m_konfiguracja.Opcje.NazwaFirmy + u']');
 }
 
 void TForm_1VELM::OznaczZmiany() {
-    Zmiany = true;
+    m_dokument.OznaczZmiany();
     OdswiezTytul();
 }
 
@@ -578,36 +573,26 @@ void TForm_1VELM::ukryjDymek() {
 }
 
 bool TForm_1VELM::PytajOZapis() {
-    if (!Zmiany)
+    if (!m_dokument.Zmiany())
         return true;
     const int wynik = DM->Komunikat(QStringLiteral("Czy zapisać zmiany?"), TDM::IkonaPytanie,
                                     TDM::PrzyciskTak | TDM::PrzyciskNie | TDM::PrzyciskAnuluj);
-    if (wynik == TDM::WynikTak) {
-        akcja("aZapisz")->setEnabled(true);
-        akcja("aZapisz")->trigger();
-        return true;
-    }
+    // "Tak" goes on only when the document really was saved: a cancelled file dialog or a failed
+    // write must not let New, Open or closing throw the work away.
+    if (wynik == TDM::WynikTak)
+        return Zapisz();
     return wynik == TDM::WynikNie;
 }
 
 void TForm_1VELM::ustawWidok() {
-    m_stos->setCurrentWidget(Etap == 0 ? static_cast<QWidget *>(WebView1) : ScrollBox1);
+    m_stos->setCurrentWidget(m_dokument.Etap() == 0 ? static_cast<QWidget *>(WebView1)
+                                                    : ScrollBox1);
 }
 
 void TForm_1VELM::NowyProjekt() {
     m_stos->hide();
     const bool kursor = KursorCzekaj();
-    NazwaPliku = QStringLiteral("Nowy");
-    MapaURL.clear();
-    WzorURL = Opcje.DefMapaURL;
-    WspolN = NaWspolrzedna(Opcje.DefWspolN);
-    WspolE = NaWspolrzedna(Opcje.DefWspolE);
-    Zoom = Opcje.DefZoom;
-    Precyzja = Skale.PrecyzjaZoomu(Zoom);
-    Etap = 0;
-    if (Form_PunktyEM)
-        Form_PunktyEM->punkty()->WyczyscPunkty();
-    ObrazArkusza = QImage();
+    m_dokument.NowyProjekt();
     ustawWidok();
     m_stos->show();
     PokazWsp();
@@ -615,13 +600,84 @@ void TForm_1VELM::NowyProjekt() {
     IdzDoURL();
     MapaNaWsp = false;
     PokazWspTekst();
-    Zmiany = false;
     KursorNormalny(kursor);
+}
+
+void TForm_1VELM::aOtworzExecute() {
+    if (PytajOZapis()) {
+        const QString plik = DM->WybierzPlik({false, {}, kFiltrVELM, QStringLiteral("velm")});
+        if (!plik.isEmpty())
+            WczytajProjekt(plik);
+    }
+    OdswiezTytul();
+    OdswiezAkcje();
+}
+
+bool TForm_1VELM::Zapisz() {
+    // A new document, or one whose file has gone, is saved through Save As.
+    const bool zapisany = m_dokument.MaPlik() && QFileInfo(m_dokument.NazwaPliku()).isFile()
+                              ? ZapiszProjekt(m_dokument.NazwaPliku())
+                              : ZapiszJako();
+    OdswiezTytul();
+    OdswiezAkcje();
+    return zapisany;
+}
+
+bool TForm_1VELM::ZapiszJako() {
+    const QString plik =
+        DM->WybierzPlik({true, m_dokument.NazwaPliku(), kFiltrVELM, QStringLiteral("velm")});
+    const bool zapisany = !plik.isEmpty() && ZapiszProjekt(plik);
+    OdswiezTytul();
+    OdswiezAkcje();
+    return zapisany;
+}
+
+void TForm_1VELM::WczytajProjekt(const QString &sciezka) {
+    m_stos->hide();
+    const bool kursor = KursorCzekaj();
+    const WynikOdczytu wynik = ::WczytajProjekt(m_dokument, sciezka);
+    if (wynik.wczytany) {
+        ustawWidok();
+        PokazWsp();
+        ZbudujURL();
+        // Only a project saved at the live map navigates; one whose picture is missing shows the
+        // live map without moving it.
+        if (wynik.etapZPliku == 0)
+            IdzDoURL();
+        MapaNaWsp = false;
+        PokazWspTekst();
+    }
+    m_stos->show();
+    KursorNormalny(kursor);
+    for (const ZgloszenieBledu &b : wynik.bledy)
+        DM->ZglosBlad(b.miejsce, b.komunikat, QString(), true);
+}
+
+bool TForm_1VELM::ZapiszProjekt(const QString &sciezka) {
+    const bool kursor = KursorCzekaj();
+    const QList<ZgloszenieBledu> bledy = ::ZapiszProjekt(m_dokument, sciezka);
+    KursorNormalny(kursor);
+    for (const ZgloszenieBledu &b : bledy)
+        DM->ZglosBlad(b.miejsce, b.komunikat, QString(), true);
+    return bledy.isEmpty();
+}
+
+void TForm_1VELM::OtworzZParametrow() {
+    bool otwarty = false;
+    for (const QString &argument : std::as_const(m_argumenty)) {
+        if (QFileInfo(argument).isFile()) {
+            WczytajProjekt(argument);
+            otwarty = true;
+        }
+    }
+    if (!otwarty)
+        NowyProjekt();
 }
 
 void TForm_1VELM::WczytajUstawienia() {
     const IniFile ini(Foldery::plikUstawien(m_folderDanych));
-    Opcje = ::WczytajUstawienia(ini, Ustawienia::domyslne(QRect(pos(), size())), Skale);
+    m_konfiguracja.wczytaj(ini, Konfiguracja::domyslne(QRect(pos(), size())));
+    const Ustawienia &Opcje = m_konfiguracja.Opcje;
     move(Opcje.Okno.topLeft());
     resize(Opcje.Okno.size());
     m_ostatnieNormalne = Opcje.Okno;
@@ -637,10 +693,11 @@ void TForm_1VELM::WczytajUstawienia() {
 void TForm_1VELM::ZapiszUstawienia() {
     IniFile ini(Foldery::plikUstawien(m_folderDanych));
     const int stan = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    Ustawienia &Opcje = m_konfiguracja.Opcje;
     Opcje.Okno = stan == 0 ? QRect(pos(), size()) : m_ostatnieNormalne;
     Opcje.AE1Width = AdvEdit1->width();
     Opcje.PokazInfo = akcja("aPokazInfo")->isChecked();
-    ::ZapiszUstawienia(ini, Opcje, stan, Skale);
+    m_konfiguracja.zapisz(ini, stan);
     ini.zapisz();
 }
 
@@ -664,10 +721,8 @@ void TForm_1VELM::showEvent(QShowEvent *e) {
     if (!PierwszePokazanie)
         return;
     KursorCzekaj();
-    polaczZOknami();
     WczytajUstawienia();
-    // Project files named on the command line arrive with the project reader.
-    NowyProjekt();
+    OtworzZParametrow();
     OdswiezTytul();
     OdswiezAkcje();
     PierwszePokazanie = false;

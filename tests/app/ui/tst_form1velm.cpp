@@ -1,9 +1,11 @@
-#include "app/form1velm.h"
-#include "points/formpunktyem.h"
+#include "app/ui/form1velm.h"
+#include "oknatestowe.h"
 #include "points/modelpunktow.h"
-#include "shell/dm.h"
+#include "points/ui/formpunktyem.h"
+#include "project/projekt.h"
 #include "shell/foldery.h"
 #include "shell/inifile.h"
+#include "shell/ui/dm.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -58,16 +60,27 @@ private slots:
     void umieszczenieMaksymalizowane();
     void bladZapisuUstawien();
     void punktyIOknoGlowne();
+    void pytanieOZapis_data();
+    void pytanieOZapis();
+    void zapisDokumentuBezPliku();
+    void otwarcieIZapisPliku();
+    void parametryWiersza();
+    void zablokujNieZostajeWcisniety();
+    void adresZeZdarzenia();
+    void tekstySieMieszcza();
     void zrzutEkranu();
 
 private:
-    std::unique_ptr<TForm_1VELM> otworz();
+    std::unique_ptr<TForm_1VELM> otworz(const QStringList &argumenty = {});
     QString plikUstawien() const { return Foldery::plikUstawien(m_folder); }
 
     QTemporaryDir m_dir;
     QString m_folder;
     std::unique_ptr<TDM> m_dm;
     QList<int> m_odpowiedzi;
+    QStringList m_pliki; // answers of the file dialog; empty text = cancelled
+    QList<ZapytanieOPlik> m_zapytaniaOPlik;
+    QList<ZapytanieKomunikatu> m_bledy;
     int m_pytan = 0;
 };
 
@@ -76,10 +89,21 @@ void TestForm1VELM::init() {
     QDir().mkpath(m_folder);
     m_dm = std::make_unique<TDM>(m_folder);
     m_odpowiedzi.clear();
+    m_pliki.clear();
+    m_zapytaniaOPlik.clear();
+    m_bledy.clear();
     m_dm->ustawOdpowiadacza([this](const ZapytanieKomunikatu &z) {
+        if (z.ikona == TDM::IkonaBlad) {
+            m_bledy << z;
+            return int(TDM::WynikOK);
+        }
         if (z.tresc != QStringLiteral("Czy zapisać zmiany?") || m_odpowiedzi.isEmpty())
             return int(TDM::WynikAnuluj);
         return m_odpowiedzi.takeFirst();
+    });
+    m_dm->ustawWybieracza([this](const ZapytanieOPlik &z) {
+        m_zapytaniaOPlik << z;
+        return m_pliki.isEmpty() ? QString() : m_pliki.takeFirst();
     });
 }
 
@@ -87,8 +111,8 @@ void TestForm1VELM::cleanup() {
     m_dm.reset();
 }
 
-std::unique_ptr<TForm_1VELM> TestForm1VELM::otworz() {
-    auto okno = std::make_unique<TForm_1VELM>(m_folder, QStringList{});
+std::unique_ptr<TForm_1VELM> TestForm1VELM::otworz(const QStringList &argumenty) {
+    auto okno = std::make_unique<TForm_1VELM>(m_folder, argumenty);
     okno->show();
     if (!QTest::qWaitForWindowExposed(okno.get()))
         return nullptr;
@@ -99,8 +123,8 @@ void TestForm1VELM::startIZapisUstawien() {
     auto okno = otworz();
     QVERIFY(okno);
     QCOMPARE(okno->windowTitle(), QStringLiteral("Nowy  -  Orvello  []"));
-    QCOMPARE(okno->Zoom, 17);
-    QCOMPARE(okno->Precyzja, 7);
+    QCOMPARE(okno->dokument().Zoom, 17);
+    QCOMPARE(okno->dokument().Precyzja, 7);
     QCOMPARE(okno->AdvEdit1->text(),
              QStringLiteral("https://www.google.com/maps/@52.0000000,20.0000000,17z?hl=pl"));
     QCOMPARE(okno->AdvSpinEdit1->minimum(), 10);
@@ -162,7 +186,7 @@ void TestForm1VELM::pasekINarzedzia() {
 void TestForm1VELM::mapaZachowujacaAdres() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->WzorURL = strona("stala.html") + "?lat=<latitude>&lon=<longitude>&z=<zoom>";
+    okno->dokument().WzorURL = strona("stala.html") + "?lat=<latitude>&lon=<longitude>&z=<zoom>";
     okno->akcja("aPunktRef")->trigger();
     QVERIFY(okno->spmNawiguj->isVisible());
     QVERIFY(!okno->akcja("aPunktRef")->isEnabled());
@@ -170,8 +194,8 @@ void TestForm1VELM::mapaZachowujacaAdres() {
     QTest::keyClick(okno->AdvEdit3, Qt::Key_Return);
     QVERIFY(!okno->spmNawiguj->isVisible());
     QCOMPARE(okno->AdvEdit1->text(), strona("stala.html") + "?lat=50.0000000&lon=20.0000000&z=17");
-    QCOMPARE(okno->MapaURL, okno->AdvEdit1->text());
-    QVERIFY(okno->Zmiany);
+    QCOMPARE(okno->dokument().MapaURL, okno->AdvEdit1->text());
+    QVERIFY(okno->dokument().Zmiany());
     QVERIFY(okno->windowTitle().startsWith(u'*'));
     QTRY_VERIFY_WITH_TIMEOUT(okno->WTrakcieNawigacji, 10000);
     QVERIFY(okno->akcja("aStop")->isEnabled());
@@ -186,7 +210,7 @@ void TestForm1VELM::mapaZachowujacaAdres() {
 void TestForm1VELM::mapaZmieniajacaAdres() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->WzorURL = strona("przesuwa.html") + "?z=<zoom>";
+    okno->dokument().WzorURL = strona("przesuwa.html") + "?z=<zoom>";
     okno->akcja("aPunktRef")->trigger();
     QTest::keyClick(okno->AdvSpinEdit1, Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(okno->AdvEdit1->text().endsWith("&przesunieto=1"), 20000);
@@ -253,13 +277,13 @@ void TestForm1VELM::nowyPytaOZapis() {
     auto okno = otworz();
     QVERIFY(okno);
     okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
-    okno->Zoom = 12;
+    okno->dokument().Zoom = 12;
     okno->OznaczZmiany();
     QCOMPARE(okno->windowTitle(), QStringLiteral("*Nowy  -  Orvello  []"));
     m_odpowiedzi = {odpowiedz};
     okno->akcja("aNowy")->trigger();
-    QCOMPARE(okno->Zoom, zresetowany ? 17 : 12);
-    QCOMPARE(okno->Zmiany, !zresetowany);
+    QCOMPARE(okno->dokument().Zoom, zresetowany ? 17 : 12);
+    QCOMPARE(okno->dokument().Zmiany(), !zresetowany);
     QCOMPARE(okno->windowTitle().startsWith(u'*'), !zresetowany);
     okno->WebView1->stop();
     m_odpowiedzi = {TDM::WynikNie};
@@ -325,10 +349,10 @@ void TestForm1VELM::bladZapisuUstawien() {
 }
 
 void TestForm1VELM::punktyIOknoGlowne() {
-    TForm_PunktyEM punktyEM;
     auto okno = otworz();
     QVERIFY(okno);
     okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    TForm_PunktyEM punktyEM(okno->dokument());
     ModelPunktow *m = punktyEM.punkty();
     QVERIFY(!okno->akcja("aZapiszJPG")->isEnabled());
     // Typing into the grid marks the document; a complete point enables the picture export.
@@ -358,17 +382,190 @@ void TestForm1VELM::zrzutEkranu() {
         QSKIP("ORVELLO_ZRZUTY not set");
     auto okno = otworz();
     QVERIFY(okno);
-    okno->WzorURL = strona("stala.html") + "?z=<zoom>";
+    okno->dokument().WzorURL = strona("stala.html") + "?z=<zoom>";
     okno->ZbudujURL();
     okno->IdzDoURL();
     QTRY_VERIFY_WITH_TIMEOUT(!okno->WTrakcieNawigacji && okno->WebView1->url().isLocalFile(),
                              20000);
     QTest::qWait(500);
-    QVERIFY(okno->grab().save(folder + "/okno.png"));
+    const QImage obraz = okno->grab().toImage();
+    QCOMPARE(sprawdzZrzut(obraz, okno.get()), QString());
+    QVERIFY(obraz.save(folder + "/okno.png"));
     okno->akcja("aPunktRef")->trigger();
     QTest::qWait(200);
-    QVERIFY(okno->spmNawiguj->grab().save(folder + "/popup.png"));
+    const QImage popup = okno->spmNawiguj->grab().toImage();
+    QCOMPARE(sprawdzZrzut(popup, okno->spmNawiguj), QString());
+    QVERIFY(popup.save(folder + "/popup.png"));
     okno->spmNawiguj->hide();
+}
+
+void TestForm1VELM::pytanieOZapis_data() {
+    QTest::addColumn<int>("odpowiedz");
+    QTest::addColumn<QString>("plik"); // chosen in Save As; "" cancels, "!" is a path that fails
+    QTest::addColumn<bool>("zresetowany");
+    QTest::addColumn<bool>("zapisany");
+    QTest::newRow("Yes, saved: New goes on") << int(TDM::WynikTak) << "a.velm" << true << true;
+    QTest::newRow("Yes, Save As cancelled: New stops")
+        << int(TDM::WynikTak) << "" << false << false;
+    QTest::newRow("Yes, save failed: New stops") << int(TDM::WynikTak) << "!" << false << false;
+    QTest::newRow("No: New goes on, nothing written")
+        << int(TDM::WynikNie) << "a.velm" << true << false;
+    QTest::newRow("Cancel: nothing happens") << int(TDM::WynikAnuluj) << "a.velm" << false << false;
+}
+
+void TestForm1VELM::pytanieOZapis() {
+    QFETCH(int, odpowiedz);
+    QFETCH(QString, plik);
+    QFETCH(bool, zresetowany);
+    QFETCH(bool, zapisany);
+    auto okno = otworz();
+    QVERIFY(okno);
+    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    const QString sciezka = plik == "!" ? m_dir.filePath("brak/folderu/x.velm")
+                            : plik.isEmpty()
+                                ? QString()
+                                : m_dir.filePath(QStringLiteral("%1-%2").arg(m_pytan).arg(plik));
+    okno->dokument().Zoom = 12;
+    okno->OznaczZmiany();
+    m_odpowiedzi = {odpowiedz};
+    m_pliki = {sciezka};
+    okno->akcja("aNowy")->trigger();
+    QCOMPARE(okno->dokument().Zoom, zresetowany ? 17 : 12);
+    QCOMPARE(okno->dokument().Zmiany(), !zresetowany);
+    QCOMPARE(!sciezka.isEmpty() && QFile::exists(sciezka), zapisany);
+    if (zapisany)
+        QCOMPARE(IniFile(sciezka).czytajInt("Dane", "Zoom", 0), 12);
+    QCOMPARE(m_bledy.size(), plik == "!" ? 1 : 0);
+    if (odpowiedz == TDM::WynikTak) { // a new document is saved through Save As, as "Nowy"
+        QCOMPARE(m_zapytaniaOPlik.size(), 1);
+        QVERIFY(m_zapytaniaOPlik[0].zapis);
+        QCOMPARE(m_zapytaniaOPlik[0].proponowany, QStringLiteral("Nowy"));
+    }
+    // Closing the window asks the same question and stops the same way.
+    okno->OznaczZmiany();
+    m_odpowiedzi = {odpowiedz};
+    m_pliki = {plik.isEmpty() || plik == "!" ? sciezka : sciezka + "2"};
+    const bool zamkniete = okno->close();
+    QCOMPARE(zamkniete, odpowiedz == TDM::WynikNie || (odpowiedz == TDM::WynikTak && zapisany));
+    m_odpowiedzi = {TDM::WynikNie};
+    okno->close();
+}
+
+void TestForm1VELM::zapisDokumentuBezPliku() {
+    // A file named "Nowy" in the current folder does not make a new document's Save write it.
+    const QString przed = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    QVERIFY(zapiszPlik(m_dir.filePath("Nowy"), "nie ruszać"));
+    auto okno = otworz();
+    QVERIFY(okno);
+    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    okno->OznaczZmiany();
+    QVERIFY(!okno->Zapisz()); // Save As offered, and cancelled
+    QDir::setCurrent(przed);
+    QCOMPARE(m_zapytaniaOPlik.size(), 1);
+    QCOMPARE(czytajPlik(m_dir.filePath("Nowy")), QByteArray("nie ruszać"));
+    QVERIFY(okno->dokument().Zmiany());
+    m_odpowiedzi = {TDM::WynikNie};
+}
+
+void TestForm1VELM::otwarcieIZapisPliku() {
+    auto okno = otworz();
+    QVERIFY(okno);
+    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    const QString plik = m_dir.filePath("otwarty.velm");
+    QVERIFY(zapiszPlik(plik, "[Dane]\r\nWzorURL=about:blank\r\nZoom=15\r\nPunktow=1\r\n"
+                             "[Punkty]\r\nP01=R;10;20;52\xB0"
+                             "0'1.00\";20\xB0"
+                             "0'1.00\";x\r\n"));
+    m_pliki = {plik};
+    okno->akcja("aOtworz")->trigger();
+    QCOMPARE(okno->dokument().NazwaPliku(), plik);
+    QCOMPARE(okno->dokument().Zoom, 15);
+    QCOMPARE(okno->AdvSpinEdit1->value(), 15);
+    QCOMPARE(okno->windowTitle(), QStringLiteral("otwarty.velm  -  Orvello  []"));
+    QVERIFY(okno->akcja("aZapiszJPG")->isEnabled());
+    // Save writes the opened file in place, without a dialog.
+    okno->dokument().Zoom = 16;
+    okno->OznaczZmiany();
+    QVERIFY(okno->akcja("aZapisz")->isEnabled());
+    okno->akcja("aZapisz")->trigger();
+    QCOMPARE(m_zapytaniaOPlik.size(), 1);
+    QCOMPARE(IniFile(plik).czytajInt("Dane", "Zoom", 0), 16);
+    QVERIFY(!okno->akcja("aZapisz")->isEnabled());
+    QVERIFY(!okno->windowTitle().startsWith(u'*'));
+    // Open, No, then a cancelled file dialog: the document is kept and still changed.
+    okno->OznaczZmiany();
+    m_odpowiedzi = {TDM::WynikNie};
+    m_pliki = {QString()};
+    okno->akcja("aOtworz")->trigger();
+    QVERIFY(okno->dokument().Zmiany());
+    QCOMPARE(okno->dokument().NazwaPliku(), plik);
+    m_odpowiedzi = {TDM::WynikNie};
+}
+
+void TestForm1VELM::parametryWiersza() {
+    const QString a = m_dir.filePath("pierwszy.velm");
+    const QString b = m_dir.filePath("drugi.velm");
+    QVERIFY(zapiszPlik(a, "[Dane]\r\nWzorURL=about:blank\r\nZoom=12\r\n"));
+    QVERIFY(zapiszPlik(b, "[Dane]\r\nWzorURL=about:blank\r\nZoom=14\r\n"));
+    {
+        auto okno = otworz({a, m_dir.filePath("nie-ma-takiego"), b});
+        QVERIFY(okno);
+        QCOMPARE(okno->dokument().NazwaPliku(), b); // the last one stays open
+        QCOMPARE(okno->dokument().Zoom, 14);
+        QVERIFY(!okno->dokument().Zmiany());
+    }
+    auto okno = otworz({m_dir.path(), QStringLiteral("--cokolwiek")});
+    QVERIFY(okno);
+    okno->WebView1->stop();
+    QCOMPARE(okno->dokument().NazwaPliku(), QStringLiteral("Nowy"));
+    QVERIFY(m_bledy.isEmpty());
+}
+
+// A click on "Zablokuj" that does nothing must not leave the button looking pressed.
+void TestForm1VELM::zablokujNieZostajeWcisniety() {
+    auto okno = otworz();
+    QVERIFY(okno);
+    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    QAction *zablokuj = okno->akcja("aZablokuj");
+    zablokuj->setEnabled(true); // as after a confirmed map
+    zablokuj->trigger();
+    QVERIFY(!zablokuj->isChecked());
+    QCOMPARE(zablokuj->isChecked(), ObliczStanAkcji(okno->stanDokumentu()).aZablokujZaznaczony);
+}
+
+// The handler of an address change works on the address it was given: by the time the queued
+// event runs, the browser may already show another.
+void TestForm1VELM::adresZeZdarzenia() {
+    auto okno = otworz();
+    QVERIFY(okno);
+    okno->WebView1->stop();
+    const QString zbudowany = strona("stala.html") + "?z=17";
+    okno->AdvEdit1->setText(zbudowany);
+    okno->MapaNaWsp = true;
+    emit okno->WebView1->urlChanged(QUrl(zbudowany));
+    QTRY_COMPARE(okno->AdvEdit1->text(), zbudowany);
+    QVERIFY(okno->MapaNaWsp);
+    emit okno->WebView1->urlChanged(QUrl(strona("przesuwa.html")));
+    QTRY_VERIFY(!okno->MapaNaWsp);
+}
+
+void TestForm1VELM::tekstySieMieszcza() {
+    auto okno = otworz();
+    QVERIFY(okno);
+    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    okno->dokument().WspolN = {89, 59, 59.99f};
+    okno->dokument().WspolE = {179, 59, 59.99f};
+    okno->dokument().UstawEtap(2); // the reference point text shows from stage 1 on
+    okno->PokazWspTekst();
+    QVERIFY(okno->AdvEdit2->text().startsWith(QStringLiteral("N ")));
+    QCOMPARE(tekstyUciete(okno->AdvEdit2->parentWidget(), {"AdvEdit1"}), QString());
+    okno->akcja("aPunktRef")->setEnabled(true);
+    okno->akcja("aPunktRef")->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(okno->spmNawiguj));
+    QCOMPARE(tekstyUciete(okno->spmNawiguj), QString());
+    okno->spmNawiguj->hide();
+    okno->dokument().UstawEtap(0);
 }
 
 int main(int argc, char **argv) {

@@ -1,10 +1,11 @@
 #include "formpunktyem.h"
 
-#include "app/ikony.h"
-#include "points/formpunktreczny.h"
 #include "points/modelpunktow.h"
-#include "shell/inifile.h"
+#include "points/ui/formpunktreczny.h"
+#include "project/dokument.h"
 #include "shell/serwisy.h"
+#include "shell/tekst.h"
+#include "widgets/ikony.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -23,8 +24,7 @@ TForm_PunktyEM *Form_PunktyEM = nullptr;
 namespace {
 
 int calkowita(const QString &t) {
-    int v = 0;
-    return IniFile::liczbaCalkowita(t, v) ? v : 0;
+    return Liczby::calkowita(t, 0);
 }
 
 // The integer editor of the azimuth and distance cells; reports each finished edit.
@@ -45,6 +45,10 @@ public:
         QStyledItemDelegate::initStyleOption(o, i);
         if (i.column() == ModelPunktow::kNr) // the fixed column looks like the header
             o->backgroundBrush = o->palette.button();
+        // The active cell is bold, whether or not the grid has the focus.
+        const auto *widok = qobject_cast<const QAbstractItemView *>(parent());
+        if (widok && i == widok->currentIndex())
+            o->font.setBold(true);
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &i) const override {
@@ -84,14 +88,15 @@ void SiatkaPunktow::keyPressEvent(QKeyEvent *e) {
     QTableView::keyPressEvent(e);
 }
 
-TForm_PunktyEM::TForm_PunktyEM(QWidget *parent) : QDialog(parent) {
+TForm_PunktyEM::TForm_PunktyEM(Dokument &dokument, QWidget *parent)
+    : QDialog(parent), m_dokument(dokument) {
     if (!Form_PunktyEM)
         Form_PunktyEM = this;
     setObjectName(QStringLiteral("Form_PunktyEM"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     resize(984, 511);
 
-    m_model = new ModelPunktow(this);
+    m_model = &dokument.Punkty();
 
     auto *pasek = new QToolBar(this);
     pasek->setObjectName(QStringLiteral("AdvPanel1"));
@@ -158,10 +163,9 @@ TForm_PunktyEM::TForm_PunktyEM(QWidget *parent) : QDialog(parent) {
 
     auto *stan = new QStatusBar(this);
     auto *napis = new QLabel(QStringLiteral("Liczba punktów:"), stan);
-    napis->setFixedWidth(100);
-    m_liczba = new QLabel(QStringLiteral("0"), stan);
+    m_liczba = new QLabel(QString::number(m_model->LiczbaPunktow()), stan);
     m_liczba->setObjectName(QStringLiteral("LiczbaPunktow"));
-    m_liczba->setFixedWidth(50);
+    m_liczba->setMinimumWidth(m_liczba->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
     stan->addWidget(napis);
     stan->addWidget(m_liczba);
 
@@ -216,7 +220,7 @@ void TForm_PunktyEM::OdswiezAkcje() {
 }
 
 void TForm_PunktyEM::showEvent(QShowEvent *e) {
-    setWindowTitle(QStringLiteral("Punkty EM  -  ") + (m_tekstWsp ? m_tekstWsp() : QString()));
+    setWindowTitle(QStringLiteral("Punkty EM  -  ") + m_dokument.TekstWspolrzednych());
     m_model->UsunNiekompletne();
     m_model->SortujPunkty();
     SG1->setCurrentIndex(m_model->index(0, ModelPunktow::kAzymut));
@@ -255,7 +259,7 @@ void TForm_PunktyEM::EdytujPunkt(int wiersz) {
     TPunkt p = m_model->WierszDoPunktu(wiersz);
     if (Form_PunktReczny->EdytujPunktReczny(p)) {
         m_model->PunktDoWiersza(p, wiersz);
-        emit m_model->OznaczZmiany();
+        m_dokument.OznaczZmiany();
     }
 }
 
@@ -271,8 +275,7 @@ void TForm_PunktyEM::aSortujExecute() {
     m_model->UsunNiekompletne();
     m_model->SortujPunkty();
     m_model->NumerujPunkty();
-    if (m_odswiezArkusz)
-        m_odswiezArkusz();
+    emit odswiezArkusz();
     OdswiezAkcje();
 }
 

@@ -3,6 +3,7 @@
 #include "geo/punkt.h"
 
 #include <QString>
+#include <QValidator>
 
 class QKeyEvent;
 class QLineEdit;
@@ -14,6 +15,21 @@ namespace PolaLiczb {
 enum class Rodzaj { Calkowite, Sekundy };
 
 QLineEdit *utworz(QWidget *parent, const QString &nazwa, Rodzaj rodzaj, const QString &podpowiedz);
+
+// The width a box needs to show `najdluzszy` whole in its own font.
+int szerokoscNaTekst(const QLineEdit *pole, const QString &najdluzszy);
+
+// Whole numbers from `minimum` to `maksimum`: digits only; a number above the range is refused as
+// it is typed or pasted, so the box never holds one.
+class WalidatorZakresu : public QValidator {
+public:
+    WalidatorZakresu(int minimum, int maksimum, QObject *parent = nullptr);
+    State validate(QString &tekst, int &pozycja) const override;
+
+private:
+    int m_min;
+    int m_max;
+};
 
 // Degrees, minutes and seconds boxes "AdvEdit<n>".."AdvEdit<n+2>" in a row with their °, ' and "
 // labels, on a panel of their own.

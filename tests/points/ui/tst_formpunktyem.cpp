@@ -1,9 +1,13 @@
-#include "points/formpunktreczny.h"
-#include "points/formpunktyem.h"
+#include "oknatestowe.h"
 #include "points/modelpunktow.h"
-#include "shell/dm.h"
+#include "points/ui/formpunktreczny.h"
+#include "points/ui/formpunktyem.h"
+#include "project/dokument.h"
+#include "project/konfiguracja.h"
+#include "shell/ui/dm.h"
 #include "testsupport.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -12,15 +16,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-
-namespace {
-KontekstPunktow wzorcowy() {
-    KontekstPunktow k;
-    k.odniesienie.N = {52, 0, 0.0f};
-    k.odniesienie.E = {20, 0, 0.0f};
-    return k;
-}
-} // namespace
 
 class TestFormPunktyEM : public QObject {
     Q_OBJECT
@@ -35,26 +30,35 @@ private slots:
     void usunOstatniPunkt();
     void sortujOznaczaTylkoPrzesuniecie();
     void skrotyKlawiszowe();
+    void aktywnaKomorkaPogrubiona();
+    void tekstySieMieszcza();
     void zrzutEkranu();
 
 private:
     void wstaw(const QStringList &wiersze); // "azimuth/distance/kind"
+    // The default configuration: reference 52° N, 20° E.
+    std::unique_ptr<Konfiguracja> m_konf;
+    std::unique_ptr<Dokument> m_dok;
     std::unique_ptr<TForm_PunktyEM> m_okno;
     std::unique_ptr<TForm_PunktReczny> m_reczny;
     ModelPunktow *m = nullptr;
 };
 
 void TestFormPunktyEM::init() {
-    m_okno = std::make_unique<TForm_PunktyEM>();
-    m_reczny = std::make_unique<TForm_PunktReczny>();
+    m_konf = std::make_unique<Konfiguracja>();
+    m_dok = std::make_unique<Dokument>(*m_konf);
+    m_dok->NowyProjekt();
+    m_okno = std::make_unique<TForm_PunktyEM>(*m_dok);
+    m_reczny = std::make_unique<TForm_PunktReczny>(*m_dok);
     m = m_okno->punkty();
-    m->ustawKontekst(wzorcowy);
-    m_okno->ustawTekstWspolrzednych([] { return QStringLiteral("N 52°0'0.00\",  E 20°0'0.00\""); });
+    QCOMPARE(m, &m_dok->Punkty()); // the window shows the document's one list
 }
 
 void TestFormPunktyEM::cleanup() {
     m_okno.reset();
     m_reczny.reset();
+    m_dok.reset();
+    m_konf.reset();
 }
 
 void TestFormPunktyEM::wstaw(const QStringList &wiersze) {
@@ -148,16 +152,19 @@ void TestFormPunktyEM::edycjaRecznegoPrzezOkno() {
     wstaw({"10/5/W", "20/7/R"});
     m_okno->show();
     m_okno->SG1->setCurrentIndex(m->index(1, 3));
-    QSignalSpy zmiany(m, &ModelPunktow::OznaczZmiany);
-    QTimer::singleShot(0, this, [this] {
-        QVERIFY(m_reczny->isVisible());
-        QCOMPARE(m_reczny->AdvEdit1->text(), QStringLiteral("20"));
+    QSignalSpy zmiany(m_dok.get(), &Dokument::zmianyZmienione);
+    ZamykaczModalny edycja([this](QWidget *okno) -> QString {
+        WYMAGAJ(okno == m_reczny.get());
+        WYMAGAJ(m_reczny->AdvEdit1->text() == QStringLiteral("20"));
         m_reczny->AdvEdit1->setText("5");
         m_reczny->AdvEdit9->setText("przy maszcie");
         m_reczny->btnOK->click();
+        return {};
     });
     QTest::keyClick(m_okno->SG1, Qt::Key_Return);
+    QVERIFY2(edycja.ok(), edycja.blad());
     QCOMPARE(zmiany.size(), 1);
+    QVERIFY(m_dok->Zmiany());
     // The row stays where it was until the next sort.
     QCOMPARE(m->tekst(1, ModelPunktow::kAzymut), QStringLiteral("5"));
     QCOMPARE(m->tekst(1, ModelPunktow::kOpis), QStringLiteral("przy maszcie"));
@@ -167,11 +174,13 @@ void TestFormPunktyEM::edycjaRecznegoPrzezOkno() {
     // Cancelled: the row stays as it was.
     m_okno->show();
     m_okno->SG1->setCurrentIndex(m->index(0, 3));
-    QTimer::singleShot(0, this, [this] {
+    ZamykaczModalny anulowanie([this](QWidget *) -> QString {
         m_reczny->AdvEdit1->setText("99");
         QTest::keyClick(m_reczny->AdvEdit1, Qt::Key_Escape);
+        return {};
     });
     m_okno->aEdytuj->trigger();
+    QVERIFY2(anulowanie.ok(), anulowanie.blad());
     QCOMPARE(m->tekst(0, ModelPunktow::kAzymut), QStringLiteral("5"));
 }
 
@@ -190,13 +199,12 @@ void TestFormPunktyEM::usunOstatniPunkt() {
 
 void TestFormPunktyEM::sortujOznaczaTylkoPrzesuniecie() {
     wstaw({"10/5/W", "20/7/W"});
-    int odswiezen = 0;
-    m_okno->ustawOdswiezArkusz([&odswiezen] { ++odswiezen; });
+    QSignalSpy odswiezenia(m_okno.get(), &TForm_PunktyEM::odswiezArkusz);
     m_okno->show();
     QSignalSpy zmiany(m, &ModelPunktow::OznaczZmiany);
     m_okno->aSortuj->trigger();
     QCOMPARE(zmiany.size(), 0);
-    QCOMPARE(odswiezen, 1); // the sheet is redrawn all the same
+    QCOMPARE(odswiezenia.size(), 1); // the sheet is redrawn all the same
     m->setData(m->index(0, 1), "90");
     m_okno->aSortuj->trigger();
     QCOMPARE(m->tekst(1, 1), QStringLiteral("90"));
@@ -215,21 +223,49 @@ void TestFormPunktyEM::skrotyKlawiszowe() {
     QCOMPARE(m->rowCount(), 2);
 }
 
+// The active cell is drawn bold: its size hint is wider than the same text in another cell.
+void TestFormPunktyEM::aktywnaKomorkaPogrubiona() {
+    wstaw({"100/100/W", "100/100/W"});
+    m_okno->show();
+    QAbstractItemDelegate *d = m_okno->SG1->itemDelegate();
+    QStyleOptionViewItem opcje;
+    opcje.initFrom(m_okno->SG1);
+    m_okno->SG1->setCurrentIndex(m->index(0, ModelPunktow::kAzymut));
+    const int aktywna = d->sizeHint(opcje, m->index(0, ModelPunktow::kAzymut)).width();
+    const int zwykla = d->sizeHint(opcje, m->index(1, ModelPunktow::kAzymut)).width();
+    QVERIFY2(aktywna > zwykla, qPrintable(QStringLiteral("%1 <= %2").arg(aktywna).arg(zwykla)));
+}
+
+void TestFormPunktyEM::tekstySieMieszcza() {
+    wstaw({"0/100/W", "45/120/R"});
+    m_okno->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_okno.get()));
+    QCOMPARE(tekstyUciete(m_okno.get()), QString());
+}
+
 void TestFormPunktyEM::zrzutEkranu() {
+    // Pictures to look at: ORVELLO_ZRZUTY names the folder.
     const QString folder = qEnvironmentVariable("ORVELLO_ZRZUTY");
     if (folder.isEmpty())
         QSKIP("ORVELLO_ZRZUTY not set");
     wstaw({"0/100/W", "0/250/W", "45/120/R", "90/300/W"});
     m->ustawTekst(2, ModelPunktow::kOpis, "przy ogrodzeniu");
     m_okno->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_okno.get()));
     m_okno->SG1->setCurrentIndex(m->index(1, 2));
-    QVERIFY(m_okno->grab().save(folder + "/punkty.png"));
+    const QImage punkty = m_okno->grab().toImage();
+    QCOMPARE(sprawdzZrzut(punkty, m_okno.get()), QString());
+    QVERIFY(punkty.save(folder + "/punkty.png"));
     TPunkt p = m->WierszDoPunktu(2);
-    QTimer::singleShot(100, this, [this, folder] {
-        QVERIFY(m_reczny->grab().save(folder + "/punkt-reczny.png"));
+    ZamykaczModalny zrzut([this, folder](QWidget *) -> QString {
+        const QImage obraz = m_reczny->grab().toImage();
+        const QString blad = sprawdzZrzut(obraz, m_reczny.get());
         m_reczny->reject();
+        WYMAGAJ(obraz.save(folder + "/punkt-reczny.png"));
+        return blad;
     });
     m_reczny->EdytujPunktReczny(p);
+    QVERIFY2(zrzut.ok(), zrzut.blad());
 }
 
 int main(int argc, char **argv) {

@@ -2,8 +2,8 @@
 
 #include <QDialog>
 #include <QTableView>
-#include <functional>
 
+class Dokument;
 class ModelPunktow;
 class QAction;
 class QLabel;
@@ -30,15 +30,11 @@ protected:
 class TForm_PunktyEM : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_PunktyEM(QWidget *parent = nullptr);
+    // Shows and edits the points of `dokument`.
+    explicit TForm_PunktyEM(Dokument &dokument, QWidget *parent = nullptr);
     ~TForm_PunktyEM() override;
 
     ModelPunktow *punkty() const { return m_model; }
-
-    // The reference coordinates text of the main window, shown in the caption.
-    void ustawTekstWspolrzednych(std::function<QString()> tekst) { m_tekstWsp = std::move(tekst); }
-    // Called by "Sortuj" to redraw the sheet.
-    void ustawOdswiezArkusz(std::function<void()> odswiez) { m_odswiezArkusz = std::move(odswiez); }
 
     void OdswiezAkcje();
     void EdytujPunkt(int wiersz);
@@ -53,6 +49,10 @@ public:
 public slots:
     void done(int r) override;
 
+signals:
+    // "Sortuj" asks for the sheet to be drawn anew.
+    void odswiezArkusz();
+
 protected:
     void showEvent(QShowEvent *e) override;
 
@@ -65,10 +65,9 @@ private:
     void SG1_OnEditCellDone(const QModelIndex &i);
     int biezacyWiersz() const;
 
+    Dokument &m_dokument;
     ModelPunktow *m_model = nullptr;
     QLabel *m_liczba = nullptr;
-    std::function<QString()> m_tekstWsp;
-    std::function<void()> m_odswiezArkusz;
 };
 
 extern TForm_PunktyEM *Form_PunktyEM;

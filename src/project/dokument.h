@@ -1,0 +1,76 @@
+#pragma once
+
+#include "geo/geodezja.h"
+#include "points/modelpunktow.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+class Konfiguracja;
+
+// The open project: its file, map address, reference point, zoom, sheet stage, points and sheet
+// picture. One document at a time; the windows, the project reader and writer and the batch
+// commands all work on this one object. Fields without a signal are plain members; the others
+// change through their setters, which tell the windows.
+class Dokument : public QObject {
+    Q_OBJECT
+public:
+    explicit Dokument(const Konfiguracja &konfiguracja, QObject *parent = nullptr);
+
+    // The file name of a document that has no file yet.
+    static QString nowy() { return QStringLiteral("Nowy"); }
+
+    const Konfiguracja &konfiguracja() const { return m_konfiguracja; }
+
+    QString WzorURL;     // map address template
+    QString MapaURL;     // the address the sheet was taken from
+    TWspolrzedna WspolN; // reference point
+    TWspolrzedna WspolE;
+    int Zoom = 0;
+    int Precyzja = 0; // decimals of decimal-degree texts
+
+    // The file's path; "Nowy" for a document that has none.
+    const QString &NazwaPliku() const { return m_nazwaPliku; }
+    // Whether the document was opened from or saved to a file.
+    bool MaPlik() const { return m_maPlik; }
+    void UstawPlik(const QString &sciezka);
+
+    // 0 live map, 1 locked capture with the crop frame, 2 cropped sheet.
+    int Etap() const { return m_etap; }
+    void UstawEtap(int etap);
+
+    bool Zmiany() const { return m_zmiany; }
+    void UstawZmiany(bool zmiany);
+    void OznaczZmiany() { UstawZmiany(true); }
+
+    // The sheet as captured and cropped, without drawings.
+    const QImage &ObrazArkusza() const { return m_obraz; }
+    void UstawObrazArkusza(const QImage &obraz);
+
+    ModelPunktow &Punkty() { return m_punkty; }
+    const ModelPunktow &Punkty() const { return m_punkty; }
+
+    // Resets everything to a new document made from the configuration's defaults, unchanged.
+    void NowyProjekt();
+
+    Odniesienie odniesienie() const;
+    // "N 52°0'0.00\",  E 20°0'0.00\"": the reference point as the tool bar and the points window
+    // show it.
+    QString TekstWspolrzednych() const;
+
+signals:
+    void zmianyZmienione(bool zmiany);
+    void etapZmieniony(int etap);
+    void nazwaPlikuZmieniona(const QString &nazwa);
+    void obrazZmieniony();
+
+private:
+    const Konfiguracja &m_konfiguracja;
+    QString m_nazwaPliku = nowy();
+    bool m_maPlik = false;
+    int m_etap = 0;
+    bool m_zmiany = false;
+    QImage m_obraz;
+    ModelPunktow m_punkty;
+};

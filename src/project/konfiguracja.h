@@ -1,0 +1,31 @@
+#pragma once
+
+#include "geo/geodezja.h"
+#include "map/skalemapy.h"
+#include "shell/ustawienia.h"
+
+class IniFile;
+
+// The program-wide configuration: the settings of the settings file and the map-scale table,
+// read and written together. One lives in the main window; a batch command or a test builds its
+// own.
+class Konfiguracja {
+public:
+    Konfiguracja();
+
+    Ustawienia Opcje; // the program-wide settings
+    SkaleMapy Skale;  // the map-scale table
+
+    // First-run settings: the built-in defaults with the first map template, the window bounds
+    // as given.
+    static Ustawienia domyslne(const QRect &okno = {});
+
+    // Every setting from the file, the window bounds of `domyslne` where the file has none.
+    void wczytaj(const IniFile &ini, const Ustawienia &domyslne);
+    // Every setting into the file in the stored order; `stanOkna` 0 normal, 1 minimised,
+    // 2 maximised.
+    void zapisz(IniFile &ini, int stanOkna) const;
+
+    // What the geodesy computes from: a reference point with this configuration's Earth radius.
+    Odniesienie odniesienie(const TWspolrzedna &n, const TWspolrzedna &e) const;
+};

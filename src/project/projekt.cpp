@@ -1,0 +1,226 @@
+#include "projekt.h"
+
+#include "dokument.h"
+#include "konfiguracja.h"
+#include "shell/inifile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+
+namespace {
+
+const QString kDane = QStringLiteral("Dane");
+const QString kMapa = QStringLiteral("Mapa");
+
+QString kluczObrazu(int n) {
+    return QStringLiteral("PNG%1").arg(n);
+}
+
+int cyfraSzesnastkowa(char16_t c) {
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    return -1;
+}
+
+// Appends the bytes of one hexadecimal value; anything but pairs of hexadecimal digits is damage.
+void dopiszSzesnastkowe(QByteArray &cel, QStringView tekst, int numer) {
+    if (tekst.size() % 2 != 0)
+        throw OrvelloBlad(
+            QStringLiteral("Uszkodzone dane obrazu w pliku VELM: nieparzysta liczba cyfr w kluczu "
+                           "PNG%1")
+                .arg(numer));
+    const qsizetype start = cel.size();
+    cel.resize(start + tekst.size() / 2);
+    char *p = cel.data() + start;
+    for (qsizetype i = 0; i < tekst.size(); i += 2) {
+        const int g = cyfraSzesnastkowa(tekst[i].unicode());
+        const int d = cyfraSzesnastkowa(tekst[i + 1].unicode());
+        if (g < 0 || d < 0)
+            throw OrvelloBlad(
+                QStringLiteral("Uszkodzone dane obrazu w pliku VELM: znak spoza zapisu "
+                               "szesnastkowego w kluczu PNG%1")
+                    .arg(numer));
+        *p++ = char(g * 16 + d);
+    }
+}
+
+QImage dekoduj(QImageReader &czytnik, const QString &skad) {
+    const QSize rozmiar = czytnik.size();
+    if (!rozmiar.isValid())
+        throw OrvelloBlad(QStringLiteral("Nie można odczytać obrazu arkusza (%1): %2")
+                              .arg(skad, czytnik.errorString()));
+    if (rozmiar.width() > MaksBokObrazu || rozmiar.height() > MaksBokObrazu ||
+        qint64(rozmiar.width()) * rozmiar.height() > MaksPikseliObrazu)
+        throw OrvelloBlad(QStringLiteral("Obraz arkusza (%1) jest za duży: %2 × %3 pikseli")
+                              .arg(skad)
+                              .arg(rozmiar.width())
+                              .arg(rozmiar.height()));
+    QImage obraz;
+    if (!czytnik.read(&obraz) || obraz.isNull())
+        throw OrvelloBlad(QStringLiteral("Nie można odczytać obrazu arkusza (%1): %2")
+                              .arg(skad, czytnik.errorString()));
+    return obraz;
+}
+
+// Stages other than 0, 1 and 2 are never written. A negative one reads as the live map; one
+// above 2 as a locked capture that still has its picture and can be cropped again.
+int normalizujEtap(int etap) {
+    if (etap <= 0)
+        return 0;
+    return etap == 2 ? 2 : 1;
+}
+
+} // namespace
+
+QImage DekodujPNG(const QByteArray &png) {
+    QBuffer bufor;
+    bufor.setData(png);
+    bufor.open(QIODevice::ReadOnly);
+    QImageReader czytnik(&bufor, "png");
+    return dekoduj(czytnik, QStringLiteral("dane PNG w pliku VELM"));
+}
+
+QByteArray WczytajDaneObrazu(const IniFile &ini) {
+    QByteArray png;
+    for (int n = 1;; ++n) {
+        const QString klucz = kluczObrazu(n);
+        if (!ini.czyKlucz(kMapa, klucz))
+            break;
+        dopiszSzesnastkowe(png, ini.czytajTekst(kMapa, klucz), n);
+    }
+    return png;
+}
+
+QImage WczytajObraz(const IniFile &ini) {
+    const QByteArray png = WczytajDaneObrazu(ini);
+    if (png.isEmpty())
+        return {};
+    return DekodujPNG(png);
+}
+
+void ZapiszObraz(IniFile &ini, const QImage &obraz) {
+    QByteArray png;
+    {
+        QBuffer bufor(&png);
+        bufor.open(QIODevice::WriteOnly);
+        QImageWriter pisarz(&bufor, "png");
+        if (obraz.isNull() || !pisarz.write(obraz))
+            throw OrvelloBlad(QStringLiteral("Nie można zapisać obrazu arkusza jako PNG"));
+    }
+    ZapiszDaneObrazu(ini, png);
+}
+
+void ZapiszDaneObrazu(IniFile &ini, const QByteArray &png) {
+    ini.usunSekcje(kMapa);
+    const QByteArray szesnastkowo = png.toHex().toUpper();
+    const qsizetype naKlucz = 2 * BajtowNaKlucz;
+    int n = 0;
+    for (qsizetype od = 0; od < szesnastkowo.size(); od += naKlucz)
+        ini.zapiszTekst(
+            kMapa, kluczObrazu(++n),
+            QString::fromLatin1(QByteArrayView(szesnastkowo)
+                                    .sliced(od, std::min(naKlucz, szesnastkowo.size() - od))));
+}
+
+QString SciezkaObrazuPNG(const QString &sciezkaProjektu) {
+    const QFileInfo info(sciezkaProjektu);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".png"));
+}
+
+QImage WczytajObrazPNG(const QString &sciezkaProjektu) {
+    const QString sciezka = SciezkaObrazuPNG(sciezkaProjektu);
+    if (!QFileInfo(sciezka).isFile())
+        return {};
+    QImageReader czytnik(sciezka, "png");
+    return dekoduj(czytnik, sciezka);
+}
+
+WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
+    WynikOdczytu wynik;
+    const QString plik = QFileInfo(sciezka).absoluteFilePath();
+    const QFileInfo info(plik);
+    if (info.exists()) {
+        QFile f(plik);
+        if (!info.isFile() || !f.open(QIODevice::ReadOnly)) {
+            wynik.bledy.append({QLatin1String(MiejsceOdczytu),
+                                QStringLiteral("Nie można odczytać pliku %1").arg(plik)});
+            return wynik;
+        }
+    }
+    const IniFile ini(plik);
+    const Ustawienia &u = d.konfiguracja().Opcje;
+    d.UstawPlik(plik);
+    try {
+        d.MapaURL = ini.czytajTekst(kDane, QStringLiteral("MapaURL"));
+        d.WzorURL = ini.czytajTekst(kDane, QStringLiteral("WzorURL"));
+        d.WspolN = TekstWspolrzedna(ini.czytajTekst(kDane, QStringLiteral("WspolN"),
+                                                    WspolrzednaTekst(NaWspolrzedna(u.DefWspolN))));
+        d.WspolE = TekstWspolrzedna(ini.czytajTekst(kDane, QStringLiteral("WspolE"),
+                                                    WspolrzednaTekst(NaWspolrzedna(u.DefWspolE))));
+        d.Zoom = ini.czytajInt(kDane, QStringLiteral("Zoom"), u.DefZoom);
+        d.Precyzja = d.konfiguracja().Skale.PrecyzjaZoomu(d.Zoom);
+        wynik.etapZPliku = normalizujEtap(ini.czytajInt(kDane, QStringLiteral("Etap"), 0));
+        d.UstawEtap(wynik.etapZPliku);
+        d.Punkty().WczytajPunkty(ini);
+        d.UstawObrazArkusza(QImage());
+        wynik.wczytany = true;
+        if (d.Etap() > 0) {
+            QImage obraz = WczytajObraz(ini);
+            if (obraz.isNull())
+                obraz = WczytajObrazPNG(plik);
+            if (obraz.isNull()) {
+                wynik.bledy.append(
+                    {QLatin1String(MiejsceBrakuObrazu),
+                     QStringLiteral("Brak danych obrazu w pliku VELM lub brak pliku\r\n") +
+                         SciezkaObrazuPNG(plik)});
+                d.UstawEtap(0);
+            } else {
+                d.UstawObrazArkusza(obraz);
+            }
+        }
+    } catch (const OrvelloBlad &b) {
+        wynik.bledy.append({QLatin1String(MiejsceOdczytu), b.komunikat()});
+        // A picture that cannot be decoded leaves no picture and the live map, so that nothing
+        // of the previous document shows as this one's and a save keeps the file's picture data.
+        d.UstawObrazArkusza(QImage());
+        d.UstawEtap(0);
+    }
+    d.UstawZmiany(false);
+    return wynik;
+}
+
+QList<ZgloszenieBledu> ZapiszProjekt(Dokument &d, const QString &sciezka) {
+    const QString plik = QFileInfo(sciezka).absoluteFilePath();
+    try {
+        // The old content is kept, so a file that cannot be read must not be replaced.
+        const QFileInfo info(plik);
+        QFile stary(plik);
+        if (info.exists() && (!info.isFile() || !stary.open(QIODevice::ReadOnly)))
+            throw OrvelloBlad(QStringLiteral("Unable to write to %1").arg(plik));
+        stary.close();
+        IniFile ini(plik);
+        ini.zapiszTekst(kDane, QStringLiteral("MapaURL"), d.MapaURL);
+        ini.zapiszTekst(kDane, QStringLiteral("WzorURL"), d.WzorURL);
+        ini.zapiszTekst(kDane, QStringLiteral("WspolN"), WspolrzednaTekst(d.WspolN));
+        ini.zapiszTekst(kDane, QStringLiteral("WspolE"), WspolrzednaTekst(d.WspolE));
+        ini.zapiszInt(kDane, QStringLiteral("Zoom"), d.Zoom);
+        ini.zapiszInt(kDane, QStringLiteral("Etap"), d.Etap());
+        d.Punkty().ZapiszPunkty(ini);
+        if (d.Etap() > 0)
+            ZapiszObraz(ini, d.ObrazArkusza());
+        ini.zapisz();
+    } catch (const OrvelloBlad &b) {
+        return {{QLatin1String(MiejsceZapisu), b.komunikat()}};
+    }
+    d.UstawPlik(plik);
+    d.UstawZmiany(false);
+    return {};
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "shell/blad.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+class Dokument;
+class IniFile;
+
+// The project file (.velm): an INI text with sections "Dane", "Punkty" and "Mapa", the sheet
+// picture as upper-case hexadecimal PNG pieces "PNG1", "PNG2", ... of 1023 bytes. The windows and
+// the batch commands both read and write through these functions.
+
+inline constexpr const char *MiejsceOdczytu = "U1.OP.439";
+inline constexpr const char *MiejsceZapisu = "U1.OP.473";
+inline constexpr const char *MiejsceBrakuObrazu = "U1.WOZP.570";
+
+// Bytes of one piece of the picture, and the largest picture a project may hold: a sheet is a
+// screen capture, and a header claiming more is refused before anything is allocated for it.
+inline constexpr int BajtowNaKlucz = 1023;
+inline constexpr int MaksBokObrazu = 32767;
+inline constexpr qint64 MaksPikseliObrazu = 64LL * 1000 * 1000;
+
+struct WynikOdczytu {
+    bool wczytany = false;        // the document now holds the file's content
+    int etapZPliku = 0;           // the stage the file gave, before any picture failure
+    QList<ZgloszenieBledu> bledy; // reported failures, in order
+};
+
+// Replaces the document by the file's content (on the absolute path). A missing file reads as an
+// empty one: the defaults. A directory or an unreadable file is reported and leaves the document
+// as it was. The document ends unchanged (no "*"), also after a reported failure.
+WynikOdczytu WczytajProjekt(Dokument &dokument, const QString &sciezka);
+
+// Writes the document into the file, keeping every section and key of an existing file that the
+// document does not write (and its "Mapa" section at stage 0). The new content replaces the old
+// file in one step: a failed save leaves the old file exactly as it was, the document still
+// changed and its file name as it was. Empty when the save succeeded.
+QList<ZgloszenieBledu> ZapiszProjekt(Dokument &dokument, const QString &sciezka);
+
+// Section "Mapa" into a picture: the PNG pieces from "PNG1" up to the first missing key. Throws
+// OrvelloBlad for damaged hexadecimal data or a picture that cannot be decoded; null when the
+// section holds no data.
+QImage WczytajObraz(const IniFile &ini);
+// The picture as PNG pieces into a freshly erased section "Mapa". Throws OrvelloBlad when the
+// picture cannot be encoded.
+void ZapiszObraz(IniFile &ini, const QImage &obraz);
+// The PNG file beside the project: its name with the extension replaced by ".png". Null when
+// there is none; throws OrvelloBlad when it cannot be decoded.
+QImage WczytajObrazPNG(const QString &sciezkaProjektu);
+QString SciezkaObrazuPNG(const QString &sciezkaProjektu);
+
+// The bytes of section "Mapa" as stored, and bytes into a freshly erased section "Mapa" (pieces of
+// BajtowNaKlucz bytes). WczytajDaneObrazu throws OrvelloBlad for damaged hexadecimal data.
+QByteArray WczytajDaneObrazu(const IniFile &ini);
+void ZapiszDaneObrazu(IniFile &ini, const QByteArray &png);
+
+// PNG bytes into a picture, refusing damaged data and absurd sizes before decoding.
+QImage DekodujPNG(const QByteArray &png);

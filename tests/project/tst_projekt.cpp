@@ -1,0 +1,365 @@
+#include "project/dokument.h"
+#include "project/konfiguracja.h"
+#include "project/projekt.h"
+#include "shell/inifile.h"
+#include "shell/kodowanie.h"
+#include "testsupport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString fixture(const char *nazwa) {
+    return QStringLiteral(ORVELLO_TEST_DATA "/projekty/") + nazwa;
+}
+
+// A sheet with something on it, so that a picture that comes back different shows.
+QImage arkusz(int w = 64, int h = 48) {
+    QImage obraz(w, h, QImage::Format_RGB32);
+    obraz.fill(Qt::white);
+    QPainter p(&obraz);
+    p.setPen(Qt::red);
+    p.drawLine(0, 0, w - 1, h - 1);
+    p.fillRect(3, 5, 7, 4, Qt::blue);
+    return obraz;
+}
+
+QByteArray png(const QImage &obraz) {
+    QByteArray b;
+    QBuffer bufor(&b);
+    bufor.open(QIODevice::WriteOnly);
+    obraz.save(&bufor, "PNG");
+    return b;
+}
+
+quint32 crc32(QByteArrayView dane) {
+    quint32 c = 0xFFFFFFFFu;
+    for (char ch : dane) {
+        c ^= uchar(ch);
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+// A PNG whose header claims the given size, with a valid checksum and no picture data.
+QByteArray naglowekPNG(quint32 szer, quint32 wys) {
+    auto be = [](quint32 v) {
+        QByteArray b(4, 0);
+        for (int i = 0; i < 4; ++i)
+            b[i] = char(v >> (24 - 8 * i));
+        return b;
+    };
+    const QByteArray ihdr = "IHDR" + be(szer) + be(wys) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + be(13) + ihdr + be(crc32(ihdr));
+}
+
+QByteArray projektZObrazem(const QByteArray &mapa, int etap = 2) {
+    return cp1250("[Dane]\r\nWspolN=52°0'0.00\"\r\nWspolE=20°0'0.00\"\r\nZoom=17\r\nEtap=") +
+           QByteArray::number(etap) + "\r\nPunktow=0\r\n[Mapa]\r\n" + mapa;
+}
+
+} // namespace
+
+class TestProjekt : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void nowyDokumentNaEtapie0();
+    void obiegNaEtapie2();
+    void etap0ZachowujeStaryObraz();
+    void kawalkiObrazu_data();
+    void kawalkiObrazu();
+    void obrazObokProjektu();
+    void brakObrazu();
+    void plikWindows();
+    void opisZeSrednikiem();
+    void nieudanyZapisZostawiaPlik_data();
+    void nieudanyZapisZostawiaPlik();
+    void zleDane_data();
+    void zleDane();
+    void katalogZamiastPliku();
+    void sciezkaWzgledna();
+    void etapySpozaZakresu_data();
+    void etapySpozaZakresu();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Konfiguracja> m_konf;
+    std::unique_ptr<Dokument> m_dok;
+};
+
+void TestProjekt::init() {
+    m_konf = std::make_unique<Konfiguracja>();
+    m_dok = std::make_unique<Dokument>(*m_konf);
+    m_dok->NowyProjekt();
+}
+
+void TestProjekt::nowyDokumentNaEtapie0() {
+    const QString plik = m_dir.filePath("nowy.velm");
+    m_dok->OznaczZmiany();
+    QVERIFY(ZapiszProjekt(*m_dok, plik).isEmpty());
+    QVERIFY(!m_dok->Zmiany());
+    QCOMPARE(m_dok->NazwaPliku(), plik);
+    QCOMPARE(czytajPlik(plik),
+             Kodowanie::naCp1250(
+                 QStringLiteral("[Dane]\r\nMapaURL=\r\nWzorURL=%1\r\nWspolN=52°0'0.00\"\r\n"
+                                "WspolE=20°0'0.00\"\r\nZoom=17\r\nEtap=0\r\nPunktow=0\r\n")
+                     .arg(m_konf->Opcje.DefMapaURL)));
+}
+
+void TestProjekt::obiegNaEtapie2() {
+    const QString plik = m_dir.filePath("etap2.velm");
+    Dokument &d = *m_dok;
+    d.WspolN = {51, 30, 15.5f};
+    d.WspolE = {19, 5, 0.25f};
+    d.Zoom = 18;
+    d.MapaURL = QStringLiteral("https://mapa/@51.5,19.1");
+    d.UstawEtap(2);
+    d.UstawObrazArkusza(arkusz(300, 200));
+    ModelPunktow &m = d.Punkty();
+    m.DodajPunkt({90, 250, {}, {}, QStringLiteral("Łąka"), QStringLiteral("W")});
+    m.DodajPunkt({45, 0, {51, 30, 20.0f}, {19, 5, 3.5f}, QStringLiteral("Słup"), "R"});
+    m.UsunNiekompletne();
+    QCOMPARE(m.TypPunktu(1), QStringLiteral("W"));
+    m.PrzeliczWiersz(1);
+    QVERIFY(ZapiszProjekt(d, plik).isEmpty());
+
+    Dokument odczytany(*m_konf);
+    const WynikOdczytu w = WczytajProjekt(odczytany, plik);
+    QVERIFY(w.bledy.isEmpty());
+    QVERIFY(w.wczytany);
+    QCOMPARE(odczytany.WspolN, d.WspolN);
+    QCOMPARE(odczytany.WspolE, d.WspolE);
+    QCOMPARE(odczytany.Zoom, 18);
+    QCOMPARE(odczytany.Precyzja, 7);
+    QCOMPARE(odczytany.MapaURL, d.MapaURL);
+    QCOMPARE(odczytany.Etap(), 2);
+    QCOMPARE(odczytany.ObrazArkusza().convertToFormat(QImage::Format_RGB32),
+             d.ObrazArkusza().convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(odczytany.Punkty().LiczbaPunktow(), 2);
+    for (int w = 0; w < 2; ++w)
+        QCOMPARE(odczytany.Punkty().WierszDoPunktu(w), d.Punkty().WierszDoPunktu(w));
+    QVERIFY(!odczytany.Zmiany());
+}
+
+void TestProjekt::etap0ZachowujeStaryObraz() {
+    const QString plik = m_dir.filePath("stary.velm");
+    QVERIFY(zapiszPlik(plik, projektZObrazem("PNG1=00\r\n") + "[Inne]\r\nx=1\r\n"));
+    m_dok->UstawEtap(0);
+    QVERIFY(ZapiszProjekt(*m_dok, plik).isEmpty());
+    const IniFile ini(plik);
+    QCOMPARE(ini.czytajTekst("Mapa", "PNG1"), QStringLiteral("00"));
+    QCOMPARE(ini.czytajTekst("Inne", "x"), QStringLiteral("1"));
+    // Opening it at stage 0 ignores the picture.
+    const WynikOdczytu w = WczytajProjekt(*m_dok, plik);
+    QVERIFY(w.bledy.isEmpty());
+    QVERIFY(m_dok->ObrazArkusza().isNull());
+}
+
+void TestProjekt::kawalkiObrazu_data() {
+    QTest::addColumn<int>("bajtow");
+    QTest::addColumn<int>("kluczy");
+    QTest::addColumn<int>("ostatni"); // hexadecimal digits of the last key
+    QTest::newRow("one byte") << 1 << 1 << 2;
+    QTest::newRow("exactly one piece") << 1023 << 1 << 2046;
+    QTest::newRow("2046 bytes: two full pieces") << 2046 << 2 << 2046;
+    QTest::newRow("2047 bytes: a third with one byte") << 2047 << 3 << 2;
+}
+
+void TestProjekt::kawalkiObrazu() {
+    QFETCH(int, bajtow);
+    QFETCH(int, kluczy);
+    QByteArray dane(bajtow, 0);
+    for (int i = 0; i < bajtow; ++i)
+        dane[i] = char(i * 31 + 7);
+    IniFile ini = iniZBajtow("[Mapa]\r\nPNG1=AA\r\nPNG2=BB\r\nPNG3=CC\r\nPNG4=DD\r\n");
+    ZapiszDaneObrazu(ini, dane);
+    QCOMPARE(ini.klucze("Mapa").size(), kluczy);
+    QTEST(int(ini.czytajTekst("Mapa", QStringLiteral("PNG%1").arg(kluczy)).size()), "ostatni");
+    const QString pierwszy = ini.czytajTekst("Mapa", "PNG1");
+    QCOMPARE(pierwszy, pierwszy.toUpper());
+    QCOMPARE(WczytajDaneObrazu(iniZBajtow(ini.naBajty())), dane);
+}
+
+void TestProjekt::obrazObokProjektu() {
+    const QString plik = m_dir.filePath("bez_mapy.velm");
+    QVERIFY(zapiszPlik(plik, projektZObrazem("")));
+    QVERIFY(arkusz().save(m_dir.filePath("bez_mapy.png")));
+    const WynikOdczytu w = WczytajProjekt(*m_dok, plik);
+    QVERIFY(w.bledy.isEmpty());
+    QCOMPARE(m_dok->Etap(), 2);
+    QCOMPARE(m_dok->ObrazArkusza().size(), arkusz().size());
+}
+
+void TestProjekt::brakObrazu() {
+    const QString plik = m_dir.filePath("sam.velm");
+    QVERIFY(zapiszPlik(plik, projektZObrazem("")));
+    m_dok->UstawObrazArkusza(arkusz()); // the previous document's picture must not stay
+    const WynikOdczytu w = WczytajProjekt(*m_dok, plik);
+    QCOMPARE(w.bledy.size(), 1);
+    QCOMPARE(w.bledy[0].miejsce, QStringLiteral("U1.WOZP.570"));
+    QCOMPARE(w.bledy[0].komunikat,
+             "Brak danych obrazu w pliku VELM lub brak pliku\r\n" + m_dir.filePath("sam.png"));
+    QCOMPARE(m_dok->Etap(), 0);
+    QCOMPARE(w.etapZPliku, 2);
+    QVERIFY(m_dok->ObrazArkusza().isNull());
+    QVERIFY(!m_dok->Zmiany());
+}
+
+// As the Windows program writes it: code page 1250, CR LF, the degree sign as 0xB0, keys up to
+// P100, "W" points whose stored coordinates belong to another reference point, a section of its
+// own.
+void TestProjekt::plikWindows() {
+    const QString plik = m_dir.filePath("windows.velm");
+    QVERIFY(QFile::copy(fixture("windows.velm"), plik));
+    const WynikOdczytu w = WczytajProjekt(*m_dok, plik);
+    QVERIFY(w.bledy.isEmpty());
+    const Dokument &d = *m_dok;
+    QCOMPARE(d.WspolN, (TWspolrzedna{52, 12, 0.0f}));
+    QCOMPARE(d.Punkty().LiczbaPunktow(), 100);
+    // Sorted by azimuth: the manual point at 5° comes second, after 0°/... and keeps its data.
+    const ModelPunktow &m = d.Punkty();
+    int reczny = -1;
+    for (int r = 0; r < m.rowCount(); ++r) {
+        if (m.TypPunktu(r) == QLatin1String("R"))
+            reczny = r;
+    }
+    QVERIFY(reczny >= 0);
+    QCOMPARE(m.TekstN(reczny), QStringLiteral("52°12'1.00\""));
+    QCOMPARE(m.tekst(reczny, ModelPunktow::kOpis), QStringLiteral("Słup; stary"));
+    // "W" points are computed anew from the file's reference point.
+    const int w0 = reczny == 0 ? 1 : 0;
+    const TPunkt p = m.WierszDoPunktu(w0);
+    QCOMPARE(p.N, NaWspolrzedna(WspNPunktu(d.odniesienie(), p.Azymut, p.Dystans)));
+    QVERIFY(m.tekst(w0, ModelPunktow::kOpis).startsWith(QStringLiteral("Punkt")));
+    QVERIFY(m.tekst(w0, ModelPunktow::kOpis).endsWith(QStringLiteral("łąka")));
+    QVERIFY(!d.Zmiany()); // the load resorted the rows, yet nothing changed for the user
+
+    // Saved again, the file keeps its own section and stays code page 1250 with CR LF.
+    QVERIFY(ZapiszProjekt(*m_dok, plik).isEmpty());
+    const QByteArray zapisany = czytajPlik(plik);
+    QVERIFY(zapisany.contains(Kodowanie::naCp1250(QStringLiteral("[Własna]\r\nNotatka=Zażółć"))));
+    QVERIFY(zapisany.contains("WspolN=52\xB0"
+                              "12'0.00\"\r\n"));
+    QVERIFY(zapisany.contains("=R;5;0;52\xB0"
+                              "12'1.00\";21\xB0"
+                              "0'1.00\";S\xB3up; stary\r\n"));
+    QVERIFY(zapisany.contains("\r\nP100=W;"));
+    QVERIFY(!zapisany.contains("\n\n") && !zapisany.contains("\xC2\xB0"));
+}
+
+void TestProjekt::opisZeSrednikiem() {
+    const QString plik = m_dir.filePath("srednik.velm");
+    m_dok->Punkty().DodajPunkt({10, 20, {52, 0, 1.0f}, {20, 0, 1.0f}, "a;b;;c", "R"});
+    QVERIFY(ZapiszProjekt(*m_dok, plik).isEmpty());
+    QVERIFY(WczytajProjekt(*m_dok, plik).bledy.isEmpty());
+    QCOMPARE(m_dok->Punkty().tekst(0, ModelPunktow::kOpis), QStringLiteral("a;b;;c"));
+}
+
+void TestProjekt::nieudanyZapisZostawiaPlik_data() {
+    QTest::addColumn<QString>("wzgledna"); // inside the test folder
+    QTest::newRow("path under a file") << "plik.txt/projekt.velm";
+    QTest::newRow("a folder where the file should be") << "folder.velm";
+    QTest::newRow("missing folder") << "brak/projekt.velm";
+}
+
+void TestProjekt::nieudanyZapisZostawiaPlik() {
+    QFETCH(QString, wzgledna);
+    QVERIFY(zapiszPlik(m_dir.filePath("plik.txt"), "tresc"));
+    QDir(m_dir.path()).mkpath("folder.velm");
+    const QString stary = m_dir.filePath("poprzedni.velm");
+    QVERIFY(ZapiszProjekt(*m_dok, stary).isEmpty());
+    m_dok->OznaczZmiany();
+    const QString plik = m_dir.filePath(wzgledna);
+    const QList<ZgloszenieBledu> bledy = ZapiszProjekt(*m_dok, plik);
+    QCOMPARE(bledy.size(), 1);
+    QCOMPARE(bledy[0].miejsce, QStringLiteral("U1.OP.473"));
+    QCOMPARE(bledy[0].komunikat, "Unable to write to " + plik);
+    QVERIFY(m_dok->Zmiany());             // the work is still unsaved
+    QCOMPARE(m_dok->NazwaPliku(), stary); // and still belongs to its old file
+    QCOMPARE(czytajPlik(m_dir.filePath("plik.txt")), QByteArray("tresc"));
+}
+
+void TestProjekt::zleDane_data() {
+    QTest::addColumn<QByteArray>("tresc");
+    QTest::addColumn<QString>("miejsce"); // empty: no report
+    QTest::addColumn<int>("etap");
+    const QByteArray dobry = png(arkusz()).toHex().toUpper();
+    QTest::newRow("odd number of digits")
+        << projektZObrazem("PNG1=" + dobry.chopped(1) + "\r\n") << "U1.OP.439" << 0;
+    QTest::newRow("truncated picture")
+        << projektZObrazem("PNG1=" + dobry.left(200) + "\r\n") << "U1.OP.439" << 0;
+    QTest::newRow("not hexadecimal") << projektZObrazem("PNG1=89504EZZ\r\n") << "U1.OP.439" << 0;
+    QTest::newRow("gap in the keys")
+        << projektZObrazem("PNG1=" + dobry.left(100) + "\r\nPNG3=" + dobry.mid(100) + "\r\n")
+        << "U1.OP.439" << 0;
+    QTest::newRow("header claims 100000 x 100000")
+        << projektZObrazem("PNG1=" + naglowekPNG(100000, 100000).toHex().toUpper() + "\r\n")
+        << "U1.OP.439" << 0;
+    QTest::newRow("Punktow of 2000000000")
+        << QByteArray("[Dane]\r\nPunktow=2000000000\r\n[Punkty]\r\nP01=W;1;1;;;\r\n") << "" << 0;
+    QTest::newRow("zoom without a row") << QByteArray("[Dane]\r\nZoom=99\r\n") << "" << 0;
+    QTest::newRow("good picture") << projektZObrazem("PNG1=" + dobry + "\r\n") << "" << 2;
+}
+
+void TestProjekt::zleDane() {
+    QFETCH(QByteArray, tresc);
+    QFETCH(QString, miejsce);
+    const QString plik = m_dir.filePath("zly.velm");
+    QVERIFY(zapiszPlik(plik, tresc));
+    m_dok->UstawObrazArkusza(arkusz(5, 5));
+    const WynikOdczytu w = WczytajProjekt(*m_dok, plik);
+    QCOMPARE(w.bledy.isEmpty() ? QString() : w.bledy[0].miejsce, miejsce);
+    QTEST(m_dok->Etap(), "etap");
+    QCOMPARE(m_dok->ObrazArkusza().isNull(), m_dok->Etap() == 0);
+    QVERIFY(!m_dok->Zmiany());
+    QCOMPARE(m_dok->NazwaPliku(), plik);
+    if (!miejsce.isEmpty())
+        QVERIFY(!w.bledy[0].komunikat.isEmpty());
+}
+
+void TestProjekt::katalogZamiastPliku() {
+    m_dok->Zoom = 13;
+    const WynikOdczytu w = WczytajProjekt(*m_dok, m_dir.path());
+    QVERIFY(!w.wczytany);
+    QCOMPARE(w.bledy.size(), 1);
+    QCOMPARE(w.bledy[0].miejsce, QStringLiteral("U1.OP.439"));
+    QVERIFY(w.bledy[0].komunikat.contains(m_dir.path()));
+    QCOMPARE(m_dok->Zoom, 13); // the open document is left as it was
+    QCOMPARE(m_dok->NazwaPliku(), QStringLiteral("Nowy"));
+}
+
+void TestProjekt::sciezkaWzgledna() {
+    const QString przed = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    const QList<ZgloszenieBledu> bledy = ZapiszProjekt(*m_dok, QStringLiteral("wzgledny.velm"));
+    QDir::setCurrent(przed);
+    QVERIFY(bledy.isEmpty());
+    QCOMPARE(m_dok->NazwaPliku(), QDir(m_dir.path()).absoluteFilePath("wzgledny.velm"));
+    QVERIFY(QFile::exists(m_dir.filePath("wzgledny.velm")));
+}
+
+void TestProjekt::etapySpozaZakresu_data() {
+    QTest::addColumn<QByteArray>("etap");
+    QTest::addColumn<int>("wynik");
+    QTest::newRow("negative") << QByteArray("-3") << 0;
+    QTest::newRow("not a number") << QByteArray("dwa") << 0;
+    QTest::newRow("above 2: a picture, not cropped") << QByteArray("7") << 1;
+}
+
+void TestProjekt::etapySpozaZakresu() {
+    QFETCH(QByteArray, etap);
+    const QString plik = m_dir.filePath("etap.velm");
+    const QByteArray hex = png(arkusz()).toHex().toUpper();
+    QVERIFY(zapiszPlik(plik, "[Dane]\r\nEtap=" + etap + "\r\n[Mapa]\r\nPNG1=" + hex + "\r\n"));
+    QVERIFY(WczytajProjekt(*m_dok, plik).bledy.isEmpty());
+    QTEST(m_dok->Etap(), "wynik");
+}
+
+QTEST_GUILESS_MAIN(TestProjekt)
+#include "tst_projekt.moc"
