@@ -4,10 +4,14 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QUrl>
+#include <memory>
 
 namespace {
-const QByteArray kAktywuj = "aktywuj\n";
-}
+// One request a line: "aktywuj", or "otworz " and a percent-encoded path.
+const QByteArray kAktywuj = "aktywuj";
+const QByteArray kOtworz = "otworz ";
+} // namespace
 
 Instancja::Instancja(const QString &nazwa, const QString &folder, QObject *parent)
     : QObject(parent) {
@@ -26,23 +30,29 @@ Instancja::~Instancja() {
         m_serwer->close();
 }
 
-bool Instancja::zapukaj(const std::function<bool()> &pytanie) {
+bool Instancja::zapukaj(const std::function<bool()> &pytanie, const QStringList &pliki) {
     QLocalSocket gniazdo;
     gniazdo.connectToServer(m_gniazdo);
     if (!gniazdo.waitForConnected(1000))
         return false;
-    if (pytanie()) {
-        gniazdo.write(kAktywuj);
+    QByteArray wiadomosc;
+    for (const QString &plik : pliki)
+        wiadomosc += kOtworz + QUrl::toPercentEncoding(plik) + '\n';
+    if (!pliki.isEmpty() || pytanie())
+        wiadomosc += kAktywuj + '\n';
+    if (!wiadomosc.isEmpty()) {
+        gniazdo.write(wiadomosc);
         gniazdo.waitForBytesWritten(1000);
     }
     gniazdo.disconnectFromServer();
     return true;
 }
 
-Instancja::Wynik Instancja::sprawdz(const std::function<bool()> &pytanie) {
+Instancja::Wynik Instancja::sprawdz(const std::function<bool()> &pytanie,
+                                    const QStringList &pliki) {
     if (!m_blokada->tryLock(0)) {
         // Another copy of this user runs (the lock of a crashed one would have been taken over).
-        return zapukaj(pytanie) ? Wynik::Druga : Wynik::DrugaBezOdpowiedzi;
+        return zapukaj(pytanie, pliki) ? Wynik::Druga : Wynik::DrugaBezOdpowiedzi;
     }
     nasluchuj();
     return Wynik::Pierwsza;
@@ -60,14 +70,43 @@ void Instancja::nasluchuj() {
     }
     connect(m_serwer, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *k = m_serwer->nextPendingConnection()) {
-            auto czytaj = [this, k] {
-                if (k->readAll().contains(kAktywuj))
-                    emit aktywujOkno();
+            // The whole message is read when the other copy hangs up; a copy that talks too much
+            // is cut off.
+            auto bufor = std::make_shared<QByteArray>();
+            auto czytaj = [k, bufor] {
+                *bufor += k->readAll();
+                if (bufor->size() > 1024 * 1024) {
+                    bufor->clear();
+                    k->abort();
+                }
+            };
+            auto koniec = [this, k, bufor, czytaj] {
+                czytaj();
+                odbierz(*bufor);
+                bufor->clear();
+                k->deleteLater();
             };
             connect(k, &QLocalSocket::readyRead, this, czytaj);
-            if (k->bytesAvailable() > 0)
+            connect(k, &QLocalSocket::disconnected, this, koniec);
+            if (k->state() == QLocalSocket::UnconnectedState)
+                koniec();
+            else if (k->bytesAvailable() > 0)
                 czytaj();
-            connect(k, &QLocalSocket::disconnected, k, &QObject::deleteLater);
         }
     });
+}
+
+void Instancja::odbierz(const QByteArray &wiadomosc) {
+    QStringList pliki;
+    bool aktywuj = false;
+    for (const QByteArray &linia : wiadomosc.split('\n')) {
+        if (linia == kAktywuj)
+            aktywuj = true;
+        else if (linia.startsWith(kOtworz))
+            pliki << QUrl::fromPercentEncoding(linia.mid(kOtworz.size()));
+    }
+    if (aktywuj)
+        emit aktywujOkno();
+    if (!pliki.isEmpty())
+        emit otworzPliki(pliki);
 }

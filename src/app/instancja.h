@@ -3,6 +3,7 @@
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -25,8 +26,10 @@ public:
         Druga,              // another copy answered; the user was asked
         DrugaBezOdpowiedzi, // another copy holds the lock but does not answer
     };
-    // `pytanie` is asked only when the running copy answers; true for Yes.
-    Wynik sprawdz(const std::function<bool()> &pytanie);
+    // `pytanie` is asked only when the running copy answers and there are no `pliki`; true for
+    // Yes. Project files of a second copy go to the running copy, which opens them, without the
+    // question.
+    Wynik sprawdz(const std::function<bool()> &pytanie, const QStringList &pliki = {});
 
     // Why the first copy cannot be reached by later ones (empty when it can).
     QString bladNasluchu() const { return m_bladNasluchu; }
@@ -34,9 +37,12 @@ public:
 
 signals:
     void aktywujOkno();
+    // Absolute paths that a later copy was started with.
+    void otworzPliki(const QStringList &pliki);
 
 private:
-    bool zapukaj(const std::function<bool()> &pytanie);
+    bool zapukaj(const std::function<bool()> &pytanie, const QStringList &pliki);
+    void odbierz(const QByteArray &wiadomosc);
     void nasluchuj();
 
     QString m_gniazdo;

@@ -1,19 +1,57 @@
 #include "about/ui/formoprogramie.h"
 #include "app/instancja.h"
 #include "app/ui/form1velm.h"
+#include "app/wsadowe.h"
 #include "points/ui/formpunktreczny.h"
 #include "points/ui/formpunktyem.h"
 #include "shell/foldery.h"
+#include "shell/inifile.h"
 #include "shell/ui/dm.h"
 #include "widgets/tlumaczenia.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QTextStream>
+#include <cstdio>
 
 Q_LOGGING_CATEGORY(lcInstancja, "orvello.instancja", QtWarningMsg)
 
 namespace {
+
+void nazwij(QCoreApplication &app) {
+    app.setApplicationName(QLatin1String(Foldery::TytulAplikacji));
+    app.setOrganizationName(QLatin1String(Foldery::FolderProducenta));
+    app.setApplicationVersion(QStringLiteral(ORVELLO_WERSJA));
+}
+
+// Standard error of a batch command is for its own messages: Qt's notice that a session has no
+// runtime folder (a script started outside a login session) concerns nothing a command uses, and
+// a picture the PNG library cannot read is reported by the command itself, naming the file.
+void komunikatyWsadowe(QtMsgType typ, const QMessageLogContext &kontekst, const QString &tekst) {
+    if (tekst.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")) ||
+        tekst.startsWith(QLatin1String("libpng ")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(typ, kontekst, tekst)));
+}
+
+// A batch command: no window, no browser, no display needed; the settings are read, never
+// written, and no other copy is asked anything.
+int wsadowo(int argc, char *argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(komunikatyWsadowe);
+    QGuiApplication app(argc, argv);
+    nazwij(app);
+    ZaladujTlumaczeniaQt(app);
+    Konfiguracja konfiguracja;
+    konfiguracja.wczytaj(IniFile(Foldery::plikUstawien(Foldery::sciezkaFolderuDanych())),
+                         Konfiguracja::domyslne());
+    QTextStream wyjscie(stdout);
+    QTextStream bledy(stderr);
+    return UruchomWsadowo(RozbierzWiersz(app.arguments()), konfiguracja, wyjscie, bledy);
+}
+
 // The question of a second copy. ORVELLO_ODPOWIEDZ_INSTANCJI ("tak" or "nie") answers it without
 // the message box, so that tests can run two real copies unattended.
 bool przelaczyc() {
@@ -24,31 +62,47 @@ bool przelaczyc() {
                                  QStringLiteral("Ten program jest już uruchomiony. Przełączyć?")) ==
            QMessageBox::Yes;
 }
+
 } // namespace
 
 int main(int argc, char *argv[]) {
+    QStringList surowe;
+    for (int i = 0; i < argc; ++i)
+        surowe << QString::fromLocal8Bit(argv[i]);
+    if (CzyWsadowe(surowe))
+        return wsadowo(argc, argv);
+
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // required by the web view
     QApplication app(argc, argv);
-    app.setApplicationName(QLatin1String(Foldery::TytulAplikacji));
-    app.setOrganizationName(QLatin1String(Foldery::FolderProducenta));
+    nazwij(app);
     ZaladujTlumaczeniaQt(app);
+    const QStringList argumenty = app.arguments().mid(1);
 
+    // A second copy ends here: no window, no settings and no log of its own. Project files it was
+    // started with go to the running copy.
+    QStringList pliki;
+    for (const QString &a : argumenty) {
+        if (QFileInfo(a).isFile())
+            pliki << QFileInfo(a).absoluteFilePath();
+    }
     Instancja instancja(QStringLiteral("Quarnel.Orvello"));
-    // A second copy ends here: no window, no settings and no log of its own.
-    switch (instancja.sprawdz(przelaczyc)) {
+    switch (instancja.sprawdz(przelaczyc, pliki)) {
     case Instancja::Wynik::Pierwsza:
         break;
     case Instancja::Wynik::Druga:
         return 0;
     case Instancja::Wynik::DrugaBezOdpowiedzi:
         qCWarning(lcInstancja) << "another copy runs but does not answer";
+        if (qEnvironmentVariableIsEmpty("ORVELLO_ODPOWIEDZ_INSTANCJI"))
+            QMessageBox::information(nullptr, QApplication::applicationName(),
+                                     QStringLiteral("Ten program jest już uruchomiony."));
         return 0;
     }
     if (!instancja.bladNasluchu().isEmpty())
         qCWarning(lcInstancja) << "later copies cannot reach this one:" << instancja.bladNasluchu();
 
     const QString folderDanych = Foldery::ustalFolderDanych();
-    TForm_1VELM okno(folderDanych, app.arguments().mid(1));
+    TForm_1VELM okno(folderDanych, argumenty);
     TDM dm(folderDanych);
     dm.ustawWlasciciela(&okno);
     // The other windows, in their fixed order; all exist before the first show of the main window.
@@ -61,6 +115,11 @@ int main(int argc, char *argv[]) {
         okno.show();
         okno.raise();
         okno.activateWindow();
+    });
+    QObject::connect(&instancja, &Instancja::otworzPliki, &okno, [&okno](const QStringList &p) {
+        qCInfo(lcInstancja) << "a second copy handed over" << p.size() << "files";
+        okno.OtworzPrzekazane(p);
+        qCInfo(lcInstancja) << "open:" << okno.dokument().NazwaPliku();
     });
     okno.show();
     return app.exec();

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <array>
+#include <memory>
 
 namespace {
 
@@ -20,37 +22,120 @@ QString kluczObrazu(int n) {
     return QStringLiteral("PNG%1").arg(n);
 }
 
-int cyfraSzesnastkowa(char16_t c) {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
+// Hexadecimal digit values by byte, -1 for anything else.
+constexpr std::array<signed char, 256> kCyfry = [] {
+    std::array<signed char, 256> t{};
+    t.fill(-1);
+    for (int c = '0'; c <= '9'; ++c)
+        t[size_t(c)] = static_cast<signed char>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) {
+        t[size_t(c)] = static_cast<signed char>(c - 'A' + 10);
+        t[size_t(c - 'A' + 'a')] = static_cast<signed char>(c - 'A' + 10);
+    }
+    return t;
+}();
+
+// The byte of every pair of characters, -1 for a pair that is not two hexadecimal digits: one
+// look-up per byte of picture data.
+const std::array<short, 65536> &pary() {
+    static const auto tablica = [] {
+        auto t = std::make_unique<std::array<short, 65536>>();
+        for (int g = 0; g < 256; ++g) {
+            for (int d = 0; d < 256; ++d) {
+                const int a = kCyfry[size_t(g)];
+                const int b = kCyfry[size_t(d)];
+                (*t)[size_t(g << 8 | d)] = short(a < 0 || b < 0 ? -1 : a * 16 + b);
+            }
+        }
+        return t;
+    }();
+    return *tablica;
+}
+
+QString bladNieparzystej(int numer) {
+    return QStringLiteral(
+               "Uszkodzone dane obrazu w pliku VELM: nieparzysta liczba cyfr w kluczu PNG%1")
+        .arg(numer);
+}
+
+QString bladZnaku(int numer) {
+    return QStringLiteral("Uszkodzone dane obrazu w pliku VELM: znak spoza zapisu "
+                          "szesnastkowego w kluczu PNG%1")
+        .arg(numer);
+}
+
+// Decodes `par` pairs of hexadecimal digits into `cel`; false at the first pair that is not one.
+bool dekodujPary(const char *z, qsizetype par, char *cel) {
+    const auto &tablica = pary();
+    const uchar *u = reinterpret_cast<const uchar *>(z);
+    for (qsizetype i = 0; i < par; ++i) {
+        const short bajt = tablica[size_t(u[2 * i] << 8 | u[2 * i + 1])];
+        if (bajt < 0)
+            return false;
+        cel[i] = char(bajt);
+    }
+    return true;
 }
 
 // Appends the bytes of one hexadecimal value; anything but pairs of hexadecimal digits is damage.
-void dopiszSzesnastkowe(QByteArray &cel, QStringView tekst, int numer) {
+void dopiszSzesnastkowe(QByteArray &cel, QByteArrayView tekst, int numer) {
     if (tekst.size() % 2 != 0)
-        throw OrvelloBlad(
-            QStringLiteral("Uszkodzone dane obrazu w pliku VELM: nieparzysta liczba cyfr w kluczu "
-                           "PNG%1")
-                .arg(numer));
+        throw OrvelloBlad(bladNieparzystej(numer));
     const qsizetype start = cel.size();
     cel.resize(start + tekst.size() / 2);
-    char *p = cel.data() + start;
-    for (qsizetype i = 0; i < tekst.size(); i += 2) {
-        const int g = cyfraSzesnastkowa(tekst[i].unicode());
-        const int d = cyfraSzesnastkowa(tekst[i + 1].unicode());
-        if (g < 0 || d < 0)
-            throw OrvelloBlad(
-                QStringLiteral("Uszkodzone dane obrazu w pliku VELM: znak spoza zapisu "
-                               "szesnastkowego w kluczu PNG%1")
-                    .arg(numer));
-        *p++ = char(g * 16 + d);
-    }
+    if (!dekodujPary(tekst.data(), tekst.size() / 2, cel.data() + start))
+        throw OrvelloBlad(bladZnaku(numer));
 }
+
+// The PNG bytes of section "Mapa" read piece by piece as the decoder asks for them, so that the
+// picture is decoded straight from the file's text with no copy of the whole PNG in between.
+class CzytnikObrazu : public QIODevice {
+public:
+    explicit CzytnikObrazu(const IniFile &ini) : m_ini(ini) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    // Why the data ended early; empty when it did not.
+    const QString &blad() const { return m_blad; }
+    bool pusty() const { return !m_ini.czyKlucz(kMapa, kluczObrazu(1)); }
+
+protected:
+    qint64 readData(char *cel, qint64 ile) override {
+        qint64 zapisane = 0;
+        while (zapisane < ile && m_blad.isEmpty()) {
+            if (m_pozycja >= m_kawalek.size() && !nastepny())
+                break;
+            const qint64 par = std::min<qint64>((m_kawalek.size() - m_pozycja) / 2, ile - zapisane);
+            if (!dekodujPary(m_kawalek.data() + m_pozycja, par, cel + zapisane)) {
+                m_blad = bladZnaku(m_numer);
+                break;
+            }
+            m_pozycja += 2 * par;
+            zapisane += par;
+        }
+        return zapisane == 0 && !m_blad.isEmpty() ? -1 : zapisane;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    bool nastepny() {
+        const QString klucz = kluczObrazu(m_numer + 1);
+        if (!m_ini.czyKlucz(kMapa, klucz))
+            return false; // the data ends at the first missing key
+        ++m_numer;
+        m_kawalek = m_ini.czytajSurowe(kMapa, klucz);
+        m_pozycja = 0;
+        if (m_kawalek.size() % 2 != 0) {
+            m_blad = bladNieparzystej(m_numer);
+            return false;
+        }
+        return true;
+    }
+
+    const IniFile &m_ini;
+    QByteArrayView m_kawalek;
+    qsizetype m_pozycja = 0;
+    int m_numer = 0;
+    QString m_blad;
+};
 
 QImage dekoduj(QImageReader &czytnik, const QString &skad) {
     const QSize rozmiar = czytnik.size();
@@ -94,16 +179,24 @@ QByteArray WczytajDaneObrazu(const IniFile &ini) {
         const QString klucz = kluczObrazu(n);
         if (!ini.czyKlucz(kMapa, klucz))
             break;
-        dopiszSzesnastkowe(png, ini.czytajTekst(kMapa, klucz), n);
+        dopiszSzesnastkowe(png, ini.czytajSurowe(kMapa, klucz), n);
     }
     return png;
 }
 
 QImage WczytajObraz(const IniFile &ini) {
-    const QByteArray png = WczytajDaneObrazu(ini);
-    if (png.isEmpty())
+    CzytnikObrazu dane(ini);
+    if (dane.pusty())
         return {};
-    return DekodujPNG(png);
+    QImageReader czytnik(&dane, "png");
+    try {
+        return dekoduj(czytnik, QStringLiteral("dane PNG w pliku VELM"));
+    } catch (const OrvelloBlad &) {
+        // Damaged hexadecimal text says more than the decoder's "read error" it caused.
+        if (!dane.blad().isEmpty())
+            throw OrvelloBlad(dane.blad());
+        throw;
+    }
 }
 
 void ZapiszObraz(IniFile &ini, const QImage &obraz) {

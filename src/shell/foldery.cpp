@@ -7,13 +7,18 @@
 
 namespace Foldery {
 
-QString ustalFolderDanych() {
+QString sciezkaFolderuDanych() {
     const QString baza = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (baza.isEmpty())
         return {};
-    const QString folder = QDir(baza).filePath(QStringLiteral("%1/%2/").arg(
-        QLatin1String(FolderProducenta), QLatin1String(TytulAplikacji)));
-    QDir().mkpath(folder);
+    return QDir(baza).filePath(QStringLiteral("%1/%2/").arg(QLatin1String(FolderProducenta),
+                                                            QLatin1String(TytulAplikacji)));
+}
+
+QString ustalFolderDanych() {
+    const QString folder = sciezkaFolderuDanych();
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
     return folder;
 }
 

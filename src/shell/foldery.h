@@ -10,6 +10,8 @@ inline constexpr const char *FolderProducenta = "Quarnel";
 // The per-machine data folder ".../Quarnel/Orvello/" (ending in "/"), created with its parents
 // when missing. XDG_CONFIG_HOME moves it.
 QString ustalFolderDanych();
+// The same path without creating anything (batch commands only read).
+QString sciezkaFolderuDanych();
 
 // Settings and log files inside a data folder; empty when the folder is empty, so that nothing
 // is ever created outside it.

@@ -58,7 +58,7 @@ QString IniFile::dekoduj(QByteArrayView bajty) const {
 IniFile::Wiersz IniFile::zrobWiersz(const QByteArray &surowy) const {
     Wiersz w;
     w.surowy = surowy;
-    const QByteArray przyciety = surowy.trimmed();
+    const QByteArrayView przyciety = QByteArrayView(surowy).trimmed();
     if (przyciety.startsWith(';') || przyciety.startsWith('#'))
         return w;
     const qsizetype rowna = surowy.indexOf('=');
@@ -76,8 +76,12 @@ void IniFile::wczytajBajty(const QByteArray &zawartosc) {
     m_wstep.clear();
     m_sekcje.clear();
     m_indeksSekcji.clear();
+    // The lines are views into this buffer, which the file keeps for as long as it lives: a
+    // project of megabytes of picture data is not copied line by line.
+    m_bufor = zawartosc;
+    const auto widok = [](QByteArrayView v) { return QByteArray::fromRawData(v.data(), v.size()); };
 
-    QByteArrayView dane(zawartosc);
+    QByteArrayView dane(m_bufor);
     if (dane.startsWith("\xEF\xBB\xBF")) {
         dane = dane.sliced(3);
         m_utf8 = true;
@@ -101,7 +105,7 @@ void IniFile::wczytajBajty(const QByteArray &zawartosc) {
         const qsizetype zamkniecie = przycieta.indexOf(']');
         if (przycieta.startsWith('[') && zamkniecie > 0) {
             Sekcja s;
-            s.naglowek = linia.toByteArray();
+            s.naglowek = widok(linia);
             s.nazwa = zlozKlucz(doNul(dekoduj(przycieta.sliced(1, zamkniecie - 1))));
             m_sekcje.push_back(std::move(s));
             if (!m_indeksSekcji.contains(m_sekcje.back().nazwa))
@@ -112,7 +116,7 @@ void IniFile::wczytajBajty(const QByteArray &zawartosc) {
         // blank or comment lines costs one entry.
         if (m_sekcje.empty()) {
             if (m_wstep.empty())
-                m_wstep.push_back(linia.toByteArray());
+                m_wstep.push_back(widok(linia));
             else
                 m_wstep.back().append("\r\n").append(linia);
             continue;
@@ -123,7 +127,7 @@ void IniFile::wczytajBajty(const QByteArray &zawartosc) {
             s.wiersze.back().surowy.append("\r\n").append(linia);
             continue;
         }
-        Wiersz w = zrobWiersz(linia.toByteArray());
+        Wiersz w = zrobWiersz(widok(linia));
         if (w.klucz.isEmpty() && !s.wiersze.empty() && s.wiersze.back().klucz.isEmpty()) {
             s.wiersze.back().surowy.append("\r\n").append(linia);
             continue;
@@ -134,33 +138,32 @@ void IniFile::wczytajBajty(const QByteArray &zawartosc) {
     }
 }
 
-QByteArray IniFile::naBajty() const {
+template <typename F> void IniFile::linieNaDysk(F &&pisz) const {
     // Lines of a UTF-8 file go back in code page 1250, so the file stays readable by the
     // Windows program.
-    auto naDysk = [this](const QByteArray &surowy) {
-        return m_utf8 ? Kodowanie::naCp1250(QString::fromUtf8(surowy)) : surowy;
+    auto linia = [this, &pisz](const QByteArray &surowy) {
+        pisz(m_utf8 ? Kodowanie::naCp1250(QString::fromUtf8(surowy)) : surowy);
+        pisz(QByteArrayLiteral("\r\n"));
     };
-    QByteArray wynik;
-    qsizetype rozmiar = 0;
     for (const auto &l : m_wstep)
-        rozmiar += l.size() + 2;
-    for (const auto &s : m_sekcje) {
-        rozmiar += s.naglowek.size() + 2;
-        for (const auto &w : s.wiersze)
-            rozmiar += w.surowy.size() + 2;
-    }
-    wynik.reserve(rozmiar);
-    for (const auto &l : m_wstep)
-        wynik.append(naDysk(l)).append("\r\n");
+        linia(l);
     for (const auto &s : m_sekcje) {
         if (s.usunieta)
             continue;
-        wynik.append(naDysk(s.naglowek)).append("\r\n");
+        linia(s.naglowek);
         for (const auto &w : s.wiersze) {
             if (!w.usuniety)
-                wynik.append(naDysk(w.surowy)).append("\r\n");
+                linia(w.surowy);
         }
     }
+}
+
+QByteArray IniFile::naBajty() const {
+    qsizetype rozmiar = 0;
+    linieNaDysk([&rozmiar](const QByteArray &b) { rozmiar += b.size(); });
+    QByteArray wynik;
+    wynik.reserve(rozmiar);
+    linieNaDysk([&wynik](const QByteArray &b) { wynik.append(b); });
     return wynik;
 }
 
@@ -173,11 +176,15 @@ void IniFile::zapisz() const {
     const QFileInfo info(m_sciezka);
     if (info.exists() && (!info.isFile() || !info.isWritable()))
         throw OrvelloBlad(blad);
+    // Line by line into a temporary file beside the old one, renamed over it at the end: no copy
+    // of the whole content in memory, and the old file stays as it was until the new one is
+    // complete.
     QSaveFile plik(m_sciezka);
     if (!plik.open(QIODevice::WriteOnly))
         throw OrvelloBlad(blad);
-    const QByteArray dane = naBajty();
-    if (plik.write(dane) != dane.size() || !plik.commit())
+    bool dobrze = true;
+    linieNaDysk([&](const QByteArray &b) { dobrze = dobrze && plik.write(b) == b.size(); });
+    if (!dobrze || !plik.commit())
         throw OrvelloBlad(blad);
 }
 
@@ -205,6 +212,37 @@ QString IniFile::wartoscWiersza(const Wiersz &w) const {
     if (wartosc.size() > MaksDlugoscWartosci)
         wartosc.truncate(MaksDlugoscWartosci);
     return wartosc;
+}
+
+QByteArrayView IniFile::czytajSurowe(const QString &s, const QString &klucz) const {
+    const Wiersz *w = znajdz(s, klucz);
+    if (!w)
+        return {};
+    QByteArrayView wartosc = QByteArrayView(w->surowy).sliced(w->poczatekWartosci);
+    const qsizetype nul = wartosc.indexOf('\0');
+    if (nul >= 0)
+        wartosc.truncate(nul);
+    wartosc = wartosc.trimmed();
+    return wartosc.first(std::min<qsizetype>(wartosc.size(), MaksDlugoscWartosci));
+}
+
+void IniFile::zapiszSurowe(const QString &nazwaSekcji, const QString &klucz,
+                           QByteArrayView wartosc) {
+    // Only for texts of ASCII bytes without line breaks, which read the same in every encoding.
+    const QString czystyKlucz = bezKoncowLinii(klucz).trimmed();
+    if (czystyKlucz.isEmpty())
+        return;
+    Sekcja &s = sekcjaDoZapisu(nazwaSekcji);
+    const QString zlozony = zlozKlucz(czystyKlucz);
+    QByteArray linia = m_utf8 ? czystyKlucz.toUtf8() : Kodowanie::naCp1250(czystyKlucz);
+    linia.reserve(linia.size() + 1 + wartosc.size());
+    linia.append('=').append(wartosc);
+    const auto it = s.indeks.constFind(zlozony);
+    if (it != s.indeks.constEnd() && !it->empty()) {
+        s.wiersze[size_t(it->front())] = zrobWiersz(linia);
+        return;
+    }
+    wstawNaKoncu(s, zlozony, linia);
 }
 
 bool IniFile::czySekcja(const QString &nazwa) const {

@@ -30,6 +30,8 @@ public:
     QString sciezka() const { return m_sciezka; }
     void ustawSciezke(const QString &sciezka) { m_sciezka = sciezka; }
 
+    // Parses the bytes, which the file then shares rather than copies: unchanged lines stay
+    // views into them (give it an owning array, not QByteArray::fromRawData).
     void wczytajBajty(const QByteArray &zawartosc);
     QByteArray naBajty() const;
 
@@ -48,6 +50,11 @@ public:
 
     QString czytajTekst(const QString &sekcja, const QString &klucz,
                         const QString &domyslny = {}) const;
+    // The value's bytes as stored, trimmed and cut as czytajTekst cuts them, without decoding:
+    // for long ASCII values (the hexadecimal picture of a project). Valid until the next change.
+    QByteArrayView czytajSurowe(const QString &sekcja, const QString &klucz) const;
+    // Writes a value of ASCII bytes as it stands.
+    void zapiszSurowe(const QString &sekcja, const QString &klucz, QByteArrayView wartosc);
     int czytajInt(const QString &sekcja, const QString &klucz, int domyslny) const;
     bool czytajBool(const QString &sekcja, const QString &klucz, bool domyslny) const;
     // Accepts "," or "." as the decimal separator; anything that is not a finite number
@@ -86,6 +93,7 @@ private:
         bool usunieta = false;
     };
 
+    template <typename F> void linieNaDysk(F &&pisz) const;
     QString dekoduj(QByteArrayView bajty) const;
     Wiersz zrobWiersz(const QByteArray &surowy) const;
     QString wartoscWiersza(const Wiersz &w) const;
@@ -102,6 +110,7 @@ private:
 
     QString m_sciezka;
     bool m_utf8 = false;
+    QByteArray m_bufor;              // the bytes read; unchanged lines point into them
     std::vector<QByteArray> m_wstep; // lines before the first section
     std::vector<Sekcja> m_sekcje;
     QHash<QString, int> m_indeksSekcji; // case-folded name -> first live section

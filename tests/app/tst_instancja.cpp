@@ -2,10 +2,48 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+// What two real copies share: a settings folder whose map is a blank page (no public map
+// service), and a runtime folder only this user reads, where they meet on a socket and a lock.
+struct Kopie {
+    QTemporaryDir dir;
+    QString folder = QDir(dir.path()).filePath("config/Quarnel/Orvello/");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+
+    bool przygotuj() {
+        const QString runtime = dir.filePath("runtime");
+        if (!QDir().mkpath(folder) || !QDir().mkpath(runtime) ||
+            !QFile::setPermissions(runtime,
+                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
+            !zapiszPlik(folder + "Orvello.ini", "[Opcje]\r\nDefMapaURL=about:blank\r\n"))
+            return false;
+        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QT_LOGGING_RULES", "orvello.instancja.info=true");
+        return true;
+    }
+    // Starts the first copy; true once it has opened its log.
+    bool uruchomPierwsza(QProcess &pierwsza) {
+        pierwsza.setProcessEnvironment(env);
+        pierwsza.setProcessChannelMode(QProcess::MergedChannels);
+        pierwsza.start(QStringLiteral(ORVELLO_PROGRAM), {});
+        if (!pierwsza.waitForStarted())
+            return false;
+        QElapsedTimer czas;
+        czas.start();
+        while (!QFile::exists(folder + "Orvello.log") && czas.elapsed() < 30000)
+            QTest::qWait(50);
+        return QFile::exists(folder + "Orvello.log");
+    }
+};
+} // namespace
 
 // Two real copies of the program: the second asks whether to switch and ends either way.
 class TestInstancja : public QObject {
@@ -14,6 +52,8 @@ private slots:
     void tenSamUzytkownik();
     void innyUzytkownik();
     void nieudanyNasluch();
+    void plikiDlaPierwszej();
+    void drugaKopiaZPlikiem();
     void drugaKopia_data();
     void drugaKopia();
 };
@@ -46,6 +86,24 @@ void TestInstancja::innyUzytkownik() {
     QVERIFY(moja.sciezkaGniazda() != cudza.sciezkaGniazda());
 }
 
+// Project files of a second copy reach the first, whatever their names, without the question.
+void TestInstancja::plikiDlaPierwszej() {
+    QTemporaryDir folder;
+    Instancja pierwsza(QStringLiteral("Test.Orvello"), folder.path());
+    QCOMPARE(pierwsza.sprawdz([] { return false; }), Instancja::Wynik::Pierwsza);
+    QSignalSpy pliki(&pierwsza, &Instancja::otworzPliki);
+    QSignalSpy aktywacje(&pierwsza, &Instancja::aktywujOkno);
+    const QStringList wyslane = {QStringLiteral("/dane/ż ółw/projekt 1.velm"),
+                                 QStringLiteral("/a\nb/%20;x.velm")};
+    int pytan = 0;
+    Instancja druga(QStringLiteral("Test.Orvello"), folder.path());
+    QCOMPARE(druga.sprawdz([&pytan] { return ++pytan > 0; }, wyslane), Instancja::Wynik::Druga);
+    QCOMPARE(pytan, 0);
+    QTRY_COMPARE(pliki.size(), 1);
+    QCOMPARE(pliki.at(0).at(0).toStringList(), wyslane);
+    QCOMPARE(aktywacje.size(), 1);
+}
+
 // A socket that cannot be set up (a path longer than a local socket allows) is reported, and the
 // lock still keeps a second copy from starting beside the first.
 void TestInstancja::nieudanyNasluch() {
@@ -71,28 +129,13 @@ void TestInstancja::drugaKopia_data() {
 void TestInstancja::drugaKopia() {
     QFETCH(QString, odpowiedz);
     QFETCH(bool, aktywowany);
-    QTemporaryDir dir;
-    const QString folder = QDir(dir.path()).filePath("config/Quarnel/Orvello/");
-    QVERIFY(QDir().mkpath(folder));
-    // The first copy opens a blank page instead of a public map service.
-    QVERIFY(zapiszPlik(folder + "Orvello.ini", "[Opcje]\r\nDefMapaURL=about:blank\r\n"));
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-    // The copies meet on a socket and a lock of their own: a runtime folder only this user reads.
-    const QString runtime = dir.filePath("runtime");
-    QVERIFY(QDir().mkpath(runtime));
-    QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    env.insert("XDG_RUNTIME_DIR", runtime);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("QT_LOGGING_RULES", "orvello.instancja.info=true");
+    Kopie k;
+    QVERIFY(k.przygotuj());
+    const QString &folder = k.folder;
+    QProcessEnvironment &env = k.env;
     QProcess pierwsza;
-    pierwsza.setProcessEnvironment(env);
-    pierwsza.setProcessChannelMode(QProcess::MergedChannels);
-    pierwsza.start(QStringLiteral(ORVELLO_PROGRAM), {});
-    QVERIFY(pierwsza.waitForStarted());
+    QVERIFY(k.uruchomPierwsza(pierwsza));
     const QString log = folder + "Orvello.log";
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 30000);
     QVERIFY(zapiszPlik(log, "znacznik pierwszej kopii\r\n"));
 
     QProcess druga;
@@ -117,6 +160,29 @@ void TestInstancja::drugaKopia() {
         QVERIFY(!pierwsza.readAll().contains("activated"));
     }
     QCOMPARE(pierwsza.state(), QProcess::Running);
+    pierwsza.kill();
+    pierwsza.waitForFinished();
+}
+
+// A second copy started with a project hands it to the running copy, which opens it.
+void TestInstancja::drugaKopiaZPlikiem() {
+    Kopie k;
+    QVERIFY(k.przygotuj());
+    const QString projekt = k.dir.filePath("przekazany.velm");
+    QVERIFY(zapiszPlik(projekt, "[Dane]\r\nWzorURL=about:blank\r\nZoom=12\r\n"));
+    k.env.insert("ORVELLO_ODPOWIEDZ_INSTANCJI", "nie");
+    QProcess pierwsza;
+    QVERIFY(k.uruchomPierwsza(pierwsza));
+
+    QProcess druga;
+    druga.setProcessEnvironment(k.env);
+    druga.setWorkingDirectory(k.dir.path());
+    druga.start(QStringLiteral(ORVELLO_PROGRAM), {QStringLiteral("przekazany.velm")});
+    QVERIFY(druga.waitForFinished(30000));
+    QCOMPARE(druga.exitCode(), 0);
+    QByteArray wyjscie;
+    QTRY_VERIFY_WITH_TIMEOUT((wyjscie += pierwsza.readAll()).contains("open:"), 10000);
+    QVERIFY2(wyjscie.contains(projekt.toUtf8()), wyjscie.constData());
     pierwsza.kill();
     pierwsza.waitForFinished();
 }

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +84,7 @@ private slots:
     void zleDane_data();
     void zleDane();
     void katalogZamiastPliku();
+    void ogromnyProjekt();
     void sciezkaWzgledna();
     void etapySpozaZakresu_data();
     void etapySpozaZakresu();
@@ -321,6 +323,25 @@ void TestProjekt::zleDane() {
     QCOMPARE(m_dok->NazwaPliku(), plik);
     if (!miejsce.isEmpty())
         QVERIFY(!w.bledy[0].komunikat.isEmpty());
+}
+
+// 60 MB of picture keys whose data is no PNG: one clear report, the defaults elsewhere.
+void TestProjekt::ogromnyProjekt() {
+    const QString plik = m_dir.filePath("ogromny.velm");
+    {
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Dane]\r\nEtap=2\r\n[Mapa]\r\n");
+        const QByteArray wartosc(2046, 'A');
+        for (int n = 1; n <= 30000; ++n)
+            f.write("PNG" + QByteArray::number(n) + '=' + wartosc + "\r\n");
+    }
+    QVERIFY(QFileInfo(plik).size() > 60 * 1000 * 1000);
+    const WynikOdczytu w = WczytajProjekt(*m_dok, plik);
+    QCOMPARE(w.bledy.size(), 1);
+    QCOMPARE(w.bledy[0].miejsce, QStringLiteral("U1.OP.439"));
+    QCOMPARE(m_dok->Etap(), 0);
+    QVERIFY(m_dok->ObrazArkusza().isNull());
 }
 
 void TestProjekt::katalogZamiastPliku() {

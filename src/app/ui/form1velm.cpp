@@ -605,7 +605,7 @@ void TForm_1VELM::NowyProjekt() {
 
 void TForm_1VELM::aOtworzExecute() {
     if (PytajOZapis()) {
-        const QString plik = DM->WybierzPlik({false, {}, kFiltrVELM, QStringLiteral("velm")});
+        const QString plik = DM->WybierzPlik({false, {}, kFiltrVELM, QStringLiteral("velm"), {}});
         if (!plik.isEmpty())
             WczytajProjekt(plik);
     }
@@ -625,7 +625,7 @@ bool TForm_1VELM::Zapisz() {
 
 bool TForm_1VELM::ZapiszJako() {
     const QString plik =
-        DM->WybierzPlik({true, m_dokument.NazwaPliku(), kFiltrVELM, QStringLiteral("velm")});
+        DM->WybierzPlik({true, m_dokument.NazwaPliku(), kFiltrVELM, QStringLiteral("velm"), {}});
     const bool zapisany = !plik.isEmpty() && ZapiszProjekt(plik);
     OdswiezTytul();
     OdswiezAkcje();
@@ -672,6 +672,17 @@ void TForm_1VELM::OtworzZParametrow() {
     }
     if (!otwarty)
         NowyProjekt();
+}
+
+void TForm_1VELM::OtworzPrzekazane(const QStringList &pliki) {
+    if (PytajOZapis()) {
+        for (const QString &plik : pliki) {
+            if (QFileInfo(plik).isFile())
+                WczytajProjekt(plik);
+        }
+    }
+    OdswiezTytul();
+    OdswiezAkcje();
 }
 
 void TForm_1VELM::WczytajUstawienia() {

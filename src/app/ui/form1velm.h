@@ -46,6 +46,8 @@ public:
     bool ZapiszProjekt(const QString &sciezka);
     // The command-line paths that name files, opened in turn; a new document when none did.
     void OtworzZParametrow();
+    // Project files handed over by a second copy: opened after the unsaved-changes question.
+    void OtworzPrzekazane(const QStringList &pliki);
 
     // Navigation.
     void ZbudujURL();

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -110,10 +112,23 @@ void TDM::ZglosBlad(const QString &miejsce, const QString &komunikat, const QStr
         Komunikat(komunikat, IkonaBlad, PrzyciskOK, QStringLiteral("Błąd: ") + miejsce);
 }
 
-QString TDM::WybierzPlik(const ZapytanieOPlik &z) {
-    if (m_wybieracz)
-        return m_wybieracz(z);
+QString TDM::WybierzPlik(ZapytanieOPlik z) {
+    const QFileInfo proponowany(z.proponowany);
+    if (!z.proponowany.isEmpty() && proponowany.isAbsolute()) {
+        z.folder = proponowany.absolutePath();
+        z.proponowany = proponowany.fileName();
+    } else {
+        z.folder = m_ostatniFolder.isEmpty() ? QDir::homePath() : m_ostatniFolder;
+    }
+    const QString wybrany = m_wybieracz ? m_wybieracz(z) : pokazOknoPliku(z);
+    if (!wybrany.isEmpty())
+        m_ostatniFolder = QFileInfo(wybrany).absolutePath();
+    return wybrany;
+}
+
+QString TDM::pokazOknoPliku(const ZapytanieOPlik &z) {
     QFileDialog okno(m_wlasciciel);
+    okno.setDirectory(z.folder);
     okno.setAcceptMode(z.zapis ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     okno.setFileMode(z.zapis ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     okno.setNameFilters(z.filtr.split(QStringLiteral(";;"), Qt::SkipEmptyParts));

@@ -25,6 +25,7 @@ struct ZapytanieOPlik {
     QString proponowany;  // the file name offered (Save As)
     QString filtr;        // name filters, ";;" between them
     QString rozszerzenie; // added when the user types a name without one, no dot
+    QString folder;       // where the dialog opens: filled in by WybierzPlik
 };
 
 // The shared service module: the one message dialog of the program, the error log and the
@@ -74,8 +75,9 @@ public:
                    bool pokaz);
 
     // The one file dialog of the program; empty when the user cancelled. Save As asks before it
-    // overwrites a file.
-    QString WybierzPlik(const ZapytanieOPlik &zapytanie);
+    // overwrites a file. It opens in the folder of an absolute proposed name, otherwise in the
+    // folder last used in this run (the home folder at first).
+    QString WybierzPlik(ZapytanieOPlik zapytanie);
 
     Dziennik &dziennik() { return m_dziennik; }
     // The form the dialogs are centred on.
@@ -89,10 +91,13 @@ public:
     void ustawWybieracza(Wybieracz wybieracz) { m_wybieracz = std::move(wybieracz); }
 
 private:
+    QString pokazOknoPliku(const ZapytanieOPlik &z);
+
     Dziennik m_dziennik;
     QWidget *m_wlasciciel = nullptr;
     Odpowiadacz m_odpowiadacz;
     Wybieracz m_wybieracz;
+    QString m_ostatniFolder;
 };
 
 // The one instance, set while a TDM exists.

@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -18,7 +19,28 @@ private slots:
     void zglosBladBezOkna();
     void prawdziweOkno_data();
     void prawdziweOkno();
+    void folderOknaPliku();
 };
+
+// The file dialog opens where the user last picked a file, or in the folder of a proposed path.
+void TestDM::folderOknaPliku() {
+    TDM dm{QString()};
+    QList<ZapytanieOPlik> zapytania;
+    QStringList odpowiedzi = {"/dane/pomiary/a.velm", "", "/inne/b.velm"};
+    dm.ustawWybieracza([&](const ZapytanieOPlik &z) {
+        zapytania << z;
+        return odpowiedzi.takeFirst();
+    });
+    dm.WybierzPlik({true, "Nowy", "", "velm", {}});
+    dm.WybierzPlik({false, {}, "", "velm", {}}); // cancelled: the last folder stays
+    dm.WybierzPlik({true, "/projekty/stary.velm", "", "velm", {}});
+    QCOMPARE(zapytania.size(), 3);
+    QCOMPARE(zapytania[0].folder, QDir::homePath());
+    QCOMPARE(zapytania[0].proponowany, QStringLiteral("Nowy"));
+    QCOMPARE(zapytania[1].folder, QStringLiteral("/dane/pomiary"));
+    QCOMPARE(zapytania[2].folder, QStringLiteral("/projekty"));
+    QCOMPARE(zapytania[2].proponowany, QStringLiteral("stary.velm"));
+}
 
 void TestDM::jednaInstancja() {
     QTemporaryDir dir;

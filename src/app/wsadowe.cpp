@@ -1,0 +1,149 @@
+#include "wsadowe.h"
+
+#include "points/modelpunktow.h"
+#include "project/dokument.h"
+#include "project/konfiguracja.h"
+#include "project/projekt.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+const QString kPunkty = QStringLiteral("points");
+
+void przygotuj(QCommandLineParser &p) {
+    p.setApplicationDescription(
+        QStringLiteral("Orvello: punkty pomiarowe pola elektromagnetycznego wokół obiektu "
+                       "nadawczego.\nBez opcji otwiera w oknie programu podane projekty."));
+    p.addHelpOption();
+    p.addVersionOption();
+    p.addOption({kPunkty,
+                 QStringLiteral("Wypisuje punkty projektu tak, jak pokazuje je okno punktów: "
+                                "wiersz nagłówka i wiersz na punkt, kolumny rozdzielone "
+                                "tabulatorem, UTF-8."),
+                 QStringLiteral("projekt.velm")});
+    p.addPositionalArgument(QStringLiteral("projekty"),
+                            QStringLiteral("Pliki projektów (.velm) do otwarcia w oknie."),
+                            QStringLiteral("[projekty...]"));
+}
+
+// The file of a batch command must exist and be readable; the reason when it is not.
+QString bladPliku(const QString &plik) {
+    const QFileInfo info(plik);
+    if (!info.exists())
+        return QStringLiteral("nie ma takiego pliku");
+    if (!info.isFile())
+        return QStringLiteral("to nie jest plik");
+    QFile f(plik);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("nie można odczytać pliku: ") + f.errorString();
+    return {};
+}
+
+} // namespace
+
+bool CzyWsadowe(const QStringList &argumenty) {
+    for (qsizetype i = 1; i < argumenty.size(); ++i) {
+        if (argumenty[i].startsWith(u'-') && argumenty[i].size() > 1)
+            return true;
+    }
+    return false;
+}
+
+Polecenie RozbierzWiersz(const QStringList &argumenty) {
+    QCommandLineParser p;
+    przygotuj(p);
+    Polecenie wynik;
+    wynik.pomoc = p.helpText();
+    if (!p.parse(argumenty)) {
+        wynik.rodzaj = Polecenie::Rodzaj::Blad;
+        wynik.blad = p.errorText();
+        return wynik;
+    }
+    if (p.isSet(QStringLiteral("help"))) {
+        wynik.rodzaj = Polecenie::Rodzaj::Pomoc;
+        return wynik;
+    }
+    if (p.isSet(QStringLiteral("version"))) {
+        wynik.rodzaj = Polecenie::Rodzaj::Wersja;
+        return wynik;
+    }
+    if (p.isSet(kPunkty)) {
+        if (p.values(kPunkty).size() > 1 || !p.positionalArguments().isEmpty()) {
+            wynik.rodzaj = Polecenie::Rodzaj::Blad;
+            wynik.blad = QStringLiteral("--points przyjmuje dokładnie jeden projekt");
+            return wynik;
+        }
+        wynik.rodzaj = Polecenie::Rodzaj::Punkty;
+        wynik.pliki = p.values(kPunkty);
+        return wynik;
+    }
+    wynik.pliki = p.positionalArguments();
+    return wynik;
+}
+
+QString TabelaPunktow(const ModelPunktow &punkty) {
+    QStringList linie;
+    QStringList naglowek;
+    for (int k = 0; k < ModelPunktow::LiczbaKolumn; ++k)
+        naglowek << punkty.headerData(k, Qt::Horizontal).toString();
+    linie << naglowek.join(u'\t');
+    for (int w = 0; w < punkty.rowCount(); ++w) {
+        if (!punkty.CzyKompletny(w))
+            continue;
+        QStringList pola;
+        for (int k = 0; k < ModelPunktow::LiczbaKolumn; ++k)
+            pola << punkty.data(punkty.index(w, k)).toString().replace(u'\t', u' ');
+        linie << pola.join(u'\t');
+    }
+    return linie.join(u'\n') + u'\n';
+}
+
+int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
+                   QTextStream &wyjscie, QTextStream &bledy) {
+    const QString program = QStringLiteral("orvello");
+    switch (polecenie.rodzaj) {
+    case Polecenie::Rodzaj::Okno:
+        return 0;
+    case Polecenie::Rodzaj::Pomoc:
+        wyjscie << polecenie.pomoc;
+        return 0;
+    case Polecenie::Rodzaj::Wersja:
+        wyjscie << QCoreApplication::applicationName() << u' '
+                << QCoreApplication::applicationVersion() << u'\n';
+        return 0;
+    case Polecenie::Rodzaj::Blad:
+        bledy << program << ": " << polecenie.blad << u'\n'
+              << QStringLiteral("Więcej: orvello --help\n");
+        return KodZlegoUzycia;
+    case Polecenie::Rodzaj::Punkty:
+        break;
+    }
+
+    const QString plik = polecenie.pliki.value(0);
+    if (const QString blad = bladPliku(plik); !blad.isEmpty()) {
+        bledy << program << ": " << plik << ": " << blad << u'\n';
+        return KodZlychDanych;
+    }
+    Dokument dokument(konfiguracja);
+    dokument.NowyProjekt();
+    const WynikOdczytu odczyt = WczytajProjekt(dokument, plik);
+    if (!odczyt.bledy.isEmpty()) {
+        for (const ZgloszenieBledu &b : odczyt.bledy)
+            bledy << program << ": " << plik << ": [" << b.miejsce << "] "
+                  << QString(b.komunikat).replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+                  << u'\n';
+        return KodZlychDanych;
+    }
+    // As the points window shows them once opened.
+    ModelPunktow &punkty = dokument.Punkty();
+    punkty.UsunNiekompletne();
+    punkty.SortujPunkty();
+    punkty.NumerujPunkty();
+    wyjscie << TabelaPunktow(punkty);
+    return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Konfiguracja;
+class ModelPunktow;
+class QTextStream;
+
+// The command line. Plain paths are for the window (projects to open); an argument that starts
+// with "-" asks for a batch command, which runs without a window, without the browser and without
+// writing anything: for scripts and tests.
+struct Polecenie {
+    enum class Rodzaj {
+        Okno,   // start the program with `pliki`
+        Pomoc,  // --help
+        Wersja, // --version
+        Punkty, // --points PROJECT: the points as the points window shows them
+        Blad,   // bad usage: `blad` says why
+    };
+    Rodzaj rodzaj = Rodzaj::Okno;
+    QStringList pliki;
+    QString blad;
+    QString pomoc; // the help text
+};
+
+// Exit codes of batch commands.
+inline constexpr int KodZlychDanych = 1;
+inline constexpr int KodZlegoUzycia = 2;
+
+// Whether the arguments (program name first) ask for a batch command.
+bool CzyWsadowe(const QStringList &argumenty);
+Polecenie RozbierzWiersz(const QStringList &argumenty);
+
+// Runs a batch command; the exit code. Output on `wyjscie`, errors on `bledy`.
+int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
+                   QTextStream &wyjscie, QTextStream &bledy);
+
+// The header and the rows with points of the grid, columns separated by tabs, as the grid shows
+// them (the kind as "Wyliczony" or "Ręczny"); a tab inside a description prints as a blank.
+QString TabelaPunktow(const ModelPunktow &punkty);

@@ -1,0 +1,166 @@
+// Opening and saving a large project against decoding and encoding its picture alone: a sheet of
+// 4000 x 3000 pixels with 500 points. Prints the times, their ratios and the peak memory of
+// opening (measured in a child process of its own). Not a test: run it by hand
+// (build/ci/tests/bench_projekt) and read the figures.
+#include "project/dokument.h"
+#include "project/konfiguracja.h"
+#include "project/projekt.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The peak resident memory of this process in kB. Not getrusage: its maximum carries over from
+// the parent across exec, and the parent here is large.
+long szczytPamieciKB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linia : status.readAll().split('\n')) {
+        if (linia.startsWith("VmHWM:"))
+            return linia.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// Something like a captured map: a light background, streets, blocks and labels' noise.
+QImage mapa() {
+    QImage obraz(4000, 3000, QImage::Format_RGB32);
+    obraz.fill(QColor(242, 239, 233));
+    QPainter p(&obraz);
+    QRandomGenerator los(42);
+    for (int i = 0; i < 6000; ++i) {
+        p.fillRect(los.bounded(4000), los.bounded(3000), los.bounded(8, 120), los.bounded(8, 90),
+                   QColor(200 + los.bounded(40), 200 + los.bounded(40), 190 + los.bounded(50)));
+    }
+    for (int i = 0; i < 3000; ++i) {
+        p.setPen(QPen(QColor(255, 255, 255 - los.bounded(60)), los.bounded(1, 9)));
+        p.drawLine(los.bounded(4000), los.bounded(3000), los.bounded(4000), los.bounded(3000));
+    }
+    for (int i = 0; i < 200000; ++i)
+        obraz.setPixel(los.bounded(4000), los.bounded(3000), qRgb(80, 80, 90));
+    return obraz;
+}
+
+int dziecko(const char *co, const QString &plik) {
+    if (std::strcmp(co, "--otworz") == 0) {
+        Konfiguracja k;
+        Dokument d(k);
+        if (!WczytajProjekt(d, plik).bledy.isEmpty() || d.ObrazArkusza().isNull())
+            return 1;
+    } else if (std::strcmp(co, "--dekoduj") == 0) {
+        QImageReader r(plik, "png");
+        if (r.read().isNull())
+            return 1;
+    }
+    std::printf("%ld\n", szczytPamieciKB());
+    return 0;
+}
+
+long pamiecDziecka(const char *co, const QString &plik) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(co), plik});
+    p.waitForFinished(-1);
+    const QByteArray wynik = p.readAllStandardOutput().trimmed();
+    if (p.exitCode() != 0 || wynik.isEmpty())
+        std::fprintf(stderr, "%s failed: %s\n", co, p.readAllStandardError().constData());
+    return wynik.toLong();
+}
+
+// The best of three runs: one run on a busy machine says little.
+template <typename F> double najlepszy(F &&f) {
+    double wynik = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        wynik = std::min(wynik, t.nsecsElapsed() / 1e6);
+    }
+    return wynik;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    if (argc == 3)
+        return dziecko(argv[1], QString::fromLocal8Bit(argv[2]));
+
+    QTemporaryDir dir;
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("ZOSTAW"));
+    const QString projekt = dir.filePath("duzy.velm");
+    const QString png = dir.filePath("duzy.png");
+
+    Konfiguracja k;
+    Dokument d(k);
+    d.NowyProjekt();
+    d.UstawEtap(2);
+    d.UstawObrazArkusza(mapa());
+    QRandomGenerator los(7);
+    for (int i = 0; i < 500; ++i)
+        d.Punkty().DodajPunkt({int(los.bounded(360)),
+                               int(los.bounded(1, 2000)),
+                               {},
+                               {},
+                               QStringLiteral("punkt %1").arg(i),
+                               QStringLiteral("W")});
+
+    QByteArray zakodowany;
+    const double kodowanie = najlepszy([&] {
+        zakodowany.clear();
+        QBuffer b(&zakodowany);
+        b.open(QIODevice::WriteOnly);
+        QImageWriter(&b, "png").write(d.ObrazArkusza());
+    });
+    bool dobrze = true;
+    const double zapis = najlepszy([&] {
+        QFile::remove(projekt);
+        dobrze = dobrze && ZapiszProjekt(d, projekt).isEmpty();
+    });
+    QFile f(png);
+    f.open(QIODevice::WriteOnly);
+    f.write(zakodowany);
+    f.close();
+    const double dekodowanie = najlepszy([&] {
+        QBuffer b(&zakodowany);
+        b.open(QIODevice::ReadOnly);
+        dobrze = dobrze && !QImageReader(&b, "png").read().isNull();
+    });
+    const double otwarcie = najlepszy([&] {
+        Dokument o(k);
+        dobrze = dobrze && WczytajProjekt(o, projekt).bledy.isEmpty();
+    });
+    if (!dobrze)
+        return 1;
+
+    const qint64 rozmiar = QFileInfo(projekt).size();
+    const long pusty = pamiecDziecka("--nic", projekt);
+    const long pamiecOtwarcia = pamiecDziecka("--otworz", projekt) - pusty;
+    const long pamiecDekodowania = pamiecDziecka("--dekoduj", png) - pusty;
+    const double obrazMB = 4000.0 * 3000 * 4 / 1048576;
+
+    std::printf("PNG %.1f MB, project %.1f MB, 500 points\n", zakodowany.size() / 1048576.0,
+                rozmiar / 1048576.0);
+    std::printf("encode PNG %8.0f ms   save project %8.0f ms   ratio %.3f\n", kodowanie, zapis,
+                zapis / kodowanie);
+    std::printf("decode PNG %8.0f ms   open project %8.0f ms   ratio %.3f\n", dekodowanie, otwarcie,
+                otwarcie / dekodowanie);
+    std::printf("peak memory above a bare process: decoding %.1f MB, opening %.1f MB\n",
+                pamiecDekodowania / 1024.0, pamiecOtwarcia / 1024.0);
+    std::printf("opening's bound, 3 x file + decoded picture: %.1f MB\n",
+                3 * rozmiar / 1048576.0 + obrazMB);
+    return 0;
+}
