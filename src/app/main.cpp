@@ -49,7 +49,8 @@ int wsadowo(int argc, char *argv[]) {
                          Konfiguracja::domyslne());
     QTextStream wyjscie(stdout);
     QTextStream bledy(stderr);
-    return UruchomWsadowo(RozbierzWiersz(app.arguments()), konfiguracja, wyjscie, bledy);
+    return UruchomWsadowo(RozbierzWiersz(app.arguments()), konfiguracja, Foldery::folderPlikow(),
+                          wyjscie, bledy);
 }
 
 // The question of a second copy. ORVELLO_ODPOWIEDZ_INSTANCJI ("tak" or "nie") answers it without

@@ -1,5 +1,7 @@
 #include "wsadowe.h"
 
+#include "output/eksportobrazu.h"
+#include "output/rysowanie.h"
 #include "points/modelpunktow.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
@@ -14,6 +16,7 @@
 namespace {
 
 const QString kPunkty = QStringLiteral("points");
+const QString kRysuj = QStringLiteral("render");
 
 void przygotuj(QCommandLineParser &p) {
     p.setApplicationDescription(
@@ -25,6 +28,11 @@ void przygotuj(QCommandLineParser &p) {
                  QStringLiteral("Wypisuje punkty projektu tak, jak pokazuje je okno punktów: "
                                 "wiersz nagłówka i wiersz na punkt, kolumny rozdzielone "
                                 "tabulatorem, UTF-8."),
+                 QStringLiteral("projekt.velm")});
+    p.addOption({kRysuj,
+                 QStringLiteral("Zapisuje arkusz projektu z naniesionymi punktami tak, jak "
+                                "pokazuje go okno programu, do pliku PNG lub JPG podanego "
+                                "po projekcie."),
                  QStringLiteral("projekt.velm")});
     p.addPositionalArgument(QStringLiteral("projekty"),
                             QStringLiteral("Pliki projektów (.velm) do otwarcia w oknie."),
@@ -72,6 +80,18 @@ Polecenie RozbierzWiersz(const QStringList &argumenty) {
         wynik.rodzaj = Polecenie::Rodzaj::Wersja;
         return wynik;
     }
+    if (p.isSet(kRysuj)) {
+        if (p.isSet(kPunkty) || p.values(kRysuj).size() > 1 ||
+            p.positionalArguments().size() != 1) {
+            wynik.rodzaj = Polecenie::Rodzaj::Blad;
+            wynik.blad = QStringLiteral("--render przyjmuje projekt i jeden plik obrazu: "
+                                        "--render projekt.velm obraz.png");
+            return wynik;
+        }
+        wynik.rodzaj = Polecenie::Rodzaj::Rysuj;
+        wynik.pliki = {p.value(kRysuj), p.positionalArguments().constFirst()};
+        return wynik;
+    }
     if (p.isSet(kPunkty)) {
         if (p.values(kPunkty).size() > 1 || !p.positionalArguments().isEmpty()) {
             wynik.rodzaj = Polecenie::Rodzaj::Blad;
@@ -104,7 +124,7 @@ QString TabelaPunktow(const ModelPunktow &punkty) {
 }
 
 int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
-                   QTextStream &wyjscie, QTextStream &bledy) {
+                   const QString &folderPlikow, QTextStream &wyjscie, QTextStream &bledy) {
     const QString program = QStringLiteral("orvello");
     switch (polecenie.rodzaj) {
     case Polecenie::Rodzaj::Okno:
@@ -121,7 +141,14 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
               << QStringLiteral("Więcej: orvello --help\n");
         return KodZlegoUzycia;
     case Polecenie::Rodzaj::Punkty:
+    case Polecenie::Rodzaj::Rysuj:
         break;
+    }
+    const bool rysuj = polecenie.rodzaj == Polecenie::Rodzaj::Rysuj;
+    if (rysuj && FormatZRozszerzenia(polecenie.pliki.value(1)) == FormatObrazu::Brak) {
+        bledy << program << ": " << polecenie.pliki.value(1)
+              << ": obraz zapisuje się tylko jako .png, .jpg lub .jpeg\n";
+        return KodZlychDanych;
     }
 
     const QString plik = polecenie.pliki.value(0);
@@ -138,6 +165,22 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
                   << QString(b.komunikat).replace(QStringLiteral("\r\n"), QStringLiteral(" "))
                   << u'\n';
         return KodZlychDanych;
+    }
+    if (rysuj) {
+        // As the main window draws it after opening the project.
+        if (dokument.Etap() != 2) {
+            bledy << program << ": " << plik << ": arkusz nie jest jeszcze przycięty (etap "
+                  << dokument.Etap() << "), nie ma czego narysować\n";
+            return KodZlychDanych;
+        }
+        const QString cel = polecenie.pliki.value(1);
+        try {
+            ZapiszObrazArkusza(RysujArkusz(dokument, ZnacznikiArkusza::wczytaj(folderPlikow)), cel);
+        } catch (const OrvelloBlad &b) {
+            bledy << program << ": " << cel << ": " << b.komunikat() << u'\n';
+            return KodZlychDanych;
+        }
+        return 0;
     }
     // As the points window shows them once opened.
     ModelPunktow &punkty = dokument.Punkty();

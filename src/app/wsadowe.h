@@ -16,6 +16,7 @@ struct Polecenie {
         Pomoc,  // --help
         Wersja, // --version
         Punkty, // --points PROJECT: the points as the points window shows them
+        Rysuj,  // --render PROJECT OUT: the annotated sheet as a PNG or JPEG picture
         Blad,   // bad usage: `blad` says why
     };
     Rodzaj rodzaj = Rodzaj::Okno;
@@ -32,9 +33,10 @@ inline constexpr int KodZlegoUzycia = 2;
 bool CzyWsadowe(const QStringList &argumenty);
 Polecenie RozbierzWiersz(const QStringList &argumenty);
 
-// Runs a batch command; the exit code. Output on `wyjscie`, errors on `bledy`.
+// Runs a batch command; the exit code. Output on `wyjscie`, errors on `bledy`; the marker
+// pictures come from `folderPlikow`.
 int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
-                   QTextStream &wyjscie, QTextStream &bledy);
+                   const QString &folderPlikow, QTextStream &wyjscie, QTextStream &bledy);
 
 // The header and the rows with points of the grid, columns separated by tabs, as the grid shows
 // them (the kind as "Wyliczony" or "Ręczny"); a tab inside a description prints as a blank.

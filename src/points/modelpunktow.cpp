@@ -415,11 +415,13 @@ int ModelPunktow::MaxDystans(int azymut) const {
 }
 
 QList<TPunkt> ModelPunktow::PunktyAzymutu(int azymut) const {
+    // Rows whose azimuth is no whole number belong to no azimuth, as in ListaAzymutow; only the
+    // matching rows are turned into points.
     QList<TPunkt> punkty;
     for (int w = 0; w < m_wiersze.size(); ++w) {
-        TPunkt p = WierszDoPunktu(w);
-        if (p.Azymut == azymut)
-            punkty.append(std::move(p));
+        const int a = calkowita(tekst(w, kAzymut), -1);
+        if (a >= 0 && a == azymut)
+            punkty.append(WierszDoPunktu(w));
     }
     return punkty;
 }

@@ -1,7 +1,14 @@
+#include "output/rysowanie.h"
+#include "project/dokument.h"
+#include "project/konfiguracja.h"
+#include "project/projekt.h"
 #include "testsupport.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,16 +21,54 @@ private slots:
     void init();
     void polecenia_data();
     void polecenia();
+    void rysowanie_data();
+    void rysowanie();
 
 private:
+    QProcess *uruchom(const QStringList &argumenty);
     QTemporaryDir m_dir;
+    std::unique_ptr<QProcess> m_proces;
 };
+
+QProcess *TestProgram::uruchom(const QStringList &argumenty) {
+    // No display, no platform chosen, and a configuration folder that must stay untouched.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
+    m_proces = std::make_unique<QProcess>();
+    m_proces->setProcessEnvironment(env);
+    m_proces->setWorkingDirectory(m_dir.path());
+    m_proces->start(QStringLiteral(ORVELLO_PROGRAM), argumenty);
+    m_proces->waitForFinished(60000);
+    return m_proces.get();
+}
 
 void TestProgram::init() {
     QVERIFY(zapiszPlik(m_dir.filePath("p.velm"),
                        cp1250("[Dane]\r\nPunktow=1\r\n[Punkty]\r\nP01=R;45;101;52°0'2.25\";"
                               "20°0'3.85\";słup\r\n")));
     QVERIFY(zapiszPlik(m_dir.filePath("zly.velm"), "[Dane]\r\nEtap=2\r\n[Mapa]\r\nPNG1=0\r\n"));
+    // A cropped sheet with points on three azimuths, and the same document at stage 1.
+    Konfiguracja k;
+    Dokument d(k);
+    d.NowyProjekt();
+    QImage arkusz(420, 300, QImage::Format_RGB32);
+    arkusz.fill(QColor(230, 240, 220));
+    QPainter p(&arkusz);
+    p.fillRect(40, 30, 100, 60, QColor(180, 200, 230));
+    p.end();
+    d.UstawObrazArkusza(arkusz);
+    const Odniesienie o = d.odniesienie();
+    for (const auto &[a, dyst] : {std::pair{30, 200}, {30, 400}, {150, 300}, {250, 350}})
+        d.Punkty().DodajPunkt({a, dyst, NaWspolrzedna(WspNPunktu(o, a, dyst)),
+                               NaWspolrzedna(WspEPunktu(o, a, dyst)), "", "W"});
+    d.Punkty().UsunNiekompletne();
+    d.UstawEtap(2);
+    QVERIFY(ZapiszProjekt(d, m_dir.filePath("etap2.velm")).isEmpty());
+    d.UstawEtap(1);
+    QVERIFY(ZapiszProjekt(d, m_dir.filePath("etap1.velm")).isEmpty());
 }
 
 void TestProgram::polecenia_data() {
@@ -52,17 +97,8 @@ void TestProgram::polecenia() {
     QFETCH(QStringList, argumenty);
     QFETCH(QString, wyjscie);
     QFETCH(QString, bledy);
-    // No display, no platform chosen, and a configuration folder that must stay untouched.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(m_dir.path());
-    p.start(QStringLiteral(ORVELLO_PROGRAM), argumenty);
-    QVERIFY(p.waitForFinished(60000));
+    QProcess &p = *uruchom(argumenty);
+    QCOMPARE(p.state(), QProcess::NotRunning);
     const QString wyj = QString::fromUtf8(p.readAllStandardOutput());
     const QString bl = QString::fromUtf8(p.readAllStandardError());
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
@@ -81,5 +117,55 @@ void TestProgram::polecenia() {
     QVERIFY(!QDir(m_dir.filePath("config")).exists()); // no settings, no log, no folder
 }
 
-QTEST_GUILESS_MAIN(TestProgram)
+void TestProgram::rysowanie_data() {
+    QTest::addColumn<QString>("projekt");
+    QTest::addColumn<QString>("obraz");
+    QTest::addColumn<int>("kod");
+    QTest::addColumn<QString>("bledy");
+    QTest::newRow("PNG") << "etap2.velm"
+                         << "arkusz.png" << 0 << "";
+    QTest::newRow("JPEG") << "etap2.velm"
+                          << "arkusz.jpg" << 0 << "";
+    QTest::newRow("not cropped yet") << "etap1.velm"
+                                     << "a.png" << 1 << "etap 1";
+    QTest::newRow("unsupported extension") << "etap2.velm"
+                                           << "a.bmp" << 1 << "a.bmp";
+    QTest::newRow("damaged picture") << "zly.velm"
+                                     << "a.png" << 1 << "[U1.OP.439]";
+    QTest::newRow("no picture named") << "etap2.velm"
+                                      << "" << 2 << "--render";
+}
+
+// The picture the batch command writes is the window's render of the same project: the same
+// pixels for PNG.
+void TestProgram::rysowanie() {
+    QFETCH(QString, projekt);
+    QFETCH(QString, obraz);
+    QFETCH(int, kod);
+    QFETCH(QString, bledy);
+    QStringList argumenty = {"--render", projekt};
+    if (!obraz.isEmpty())
+        argumenty << obraz;
+    QProcess &p = *uruchom(argumenty);
+    QCOMPARE(p.state(), QProcess::NotRunning);
+    const QString bl = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(p.exitCode() == kod, qPrintable(bl));
+    QVERIFY2(bledy.isEmpty() ? bl.isEmpty() : bl.contains(bledy), qPrintable(bl));
+    const QString plik = m_dir.filePath(obraz);
+    QCOMPARE(!obraz.isEmpty() && QFile::exists(plik), kod == 0);
+    if (kod != 0)
+        return;
+    Konfiguracja k;
+    Dokument d(k);
+    QVERIFY(WczytajProjekt(d, m_dir.filePath(projekt)).bledy.isEmpty());
+    const QString pliki = QFileInfo(QStringLiteral(ORVELLO_PROGRAM)).absolutePath() + "/Pliki/";
+    const QImage oczekiwany = RysujArkusz(d, ZnacznikiArkusza::wczytaj(pliki));
+    const QImage zapisany(plik);
+    QCOMPARE(zapisany.size(), oczekiwany.size());
+    if (obraz.endsWith(".png"))
+        QCOMPARE(zapisany.convertToFormat(QImage::Format_RGB32),
+                 oczekiwany.convertToFormat(QImage::Format_RGB32));
+}
+
+QTEST_MAIN(TestProgram)
 #include "tst_program.moc"

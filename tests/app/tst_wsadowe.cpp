@@ -70,7 +70,7 @@ void TestWsadowe::punktyJakWOknie() {
     Polecenie p;
     p.rodzaj = Polecenie::Rodzaj::Punkty;
     p.pliki = {plik};
-    QCOMPARE(UruchomWsadowo(p, k, w, b), 0);
+    QCOMPARE(UruchomWsadowo(p, k, QString(), w, b), 0);
     w.flush();
     QCOMPARE(bledy, QString());
     QCOMPARE(wyjscie.split(u'\n'),
@@ -107,7 +107,7 @@ void TestWsadowe::bledyDanych() {
     Polecenie p;
     p.rodzaj = Polecenie::Rodzaj::Punkty;
     p.pliki = {sciezka};
-    QCOMPARE(UruchomWsadowo(p, k, w, b), KodZlychDanych);
+    QCOMPARE(UruchomWsadowo(p, k, QString(), w, b), KodZlychDanych);
     w.flush();
     b.flush();
     QCOMPARE(wyjscie, QString()); // nothing half printed

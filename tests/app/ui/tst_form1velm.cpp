@@ -493,6 +493,14 @@ void TestForm1VELM::otwarcieIZapisPliku() {
     QCOMPARE(IniFile(plik).czytajInt("Dane", "Zoom", 0), 16);
     QVERIFY(!okno->akcja("aZapisz")->isEnabled());
     QVERIFY(!okno->windowTitle().startsWith(u'*'));
+    // A file deleted since it was opened is saved through Save As.
+    QVERIFY(QFile::remove(plik));
+    okno->OznaczZmiany();
+    m_pliki = {plik};
+    QVERIFY(okno->Zapisz());
+    QCOMPARE(m_zapytaniaOPlik.size(), 2);
+    QVERIFY(m_zapytaniaOPlik[1].zapis);
+    QVERIFY(QFile::exists(plik));
     // Open, No, then a cancelled file dialog: the document is kept and still changed.
     okno->OznaczZmiany();
     m_odpowiedzi = {TDM::WynikNie};

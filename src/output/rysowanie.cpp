@@ -1,0 +1,187 @@
+#include "rysowanie.h"
+
+#include "geo/geodezja.h"
+#include "map/skalemapy.h"
+#include "project/dokument.h"
+#include "project/konfiguracja.h"
+#include "shell/tekst.h"
+
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QList>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+constexpr double kWspolczynnikE = 0.5825441998908719;
+const QColor kCzerwony(255, 0, 0);
+
+// Verdana where it is installed, the platform's sans-serif face otherwise.
+QFont czcionka(qreal punkty) {
+    QFont f;
+    f.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(punkty);
+    return f;
+}
+
+QImage wczytajZnacznik(const QString &sciezka) {
+    QImageReader czytnik(sciezka);
+    QImage obraz;
+    if (!czytnik.read(&obraz))
+        return {};
+    return obraz.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void rysujWSrodku(QPainter &p, const QImage &obraz, QPoint srodek) {
+    if (!obraz.isNull())
+        p.drawImage(QPoint(srodek.x() - obraz.width() / 2, srodek.y() - obraz.height() / 2), obraz);
+}
+
+qint32 obetnij(double x) {
+    if (!std::isfinite(x))
+        return 0;
+    return qint32(std::clamp(std::trunc(x), -2147483648.0, 2147483647.0));
+}
+
+} // namespace
+
+ZnacznikiArkusza ZnacznikiArkusza::wczytaj(const QString &folder) {
+    ZnacznikiArkusza z;
+    if (folder.isEmpty())
+        return z;
+    z.Grot = wczytajZnacznik(folder + QStringLiteral("Grot.png"));
+    z.PunktReferenc = wczytajZnacznik(folder + QStringLiteral("PunktReferenc.png"));
+    z.PunktPomiar = wczytajZnacznik(folder + QStringLiteral("PunktPomiar.png"));
+    return z;
+}
+
+QPoint RzutArkusza(float fi, float lambda, float fi0, float lambda0, qint32 skala, QSize arkusz) {
+    const int cx = arkusz.width() / 2;
+    const int cy = arkusz.height() / 2;
+    const double s = double(skala);
+    return {obetnij(double(cx) - (double(lambda0) - double(lambda)) * s * kWspolczynnikE),
+            obetnij((double(fi0) - double(fi)) * s + double(cy))};
+}
+
+int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
+    const QImage &arkusz = d.ObrazArkusza();
+    const QSize rozmiar = arkusz.size();
+    const QPoint srodek(rozmiar.width() / 2, rozmiar.height() / 2);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+
+    // The picture covers everything an earlier render drew.
+    if (!arkusz.isNull())
+        p.drawImage(QPoint(0, 0), arkusz);
+
+    const qint32 skala = d.konfiguracja().Skale.SkalaZoomu(d.Zoom);
+    if (skala <= 0) {
+        // Nothing can be placed without a scale: the picture and the reference point only.
+        rysujWSrodku(p, z.PunktReferenc, srodek);
+        p.restore();
+        return 0;
+    }
+    const Odniesienie o = d.odniesienie();
+    const float fi0 = float(NaStopnie(o.N));
+    const float lambda0 = float(NaStopnie(o.E));
+    const ModelPunktow &punkty = d.Punkty();
+    const QList<int> azymuty = punkty.ListaAzymutow();
+
+    // Rays, each ending the width of a point marker (in metres at this scale) beyond its
+    // farthest point, with the arrowhead turned along it.
+    const quint32 nadmiar = quint32(z.PunktPomiar.width()) * 150000u / quint32(skala);
+    QList<TPunktAzymut> konce;
+    konce.reserve(azymuty.size());
+    p.setPen(QPen(kCzerwony, 2.0));
+    for (const int a : azymuty) {
+        const qint64 dlugosc = qint64(punkty.MaxDystans(a)) + qint64(nadmiar);
+        const qint32 l = qint32(std::min<qint64>(dlugosc, 2147483647));
+        const QPoint koniec =
+            RzutArkusza(WspNPunktu(o, a, l), WspEPunktu(o, a, l), fi0, lambda0, skala, rozmiar);
+        p.drawLine(srodek, koniec);
+        if (!z.Grot.isNull()) {
+            p.save();
+            p.translate(koniec);
+            p.rotate(a);
+            p.drawImage(QPoint(-(z.Grot.width() / 2), -(z.Grot.height() / 2)), z.Grot);
+            p.restore();
+        }
+        konce.append({koniec.x(), koniec.y(), a});
+    }
+
+    rysujWSrodku(p, z.PunktReferenc, srodek);
+
+    // Point markers at the points' own coordinates, numbered over the whole sheet.
+    int licznik = 0;
+    const QFont numer = czcionka(10.0);
+    const QFontMetricsF miaraNumeru(numer, p.device());
+    const double wysokoscNumeru = miaraNumeru.height();
+    p.setFont(numer);
+    p.setPen(Qt::black);
+    for (const int a : azymuty) {
+        for (const TPunkt &punkt : punkty.PunktyAzymutu(a)) {
+            const QPoint q = RzutArkusza(float(NaStopnie(punkt.N)), float(NaStopnie(punkt.E)), fi0,
+                                         lambda0, skala, rozmiar);
+            rysujWSrodku(p, z.PunktPomiar, q);
+            const QString tekst = QString::number(++licznik);
+            const double bw = miaraNumeru.horizontalAdvance(tekst);
+            p.drawText(QPointF(q.x() - bw / 2, q.y() - wysokoscNumeru / 2 + miaraNumeru.ascent()),
+                       tekst);
+        }
+    }
+
+    // Labels beside the arrowheads, kept on the sheet.
+    const QFont etykieta = czcionka(11.0);
+    const QFontMetricsF miaraEtykiety(etykieta, p.device());
+    p.setFont(etykieta);
+    p.setPen(kCzerwony);
+    const int hw = z.Grot.width() / 2;
+    const int hh = z.Grot.height() / 2;
+    for (const TPunktAzymut &k : std::as_const(konce)) {
+        const QString tekst = Formatuj("az.%d°", k.Azymut);
+        const double tw = miaraEtykiety.horizontalAdvance(tekst);
+        const double th = miaraEtykiety.height();
+        double px = k.Azymut <= 180 ? double(k.X + hw) : double(k.X - hw) - tw;
+        double py = k.Azymut < 45 ? double(k.Y - hh) - th : double(k.Y);
+        px = std::max(px, 0.0);
+        py = std::max(py, 0.0);
+        if (px + tw > rozmiar.width())
+            px = rozmiar.width() - tw;
+        if (py + th > rozmiar.height())
+            py = rozmiar.height() - th;
+        p.drawText(QPointF(px, py + miaraEtykiety.ascent()), tekst);
+    }
+    p.restore();
+    return licznik;
+}
+
+QImage RysujArkusz(const Dokument &d, const ZnacznikiArkusza &z) {
+    const QImage &arkusz = d.ObrazArkusza();
+    if (arkusz.isNull())
+        return {};
+    QImage wynik(arkusz.size(), QImage::Format_ARGB32_Premultiplied);
+    // Font sizes in points become pixels at the screen's 96 dpi, whatever the picture file says.
+    wynik.setDotsPerMeterX(3780);
+    wynik.setDotsPerMeterY(3780);
+    wynik.fill(Qt::white);
+    QPainter p(&wynik);
+    RysujArkusz(p, d, z);
+    p.end();
+    return wynik;
+}
+
+QImage ObramujZrzut(const QImage &obraz) {
+    if (obraz.isNull())
+        return {};
+    QImage wynik = obraz.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&wynik);
+    p.setPen(QPen(Qt::black, 1.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(0, 0, wynik.width() - 1, wynik.height() - 1));
+    p.end();
+    return wynik;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+class Dokument;
+class QPainter;
+
+// The three marker pictures, drawn at their own size: the arrowhead (pointing up, rotated by the
+// azimuth), the reference point and the measurement point. A picture that is missing or unreadable
+// stays null: it is drawn as nothing and counts as 0 × 0.
+struct ZnacznikiArkusza {
+    QImage Grot;
+    QImage PunktReferenc;
+    QImage PunktPomiar;
+
+    // "Grot.png", "PunktReferenc.png", "PunktPomiar.png" in `folder` (ending in "/").
+    static ZnacznikiArkusza wczytaj(const QString &folder);
+};
+
+// The end of one ray on the sheet.
+struct TPunktAzymut {
+    qint32 X = 0;
+    qint32 Y = 0;
+    qint32 Azymut = 0;
+};
+
+// Sheet pixels of a position in decimal degrees: the reference point (φ0, λ0) at the centre
+// (W div 2, H div 2), `skala` pixels per degree of latitude, 0.5825441998908719 of that per degree
+// of longitude whatever the latitude; cut toward zero.
+QPoint RzutArkusza(float fi, float lambda, float fi0, float lambda0, qint32 skala, QSize arkusz);
+
+// Draws the annotated sheet of the document (its picture, rays, arrowheads, reference marker,
+// numbered point markers and azimuth labels) onto `p`, whose device has the picture's size.
+// Returns the number of point markers drawn (LicznikPunktow). Without a scale for the document's
+// zoom only the picture and the reference marker are drawn.
+int RysujArkusz(QPainter &p, const Dokument &dokument, const ZnacznikiArkusza &znaczniki);
+// The same into a new picture of the sheet's size.
+QImage RysujArkusz(const Dokument &dokument, const ZnacznikiArkusza &znaczniki);
+
+// A copy of a fresh capture with a black one-pixel frame along its outermost pixels; the capture
+// itself stays as it was.
+QImage ObramujZrzut(const QImage &obraz);

@@ -1,0 +1,279 @@
+#include "output/rysowanie.h"
+#include "project/dokument.h"
+#include "project/konfiguracja.h"
+#include "testsupport.h"
+
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+// Markers of flat colours, so that where each lands can be read off the pixels.
+const QRgb kReferencja = qRgb(0, 200, 0);
+const QRgb kPunkt = qRgb(0, 0, 255);
+const QRgb kGrot = qRgb(255, 0, 255);
+
+QImage plamka(int w, int h, QRgb kolor) {
+    QImage obraz(w, h, QImage::Format_ARGB32_Premultiplied);
+    obraz.fill(kolor);
+    return obraz;
+}
+
+ZnacznikiArkusza znaczniki() {
+    return {plamka(3, 7, kGrot), plamka(5, 5, kReferencja), plamka(15, 15, kPunkt)};
+}
+
+// The rotated arrowhead is smoothed at its edges.
+bool jakGrot(QRgb c) {
+    return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) > 180;
+}
+
+bool czerwony(QRgb c) {
+    return qRed(c) > 150 && qGreen(c) < 110 && qBlue(c) < 110;
+}
+
+// Red pixels inside the rectangle: where the labels and rays are.
+int czerwonych(const QImage &obraz, const QRect &obszar) {
+    int n = 0;
+    const QRect r = obszar.intersected(obraz.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += czerwony(obraz.pixel(x, y)) ? 1 : 0;
+    }
+    return n;
+}
+
+} // namespace
+
+class TestRysowanie : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void srodekArkusza_data();
+    void srodekArkusza();
+    void bezPunktow();
+    void promienieIPunkty();
+    void numeracja();
+    void etykiety_data();
+    void etykiety();
+    void etykietyPrzyKrawedzi_data();
+    void etykietyPrzyKrawedzi();
+    void bezSkali();
+    void drugieRysowanieTakieSamo();
+    void brakujaceZnaczniki();
+    void obramowanie();
+
+private:
+    void ustawArkusz(int w, int h);
+    void dodaj(int azymut, int dystans);
+    QPoint naArkuszu(int azymut, int dystans) const;
+    std::unique_ptr<Konfiguracja> m_konf;
+    std::unique_ptr<Dokument> m_dok;
+};
+
+void TestRysowanie::init() {
+    m_konf = std::make_unique<Konfiguracja>(); // zoom 17: 160000 pixels per degree
+    m_dok = std::make_unique<Dokument>(*m_konf);
+    m_dok->NowyProjekt(); // reference 52° N, 20° E
+    m_dok->UstawEtap(2);
+    ustawArkusz(1000, 800);
+}
+
+void TestRysowanie::ustawArkusz(int w, int h) {
+    QImage arkusz(w, h, QImage::Format_RGB32);
+    arkusz.fill(Qt::white);
+    m_dok->UstawObrazArkusza(arkusz);
+}
+
+void TestRysowanie::dodaj(int azymut, int dystans) {
+    ModelPunktow &m = m_dok->Punkty();
+    TPunkt p;
+    p.Azymut = azymut;
+    p.Dystans = dystans;
+    p.Typ = QStringLiteral("W");
+    const Odniesienie o = m_dok->odniesienie();
+    p.N = NaWspolrzedna(WspNPunktu(o, azymut, dystans));
+    p.E = NaWspolrzedna(WspEPunktu(o, azymut, dystans));
+    m.DodajPunkt(p);
+    m.UsunNiekompletne();
+}
+
+QPoint TestRysowanie::naArkuszu(int azymut, int dystans) const {
+    const Odniesienie o = m_dok->odniesienie();
+    return RzutArkusza(WspNPunktu(o, azymut, dystans), WspEPunktu(o, azymut, dystans),
+                       float(NaStopnie(o.N)), float(NaStopnie(o.E)), 160000,
+                       m_dok->ObrazArkusza().size());
+}
+
+void TestRysowanie::srodekArkusza_data() {
+    QTest::addColumn<QSize>("rozmiar");
+    QTest::addColumn<QPoint>("srodek");
+    QTest::newRow("even") << QSize(1000, 800) << QPoint(500, 400);
+    QTest::newRow("801 wide gives 400") << QSize(801, 601) << QPoint(400, 300);
+}
+
+void TestRysowanie::srodekArkusza() {
+    QFETCH(QSize, rozmiar);
+    QFETCH(QPoint, srodek);
+    ustawArkusz(rozmiar.width(), rozmiar.height());
+    const QImage obraz = RysujArkusz(*m_dok, znaczniki());
+    QCOMPARE(obraz.size(), rozmiar);
+    // The 5 x 5 marker from (C - 2) to (C + 2).
+    QCOMPARE(obraz.pixel(srodek - QPoint(2, 2)), kReferencja);
+    QCOMPARE(obraz.pixel(srodek + QPoint(2, 2)), kReferencja);
+    QCOMPARE(obraz.pixel(srodek + QPoint(3, 0)), qRgb(255, 255, 255));
+    QCOMPARE(obraz.pixel(srodek - QPoint(3, 0)), qRgb(255, 255, 255));
+}
+
+void TestRysowanie::bezPunktow() {
+    QImage obraz(m_dok->ObrazArkusza().size(), QImage::Format_ARGB32_Premultiplied);
+    obraz.fill(Qt::black);
+    QPainter p(&obraz);
+    QCOMPARE(RysujArkusz(p, *m_dok, znaczniki()), 0);
+    p.end();
+    QImage oczekiwany = m_dok->ObrazArkusza().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter q(&oczekiwany);
+    q.drawImage(QPoint(498, 398), plamka(5, 5, kReferencja));
+    q.end();
+    QCOMPARE(obraz, oczekiwany); // the picture covers what was there; only the reference marker
+}
+
+// Two points on azimuth 90 (100 m, 250 m), one on 200 (80 m): rays overshoot the farthest point
+// by the marker width in metres, (15 × 150000) div 160000 = 14 m.
+void TestRysowanie::promienieIPunkty() {
+    dodaj(90, 100);
+    dodaj(90, 250);
+    dodaj(200, 80);
+    QImage obraz(m_dok->ObrazArkusza().size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&obraz);
+    QCOMPARE(RysujArkusz(p, *m_dok, znaczniki()), 3);
+    p.end();
+    const QPoint koniec90 = naArkuszu(90, 264);
+    const QPoint koniec200 = naArkuszu(200, 94);
+    // The arrowheads sit on the ends; along the rays the pen is red.
+    QVERIFY(jakGrot(obraz.pixel(koniec90)));
+    QVERIFY(jakGrot(obraz.pixel(koniec200)));
+    QVERIFY(koniec90.x() > naArkuszu(90, 250).x());
+    const QPoint srodek(500, 400);
+    QVERIFY(czerwony(obraz.pixel((srodek + naArkuszu(90, 100)) / 2)));
+    QVERIFY(czerwonych(obraz, QRect((srodek + koniec200) / 2 - QPoint(1, 1), QSize(3, 3))) > 0);
+    // The point markers at the points' stored coordinates (their edges: numbers are inside).
+    for (const QPoint q : {naArkuszu(90, 100), naArkuszu(90, 250), naArkuszu(200, 80)})
+        QCOMPARE(obraz.pixel(q + QPoint(-7, -7)), kPunkt);
+}
+
+// Numbers run over azimuths in list order, within one in grid order: the marker of a point shows
+// the same digit as in a render where that digit is known.
+void TestRysowanie::numeracja() {
+    auto wycinek = [this](const QPoint &q) {
+        return RysujArkusz(*m_dok, znaczniki()).copy(QRect(q - QPoint(7, 7), QSize(15, 15)));
+    };
+    dodaj(90, 100);
+    const QImage jeden = wycinek(naArkuszu(90, 100));
+    dodaj(90, 250);
+    const QImage dwa = wycinek(naArkuszu(90, 250));
+    QVERIFY(jeden != dwa);
+    dodaj(200, 80);
+    dodaj(30, 60); // azimuth 30 comes first: it takes 1, and the others move up by one
+    QCOMPARE(wycinek(naArkuszu(90, 100)), dwa);
+    QCOMPARE(wycinek(naArkuszu(30, 60)), jeden);
+}
+
+void TestRysowanie::etykiety_data() {
+    QTest::addColumn<int>("azymut");
+    QTest::addColumn<bool>("prawa");
+    QTest::addColumn<bool>("nad");
+    QTest::newRow("0: right, above") << 0 << true << true;
+    QTest::newRow("44: right, above") << 44 << true << true;
+    QTest::newRow("45: right, level") << 45 << true << false;
+    QTest::newRow("180: right, level") << 180 << true << false;
+    QTest::newRow("181: left, level") << 181 << false << false;
+}
+
+void TestRysowanie::etykiety() {
+    QFETCH(int, azymut);
+    QFETCH(bool, prawa);
+    QFETCH(bool, nad);
+    dodaj(azymut, 100);
+    const QImage obraz = RysujArkusz(*m_dok, znaczniki());
+    const QPoint k = naArkuszu(azymut, 114);
+    // hw = 1, hh = 3 for the 3 x 7 arrowhead; the label is some 30 pixels wide and 15 tall.
+    const int x0 = prawa ? k.x() + 1 : k.x() - 1 - 60;
+    const QRect obszar = nad ? QRect(x0, k.y() - 3 - 25, 60, 24) : QRect(x0, k.y() + 4, 60, 14);
+    QVERIFY2(czerwonych(obraz, obszar) > 20, qPrintable(QStringLiteral("no label in %1,%2 %3x%4")
+                                                            .arg(obszar.x())
+                                                            .arg(obszar.y())
+                                                            .arg(obszar.width())
+                                                            .arg(obszar.height())));
+    // And not in the place the other rule would have put it (away from the ray).
+    const QRect inne = prawa && nad ? QRect(k.x() + 5, k.y() + 4, 60, 14)
+                       : prawa      ? QRect(k.x() + 5, k.y() - 28, 60, 24)
+                                    : QRect(k.x() + 5, k.y() + 4, 60, 14);
+    QCOMPARE(czerwonych(obraz, inne), 0);
+}
+
+void TestRysowanie::etykietyPrzyKrawedzi_data() {
+    QTest::addColumn<int>("azymut");
+    QTest::addColumn<QRect>("obszar"); // where the clamped label must be
+    QTest::newRow("left edge: x clamped to 0") << 270 << QRect(0, 400, 40, 16);
+    QTest::newRow("bottom edge: y clamped to H - th") << 180 << QRect(500, 780, 60, 20);
+}
+
+void TestRysowanie::etykietyPrzyKrawedzi() {
+    QFETCH(int, azymut);
+    QFETCH(QRect, obszar);
+    dodaj(azymut, 2000); // far beyond the sheet
+    const QImage obraz = RysujArkusz(*m_dok, znaczniki());
+    QVERIFY(czerwonych(obraz, obszar) > 20);
+}
+
+void TestRysowanie::bezSkali() {
+    dodaj(90, 100);
+    m_dok->Zoom = 5; // no row in the table
+    QImage obraz(m_dok->ObrazArkusza().size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&obraz);
+    QCOMPARE(RysujArkusz(p, *m_dok, znaczniki()), 0);
+    p.end();
+    QCOMPARE(obraz.pixel(500, 400), kReferencja);
+    QCOMPARE(czerwonych(obraz, obraz.rect()), 0);
+}
+
+void TestRysowanie::drugieRysowanieTakieSamo() {
+    dodaj(90, 100);
+    dodaj(200, 80);
+    QImage obraz(m_dok->ObrazArkusza().size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&obraz);
+    QCOMPARE(RysujArkusz(p, *m_dok, znaczniki()), 2);
+    const QImage pierwsze = obraz.copy();
+    QCOMPARE(RysujArkusz(p, *m_dok, znaczniki()), 2); // numbering starts again at 1
+    p.end();
+    QCOMPARE(obraz, pierwsze);
+}
+
+void TestRysowanie::brakujaceZnaczniki() {
+    dodaj(90, 100);
+    const ZnacznikiArkusza brak = ZnacznikiArkusza::wczytaj(QStringLiteral("/nie/ma/takiego/"));
+    QVERIFY(brak.Grot.isNull() && brak.PunktPomiar.isNull() && brak.PunktReferenc.isNull());
+    QImage obraz(m_dok->ObrazArkusza().size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&obraz);
+    QCOMPARE(RysujArkusz(p, *m_dok, brak), 1);
+    p.end();
+    // Without a marker the ray ends exactly at the point (its number is still drawn on it).
+    QVERIFY(czerwony(obraz.pixel(naArkuszu(90, 100) - QPoint(12, 0))));
+    QCOMPARE(czerwonych(obraz, QRect(naArkuszu(90, 100) + QPoint(3, -1), QSize(40, 3))), 0);
+}
+
+void TestRysowanie::obramowanie() {
+    QImage zrzut(40, 30, QImage::Format_RGB32);
+    zrzut.fill(qRgb(10, 200, 30));
+    const QImage ramka = ObramujZrzut(zrzut);
+    QCOMPARE(ramka.size(), zrzut.size());
+    for (const QPoint p : {QPoint(0, 0), QPoint(39, 0), QPoint(0, 29), QPoint(39, 29),
+                           QPoint(20, 0), QPoint(0, 15), QPoint(39, 15), QPoint(20, 29)})
+        QCOMPARE(ramka.pixel(p), qRgb(0, 0, 0));
+    QCOMPARE(ramka.pixel(1, 1), qRgb(10, 200, 30));
+    QCOMPARE(zrzut.pixel(0, 0), qRgb(10, 200, 30)); // the capture itself has no frame
+}
+
+QTEST_MAIN(TestRysowanie)
+#include "tst_rysowanie.moc"
