@@ -110,6 +110,10 @@ int main(int argc, char *argv[]) {
     TForm_PunktyEM punktyEM(okno.dokument(), &okno);
     TForm_OProgramie oProgramie(&okno);
     TForm_PunktReczny punktReczny(okno.dokument(), &okno);
+    QObject::connect(&punktyEM, &TForm_PunktyEM::odswiezArkusz, &okno, [&okno] {
+        if (okno.dokument().Etap() == 2)
+            okno.OdswiezArkusz();
+    });
     QObject::connect(&instancja, &Instancja::aktywujOkno, &okno, [&okno] {
         qCInfo(lcInstancja) << "activated by a second copy";
         okno.setWindowState(okno.windowState() & ~Qt::WindowMinimized);

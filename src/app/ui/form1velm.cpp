@@ -3,10 +3,12 @@
 #include "about/ui/formoprogramie.h"
 #include "geo/geodezja.h"
 #include "map/nawigacja.h"
+#include "output/eksportobrazu.h"
 #include "points/modelpunktow.h"
 #include "points/ui/formpunktreczny.h"
 #include "points/ui/formpunktyem.h"
 #include "project/projekt.h"
+#include "sheet/ui/obszararkusza.h"
 #include "shell/blad.h"
 #include "shell/foldery.h"
 #include "shell/inifile.h"
@@ -26,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -34,6 +37,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -98,10 +102,8 @@ TForm_1VELM::TForm_1VELM(const QString &folderDanych, const QStringList &argumen
 
     WebView1 = new QWebEngineView(this);
     WebView1->setObjectName(QStringLiteral("WebView1"));
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setFrameShape(QFrame::NoFrame);
-    ScrollBox1->setBackgroundRole(QPalette::Mid);
+    ScrollBox1 = new ObszarArkusza(this);
+    m_znaczniki = ZnacznikiArkusza::wczytaj(Foldery::folderPlikow());
     m_stos = new QStackedWidget(this);
     m_stos->addWidget(WebView1);
     m_stos->addWidget(ScrollBox1);
@@ -111,6 +113,7 @@ TForm_1VELM::TForm_1VELM(const QString &folderDanych, const QStringList &argumen
     zbudujPasek();
     zbudujMenu();
     zbudujPopup();
+    polaczArkusz();
     statusBar()->setSizeGripEnabled(true);
 
     // The browser's events arrive later through the event loop, so that the first address change
@@ -266,9 +269,17 @@ void TForm_1VELM::zbudujAkcje() {
     connect(akcja("aOtworz"), &QAction::triggered, this, &TForm_1VELM::aOtworzExecute);
     connect(akcja("aZapisz"), &QAction::triggered, this, [this] { Zapisz(); });
     connect(akcja("aZapiszJako"), &QAction::triggered, this, [this] { ZapiszJako(); });
-    // Locking arrives with the sheet; until then a click must not leave the button looking
-    // pressed: its checked state is always the computed one.
-    connect(akcja("aZablokuj"), &QAction::triggered, this, &TForm_1VELM::OdswiezAkcje);
+    // The lock button's checked state is always the computed one (OdswiezAkcje), never the
+    // toggle of the click.
+    connect(akcja("aZablokuj"), &QAction::triggered, this, &TForm_1VELM::aZablokujExecute);
+    connect(akcja("aPrzytnij"), &QAction::triggered, this, &TForm_1VELM::aPrzytnijExecute);
+    connect(akcja("aZapiszJPG"), &QAction::triggered, this, &TForm_1VELM::aZapiszJPGExecute);
+    connect(akcja("aDodajPunktReczny"), &QAction::triggered, this,
+            &TForm_1VELM::aDodajPunktRecznyExecute);
+    connect(akcja("aPokazWspPunktu"), &QAction::triggered, this, [this] {
+        OdswiezAkcje();
+        PokazInfoPunktu();
+    });
     connect(akcja("aNawiguj"), &QAction::triggered, this, [this] {
         IdzDoURL();
         OdswiezAkcje();
@@ -282,7 +293,8 @@ void TForm_1VELM::zbudujAkcje() {
     connect(akcja("aPunktyEM"), &QAction::triggered, this, [this] {
         if (Form_PunktyEM)
             Form_PunktyEM->exec();
-        // The sheet is redrawn here once it can be rendered.
+        if (m_dokument.Etap() == 2)
+            OdswiezArkusz();
         OdswiezAkcje();
     });
     connect(akcja("aPokazInfo"), &QAction::triggered, this, [this] {
@@ -569,7 +581,16 @@ void TForm_1VELM::OznaczZmiany() {
 }
 
 void TForm_1VELM::ukryjDymek() {
-    QToolTip::hideText();
+    if (BalloonHint1)
+        BalloonHint1->hide();
+}
+
+void TForm_1VELM::pokazDymek(const QString &tekst, QPoint ekran) {
+    BalloonHint1->setText(tekst);
+    BalloonHint1->adjustSize();
+    BalloonHint1->move(ekran);
+    BalloonHint1->show();
+    BalloonHint1->raise();
 }
 
 bool TForm_1VELM::PytajOZapis() {
@@ -584,16 +605,18 @@ bool TForm_1VELM::PytajOZapis() {
     return wynik == TDM::WynikNie;
 }
 
-void TForm_1VELM::ustawWidok() {
+void TForm_1VELM::UstawWidok() {
     m_stos->setCurrentWidget(m_dokument.Etap() == 0 ? static_cast<QWidget *>(WebView1)
                                                     : ScrollBox1);
+    ScrollBox1->pokazRamke(m_dokument.Etap() == 1);
 }
 
 void TForm_1VELM::NowyProjekt() {
     m_stos->hide();
     const bool kursor = KursorCzekaj();
     m_dokument.NowyProjekt();
-    ustawWidok();
+    ScrollBox1->pokazObraz(QImage());
+    UstawWidok();
     m_stos->show();
     PokazWsp();
     ZbudujURL();
@@ -637,7 +660,7 @@ void TForm_1VELM::WczytajProjekt(const QString &sciezka) {
     const bool kursor = KursorCzekaj();
     const WynikOdczytu wynik = ::WczytajProjekt(m_dokument, sciezka);
     if (wynik.wczytany) {
-        ustawWidok();
+        UstawWidok();
         PokazWsp();
         ZbudujURL();
         // Only a project saved at the live map navigates; one whose picture is missing shows the
@@ -646,6 +669,14 @@ void TForm_1VELM::WczytajProjekt(const QString &sciezka) {
             IdzDoURL();
         MapaNaWsp = false;
         PokazWspTekst();
+        // The stored picture as it is (no fresh capture's outline); drawn on at stage 2.
+        ScrollBox1->ustawMarginesy(m_konfiguracja.Opcje.Marginesy);
+        if (m_dokument.Etap() == 2)
+            OdswiezArkusz();
+        else
+            ScrollBox1->pokazObraz(m_dokument.ObrazArkusza());
+        UstawWidok();
+        m_konfiguracja.Opcje.Marginesy = ScrollBox1->Marginesy();
     }
     m_stos->show();
     KursorNormalny(kursor);
@@ -682,6 +713,161 @@ void TForm_1VELM::OtworzPrzekazane(const QStringList &pliki) {
         }
     }
     OdswiezTytul();
+    OdswiezAkcje();
+}
+
+void TForm_1VELM::polaczArkusz() {
+    ScrollBox1->btnPrzytnij()->setText(akcja("aPrzytnij")->text());
+    ScrollBox1->btnPrzytnij()->setIcon(akcja("aPrzytnij")->icon());
+    connect(ScrollBox1->btnPrzytnij(), &QPushButton::clicked, akcja("aPrzytnij"),
+            &QAction::trigger);
+    BalloonHint1 = new QLabel(this, Qt::ToolTip);
+    BalloonHint1->setObjectName(QStringLiteral("BalloonHint1"));
+    BalloonHint1->setForegroundRole(QPalette::ToolTipText);
+    BalloonHint1->setBackgroundRole(QPalette::ToolTipBase);
+    BalloonHint1->setAutoFillBackground(true);
+    BalloonHint1->setMargin(6);
+    BalloonHint1->setFrameShape(QFrame::Box);
+    popmenuImage1 = new QMenu(this);
+    popmenuImage1->setObjectName(QStringLiteral("popmenuImage1"));
+    popmenuImage1->addAction(akcja("aDodajPunktReczny"));
+    popmenuImage1->addAction(akcja("aPokazWspPunktu"));
+
+    connect(ScrollBox1, &ObszarArkusza::nacisnietyLewy, this, [this] {
+        if (akcja("aPokazInfo")->isChecked() && m_dokument.Etap() == 2)
+            PokazInfoPunktu();
+        else
+            ukryjDymek();
+    });
+    connect(ScrollBox1, &ObszarArkusza::nacisnietyInny, this, &TForm_1VELM::ukryjDymek);
+    connect(ScrollBox1, &ObszarArkusza::opuszczony, this, &TForm_1VELM::ukryjDymek);
+    connect(ScrollBox1, &ObszarArkusza::przewiniety, this, &TForm_1VELM::ukryjDymek);
+    connect(ScrollBox1, &ObszarArkusza::menuZadane, this,
+            [this](QPoint ekran) { popmenuImage1->popup(ekran); });
+    connect(ScrollBox1, &ObszarArkusza::marginesyZmienione, this, [this] {
+        m_konfiguracja.Opcje.Marginesy = ScrollBox1->Marginesy();
+        OznaczZmiany();
+        OdswiezAkcje();
+    });
+}
+
+void TForm_1VELM::aZablokujExecute() {
+    if (m_dokument.Etap() != 0) {
+        // Unlock: back to the live map at the entered coordinates; the picture and points stay.
+        m_dokument.UstawEtap(0);
+        UstawWidok();
+        ZastosujWsp();
+        OznaczZmiany();
+        PokazWspTekst();
+    } else {
+        m_dokument.UstawEtap(1);
+        ZrobZrzut();
+    }
+    OdswiezAkcje();
+}
+
+void TForm_1VELM::ZrobZrzut() {
+    KursorCzekaj();
+    ZrzutWToku = true;
+    OdswiezAkcje();
+    // The capture completes later on the event loop, as the browser's own capture would.
+    QTimer::singleShot(0, this, &TForm_1VELM::ZrzutGotowy);
+}
+
+void TForm_1VELM::ZrzutGotowy() {
+    // The browser area as it shows now, at its size in logical pixels, so that the map-scale
+    // table holds on a screen scaled above 100 %.
+    const QPixmap zrzut = WebView1->grab();
+    const QSize logiczny = WebView1->size();
+    QImage obraz = zrzut.toImage();
+    if (!obraz.isNull() && obraz.size() != logiczny)
+        obraz = obraz.scaled(logiczny, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    obraz.setDevicePixelRatio(1.0);
+    ZrzutWToku = false;
+    if (obraz.isNull() || obraz.width() < 1 || obraz.height() < 1) {
+        // Nothing was captured: the live map stays, so the user can try again.
+        m_dokument.UstawEtap(0);
+        UstawWidok();
+        OdswiezAkcje();
+        KursorNormalny(true);
+        DM->Komunikat(QStringLiteral("Nie udało się pobrać obrazu mapy. Spróbuj ponownie, gdy "
+                                     "mapa będzie wczytana."),
+                      TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
+        return;
+    }
+    m_dokument.UstawObrazArkusza(obraz.convertToFormat(QImage::Format_RGB32));
+    ScrollBox1->ustawMarginesy(m_konfiguracja.Opcje.Marginesy);
+    ScrollBox1->pokazObraz(ObramujZrzut(m_dokument.ObrazArkusza()));
+    UstawWidok();
+    m_konfiguracja.Opcje.Marginesy = ScrollBox1->Marginesy();
+    OznaczZmiany();
+    PokazWspTekst();
+    OdswiezAkcje();
+    KursorNormalny(true);
+}
+
+void TForm_1VELM::aPrzytnijExecute() {
+    const QImage przyciety = PrzytnijArkusz(ScrollBox1->pokazanyObraz(), ScrollBox1->Marginesy());
+    if (przyciety.isNull()) {
+        DM->Komunikat(QStringLiteral("Ramka nie obejmuje żadnej części arkusza."),
+                      TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
+        return;
+    }
+    m_dokument.UstawObrazArkusza(przyciety.convertToFormat(QImage::Format_RGB32));
+    m_dokument.UstawEtap(2);
+    UstawWidok();
+    OdswiezArkusz();
+    OznaczZmiany();
+    OdswiezAkcje();
+}
+
+void TForm_1VELM::OdswiezArkusz() {
+    ScrollBox1->pokazObraz(RysujArkusz(m_dokument, m_znaczniki));
+}
+
+TPunkt TForm_1VELM::PunktKursora() const {
+    return ::PunktKursora(m_dokument.odniesienie(),
+                          m_konfiguracja.Skale.SkalaZoomu(m_dokument.Zoom),
+                          ScrollBox1->OstatniPunkt(), m_dokument.ObrazArkusza().size());
+}
+
+void TForm_1VELM::PokazInfoPunktu() {
+    pokazDymek(TekstInfoPunktu(PunktKursora()), ScrollBox1->PunktKlikniecia());
+}
+
+void TForm_1VELM::aDodajPunktRecznyExecute() {
+    TPunkt p = PunktKursora();
+    if (Form_PunktReczny && Form_PunktReczny->EdytujPunktReczny(p)) {
+        m_dokument.Punkty().DodajPunkt(p);
+        OdswiezArkusz();
+        OznaczZmiany();
+    }
+    OdswiezAkcje();
+}
+
+void TForm_1VELM::aZapiszJPGExecute() {
+    Ustawienia &u = m_konfiguracja.Opcje;
+    const QString rozszerzenie = u.SD2DefExt.toLower();
+    ZapytanieOPlik z;
+    z.zapis = true;
+    z.proponowany = NazwaEksportu(m_dokument.NazwaPliku(), rozszerzenie);
+    z.filtr =
+        rozszerzenie == QLatin1String(".png")
+            ? QStringLiteral("Pliki PNG (*.png);;Pliki JPG (*.jpg *.jpeg);;Wszystkie pliki (*)")
+            : QStringLiteral("Pliki JPG (*.jpg *.jpeg);;Pliki PNG (*.png);;Wszystkie pliki (*)");
+    z.rozszerzenie = rozszerzenie.mid(1);
+    const QString plik = DM->WybierzPlik(z);
+    if (!plik.isEmpty()) {
+        try {
+            ZapiszObrazArkusza(RysujArkusz(m_dokument, m_znaczniki), plik);
+            u.SD2DefExt = RozszerzeniePliku(plik);
+        } catch (const OrvelloBlad &b) {
+            DM->Komunikat(b.komunikat(),
+                          FormatZRozszerzenia(plik) == FormatObrazu::Brak ? TDM::IkonaInformacja
+                                                                          : TDM::IkonaBlad,
+                          TDM::PrzyciskOK);
+        }
+    }
     OdswiezAkcje();
 }
 

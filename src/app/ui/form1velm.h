@@ -2,6 +2,7 @@
 
 #include "app/stanakcji.h"
 #include "geo/geodezja.h"
+#include "output/rysowanie.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
 
@@ -9,7 +10,9 @@
 #include <QPoint>
 #include <QUrl>
 
+class ObszarArkusza;
 class QAction;
+class QMenu;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -49,6 +52,22 @@ public:
     // Project files handed over by a second copy: opened after the unsaved-changes question.
     void OtworzPrzekazane(const QStringList &pliki);
 
+    // The sheet: the view of the stage, lock and capture, crop, the drawn sheet, the point info,
+    // manual points and the picture export.
+    void UstawWidok();
+    void aZablokujExecute();
+    void ZrobZrzut();
+    void ZrzutGotowy();
+    void aPrzytnijExecute();
+    void OdswiezArkusz();
+    void PokazInfoPunktu();
+    void aDodajPunktRecznyExecute();
+    void aZapiszJPGExecute();
+    // The point under the last pointer position on the sheet.
+    TPunkt PunktKursora() const;
+    QLabel *BalloonHint1 = nullptr;
+    QMenu *popmenuImage1 = nullptr;
+
     // Navigation.
     void ZbudujURL();
     void IdzDoURL();
@@ -83,7 +102,7 @@ public:
     QSpinBox *AdvSpinEdit1 = nullptr; // zoom
     QFrame *spmNawiguj = nullptr;     // the coordinate pop-up
     QToolButton *btnPunktRef = nullptr;
-    QScrollArea *ScrollBox1 = nullptr;
+    ObszarArkusza *ScrollBox1 = nullptr;
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -97,7 +116,6 @@ private:
     void zbudujPasek();
     void zbudujMenu();
     void zbudujPopup();
-    void ustawWidok();
     void pokazPopup();
     void aOtworzExecute();
     void spmNawiguj_OnButtonClick();
@@ -105,7 +123,11 @@ private:
     void WebView1_OnSourceChanged(const QUrl &adres);
     void WebView1_OnNavigationCompleted();
     void ukryjDymek();
+    void pokazDymek(const QString &tekst, QPoint ekran);
+    void polaczArkusz();
+
     Konfiguracja m_konfiguracja; // before the document, which reads it
+    ZnacznikiArkusza m_znaczniki;
     Dokument m_dokument;
     QString m_folderDanych;
     QStringList m_argumenty;

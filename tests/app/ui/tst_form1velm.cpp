@@ -1,8 +1,10 @@
 #include "app/ui/form1velm.h"
 #include "oknatestowe.h"
 #include "points/modelpunktow.h"
+#include "points/ui/formpunktreczny.h"
 #include "points/ui/formpunktyem.h"
 #include "project/projekt.h"
+#include "sheet/ui/obszararkusza.h"
 #include "shell/foldery.h"
 #include "shell/inifile.h"
 #include "shell/ui/dm.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +71,7 @@ private slots:
     void zablokujNieZostajeWcisniety();
     void adresZeZdarzenia();
     void tekstySieMieszcza();
+    void arkuszNaEtapie2();
     void zrzutEkranu();
 
 private:
@@ -382,7 +386,7 @@ void TestForm1VELM::zrzutEkranu() {
         QSKIP("ORVELLO_ZRZUTY not set");
     auto okno = otworz();
     QVERIFY(okno);
-    okno->dokument().WzorURL = strona("stala.html") + "?z=<zoom>";
+    okno->dokument().WzorURL = strona("kolory.html") + "?z=<zoom>";
     okno->ZbudujURL();
     okno->IdzDoURL();
     QTRY_VERIFY_WITH_TIMEOUT(!okno->WTrakcieNawigacji && okno->WebView1->url().isLocalFile(),
@@ -397,6 +401,33 @@ void TestForm1VELM::zrzutEkranu() {
     QCOMPARE(sprawdzZrzut(popup, okno->spmNawiguj), QString());
     QVERIFY(popup.save(folder + "/popup.png"));
     okno->spmNawiguj->hide();
+
+    // Stage 1: the frame over the captured page; stage 2: the drawn sheet with points.
+    okno->MapaNaWsp = true;
+    okno->konfiguracja().Opcje.Marginesy = QMargins(120, 60, 80, 40);
+    okno->OdswiezAkcje();
+    okno->akcja("aZablokuj")->trigger();
+    QCOMPARE(okno->dokument().Etap(), 1);
+    QTRY_VERIFY(!okno->ZrzutWToku);
+    QTest::qWait(100);
+    const QImage etap1 = okno->grab().toImage();
+    QCOMPARE(sprawdzZrzut(etap1, okno.get()), QString());
+    QVERIFY(etap1.save(folder + "/etap1.png"));
+    okno->akcja("aPrzytnij")->trigger();
+    const Odniesienie o = okno->dokument().odniesienie();
+    for (const auto &[a, d] :
+         {std::pair{0, 60}, {0, 150}, {45, 120}, {135, 200}, {250, 90}, {300, 170}}) {
+        okno->dokument().Punkty().DodajPunkt({a, d, NaWspolrzedna(WspNPunktu(o, a, d)),
+                                              NaWspolrzedna(WspEPunktu(o, a, d)), "", "W"});
+    }
+    okno->dokument().Punkty().UsunNiekompletne();
+    okno->OdswiezArkusz();
+    okno->OdswiezAkcje();
+    QTest::qWait(100);
+    const QImage etap2 = okno->grab().toImage();
+    QCOMPARE(sprawdzZrzut(etap2, okno.get()), QString());
+    QVERIFY(etap2.save(folder + "/etap2.png"));
+    m_odpowiedzi = {TDM::WynikNie};
 }
 
 void TestForm1VELM::pytanieOZapis_data() {
@@ -530,16 +561,52 @@ void TestForm1VELM::parametryWiersza() {
     QVERIFY(m_bledy.isEmpty());
 }
 
-// A click on "Zablokuj" that does nothing must not leave the button looking pressed.
+// Locking captures the browser area: the document keeps the raw capture of the view's size, the
+// sheet shows a copy with a black outline and the frame; the lock button's checked state is the
+// stage's, whatever the click toggled. Unlocking returns to the live map.
 void TestForm1VELM::zablokujNieZostajeWcisniety() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    okno->dokument().WzorURL = strona("kolory.html") + "?z=<zoom>";
+    okno->ZbudujURL();
+    okno->IdzDoURL();
+    okno->MapaNaWsp = true;
+    QTRY_VERIFY_WITH_TIMEOUT(!okno->WTrakcieNawigacji && okno->WebView1->url().isLocalFile(),
+                             20000);
+    QTest::qWait(300);
     QAction *zablokuj = okno->akcja("aZablokuj");
-    zablokuj->setEnabled(true); // as after a confirmed map
-    zablokuj->trigger();
+    okno->OdswiezAkcje();
+    QVERIFY(zablokuj->isEnabled());
     QVERIFY(!zablokuj->isChecked());
-    QCOMPARE(zablokuj->isChecked(), ObliczStanAkcji(okno->stanDokumentu()).aZablokujZaznaczony);
+    zablokuj->trigger();
+    QCOMPARE(okno->dokument().Etap(), 1);
+    QVERIFY(zablokuj->isChecked());
+    QVERIFY(!zablokuj->isEnabled()); // while the capture is under way
+    QTRY_VERIFY(!okno->ZrzutWToku);
+    QVERIFY(zablokuj->isEnabled());
+    const QImage arkusz = okno->dokument().ObrazArkusza();
+    QCOMPARE(arkusz.size(), okno->WebView1->size());
+    const QImage pokazany = okno->ScrollBox1->pokazanyObraz();
+    QCOMPARE(pokazany.size(), arkusz.size());
+    QCOMPARE(pokazany.pixel(0, 0), qRgb(0, 0, 0));
+    QCOMPARE(pokazany.pixel(pokazany.width() - 1, pokazany.height() / 2), qRgb(0, 0, 0));
+    QVERIFY(arkusz.pixel(0, 0) != qRgb(0, 0, 0)); // the document's picture has no outline
+    QVERIFY(okno->ScrollBox1->ramkaWidoczna());
+    QVERIFY(okno->dokument().Zmiany());
+
+    // Crop to a frame 100 pixels in from the left: stage 2, the sheet 100 pixels narrower.
+    okno->ScrollBox1->ustawMarginesy(QMargins(100, 0, 0, 0));
+    okno->akcja("aPrzytnij")->trigger();
+    QCOMPARE(okno->dokument().Etap(), 2);
+    QCOMPARE(okno->dokument().ObrazArkusza().width(), arkusz.width() - 100);
+    QVERIFY(!okno->ScrollBox1->ramkaWidoczna());
+    QVERIFY(okno->akcja("aPunktyEM")->isEnabled());
+
+    zablokuj->trigger(); // unlock
+    QCOMPARE(okno->dokument().Etap(), 0);
+    QVERIFY(!zablokuj->isChecked());
+    okno->WebView1->stop();
+    m_odpowiedzi = {TDM::WynikNie};
 }
 
 // The handler of an address change works on the address it was given: by the time the queued
@@ -574,6 +641,70 @@ void TestForm1VELM::tekstySieMieszcza() {
     QCOMPARE(tekstyUciete(okno->spmNawiguj), QString());
     okno->spmNawiguj->hide();
     okno->dokument().UstawEtap(0);
+}
+
+// An opened stage-2 project: the drawn sheet, the info balloon, a manual point by the pop-up menu
+// and the picture export.
+void TestForm1VELM::arkuszNaEtapie2() {
+    const QString plik = m_dir.filePath("arkusz.velm");
+    {
+        Konfiguracja k;
+        Dokument d(k);
+        d.NowyProjekt();
+        d.WzorURL = QStringLiteral("about:blank");
+        QImage obraz(600, 400, QImage::Format_RGB32);
+        obraz.fill(QColor(230, 235, 220));
+        d.UstawObrazArkusza(obraz);
+        d.UstawEtap(2);
+        const Odniesienie o = d.odniesienie();
+        d.Punkty().DodajPunkt({90, 100, NaWspolrzedna(WspNPunktu(o, 90, 100)),
+                               NaWspolrzedna(WspEPunktu(o, 90, 100)), "", "W"});
+        d.Punkty().UsunNiekompletne();
+        QVERIFY(ZapiszProjekt(d, plik).isEmpty());
+    }
+    auto okno = otworz({plik});
+    QVERIFY(okno);
+    TForm_PunktReczny reczny(okno->dokument());
+    QCOMPARE(okno->dokument().Etap(), 2);
+    const QImage pokazany = okno->ScrollBox1->pokazanyObraz();
+    QCOMPARE(pokazany.size(), QSize(600, 400));
+    QVERIFY(pokazany != okno->dokument().ObrazArkusza()); // drawn on: rays, markers, labels
+
+    // A left click on the centre with the info switched on shows the centre's data.
+    QWidget *obraz = okno->ScrollBox1->Image1();
+    QTest::mouseClick(obraz, Qt::LeftButton, {}, QPoint(300, 200));
+    QVERIFY(okno->BalloonHint1->isVisible());
+    QVERIFY2(okno->BalloonHint1->text().startsWith("Azymut:  180 \r\nDystans: 0 \r\n"),
+             qPrintable(okno->BalloonHint1->text()));
+    QTest::keyClick(okno.get(), Qt::Key_Escape);
+    QVERIFY(!okno->BalloonHint1->isVisible());
+
+    // A manual point where the pointer last was, through the dialog.
+    QTest::mouseMove(obraz, QPoint(300, 100));
+    QTest::mouseClick(obraz, Qt::MiddleButton, {}, QPoint(300, 100));
+    ZamykaczModalny dialog([&reczny](QWidget *w) -> QString {
+        WYMAGAJ(w == &reczny);
+        WYMAGAJ(reczny.AdvEdit1->text() == QStringLiteral("0"));
+        reczny.AdvEdit9->setText(QStringLiteral("na północ"));
+        reczny.btnOK->click();
+        return {};
+    });
+    okno->akcja("aDodajPunktReczny")->trigger();
+    QVERIFY2(dialog.ok(), dialog.blad());
+    QCOMPARE(okno->dokument().Punkty().LiczbaPunktow(), 2);
+    QVERIFY(okno->dokument().Zmiany());
+
+    // The export: the drawn sheet at its size; the extension is remembered.
+    const QString jpg = m_dir.filePath("mapa.JPG");
+    m_pliki = {jpg};
+    okno->akcja("aZapiszJPG")->trigger();
+    QCOMPARE(m_zapytaniaOPlik.last().proponowany, QStringLiteral("arkusz_Export.jpg"));
+    QCOMPARE(QImage(jpg).size(), QSize(600, 400));
+    QCOMPARE(okno->konfiguracja().Opcje.SD2DefExt, QStringLiteral(".jpg"));
+    m_pliki = {m_dir.filePath("mapa.bmp")};
+    okno->akcja("aZapiszJPG")->trigger();
+    QVERIFY(!QFile::exists(m_dir.filePath("mapa.bmp")));
+    m_odpowiedzi = {TDM::WynikNie};
 }
 
 int main(int argc, char **argv) {

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "sheet/ramka.h"
+
+#include <QImage>
+#include <QMargins>
+#include <QPoint>
+#include <QScrollArea>
+
+class QLabel;
+class QPushButton;
+
+// The sheet area: the displayed sheet (`Image1`) inside a scrolling area, centred when it is
+// smaller, and in stage 1 the crop frame over it. It turns the pointer into the sheet's commands:
+// right-drag scrolling, the pop-up menu request, the info request, frame edge drags. What the
+// commands do is the main window's.
+class ObszarArkusza : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit ObszarArkusza(QWidget *parent = nullptr);
+
+    // The picture shown; the sheet takes its size.
+    void pokazObraz(const QImage &obraz);
+    const QImage &pokazanyObraz() const { return m_obraz; }
+    QWidget *Image1() const { return m_image1; }
+
+    // The crop frame, shown in stage 1 at these margins (corrected at each layout).
+    void pokazRamke(bool widoczna);
+    bool ramkaWidoczna() const;
+    const QMargins &Marginesy() const { return m_marginesy; }
+    void ustawMarginesy(const QMargins &m);
+    QPushButton *btnPrzytnij() const { return m_przytnij; }
+    QWidget *Shape4() const { return m_shape4; }
+
+    void UlozArkusz();
+    void UlozRamke();
+
+    // The last pointer position on the sheet (picture coordinates) and the screen point of the
+    // last press.
+    QPoint OstatniPunkt() const { return m_ostatni; }
+    QPoint PunktKlikniecia() const { return m_punktKlikniecia; }
+    bool Przeciaganie() const { return m_przeciaganie; }
+
+signals:
+    void nacisnietyLewy();         // a left press on the sheet
+    void nacisnietyInny();         // any other press
+    void menuZadane(QPoint ekran); // a right click without a drag
+    void opuszczony();             // the pointer left the sheet
+    void marginesyZmienione();     // an edge of the frame was dragged
+    void przewiniety();            // the sheet scrolled or the area changed size
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    bool zdarzenieObrazu(QEvent *e);
+    bool zdarzenieRamki(QEvent *e);
+    void przewin(QPoint o);
+
+    QWidget *m_tresc = nullptr;
+    QWidget *m_image1 = nullptr;
+    QWidget *m_shape4 = nullptr;
+    QWidget *m_pasy[4] = {};
+    QLabel *m_image2 = nullptr;
+    QPushButton *m_przytnij = nullptr;
+    QImage m_obraz;
+    QMargins m_marginesy;
+    QPoint m_ostatni;
+    QPoint m_punktKlikniecia;
+    bool m_przeciaganie = false;
+    int m_strefa = 0;
+    int m_odPrawej = 0;
+    int m_odDolu = 0;
+};
