@@ -1,9 +1,9 @@
 #include "ramka.h"
 
 #include "geo/geodezja.h"
+#include "output/rysowanie.h"
 #include "shell/tekst.h"
 
-#include <QPainter>
 #include <algorithm>
 
 namespace {
@@ -99,13 +99,8 @@ QImage PrzytnijArkusz(const QImage &obraz, const QMargins &marginesy) {
                   obraz.height() - m.top() - m.bottom());
     if (obraz.isNull() || s.width() < 1 || s.height() < 1)
         return {};
-    QImage wynik = obraz.copy(s).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&wynik);
-    p.setPen(QPen(Qt::black, 1.0));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRect(0, 0, wynik.width() - 1, wynik.height() - 1));
-    p.end();
-    return wynik;
+    // The copy is separate from the picture, so overlapping areas cannot smear.
+    return ObramujZrzut(obraz.copy(s));
 }
 
 QString TekstInfoPunktu(const TPunkt &p) {
