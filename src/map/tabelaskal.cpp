@@ -1,0 +1,258 @@
+#include "tabelaskal.h"
+
+#include "shell/kodowanie.h"
+#include "shell/tekst.h"
+#include "skalemapy.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+int zoom(const QString &tekst) {
+    return Liczby::calkowita(tekst, 0);
+}
+
+// The text of a CSV file: UTF-8 with a byte-order mark or when it is valid UTF-8, otherwise code
+// page 1250 (a table saved by a Windows spreadsheet).
+QString tekstCSV(QByteArrayView dane) {
+    if (dane.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(dane.sliced(3));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString tekst = utf8.decode(dane);
+    return utf8.hasError() ? Kodowanie::zCp1250(dane) : tekst;
+}
+
+// The delimiter found most often outside quotes in the first non-empty lines.
+QChar ogranicznik(const QString &tekst) {
+    int przecinki = 0, sredniki = 0, tabulatory = 0, linii = 0;
+    bool cytat = false;
+    bool cos = false;
+    for (const QChar c : tekst) {
+        if (c == u'"')
+            cytat = !cytat;
+        else if (!cytat && c == u'\n') {
+            if (cos && ++linii >= 5)
+                break;
+            cos = false;
+        } else if (!cytat) {
+            cos = cos || !c.isSpace();
+            przecinki += c == u',';
+            sredniki += c == u';';
+            tabulatory += c == u'\t';
+        }
+    }
+    if (sredniki > przecinki && sredniki >= tabulatory)
+        return u';';
+    if (tabulatory > przecinki && tabulatory > sredniki)
+        return u'\t';
+    return u',';
+}
+
+// Rows of cells; quotes enclose delimiters and line breaks, "" is a quote inside them.
+QList<QStringList> rozbierzCSV(const QString &tekst, QChar sep) {
+    QList<QStringList> wiersze;
+    QStringList wiersz;
+    QString komorka;
+    bool cytat = false;
+    for (qsizetype i = 0; i < tekst.size(); ++i) {
+        const QChar c = tekst[i];
+        if (cytat) {
+            if (c == u'"' && i + 1 < tekst.size() && tekst[i + 1] == u'"') {
+                komorka.append(u'"');
+                ++i;
+            } else if (c == u'"') {
+                cytat = false;
+            } else {
+                komorka.append(c);
+            }
+        } else if (c == u'"') {
+            cytat = true;
+        } else if (c == sep) {
+            wiersz.append(komorka);
+            komorka.clear();
+        } else if (c == u'\n' || c == u'\r') {
+            if (c == u'\r' && i + 1 < tekst.size() && tekst[i + 1] == u'\n')
+                ++i;
+            wiersz.append(komorka);
+            komorka.clear();
+            wiersze.append(wiersz);
+            wiersz.clear();
+        } else {
+            komorka.append(c);
+        }
+    }
+    if (!komorka.isEmpty() || !wiersz.isEmpty()) {
+        wiersz.append(komorka);
+        wiersze.append(wiersz);
+    }
+    return wiersze;
+}
+
+QString komorkaCSV(const QString &t) {
+    if (!t.contains(u',') && !t.contains(u'"') && !t.contains(u'\n') && !t.contains(u'\r'))
+        return t;
+    return u'"' + QString(t).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
+
+} // namespace
+
+ModelSkal::ModelSkal(QObject *parent) : QAbstractTableModel(parent) {
+    m_wiersze.append(Wiersz{});
+}
+
+int ModelSkal::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_wiersze.size());
+}
+
+int ModelSkal::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : LiczbaKolumn;
+}
+
+QVariant ModelSkal::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return m_wiersze[index.row()][size_t(index.column())];
+}
+
+QVariant ModelSkal::headerData(int section, Qt::Orientation o, int role) const {
+    static const char *const naglowki[LiczbaKolumn] = {"Zoom", "Skala", "Precyzja"};
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < LiczbaKolumn)
+        return QString::fromLatin1(naglowki[section]);
+    return {};
+}
+
+Qt::ItemFlags ModelSkal::flags(const QModelIndex &index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                           : Qt::NoItemFlags;
+}
+
+bool ModelSkal::setData(const QModelIndex &index, const QVariant &value, int role) {
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    QString &komorka = m_wiersze[index.row()][size_t(index.column())];
+    if (komorka != value.toString()) {
+        komorka = value.toString();
+        emit dataChanged(index, index);
+    }
+    return true;
+}
+
+bool ModelSkal::removeRows(int row, int count, const QModelIndex &parent) {
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > m_wiersze.size())
+        return false;
+    beginRemoveRows({}, row, row + count - 1);
+    m_wiersze.remove(row, count);
+    endRemoveRows();
+    if (m_wiersze.isEmpty()) {
+        beginInsertRows({}, 0, 0);
+        m_wiersze.append(Wiersz{});
+        endInsertRows();
+    }
+    return true;
+}
+
+QString ModelSkal::tekst(int wiersz, int kolumna) const {
+    if (wiersz < 0 || wiersz >= m_wiersze.size() || kolumna < 0 || kolumna >= LiczbaKolumn)
+        return {};
+    return m_wiersze[wiersz][size_t(kolumna)];
+}
+
+int ModelSkal::DodajWiersz() {
+    const int w = int(m_wiersze.size());
+    beginInsertRows({}, w, w);
+    m_wiersze.append(Wiersz{});
+    endInsertRows();
+    return w;
+}
+
+void ModelSkal::zastap(QList<Wiersz> wiersze) {
+    if (wiersze.isEmpty())
+        wiersze.append(Wiersz{});
+    beginResetModel();
+    m_wiersze = std::move(wiersze);
+    endResetModel();
+}
+
+int ModelSkal::WczytajTabeleSkal(const SkaleMapy &skale) {
+    QList<Wiersz> wiersze;
+    for (const SkaleMapy::Wiersz &l : skale.wiersze()) {
+        const int z = zoom(l.first);
+        wiersze.append({QString::number(z), QString::number(skale.SkalaZoomu(z)),
+                        QString::number(skale.PrecyzjaZoomu(z))});
+    }
+    zastap(std::move(wiersze));
+    return SortujSkale();
+}
+
+int ModelSkal::SortujSkale() {
+    // The same order and the same swaps as exchanging neighbours pass after pass: a stable
+    // insertion sort swaps exactly the out-of-order neighbours.
+    int zamian = 0;
+    emit layoutAboutToBeChanged();
+    for (int i = 1; i < m_wiersze.size(); ++i) {
+        for (int j = i; j > 0 && zoom(m_wiersze[j][kZoom]) < zoom(m_wiersze[j - 1][kZoom]); --j) {
+            std::swap(m_wiersze[j], m_wiersze[j - 1]);
+            ++zamian;
+        }
+    }
+    emit layoutChanged();
+    for (int i = 0; i < zamian; ++i)
+        emit zamiana();
+    return zamian;
+}
+
+void ModelSkal::UsunNiepelneSkale() {
+    QList<Wiersz> zostaja;
+    for (const Wiersz &w : std::as_const(m_wiersze)) {
+        if (!w[kZoom].isEmpty() && !w[kSkala].isEmpty())
+            zostaja.append(w);
+    }
+    if (zostaja.size() != m_wiersze.size())
+        zastap(std::move(zostaja));
+}
+
+void ModelSkal::ZapiszTabeleSkal(SkaleMapy &skale) {
+    UsunNiepelneSkale();
+    QList<SkaleMapy::Wiersz> tabela;
+    for (const Wiersz &w : std::as_const(m_wiersze)) {
+        if (w[kZoom].isEmpty())
+            continue;
+        const QString wartosc = Formatuj("%s;%s", w[kSkala], w[kPrecyzja]);
+        auto it = std::find_if(tabela.begin(), tabela.end(), [&w](const SkaleMapy::Wiersz &l) {
+            return l.first.compare(w[kZoom], Qt::CaseInsensitive) == 0;
+        });
+        if (it != tabela.end())
+            it->second = wartosc;
+        else
+            tabela.append({w[kZoom], wartosc});
+    }
+    skale.ustaw(tabela);
+}
+
+QByteArray ModelSkal::NaCSV() const {
+    QString wynik;
+    for (const Wiersz &w : m_wiersze) {
+        if (w[kZoom].isEmpty() && w[kSkala].isEmpty() && w[kPrecyzja].isEmpty())
+            continue;
+        wynik += komorkaCSV(w[kZoom]) + u',' + komorkaCSV(w[kSkala]) + u',' +
+                 komorkaCSV(w[kPrecyzja]) + u'\n';
+    }
+    return wynik.toUtf8();
+}
+
+bool ModelSkal::ZCSV(const QByteArray &dane) {
+    const QString tekst = tekstCSV(dane);
+    QList<Wiersz> wiersze;
+    bool uzyteczny = false;
+    for (const QStringList &pola : rozbierzCSV(tekst, ogranicznik(tekst))) {
+        if (pola.size() == 1 && pola[0].trimmed().isEmpty())
+            continue;
+        Wiersz w{pola.value(0).trimmed(), pola.value(1).trimmed(), pola.value(2).trimmed()};
+        uzyteczny = uzyteczny || (!w[kZoom].isEmpty() && !w[kSkala].isEmpty());
+        wiersze.append(std::move(w));
+    }
+    if (!uzyteczny)
+        return false;
+    zastap(std::move(wiersze));
+    return true;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <array>
+
+class SkaleMapy;
+
+// The map-scale table as the options dialog edits it: rows of zoom, scale and precision texts,
+// always at least one (empty) row. Texts are kept as typed; the lookups of the table read a
+// non-number as 0.
+class ModelSkal : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Kolumna { kZoom = 0, kSkala, kPrecyzja, LiczbaKolumn };
+
+    explicit ModelSkal(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
+
+    QString tekst(int wiersz, int kolumna) const;
+    int DodajWiersz();
+
+    // The rows from the table (each line's zoom with the values the lookups give for it), then
+    // sorted. Returns the number of swaps of the sort.
+    int WczytajTabeleSkal(const SkaleMapy &skale);
+    // A stable exchange sort by zoom (0 for a non-number); each swap is reported by
+    // `zamiana()`. Returns the number of swaps.
+    int SortujSkale();
+    // Drops the rows whose zoom or scale is empty (blanks are not empty); one empty row stays.
+    void UsunNiepelneSkale();
+    // Incomplete rows dropped, then the table replaced by the rows in their order; a zoom that
+    // comes again keeps the first row's place with the later row's values.
+    void ZapiszTabeleSkal(SkaleMapy &skale);
+
+    // The rows as UTF-8 CSV: zoom, scale and precision separated by commas, quoted where needed.
+    QByteArray NaCSV() const;
+    // Replaces the rows by those of a CSV file (delimiter ",", ";" or tab found from the first
+    // lines; quotes; UTF-8 with or without the byte-order mark, or code page 1250). Returns false
+    // and keeps the rows when the file has no row with a zoom and a scale.
+    bool ZCSV(const QByteArray &dane);
+
+signals:
+    void zamiana(); // two rows swapped by the sort: the open document counts as changed
+
+private:
+    using Wiersz = std::array<QString, LiczbaKolumn>;
+    void zastap(QList<Wiersz> wiersze);
+    QList<Wiersz> m_wiersze;
+};

@@ -1,0 +1,165 @@
+#include "map/skalemapy.h"
+#include "map/tabelaskal.h"
+#include "testsupport.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+// Rows as "zoom/scale/precision".
+QStringList wiersze(const ModelSkal &m) {
+    QStringList w;
+    for (int r = 0; r < m.rowCount(); ++r)
+        w << m.tekst(r, 0) + u'/' + m.tekst(r, 1) + u'/' + m.tekst(r, 2);
+    return w;
+}
+
+void wpisz(ModelSkal &m, const QStringList &rows) {
+    for (int r = 0; r < rows.size(); ++r) {
+        const int w = r < m.rowCount() ? r : m.DodajWiersz();
+        const QStringList c = rows[r].split(u'/');
+        for (int k = 0; k < 3; ++k)
+            m.setData(m.index(w, k), c.value(k));
+    }
+}
+} // namespace
+
+class TestTabelaSkal : public QObject {
+    Q_OBJECT
+private slots:
+    void domyslnaTabela();
+    void sortowanie_data();
+    void sortowanie();
+    void zapisTabeli_data();
+    void zapisTabeli();
+    void csvObieg();
+    void csvOdczyt_data();
+    void csvOdczyt();
+    void csvDuze();
+};
+
+void TestTabelaSkal::domyslnaTabela() {
+    SkaleMapy s;
+    s.ustaw(SkaleMapy::domyslne());
+    ModelSkal m;
+    QSignalSpy zamiany(&m, &ModelSkal::zamiana);
+    QCOMPARE(m.WczytajTabeleSkal(s), 0);
+    QCOMPARE(m.rowCount(), 11);
+    QCOMPARE(wiersze(m).first(), QStringLiteral("10/1250/7"));
+    QCOMPARE(wiersze(m).last(), QStringLiteral("20/1280000/7"));
+    QVERIFY(zamiany.isEmpty());
+}
+
+void TestTabelaSkal::sortowanie_data() {
+    QTest::addColumn<QStringList>("przed");
+    QTest::addColumn<QStringList>("po");
+    QTest::addColumn<int>("zamian");
+    QTest::newRow("sorted") << QStringList{"10/1/7", "11/2/7"} << QStringList{"10/1/7", "11/2/7"}
+                            << 0;
+    QTest::newRow("out of order, swaps counted") << QStringList{"20/3/7", "10/1/7", "15/2/7"}
+                                                 << QStringList{"10/1/7", "15/2/7", "20/3/7"} << 2;
+    QTest::newRow("equal zooms keep their order") << QStringList{"15/b/1", "12/x/1", "15/a/1"}
+                                                  << QStringList{"12/x/1", "15/b/1", "15/a/1"} << 1;
+    QTest::newRow("a non-number sorts as 0")
+        << QStringList{"5/1/1", "abc/2/2"} << QStringList{"abc/2/2", "5/1/1"} << 1;
+}
+
+void TestTabelaSkal::sortowanie() {
+    QFETCH(QStringList, przed);
+    ModelSkal m;
+    wpisz(m, przed);
+    QSignalSpy zamiany(&m, &ModelSkal::zamiana);
+    QTEST(m.SortujSkale(), "zamian");
+    QTEST(wiersze(m), "po");
+    QFETCH(int, zamian);
+    QCOMPARE(int(zamiany.size()), zamian);
+}
+
+void TestTabelaSkal::zapisTabeli_data() {
+    QTest::addColumn<QStringList>("siatka");
+    QTest::addColumn<QStringList>("tabela"); // "zoom=value" in stored order
+    QTest::addColumn<QStringList>("zostaje");
+    QTest::newRow("zoom 9 appended is stored last")
+        << QStringList{"10/1250/7", "11/2500/7", "9/625/7"}
+        << QStringList{"10=1250;7", "11=2500;7", "9=625;7"}
+        << QStringList{"10/1250/7", "11/2500/7", "9/625/7"};
+    QTest::newRow("empty scale removed") << QStringList{"10/1250/7", "12//7"}
+                                         << QStringList{"10=1250;7"} << QStringList{"10/1250/7"};
+    QTest::newRow("two rows of zoom 15: the first place, the later values")
+        << QStringList{"15/a/1", "16/c/3", "15/b/2"} << QStringList{"15=b;2", "16=c;3"}
+        << QStringList{"15/a/1", "16/c/3", "15/b/2"};
+    QTest::newRow("blanks are not empty, texts as typed")
+        << QStringList{" /x/y"} << QStringList{" =x;y"} << QStringList{" /x/y"};
+    QTest::newRow("the last row emptied stays, empty")
+        << QStringList{"10//"} << QStringList{} << QStringList{"//"};
+}
+
+void TestTabelaSkal::zapisTabeli() {
+    QFETCH(QStringList, siatka);
+    ModelSkal m;
+    wpisz(m, siatka);
+    SkaleMapy s;
+    s.ustaw(SkaleMapy::domyslne());
+    m.ZapiszTabeleSkal(s);
+    QStringList tabela;
+    for (const auto &l : s.wiersze())
+        tabela << l.first + u'=' + l.second;
+    QTEST(tabela, "tabela");
+    QTEST(wiersze(m), "zostaje");
+}
+
+void TestTabelaSkal::csvObieg() {
+    ModelSkal m;
+    wpisz(m, {"10/1250/7", "11/25,00/skala \"ąę\"", "12/5000/"});
+    const QByteArray csv = m.NaCSV();
+    QCOMPARE(csv,
+             QStringLiteral("10,1250,7\n11,\"25,00\",\"skala \"\"ąę\"\"\"\n12,5000,\n").toUtf8());
+    ModelSkal z;
+    QVERIFY(z.ZCSV(csv));
+    QCOMPARE(wiersze(z), wiersze(m));
+}
+
+void TestTabelaSkal::csvOdczyt_data() {
+    QTest::addColumn<QByteArray>("plik");
+    QTest::addColumn<QStringList>("wynik"); // empty: refused, the rows stay
+    QTest::newRow("semicolons") << QByteArray("10;1250;7\r\n11;2500;7\r\n")
+                                << QStringList{"10/1250/7", "11/2500/7"};
+    QTest::newRow("tabs") << QByteArray("10\t1250\t7\n") << QStringList{"10/1250/7"};
+    QTest::newRow("quoted cell with the delimiter")
+        << QByteArray("\"1,5\",2,3\n") << QStringList{"1,5/2/3"};
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF"
+                                                   "10,1,2\n")
+                                     << QStringList{"10/1/2"};
+    QTest::newRow("code page 1250")
+        << QByteArray("10,1,\xB3\xB9ka\n") << QStringList{QStringLiteral("10/1/łąka")};
+    QTest::newRow("more cells ignored, fewer empty")
+        << QByteArray("10,1,2,3,4\n11,5\n") << QStringList{"10/1/2", "11/5/"};
+    QTest::newRow("no usable row") << QByteArray("tylko tekst\n\n") << QStringList{};
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+    QTest::newRow("binary junk") << QByteArray("\x00\xFF\x01", 3) << QStringList{};
+}
+
+void TestTabelaSkal::csvOdczyt() {
+    QFETCH(QByteArray, plik);
+    QFETCH(QStringList, wynik);
+    ModelSkal m;
+    wpisz(m, {"1/2/3"});
+    QCOMPARE(m.ZCSV(plik), !wynik.isEmpty());
+    QCOMPARE(wiersze(m), wynik.isEmpty() ? QStringList{"1/2/3"} : wynik);
+}
+
+void TestTabelaSkal::csvDuze() {
+    QByteArray duzo;
+    for (int i = 0; i < 10000; ++i)
+        duzo += QByteArray::number(i) + ",1,2\n";
+    ModelSkal m;
+    QVERIFY(m.ZCSV(duzo));
+    QCOMPARE(m.rowCount(), 10000);
+    const QByteArray linia = "7," + QByteArray(1024 * 1024, 'x') + ",1\n";
+    QVERIFY(m.ZCSV(linia));
+    QCOMPARE(m.rowCount(), 1);
+    QCOMPARE(m.tekst(0, 1).size(), 1024 * 1024);
+}
+
+QTEST_GUILESS_MAIN(TestTabelaSkal)
+#include "tst_tabelaskal.moc"
