@@ -2,6 +2,7 @@
 #include "app/instancja.h"
 #include "app/ui/form1velm.h"
 #include "app/wsadowe.h"
+#include "options/ui/formopcje.h"
 #include "points/ui/formpunktreczny.h"
 #include "points/ui/formpunktyem.h"
 #include "shell/foldery.h"
@@ -108,6 +109,7 @@ int main(int argc, char *argv[]) {
     dm.ustawWlasciciela(&okno);
     // The other windows, in their fixed order; all exist before the first show of the main window.
     TForm_PunktyEM punktyEM(okno.dokument(), &okno);
+    TForm_Opcje opcje(okno.konfiguracja(), okno.dokument(), &okno);
     TForm_OProgramie oProgramie(&okno);
     TForm_PunktReczny punktReczny(okno.dokument(), &okno);
     QObject::connect(&punktyEM, &TForm_PunktyEM::odswiezArkusz, &okno, [&okno] {

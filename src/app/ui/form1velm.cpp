@@ -3,6 +3,7 @@
 #include "about/ui/formoprogramie.h"
 #include "geo/geodezja.h"
 #include "map/nawigacja.h"
+#include "options/ui/formopcje.h"
 #include "output/eksportobrazu.h"
 #include "points/modelpunktow.h"
 #include "points/ui/formpunktreczny.h"
@@ -301,6 +302,20 @@ void TForm_1VELM::zbudujAkcje() {
         ukryjDymek();
         OdswiezAkcje();
     });
+    connect(akcja("aOpcje"), &QAction::triggered, this, [this] {
+        if (Form_Opcje)
+            Form_Opcje->PokazOpcje();
+        // Whichever way it closed: the sheet, the settings file, the zoom range, the actions.
+        if (m_dokument.Etap() == 2)
+            OdswiezArkusz();
+        try {
+            ZapiszUstawienia();
+        } catch (const OrvelloBlad &b) {
+            DM->Komunikat(b.komunikat(), TDM::IkonaBlad, TDM::PrzyciskOK);
+        }
+        UstawZakresZoom();
+        OdswiezAkcje();
+    });
     connect(akcja("aOProgramie"), &QAction::triggered, this, [this] {
         if (Form_OProgramie)
             Form_OProgramie->exec();
@@ -596,8 +611,7 @@ void TForm_1VELM::pokazDymek(const QString &tekst, QPoint ekran) {
 bool TForm_1VELM::PytajOZapis() {
     if (!m_dokument.Zmiany())
         return true;
-    const int wynik = DM->Komunikat(QStringLiteral("Czy zapisać zmiany?"), TDM::IkonaPytanie,
-                                    TDM::PrzyciskTak | TDM::PrzyciskNie | TDM::PrzyciskAnuluj);
+    const int wynik = DM->PytajOZapisZmian();
     // "Tak" goes on only when the document really was saved: a cancelled file dialog or a failed
     // write must not let New, Open or closing throw the work away.
     if (wynik == TDM::WynikTak)

@@ -194,9 +194,7 @@ void TForm_PunktReczny::reject() {
 bool TForm_PunktReczny::PytajOZapis() {
     if (!Zmiany)
         return true;
-    const int odp = DM ? DM->Komunikat(QStringLiteral("Czy zapisać zmiany?"), TDM::IkonaPytanie,
-                                       TDM::PrzyciskTak | TDM::PrzyciskNie | TDM::PrzyciskAnuluj)
-                       : int(TDM::WynikNie);
+    const int odp = DM ? DM->PytajOZapisZmian() : int(TDM::WynikNie);
     if (odp == TDM::WynikTak) {
         ZapiszPola();
         setResult(Accepted);

@@ -5,6 +5,7 @@
 #include "project/dokument.h"
 #include "shell/serwisy.h"
 #include "shell/tekst.h"
+#include "widgets/delegatbiezacej.h"
 #include "widgets/ikony.h"
 
 #include <QAction>
@@ -28,10 +29,10 @@ int calkowita(const QString &t) {
 }
 
 // The integer editor of the azimuth and distance cells; reports each finished edit.
-class EdytorLiczb : public QStyledItemDelegate {
+class EdytorLiczb : public DelegatBiezacejKomorki {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using DelegatBiezacejKomorki::DelegatBiezacejKomorki;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &o,
                           const QModelIndex &i) const override {
         auto *e = qobject_cast<QLineEdit *>(QStyledItemDelegate::createEditor(parent, o, i));
@@ -42,13 +43,9 @@ public:
         return e;
     }
     void initStyleOption(QStyleOptionViewItem *o, const QModelIndex &i) const override {
-        QStyledItemDelegate::initStyleOption(o, i);
+        DelegatBiezacejKomorki::initStyleOption(o, i);
         if (i.column() == ModelPunktow::kNr) // the fixed column looks like the header
             o->backgroundBrush = o->palette.button();
-        // The active cell is bold, whether or not the grid has the focus.
-        const auto *widok = qobject_cast<const QAbstractItemView *>(parent());
-        if (widok && i == widok->currentIndex())
-            o->font.setBold(true);
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &i) const override {

@@ -70,6 +70,11 @@ public:
     int Komunikat(const QString &tresc, int ikona, int przyciski, const QString &instrukcja = {},
                   const QString &weryfikacja = {}, const QString &dodatkowePrzyciski = {},
                   const QString &rozwiniety = {});
+    // "Czy zapisać zmiany?" with Yes, No and Cancel: the unsaved-changes question of every window.
+    int PytajOZapisZmian() {
+        return Komunikat(QStringLiteral("Czy zapisać zmiany?"), IkonaPytanie,
+                         PrzyciskTak | PrzyciskNie | PrzyciskAnuluj);
+    }
     // Logs the report and, when asked, shows it as an error with the instruction "Błąd: " + tag.
     void ZglosBlad(const QString &miejsce, const QString &komunikat, const QString &opis,
                    bool pokaz);

@@ -1,0 +1,409 @@
+#include "formopcje.h"
+
+#include "map/szablonyurl.h"
+#include "map/tabelaskal.h"
+#include "project/dokument.h"
+#include "project/konfiguracja.h"
+#include "shell/serwisy.h"
+#include "shell/tekst.h"
+#include "shell/ui/dm.h"
+#include "widgets/delegatbiezacej.h"
+#include "widgets/ikony.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSaveFile>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TForm_Opcje *Form_Opcje = nullptr;
+
+namespace {
+
+const char *const kStrony[] = {"tsNawigacja", "tsSkaleMapy", "tsEksport", "tsInne"};
+const char *const kNazwyStron[] = {"Nawigacja", "Skale mapy", "Eksport", "Inne"};
+const QString kFiltrCSV = QStringLiteral("Pliki CSV (*.csv);;Wszystkie pliki (*)");
+
+QString stopnie(float v) {
+    return FormatTDM::liczba(double(v), 5).remove(QChar(0x00A0));
+}
+
+// A real number typed with "." or ","; the previous value when the text is none.
+float odczytajStopnie(const QLineEdit *e, float poprzednia) {
+    double v = 0;
+    return Liczby::naRzeczywista(e->text(), v) ? float(v) : poprzednia;
+}
+
+} // namespace
+
+TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, QWidget *parent)
+    : QDialog(parent), m_konfiguracja(konfiguracja), m_dokument(dokument) {
+    if (!Form_Opcje)
+        Form_Opcje = this;
+    setObjectName(QStringLiteral("Form_Opcje"));
+    setWindowTitle(QStringLiteral("Opcje"));
+    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+    resize(644, 352);
+
+    TV1 = new QTreeWidget(this);
+    TV1->setObjectName(QStringLiteral("TV1"));
+    TV1->setHeaderHidden(true);
+    TV1->setRootIsDecorated(false);
+    TV1->setFixedWidth(144);
+    TV1->setStyleSheet(QStringLiteral(
+        "QTreeWidget::item:selected:active { background: rgb(135,206,235); color: black; }"
+        "QTreeWidget::item:selected:!active { background: rgb(192,192,192); color: black; }"));
+    for (const char *n : kNazwyStron)
+        TV1->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::fromUtf8(n)}));
+
+    naglowek = new QLabel(this);
+    naglowek->setObjectName(QStringLiteral("AdvPanel2"));
+    naglowek->setMinimumHeight(30);
+    naglowek->setStyleSheet(
+        QStringLiteral("QLabel { color: white; font-weight: bold; padding-left: 8px; background: "
+                       "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(0,192,193), stop:1 "
+                       "rgb(0,128,128)); }"));
+    AdvPageControl1 = new QStackedWidget(this);
+    AdvPageControl1->setObjectName(QStringLiteral("AdvPageControl1"));
+
+    // Nawigacja
+    auto *nawigacja = new QWidget;
+    nawigacja->setObjectName(QLatin1String(kStrony[0]));
+    auto *grupaMapa = new QGroupBox(QStringLiteral("Nawigacja"), nawigacja);
+    AdvComboBox1 = new QComboBox(grupaMapa);
+    AdvComboBox1->setObjectName(QStringLiteral("AdvComboBox1"));
+    AdvComboBox1->setEditable(true);
+    AdvComboBox1->addItems(SzablonyURL());
+    AdvComboBox1->setMinimumContentsLength(40);
+    auto *fMapa = new QFormLayout(grupaMapa);
+    fMapa->addRow(QStringLiteral("Mapa:"), AdvComboBox1);
+    auto *grupaDomyslne = new QGroupBox(QStringLiteral("Parametry domyślne"), nawigacja);
+    AdvEdit1 = new QLineEdit(grupaDomyslne);
+    AdvEdit1->setObjectName(QStringLiteral("AdvEdit1"));
+    AdvEdit2 = new QLineEdit(grupaDomyslne);
+    AdvEdit2->setObjectName(QStringLiteral("AdvEdit2"));
+    // Real numbers only: degrees with a point or a comma.
+    for (QLineEdit *e : {AdvEdit1, AdvEdit2})
+        e->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("-?\\d{0,3}([.,]\\d{0,7})?")), e));
+    AdvSpinEdit1 = new QSpinBox(grupaDomyslne);
+    AdvSpinEdit1->setObjectName(QStringLiteral("AdvSpinEdit1"));
+    AdvSpinEdit1->setRange(0, 50);
+    auto *fDomyslne = new QFormLayout(grupaDomyslne);
+    fDomyslne->addRow(QStringLiteral("N:"), AdvEdit1);
+    fDomyslne->addRow(QStringLiteral("E:"), AdvEdit2);
+    fDomyslne->addRow(QStringLiteral("Zoom:"), AdvSpinEdit1);
+    auto *vNawigacja = new QVBoxLayout(nawigacja);
+    vNawigacja->addWidget(grupaMapa);
+    vNawigacja->addWidget(grupaDomyslne);
+    vNawigacja->addStretch();
+
+    // Skale mapy
+    auto *skaleStrona = new QWidget;
+    skaleStrona->setObjectName(QLatin1String(kStrony[1]));
+    auto *pasek = new QToolBar(skaleStrona);
+    pasek->setObjectName(QStringLiteral("AdvPanel3"));
+    pasek->setIconSize(QSize(16, 16));
+    auto przycisk = [&](const char *nazwa, const QString &podpowiedz, const QIcon &ikona,
+                        bool napis) {
+        QAction *a = pasek->addAction(ikona, podpowiedz);
+        a->setObjectName(QLatin1String(nazwa));
+        a->setToolTip(podpowiedz);
+        if (napis)
+            pasek->widgetForAction(a)->setProperty("toolButtonStyle",
+                                                   int(Qt::ToolButtonTextBesideIcon));
+        return a;
+    };
+    QAction *dodaj = przycisk(
+        "btnSkalaMapyDODAJ", QStringLiteral("Dodaj"),
+        Ikona(QStringLiteral("list-add"), QStringLiteral("+"), QColor(40, 140, 70)), false);
+    QAction *usun = przycisk(
+        "btnSkalaMapyUSUN", QStringLiteral("Usuń"),
+        Ikona(QStringLiteral("list-remove"), QStringLiteral("−"), QColor(190, 50, 40)), false);
+    pasek->addSeparator();
+    QAction *sortuj = przycisk(
+        "btnSkalaMapySORTUJ", QStringLiteral("Sortuj"),
+        Ikona(QStringLiteral("view-sort-ascending"), QStringLiteral("↓"), QColor(100, 100, 110)),
+        true);
+    pasek->addSeparator();
+    QAction *zapisz = przycisk(
+        "btnSkalaMapyZAPISZ", QStringLiteral("Zapisz do pliku CSV"),
+        Ikona(QStringLiteral("document-save"), QStringLiteral("Z"), QColor(40, 100, 180)), false);
+    QAction *otworz = przycisk(
+        "btnSkalaMapyOTWORZ", QStringLiteral("Otwórz z pliku CSV"),
+        Ikona(QStringLiteral("document-open"), QStringLiteral("O"), QColor(40, 100, 180)), false);
+    pasek->addSeparator();
+    skale = new ModelSkal(this);
+    SG1 = new QTableView(skaleStrona);
+    SG1->setObjectName(QStringLiteral("SG1"));
+    SG1->setModel(skale);
+    SG1->setItemDelegate(new DelegatBiezacejKomorki(SG1));
+    SG1->verticalHeader()->hide();
+    SG1->horizontalHeader()->setDefaultSectionSize(120);
+    SG1->setSelectionMode(QAbstractItemView::SingleSelection);
+    SG1->setStyleSheet(QStringLiteral(
+        "QTableView { selection-color: black; selection-background-color: rgb(192,192,192); }"
+        "QTableView:focus { selection-background-color: rgb(135,206,235); }"));
+    auto *vSkale = new QVBoxLayout(skaleStrona);
+    vSkale->setContentsMargins(0, 0, 0, 0);
+    vSkale->addWidget(pasek);
+    vSkale->addWidget(SG1);
+
+    // Eksport
+    auto *eksport = new QWidget;
+    eksport->setObjectName(QLatin1String(kStrony[2]));
+    auto *grupaEksport = new QGroupBox(QStringLiteral("Eksport do XML"), eksport);
+    AdvComboBox2 = new QComboBox(grupaEksport);
+    AdvComboBox2->setObjectName(QStringLiteral("AdvComboBox2"));
+    AdvComboBox2->addItems(
+        {QStringLiteral("Brak"), QStringLiteral("Stopka"), QStringLiteral("Tekst")});
+    RichEdit1 = new QPlainTextEdit(grupaEksport);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    auto *vEksport = new QVBoxLayout(grupaEksport);
+    auto *fStopka = new QFormLayout;
+    fStopka->addRow(QStringLiteral("Stopka:"), AdvComboBox2);
+    vEksport->addLayout(fStopka);
+    vEksport->addWidget(new QLabel(QStringLiteral("Tekst stopki:"), grupaEksport));
+    vEksport->addWidget(RichEdit1);
+    auto *vE = new QVBoxLayout(eksport);
+    vE->addWidget(grupaEksport);
+
+    // Inne
+    auto *inne = new QWidget;
+    inne->setObjectName(QLatin1String(kStrony[3]));
+    auto *grupaObliczenia = new QGroupBox(QStringLiteral("Obliczenia"), inne);
+    AdvSpinEdit2 = new QDoubleSpinBox(grupaObliczenia);
+    AdvSpinEdit2->setObjectName(QStringLiteral("AdvSpinEdit2"));
+    AdvSpinEdit2->setDecimals(2);
+    AdvSpinEdit2->setSingleStep(0.1);
+    // The radius divides every distance: 0 or less can never be entered.
+    AdvSpinEdit2->setRange(1.0, 100000.0);
+    btnDefPromienZiemi = new QPushButton(QStringLiteral("6392,50"), grupaObliczenia);
+    btnDefPromienZiemi->setObjectName(QStringLiteral("btnDefPromienZiemi"));
+    btnDefPromienZiemi->setToolTip(QStringLiteral("Ustaw domyślny promień Ziemi"));
+    auto *hPromien = new QHBoxLayout;
+    hPromien->addWidget(AdvSpinEdit2);
+    hPromien->addWidget(btnDefPromienZiemi);
+    auto *fInne = new QFormLayout(grupaObliczenia);
+    fInne->addRow(QStringLiteral("Promień Ziemi [km]:"), hPromien);
+    auto *vInne = new QVBoxLayout(inne);
+    vInne->addWidget(grupaObliczenia);
+    vInne->addStretch();
+
+    for (QWidget *s : {nawigacja, skaleStrona, eksport, inne})
+        AdvPageControl1->addWidget(s);
+
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
+    btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
+    for (QPushButton *b : {btnOK, btnAnuluj}) {
+        b->setMinimumSize(97, 25);
+        b->setAutoDefault(false);
+    }
+    auto *prawa = new QVBoxLayout;
+    prawa->setSpacing(0);
+    prawa->addWidget(naglowek);
+    prawa->addWidget(AdvPageControl1);
+    auto *srodek = new QHBoxLayout;
+    srodek->addWidget(TV1);
+    srodek->addLayout(prawa, 1);
+    auto *dol = new QHBoxLayout;
+    dol->addStretch();
+    dol->addWidget(btnOK);
+    dol->addWidget(btnAnuluj);
+    auto *uklad = new QVBoxLayout(this);
+    uklad->addLayout(srodek, 1);
+    uklad->addLayout(dol);
+
+    connect(TV1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *w) {
+        if (w)
+            pokazStrone(TV1->indexOfTopLevelItem(w));
+    });
+    connect(AdvComboBox1, &QComboBox::currentTextChanged, this, &TForm_Opcje::ZmianyNaTRUE);
+    for (QLineEdit *e : {AdvEdit1, AdvEdit2})
+        connect(e, &QLineEdit::textChanged, this, &TForm_Opcje::ZmianyNaTRUE);
+    connect(AdvSpinEdit1, &QSpinBox::valueChanged, this, &TForm_Opcje::ZmianyNaTRUE);
+    connect(AdvSpinEdit2, &QDoubleSpinBox::valueChanged, this, &TForm_Opcje::ZmianyNaTRUE);
+    connect(RichEdit1, &QPlainTextEdit::textChanged, this, &TForm_Opcje::ZmianyNaTRUE);
+    connect(skale, &ModelSkal::dataChanged, this, &TForm_Opcje::ZmianyNaTRUE);
+    // Every swap of the sort marks the open project, as the table it shows has changed order.
+    connect(skale, &ModelSkal::zamiana, &m_dokument, &Dokument::OznaczZmiany);
+    connect(AdvComboBox2, &QComboBox::currentIndexChanged, this, [this](int i) {
+        RichEdit1->setEnabled(i != 0);
+        Zmiany = true;
+    });
+    connect(btnDefPromienZiemi, &QPushButton::clicked, this,
+            [this] { AdvSpinEdit2->setValue(6392.5); });
+    connect(dodaj, &QAction::triggered, this, [this] {
+        zakonczEdycje();
+        const int w = skale->DodajWiersz();
+        SG1->setCurrentIndex(skale->index(w, 0));
+        SG1->setFocus();
+        Zmiany = true;
+    });
+    connect(usun, &QAction::triggered, this, [this] {
+        zakonczEdycje();
+        UsunWiersz(*skale, std::max(SG1->currentIndex().row(), 0));
+        SG1->setFocus();
+        Zmiany = true;
+    });
+    connect(sortuj, &QAction::triggered, this, [this] {
+        zakonczEdycje();
+        skale->UsunNiepelneSkale();
+        skale->SortujSkale();
+        SG1->setFocus();
+        Zmiany = true;
+    });
+    connect(zapisz, &QAction::triggered, this, &TForm_Opcje::btnSkalaMapyZAPISZ_OnClick);
+    connect(otworz, &QAction::triggered, this, &TForm_Opcje::btnSkalaMapyOTWORZ_OnClick);
+    connect(btnOK, &QPushButton::clicked, this, [this] {
+        zakonczEdycje();
+        ZapiszOpcje();
+        done(Accepted);
+    });
+    connect(btnAnuluj, &QPushButton::clicked, this, &TForm_Opcje::reject);
+}
+
+TForm_Opcje::~TForm_Opcje() {
+    if (Form_Opcje == this)
+        Form_Opcje = nullptr;
+}
+
+void TForm_Opcje::PokazOpcje(const QString &strona) {
+    StronaStartowa = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (strona == QLatin1String(kStrony[i]))
+            StronaStartowa = i;
+    }
+    WczytajOpcje();
+    TV1->setCurrentItem(TV1->topLevelItem(StronaStartowa));
+    pokazStrone(StronaStartowa);
+    TV1->setFocus();
+    exec();
+}
+
+void TForm_Opcje::pokazStrone(int indeks) {
+    QTreeWidgetItem *w = TV1->topLevelItem(indeks);
+    if (!w)
+        return;
+    naglowek->setText(w->text(0));
+    AdvPageControl1->setCurrentIndex(indeks);
+}
+
+void TForm_Opcje::zakonczEdycje() {
+    // Moving the focus away ends an open cell edit and commits it.
+    QWidget *fokus = QApplication::focusWidget();
+    if (fokus && fokus != SG1 && SG1->isAncestorOf(fokus))
+        SG1->setFocus();
+}
+
+void TForm_Opcje::WczytajOpcje() {
+    const Ustawienia &u = m_konfiguracja.Opcje;
+    AdvComboBox1->setCurrentText(u.DefMapaURL);
+    AdvEdit1->setText(stopnie(u.DefWspolN));
+    AdvEdit2->setText(stopnie(u.DefWspolE));
+    AdvSpinEdit1->setValue(u.DefZoom);
+    skale->WczytajTabeleSkal(m_konfiguracja.Skale);
+    AdvComboBox2->setCurrentIndex(std::clamp(u.TypStopki, 0, 2));
+    RichEdit1->setPlainText(u.StopkaStrony.join(u'\n'));
+    RichEdit1->setEnabled(AdvComboBox2->currentIndex() != 0);
+    AdvSpinEdit2->setValue(double(u.PromZiemi));
+    Zmiany = false;
+}
+
+void TForm_Opcje::ZapiszOpcje() {
+    Ustawienia &u = m_konfiguracja.Opcje;
+    u.DefMapaURL = AdvComboBox1->currentText();
+    // The open project takes the template at once, without counting as changed.
+    m_dokument.WzorURL = u.DefMapaURL;
+    u.DefWspolN = odczytajStopnie(AdvEdit1, u.DefWspolN);
+    u.DefWspolE = odczytajStopnie(AdvEdit2, u.DefWspolE);
+    u.DefZoom = AdvSpinEdit1->value();
+    skale->ZapiszTabeleSkal(m_konfiguracja.Skale);
+    u.TypStopki = AdvComboBox2->currentIndex();
+    u.StopkaStrony = TekstNaStopke(RichEdit1->toPlainText());
+    u.PromZiemi = float(AdvSpinEdit2->value());
+    Zmiany = false;
+}
+
+void TForm_Opcje::btnSkalaMapyZAPISZ_OnClick() {
+    zakonczEdycje();
+    // A new file may be named here (the save dialog must not insist on an existing one).
+    const QString plik = DM->WybierzPlik(
+        {true, QStringLiteral("SkaleMapy.csv"), kFiltrCSV, QStringLiteral("csv"), {}});
+    if (plik.isEmpty())
+        return;
+    QSaveFile f(plik);
+    const QByteArray dane = skale->NaCSV();
+    if (!f.open(QIODevice::WriteOnly) || f.write(dane) != dane.size() || !f.commit())
+        DM->Komunikat(QStringLiteral("Nie można zapisać pliku %1: %2").arg(plik, f.errorString()),
+                      TDM::IkonaBlad, TDM::PrzyciskOK);
+}
+
+void TForm_Opcje::btnSkalaMapyOTWORZ_OnClick() {
+    zakonczEdycje();
+    const QString plik = DM->WybierzPlik({false, {}, kFiltrCSV, QStringLiteral("csv"), {}});
+    if (plik.isEmpty())
+        return;
+    QFile f(plik);
+    if (!f.open(QIODevice::ReadOnly)) {
+        DM->Komunikat(QStringLiteral("Nie można odczytać pliku %1: %2").arg(plik, f.errorString()),
+                      TDM::IkonaBlad, TDM::PrzyciskOK);
+        return;
+    }
+    if (!skale->ZCSV(f.readAll()))
+        DM->Komunikat(QStringLiteral("Plik %1 nie zawiera tabeli skal: potrzebny jest wiersz "
+                                     "z zoomem i skalą.")
+                          .arg(plik),
+                      TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
+}
+
+void TForm_Opcje::reject() {
+    Zmiany = false;
+    QDialog::reject();
+}
+
+bool TForm_Opcje::PytajOZapis() {
+    if (!Zmiany)
+        return true;
+    const int odp = DM->PytajOZapisZmian();
+    if (odp == TDM::WynikTak) {
+        ZapiszOpcje();
+        setResult(Accepted);
+        return true;
+    }
+    if (odp == TDM::WynikNie) {
+        Zmiany = false;
+        setResult(Rejected);
+        return true;
+    }
+    return false;
+}
+
+void TForm_Opcje::closeEvent(QCloseEvent *e) {
+    zakonczEdycje();
+    setResult(Rejected);
+    if (!PytajOZapis()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    done(result());
+}

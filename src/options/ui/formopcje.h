@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDialog>
+
+class Dokument;
+class Konfiguracja;
+class ModelSkal;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class QTableView;
+class QTreeWidget;
+
+// The options dialog: default map template, reference point and zoom, the map-scale table, the
+// export footer and the Earth radius. It edits the configuration; on OK the open document also
+// takes the map template (without counting as changed). Modal; one instance for the run.
+class TForm_Opcje : public QDialog {
+    Q_OBJECT
+public:
+    TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, QWidget *parent = nullptr);
+    ~TForm_Opcje() override;
+
+    // Shows the dialog modally on the page named (the first page for an unknown name).
+    void PokazOpcje(const QString &strona = {});
+
+    void WczytajOpcje();
+    void ZapiszOpcje();
+
+    bool Zmiany = false;
+
+    QTreeWidget *TV1 = nullptr;
+    QLabel *naglowek = nullptr;
+    QStackedWidget *AdvPageControl1 = nullptr;
+    QComboBox *AdvComboBox1 = nullptr; // map template
+    QLineEdit *AdvEdit1 = nullptr;     // default latitude
+    QLineEdit *AdvEdit2 = nullptr;     // default longitude
+    QSpinBox *AdvSpinEdit1 = nullptr;  // default zoom
+    QTableView *SG1 = nullptr;         // the map-scale table
+    ModelSkal *skale = nullptr;
+    QComboBox *AdvComboBox2 = nullptr; // footer kind
+    QPlainTextEdit *RichEdit1 = nullptr;
+    QDoubleSpinBox *AdvSpinEdit2 = nullptr; // Earth radius
+    QPushButton *btnDefPromienZiemi = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnAnuluj = nullptr;
+
+public slots:
+    void reject() override; // "Anuluj" and Escape: nothing stored, no question
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    bool PytajOZapis();
+    void ZmianyNaTRUE() { Zmiany = true; }
+    void pokazStrone(int indeks);
+    void zakonczEdycje();
+    void btnSkalaMapyZAPISZ_OnClick();
+    void btnSkalaMapyOTWORZ_OnClick();
+
+    Konfiguracja &m_konfiguracja;
+    Dokument &m_dokument;
+    int StronaStartowa = 0;
+};
+
+extern TForm_Opcje *Form_Opcje;
