@@ -171,23 +171,23 @@ namespace detail {
 namespace {
 // Numbers are written by the C library in the "C" locale of this thread, so that the user's
 // regional decimal comma never reaches a text of the program.
+// Switches this thread to the "C" numeric locale for as long as it lives. The locale object is
+// made once for the run.
 class LocaleC {
 public:
-    LocaleC() : m_c(newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr))) {
-        if (m_c)
-            m_poprzedni = uselocale(m_c);
+    LocaleC() {
+        static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+        if (c)
+            m_poprzedni = uselocale(c);
     }
     ~LocaleC() {
-        if (m_c) {
+        if (m_poprzedni)
             uselocale(m_poprzedni);
-            freelocale(m_c);
-        }
     }
     LocaleC(const LocaleC &) = delete;
     LocaleC &operator=(const LocaleC &) = delete;
 
 private:
-    locale_t m_c;
     locale_t m_poprzedni = locale_t(nullptr);
 };
 

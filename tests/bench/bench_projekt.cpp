@@ -2,13 +2,13 @@
 // 4000 x 3000 pixels with 500 points. Prints the times, their ratios and the peak memory of
 // opening (measured in a child process of its own). Not a test: run it by hand
 // (build/ci/tests/bench_projekt) and read the figures.
+#include "pomiar.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
 #include "project/projekt.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -80,18 +80,6 @@ long pamiecDziecka(const char *co, const QString &plik) {
     return wynik.toLong();
 }
 
-// The best of three runs: one run on a busy machine says little.
-template <typename F> double najlepszy(F &&f) {
-    double wynik = 1e300;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        wynik = std::min(wynik, t.nsecsElapsed() / 1e6);
-    }
-    return wynik;
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -119,14 +107,14 @@ int main(int argc, char **argv) {
                                QStringLiteral("W")});
 
     QByteArray zakodowany;
-    const double kodowanie = najlepszy([&] {
+    const double kodowanie = najlepszyCzas(3, [&] {
         zakodowany.clear();
         QBuffer b(&zakodowany);
         b.open(QIODevice::WriteOnly);
         QImageWriter(&b, "png").write(d.ObrazArkusza());
     });
     bool dobrze = true;
-    const double zapis = najlepszy([&] {
+    const double zapis = najlepszyCzas(3, [&] {
         QFile::remove(projekt);
         dobrze = dobrze && ZapiszProjekt(d, projekt).isEmpty();
     });
@@ -134,12 +122,12 @@ int main(int argc, char **argv) {
     f.open(QIODevice::WriteOnly);
     f.write(zakodowany);
     f.close();
-    const double dekodowanie = najlepszy([&] {
+    const double dekodowanie = najlepszyCzas(3, [&] {
         QBuffer b(&zakodowany);
         b.open(QIODevice::ReadOnly);
         dobrze = dobrze && !QImageReader(&b, "png").read().isNull();
     });
-    const double otwarcie = najlepszy([&] {
+    const double otwarcie = najlepszyCzas(3, [&] {
         Dokument o(k);
         dobrze = dobrze && WczytajProjekt(o, projekt).bledy.isEmpty();
     });

@@ -2,29 +2,16 @@
 // drawing the bare sheet once (the background step alone). Not a test: run it by hand
 // (build/ci/tests/bench_rysowanie).
 #include "output/rysowanie.h"
+#include "pomiar.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
 #include "shell/foldery.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
-
-namespace {
-template <typename F> double najlepszy(F &&f) {
-    double wynik = 1e300;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        wynik = std::min(wynik, t.nsecsElapsed() / 1e6);
-    }
-    return wynik;
-}
-} // namespace
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -51,11 +38,11 @@ int main(int argc, char **argv) {
     const ZnacznikiArkusza z = ZnacznikiArkusza::wczytaj(folder);
     QImage cel(arkusz.size(), QImage::Format_ARGB32_Premultiplied);
     int licznik = 0;
-    const double tlo = najlepszy([&] {
+    const double tlo = najlepszyCzas(5, [&] {
         QPainter p(&cel);
         p.drawImage(QPoint(0, 0), arkusz);
     });
-    const double calosc = najlepszy([&] {
+    const double calosc = najlepszyCzas(5, [&] {
         QPainter p(&cel);
         licznik = RysujArkusz(p, d, z);
     });

@@ -3,11 +3,11 @@
 // work costs about four times, quadratic work sixteen). The best of three runs counts, so that a
 // busy machine does not decide.
 #include "points/modelpunktow.h"
+#include "pomiar.h"
 #include "shell/inifile.h"
 #include "shell/serwisy.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -18,15 +18,8 @@ namespace {
 
 using Przypadek = std::function<void(int n)>;
 
-qint64 najlepszyCzas(const Przypadek &p, int n) {
-    qint64 najlepszy = std::numeric_limits<qint64>::max();
-    for (int proba = 0; proba < 3; ++proba) {
-        QElapsedTimer t;
-        t.start();
-        p(n);
-        najlepszy = std::min(najlepszy, t.nsecsElapsed());
-    }
-    return std::max<qint64>(najlepszy, 1);
+double czasPrzypadku(const Przypadek &p, int n) {
+    return std::max(najlepszyCzas(3, [&] { p(n); }), 1e-6);
 }
 
 QByteArray powtorzoneKlucze(int n) {
@@ -108,11 +101,10 @@ int main(int argc, char **argv) {
     for (const Opis &o : przypadki) {
         o.p(4 * o.n); // untimed: both sizes then find the memory already in the process
 
-        const qint64 maly = najlepszyCzas(o.p, o.n);
-        const qint64 duzy = najlepszyCzas(o.p, 4 * o.n);
+        const double maly = czasPrzypadku(o.p, o.n);
+        const double duzy = czasPrzypadku(o.p, 4 * o.n);
         const double stosunek = double(duzy) / double(maly);
-        std::printf("%-42s %9d %12.2f %12.2f %7.2f\n", o.nazwa, o.n, maly / 1e6, duzy / 1e6,
-                    stosunek);
+        std::printf("%-42s %9d %12.2f %12.2f %7.2f\n", o.nazwa, o.n, maly, duzy, stosunek);
         if (stosunek > 10.0) {
             std::printf("  grows faster than linear\n");
             dobrze = false;

@@ -873,7 +873,8 @@ void TForm_1VELM::aZapiszJPGExecute() {
     const QString plik = DM->WybierzPlik(z);
     if (!plik.isEmpty()) {
         try {
-            ZapiszObrazArkusza(RysujArkusz(m_dokument, m_znaczniki), plik);
+            // The sheet as the window shows it after its last drawing: nothing is drawn again.
+            ZapiszObrazArkusza(ScrollBox1->pokazanyObraz(), plik);
             u.SD2DefExt = RozszerzeniePliku(plik);
         } catch (const OrvelloBlad &b) {
             DM->Komunikat(b.komunikat(),

@@ -68,7 +68,7 @@ private slots:
     void zapisDokumentuBezPliku();
     void otwarcieIZapisPliku();
     void parametryWiersza();
-    void zablokujNieZostajeWcisniety();
+    void zablokujIPrzytnij();
     void adresZeZdarzenia();
     void tekstySieMieszcza();
     void arkuszNaEtapie2();
@@ -564,7 +564,7 @@ void TestForm1VELM::parametryWiersza() {
 // Locking captures the browser area: the document keeps the raw capture of the view's size, the
 // sheet shows a copy with a black outline and the frame; the lock button's checked state is the
 // stage's, whatever the click toggled. Unlocking returns to the live map.
-void TestForm1VELM::zablokujNieZostajeWcisniety() {
+void TestForm1VELM::zablokujIPrzytnij() {
     auto okno = otworz();
     QVERIFY(okno);
     okno->dokument().WzorURL = strona("kolory.html") + "?z=<zoom>";
