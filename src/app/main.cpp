@@ -3,6 +3,7 @@
 #include "app/ui/form1velm.h"
 #include "app/wsadowe.h"
 #include "options/ui/formopcje.h"
+#include "output/ui/formeksportdoxls.h"
 #include "points/ui/formpunktreczny.h"
 #include "points/ui/formpunktyem.h"
 #include "shell/foldery.h"
@@ -112,6 +113,8 @@ int main(int argc, char *argv[]) {
     TForm_Opcje opcje(okno.konfiguracja(), okno.dokument(), &okno);
     TForm_OProgramie oProgramie(&okno);
     TForm_PunktReczny punktReczny(okno.dokument(), &okno);
+    TForm_EksportDoXLS eksport(okno.dokument(), okno.konfiguracja(),
+                               PlikSzablonu(Foldery::folderPlikow()), &okno);
     QObject::connect(&punktyEM, &TForm_PunktyEM::odswiezArkusz, &okno, [&okno] {
         if (okno.dokument().Etap() == 2)
             okno.OdswiezArkusz();

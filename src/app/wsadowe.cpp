@@ -1,6 +1,8 @@
 #include "wsadowe.h"
 
 #include "output/eksportobrazu.h"
+#include "output/plikskoroszytu.h"
+#include "output/raportxls.h"
 #include "output/rysowanie.h"
 #include "points/modelpunktow.h"
 #include "project/dokument.h"
@@ -17,6 +19,7 @@ namespace {
 
 const QString kPunkty = QStringLiteral("points");
 const QString kRysuj = QStringLiteral("render");
+const QString kRaport = QStringLiteral("export-xls");
 
 void przygotuj(QCommandLineParser &p) {
     p.setApplicationDescription(
@@ -33,6 +36,11 @@ void przygotuj(QCommandLineParser &p) {
                  QStringLiteral("Zapisuje arkusz projektu z naniesionymi punktami tak, jak "
                                 "pokazuje go okno programu, do pliku PNG lub JPG podanego "
                                 "po projekcie."),
+                 QStringLiteral("projekt.velm")});
+    p.addOption({kRaport,
+                 QStringLiteral("Zapisuje raport pomiarów z punktami projektu, tak jak okno "
+                                "eksportu, do pliku .xls lub .xlsx podanego po projekcie; "
+                                "stopka z pliku ustawień."),
                  QStringLiteral("projekt.velm")});
     p.addPositionalArgument(QStringLiteral("projekty"),
                             QStringLiteral("Pliki projektów (.velm) do otwarcia w oknie."),
@@ -80,16 +88,29 @@ Polecenie RozbierzWiersz(const QStringList &argumenty) {
         wynik.rodzaj = Polecenie::Rodzaj::Wersja;
         return wynik;
     }
-    if (p.isSet(kRysuj)) {
-        if (p.isSet(kPunkty) || p.values(kRysuj).size() > 1 ||
-            p.positionalArguments().size() != 1) {
+    // Commands that take a project and one output file.
+    const struct {
+        const QString &opcja;
+        Polecenie::Rodzaj rodzaj;
+        const char *uzycie;
+    } zPlikiem[] = {
+        {kRysuj, Polecenie::Rodzaj::Rysuj,
+         "--render przyjmuje projekt i jeden plik obrazu: --render projekt.velm obraz.png"},
+        {kRaport, Polecenie::Rodzaj::Raport,
+         "--export-xls przyjmuje projekt i jeden plik raportu: "
+         "--export-xls projekt.velm raport.xls"},
+    };
+    for (const auto &c : zPlikiem) {
+        if (!p.isSet(c.opcja))
+            continue;
+        const int innych = int(p.isSet(kPunkty)) + int(p.isSet(kRysuj)) + int(p.isSet(kRaport));
+        if (innych > 1 || p.values(c.opcja).size() > 1 || p.positionalArguments().size() != 1) {
             wynik.rodzaj = Polecenie::Rodzaj::Blad;
-            wynik.blad = QStringLiteral("--render przyjmuje projekt i jeden plik obrazu: "
-                                        "--render projekt.velm obraz.png");
+            wynik.blad = QString::fromUtf8(c.uzycie);
             return wynik;
         }
-        wynik.rodzaj = Polecenie::Rodzaj::Rysuj;
-        wynik.pliki = {p.value(kRysuj), p.positionalArguments().constFirst()};
+        wynik.rodzaj = c.rodzaj;
+        wynik.pliki = {p.value(c.opcja), p.positionalArguments().constFirst()};
         return wynik;
     }
     if (p.isSet(kPunkty)) {
@@ -142,12 +163,19 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
         return KodZlegoUzycia;
     case Polecenie::Rodzaj::Punkty:
     case Polecenie::Rodzaj::Rysuj:
+    case Polecenie::Rodzaj::Raport:
         break;
     }
     const bool rysuj = polecenie.rodzaj == Polecenie::Rodzaj::Rysuj;
     if (rysuj && FormatZRozszerzenia(polecenie.pliki.value(1)) == FormatObrazu::Brak) {
         bledy << program << ": " << polecenie.pliki.value(1)
               << ": obraz zapisuje się tylko jako .png, .jpg lub .jpeg\n";
+        return KodZlychDanych;
+    }
+    const bool raport = polecenie.rodzaj == Polecenie::Rodzaj::Raport;
+    if (raport && FormatSkoroszytuZNazwy(polecenie.pliki.value(1)) == FormatSkoroszytu::Brak) {
+        bledy << program << ": " << polecenie.pliki.value(1)
+              << ": raport zapisuje się tylko jako .xls lub .xlsx\n";
         return KodZlychDanych;
     }
 
@@ -182,11 +210,25 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
         }
         return 0;
     }
-    // As the points window shows them once opened.
+    // As the points window shows them once opened, and as its "Eksport" prepares them.
     ModelPunktow &punkty = dokument.Punkty();
     punkty.UsunNiekompletne();
     punkty.SortujPunkty();
     punkty.NumerujPunkty();
+    if (raport) {
+        const QString cel = polecenie.pliki.value(1);
+        try {
+            ZapiszSkoroszyt(RaportPunktow(punkty, konfiguracja.Opcje, PlikSzablonu(folderPlikow))
+                                .arkusz,
+                            cel);
+        } catch (const OrvelloBlad &b) {
+            bledy << program << ": "
+                  << QString(b.komunikat()).replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+                  << u'\n';
+            return KodZlychDanych;
+        }
+        return 0;
+    }
     wyjscie << TabelaPunktow(punkty);
     return 0;
 }

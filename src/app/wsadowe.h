@@ -17,6 +17,7 @@ struct Polecenie {
         Wersja, // --version
         Punkty, // --points PROJECT: the points as the points window shows them
         Rysuj,  // --render PROJECT OUT: the annotated sheet as a PNG or JPEG picture
+        Raport, // --export-xls PROJECT OUT: the measurement report as .xls or .xlsx
         Blad,   // bad usage: `blad` says why
     };
     Rodzaj rodzaj = Rodzaj::Okno;
@@ -34,7 +35,7 @@ bool CzyWsadowe(const QStringList &argumenty);
 Polecenie RozbierzWiersz(const QStringList &argumenty);
 
 // Runs a batch command; the exit code. Output on `wyjscie`, errors on `bledy`; the marker
-// pictures come from `folderPlikow`.
+// pictures and the report template come from `folderPlikow`.
 int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
                    const QString &folderPlikow, QTextStream &wyjscie, QTextStream &bledy);
 

@@ -1,6 +1,7 @@
 #include "formpunktyem.h"
 
 #include "points/modelpunktow.h"
+#include "output/ui/formeksportdoxls.h"
 #include "points/ui/formpunktreczny.h"
 #include "project/dokument.h"
 #include "shell/serwisy.h"
@@ -281,7 +282,8 @@ void TForm_PunktyEM::aEksportExecute() {
     m_model->UsunNiekompletne();
     m_model->SortujPunkty();
     m_model->NumerujPunkty();
-    // The export window that takes it from here arrives with the workbook export.
+    if (Form_EksportDoXLS)
+        Form_EksportDoXLS->PokazEksport();
     OdswiezAkcje();
 }
 

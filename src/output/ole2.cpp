@@ -1,0 +1,125 @@
+// libgsf's headers come first: GIO's "signals" member collides with Qt's keyword macro.
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-utils.h>
+
+#include "ole2.h"
+
+#include "shell/blad.h"
+
+#include <QString>
+#include <mutex>
+
+namespace {
+
+void przygotujGsf() {
+    static std::once_flag raz;
+    std::call_once(raz, [] { gsf_init(); });
+}
+
+// Releases a GObject at the end of the scope.
+struct Zwolnij {
+    gpointer obiekt;
+    ~Zwolnij() {
+        if (obiekt)
+            g_object_unref(obiekt);
+    }
+};
+
+[[noreturn]] void nieDaSieZapisac(GError *blad) {
+    QString powod = blad ? QString::fromUtf8(blad->message) : QStringLiteral("błąd biblioteki");
+    if (blad)
+        g_error_free(blad);
+    throw OrvelloBlad(QStringLiteral("Nie można zbudować pliku XLS: %1").arg(powod));
+}
+
+} // namespace
+
+QByteArray OpakujWOLE2(const QByteArray &skoroszyt) {
+    przygotujGsf();
+    GsfOutput *pamiec = gsf_output_memory_new();
+    Zwolnij zp{pamiec};
+    GsfOutfile *ole = gsf_outfile_msole_new(pamiec);
+    if (!ole)
+        nieDaSieZapisac(nullptr);
+    Zwolnij zo{ole};
+    GsfOutput *strumien = gsf_outfile_new_child(ole, "Workbook", FALSE);
+    if (!strumien)
+        nieDaSieZapisac(nullptr);
+    Zwolnij zs{strumien};
+    // At least 4096 bytes, so the stream never goes into the small-block area, as Excel writes it.
+    QByteArray dane = skoroszyt;
+    if (dane.size() < 4096)
+        dane.append(4096 - dane.size(), '\0');
+    bool ok = gsf_output_write(strumien, size_t(dane.size()),
+                               reinterpret_cast<const guint8 *>(dane.constData()));
+    ok = gsf_output_close(strumien) && ok;
+    ok = gsf_output_close(GSF_OUTPUT(ole)) && ok;
+    if (!ok)
+        nieDaSieZapisac(nullptr);
+    const gsf_off_t n = gsf_output_size(pamiec);
+    const guint8 *bajty = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(pamiec));
+    if (!bajty || n <= 0)
+        nieDaSieZapisac(nullptr);
+    return QByteArray(reinterpret_cast<const char *>(bajty), qsizetype(n));
+}
+
+QByteArray StrumienSkoroszytu(const QByteArray &plik) {
+    static const char sygnatura[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    if (plik.startsWith("PK\x03\x04"))
+        throw OrvelloBlad(QStringLiteral(
+            "to plik .xlsx (Excel 2007 lub nowszy) z rozszerzeniem .xls; zapisz go jako "
+            "„Skoroszyt programu Excel 97–2003 (.xls)”"));
+    if (!plik.startsWith(QByteArrayView(sygnatura, 8)))
+        throw OrvelloBlad(QStringLiteral("to nie jest skoroszyt programu Excel 97–2003 (.xls)"));
+
+    przygotujGsf();
+    GsfInput *wejscie = gsf_input_memory_new(reinterpret_cast<const guint8 *>(plik.constData()),
+                                             gsf_off_t(plik.size()), FALSE);
+    Zwolnij zw{wejscie};
+    GError *blad = nullptr;
+    GsfInfile *ole = gsf_infile_msole_new(wejscie, &blad);
+    if (!ole) {
+        if (blad)
+            g_error_free(blad);
+        throw OrvelloBlad(QStringLiteral("plik jest uszkodzony (błędna struktura pliku)"));
+    }
+    Zwolnij zo{ole};
+    // Names compare without regard to case; some programs write "WORKBOOK".
+    int skoroszyt = -1;
+    bool excel95 = false;
+    const int n = gsf_infile_num_children(ole);
+    for (int i = 0; i < n; ++i) {
+        const char *nazwa = gsf_infile_name_by_index(ole, i);
+        if (!nazwa)
+            continue;
+        if (g_ascii_strcasecmp(nazwa, "Workbook") == 0 && skoroszyt < 0)
+            skoroszyt = i;
+        else if (g_ascii_strcasecmp(nazwa, "Book") == 0)
+            excel95 = true;
+    }
+    if (skoroszyt < 0) {
+        if (excel95)
+            throw OrvelloBlad(QStringLiteral(
+                "to plik programu Excel 5.0/95; zapisz go jako „Skoroszyt programu Excel "
+                "97–2003 (.xls)”"));
+        throw OrvelloBlad(QStringLiteral("w pliku nie ma skoroszytu"));
+    }
+    GsfInput *strumien = gsf_infile_child_by_index(ole, skoroszyt);
+    if (!strumien)
+        throw OrvelloBlad(QStringLiteral("plik jest uszkodzony (nie można otworzyć skoroszytu)"));
+    Zwolnij zs{strumien};
+    const gsf_off_t rozmiar = gsf_input_size(strumien);
+    // The stream cannot be larger than the file that holds it.
+    if (rozmiar < 0 || rozmiar > plik.size())
+        throw OrvelloBlad(QStringLiteral("plik jest uszkodzony (błędny rozmiar skoroszytu)"));
+    QByteArray dane(qsizetype(rozmiar), Qt::Uninitialized);
+    if (rozmiar > 0 &&
+        !gsf_input_read(strumien, size_t(rozmiar), reinterpret_cast<guint8 *>(dane.data())))
+        throw OrvelloBlad(QStringLiteral("plik jest uszkodzony (skoroszyt urwany)"));
+    return dane;
+}

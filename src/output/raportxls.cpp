@@ -1,0 +1,197 @@
+#include "raportxls.h"
+
+#include "geo/geodezja.h"
+#include "output/plikskoroszytu.h"
+#include "points/modelpunktow.h"
+#include "shell/ustawienia.h"
+
+#include <QHash>
+
+namespace {
+
+constexpr int kKolumnyRaportu = 16; // A to P
+constexpr int kKolumnaG = 6;
+constexpr int kPalecieKrawedzi = 16;
+constexpr int kWlosowa = 7;
+constexpr int kWysokoscLinii = 255; // twips of one line of the default font
+constexpr int kZapasStopki = 75;    // 5 pixels
+
+// The grid's default for cells the template does not format: centred both ways.
+FormatKomorki formatPunktu(const Skoroszyt &s) {
+    FormatKomorki f;
+    f.czcionka = s.formaty.value(0).czcionka;
+    f.poziomo = FormatKomorki::Srodek;
+    f.pionowo = FormatKomorki::PionSrodek;
+    return f;
+}
+
+} // namespace
+
+QString FormulaKolumny(int kolumna, int wiersz) {
+    const char *wzor = nullptr;
+    switch (kolumna) {
+    case 6: wzor = "=Ex*Fx/100"; break;
+    case 7: wzor = "=Ex+Gx"; break;
+    case 9: wzor = "=Hx*Ix"; break;
+    case 12: wzor = "=IF(Kx<>0,Jx/Kx,0)"; break;
+    case 13: wzor = "=Jx/(PI()*120)"; break;
+    case 14: wzor = "=IF(Lx<>0,Nx/Lx,0)"; break;
+    default: return {};
+    }
+    return QString::fromLatin1(wzor).replace(u'x', QString::number(wiersz));
+}
+
+QString KodStopki(const QStringList &linie) {
+    const QString poczatek = QStringLiteral("&C&\"Arial\"&8");
+    QString tekst = linie.join(u'\n').trimmed();
+    tekst.replace(u'&', QStringLiteral("&&"));
+    QString kod = poczatek + tekst;
+    if (kod.size() > 255) {
+        kod.truncate(255);
+        // Never end in half of a doubled "&".
+        qsizetype amp = 0;
+        for (qsizetype i = kod.size() - 1; i >= poczatek.size() && kod[i] == u'&'; --i)
+            ++amp;
+        if (amp % 2)
+            kod.chop(1);
+    }
+    return tekst.isEmpty() ? QString() : kod;
+}
+
+Raport RaportZSzablonu(const Skoroszyt &szablon, int liczbaPunktow) {
+    Raport r;
+    r.arkusz = szablon;
+    r.arkusz.ustawRozmiar(szablon.wiersze(), qMax(szablon.kolumny(), kKolumnyRaportu));
+    r.WierszeSzablonu = szablon.wiersze() + 1;
+    r.LiczbaEksportowanych = qMax(0, liczbaPunktow);
+    return r;
+}
+
+Raport WczytajSzablon(const QString &plik, int liczbaPunktow) {
+    return RaportZSzablonu(WczytajXLS(plik), liczbaPunktow);
+}
+
+void WypelnijPunkty(Raport &r, const QList<TPunkt> &punkty) {
+    Skoroszyt &s = r.arkusz;
+    const int szablon = r.WierszeSzablonu - 1;
+    const int ile = qMin(int(punkty.size()), Xls::MaksWierszy - szablon);
+    r.LiczbaEksportowanych = qMax(0, ile);
+
+    // Formula cells take the fill of the template's G cell in its last row.
+    FormatKomorki zwykly = formatPunktu(s);
+    FormatKomorki formuly = zwykly;
+    if (szablon > 0) {
+        const FormatKomorki &g = s.formaty.value(s.komorka(szablon - 1, kKolumnaG).format);
+        formuly.wzor = g.wzor;
+        formuly.kolorWzoru = g.kolorWzoru;
+        formuly.kolorTlaWzoru = g.kolorTlaWzoru;
+    }
+    const int fZwykly = s.dodajFormat(zwykly);
+    const int fFormuly = s.dodajFormat(formuly);
+
+    s.ustawRozmiar(szablon + r.LiczbaEksportowanych, s.kolumny());
+    for (int k = 1; k <= r.LiczbaEksportowanych; ++k) {
+        const TPunkt &p = punkty[k - 1];
+        const int w = szablon + k - 1; // 0-based; the formulas name row w + 1
+        for (int c = 0; c < s.kolumny(); ++c)
+            s.komorka(w, c) = Komorka{Komorka::Rodzaj::Pusta, {}, 0, fZwykly};
+        s.komorka(w, 0) = Komorka::zLiczba(k, fZwykly);
+        const QString opis = p.Opis.trimmed();
+        if (!opis.isEmpty()) {
+            // User text: always a text cell, even when it starts with "=".
+            s.komorka(w, 1) = Komorka::zTekstem(opis, fZwykly);
+            s.scalenia.append({w, w, 1, 2});
+        } else {
+            s.komorka(w, 1) = Komorka::zTekstem(StopnieTekstPrzecinek(p.N), fZwykly);
+            s.komorka(w, 2) = Komorka::zTekstem(StopnieTekstPrzecinek(p.E), fZwykly);
+        }
+        // With the measured values still empty every formula comes to 0.
+        for (int c : {6, 7, 9, 12, 13, 14})
+            s.komorka(w, c) = Komorka::zFormula(FormulaKolumny(c, w + 1), 0.0, fFormuly);
+        s.komorka(w, 15) = Komorka::zLiczba(p.Azymut, fZwykly);
+    }
+}
+
+void UstawStopke(Raport &r, int typStopki, const QStringList &linie) {
+    Skoroszyt &s = r.arkusz;
+    s.strona.stopka = typStopki == RodzajStopki::Stopka ? KodStopki(linie) : QString();
+    if (typStopki != RodzajStopki::Tekst || s.wiersze() + 2 > Xls::MaksWierszy)
+        return;
+    const QString tekst = linie.join(u'\n').trimmed();
+    const int w = s.wiersze() + 1;
+    s.ustawRozmiar(w + 1, s.kolumny());
+    FormatKomorki f = formatPunktu(s);
+    f.zawijaj = true;
+    s.komorka(w, 0) = Komorka::zTekstem(tekst, s.dodajFormat(f));
+    s.scalenia.append({w, w, 0, s.kolumny() - 1});
+    s.ustawWysokoscWiersza(w, int(qMin<qsizetype>(tekst.count(u'\n') + 1, 30)) * kWysokoscLinii +
+                                  kZapasStopki);
+}
+
+void FormatujKomorki(Raport &r) {
+    Skoroszyt &s = r.arkusz;
+    const int pierwszyPunkt = r.WierszeSzablonu - 1;                 // 0-based
+    const int ostatni = pierwszyPunkt + r.LiczbaEksportowanych - 1; // 0-based, last point row
+    // Each (format, number format) pair becomes one new format, found again by hash.
+    QHash<std::pair<int, int>, int> nowe;
+    const auto przerob = [&](int format, int liczbowy) {
+        const auto klucz = std::pair{format, liczbowy};
+        if (auto it = nowe.constFind(klucz); it != nowe.constEnd())
+            return *it;
+        FormatKomorki f = s.formaty.value(format);
+        for (Krawedz &k : f.krawedzie)
+            k = {kWlosowa, kPalecieKrawedzi};
+        f.zawijaj = true;
+        static const QString liczbowe[] = {QString(), QStringLiteral("0.00"),
+                                           QStringLiteral("0.000"), QStringLiteral("0.0000")};
+        if (liczbowy >= 0)
+            f.formatLiczby = liczbowe[liczbowy];
+        const int i = s.dodajFormat(f);
+        nowe.insert(klucz, i);
+        return i;
+    };
+    const auto liczbowyKolumny = [](int c) {
+        switch (c) {
+        case 6: case 7: case 9: return 1;
+        case 12: case 14: return 2;
+        case 13: return 3;
+        default: return 0;
+        }
+    };
+    for (int w = 2; w <= ostatni && w < s.wiersze(); ++w) {
+        const bool punkt = w >= pierwszyPunkt;
+        for (int c = 0; c < s.kolumny(); ++c) {
+            Komorka &k = s.komorka(w, c);
+            k.format = przerob(k.format, punkt ? liczbowyKolumny(c) : -1);
+        }
+    }
+    s.strona.poziomo = true;
+    s.strona.wierszeTytulowe = r.WierszeSzablonu - 1;
+}
+
+Raport ZbudujRaport(const Skoroszyt &szablon, const QList<TPunkt> &punkty, int typStopki,
+                    const QStringList &linie) {
+    Raport r = RaportZSzablonu(szablon, int(punkty.size()));
+    WypelnijPunkty(r, punkty);
+    UstawStopke(r, typStopki, linie);
+    FormatujKomorki(r);
+    return r;
+}
+
+QList<TPunkt> PunktyRaportu(const ModelPunktow &punkty) {
+    QList<TPunkt> lista;
+    for (int w = 0; w < punkty.LiczbaPunktow() && w < punkty.rowCount(); ++w)
+        if (punkty.CzyKompletny(w))
+            lista.append(punkty.WierszDoPunktu(w));
+    return lista;
+}
+
+Raport RaportPunktow(const ModelPunktow &punkty, const Ustawienia &ustawienia,
+                     const QString &plikSzablonu) {
+    return ZbudujRaport(WczytajXLS(plikSzablonu), PunktyRaportu(punkty), ustawienia.TypStopki,
+                        ustawienia.StopkaStrony);
+}
+
+QString PlikSzablonu(const QString &folderPlikow) {
+    return folderPlikow + QStringLiteral("/SzablonEksportu.xls");
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <array>
+
+// A one-sheet workbook as the report needs it: what the template brings and what the writers
+// write. Indices follow the .xls conventions where they are stored: colours are palette indices
+// (0–7 fixed, 8–63 the palette, 0x40/0x41 system, 0x7FFF automatic), sizes are twips and 1/256
+// of a character.
+
+namespace Xls {
+inline constexpr int MaksWierszy = 65536;
+inline constexpr int MaksKolumn = 256;
+inline constexpr int KolorAuto = 0x7FFF;    // automatic font colour
+inline constexpr int KolorSystemowy = 0x40; // automatic border and pattern colour
+inline constexpr int KolorTla = 0x41;       // system window background
+} // namespace Xls
+
+struct Czcionka {
+    QString nazwa = QStringLiteral("Arial");
+    int wysokosc = 200; // twips (10 pt)
+    int waga = 400;     // 700 bold
+    bool kursywa = false;
+    bool przekreslenie = false;
+    int podkreslenie = 0; // 0 none, 1 single, 2 double, 0x21/0x22 accounting
+    int indeks = 0;       // 0 normal, 1 superscript, 2 subscript
+    int kolor = Xls::KolorAuto;
+    int rodzina = 0;
+    int zestawZnakow = 0xEE; // Central European
+    bool operator==(const Czcionka &) const = default;
+};
+
+struct Krawedz {
+    int styl = 0; // 0 none, 1 thin, … 7 hair
+    int kolor = Xls::KolorSystemowy;
+    bool operator==(const Krawedz &) const = default;
+};
+
+// The format of a cell.
+struct FormatKomorki {
+    enum Poziomo { Ogolne = 0, DoLewej = 1, Srodek = 2, DoPrawej = 3 };
+    enum Pionowo { Gora = 0, PionSrodek = 1, Dol = 2 };
+    int czcionka = 0;     // index into Skoroszyt::czcionki
+    QString formatLiczby; // empty = General
+    int poziomo = Ogolne; // 0–6 as stored
+    int pionowo = Dol;    // 0–4 as stored
+    bool zawijaj = false;
+    int obrot = 0;
+    int wciecie = 0;
+    bool zablokowana = true;
+    std::array<Krawedz, 4> krawedzie; // left, right, top, bottom
+    int wzor = 0;                     // fill pattern: 0 none, 1 solid, …
+    int kolorWzoru = Xls::KolorSystemowy;
+    int kolorTlaWzoru = Xls::KolorTla;
+    bool operator==(const FormatKomorki &) const = default;
+
+    enum Bok { Lewa = 0, Prawa = 1, Gorna = 2, Dolna = 3 };
+};
+
+struct Komorka {
+    enum class Rodzaj { Pusta, Tekst, Liczba, Formula };
+    Rodzaj rodzaj = Rodzaj::Pusta;
+    QString tekst;      // the text, or the formula with its leading "="
+    double liczba = 0;  // the number, or the formula's result as last computed
+    int format = 0;     // index into Skoroszyt::formaty
+    bool operator==(const Komorka &) const = default;
+
+    static Komorka zTekstem(const QString &t, int format = 0) {
+        return {Rodzaj::Tekst, t, 0, format};
+    }
+    static Komorka zLiczba(double v, int format = 0) { return {Rodzaj::Liczba, {}, v, format}; }
+    static Komorka zFormula(const QString &f, double wynik, int format = 0) {
+        return {Rodzaj::Formula, f, wynik, format};
+    }
+};
+
+// A merged block, 0-based and inclusive.
+struct Scalenie {
+    int wiersz1 = 0, wiersz2 = 0, kolumna1 = 0, kolumna2 = 0;
+    bool operator==(const Scalenie &) const = default;
+    bool zawiera(int w, int k) const {
+        return w >= wiersz1 && w <= wiersz2 && k >= kolumna1 && k <= kolumna2;
+    }
+};
+
+struct UstawieniaStrony {
+    bool poziomo = false; // landscape
+    int papier = 9;       // A4
+    int wierszeTytulowe = 0; // rows 1..n repeated at the top of every printed page
+    QString naglowek;        // header and footer in the spreadsheet codes (&C, &P, &"Arial", &8)
+    QString stopka;
+    double lewy = 0.75, prawy = 0.75, gorny = 1.0, dolny = 1.0; // margins in inches
+    double marginesNaglowka = 0.5, marginesStopki = 0.5;
+    bool operator==(const UstawieniaStrony &) const = default;
+};
+
+// The first sheet of a workbook with what its cells need. Cells live row by row; every row has
+// `kolumny()` cells.
+class Skoroszyt {
+public:
+    Skoroszyt();
+
+    QList<Czcionka> czcionki;    // at least one
+    QList<FormatKomorki> formaty; // at least one; formaty[0] is the default
+    std::array<QRgb, 56> paleta; // colours 8–63
+    QString nazwaArkusza = QStringLiteral("Arkusz1");
+    int domyslnaSzerokosc = 8; // characters
+    QList<Scalenie> scalenia;
+    UstawieniaStrony strona;
+
+    int wiersze() const { return int(m_komorki.size()); }
+    int kolumny() const { return m_kolumny; }
+    // Grows or shrinks; new cells are empty with the default format.
+    void ustawRozmiar(int wiersze, int kolumny);
+
+    const Komorka &komorka(int w, int k) const { return m_komorki[w][k]; }
+    Komorka &komorka(int w, int k) { return m_komorki[w][k]; }
+
+    // Row height in twips and column width in 1/256 characters; -1 is the default.
+    int wysokoscWiersza(int w) const { return m_wysokosci.value(w, -1); }
+    void ustawWysokoscWiersza(int w, int twips) { m_wysokosci[w] = twips; }
+    int szerokoscKolumny(int k) const { return m_szerokosci.value(k, -1); }
+    void ustawSzerokoscKolumny(int k, int jednostki) { m_szerokosci[k] = jednostki; }
+
+    // The index of `f`, added when no format equals it yet.
+    int dodajFormat(const FormatKomorki &f);
+    // The colour of a palette or fixed index; automatic and system colours give `domyslny`.
+    QColor kolor(int indeks, const QColor &domyslny = Qt::black) const;
+
+    static const std::array<QRgb, 56> &domyslnaPaleta();
+
+private:
+    QList<QList<Komorka>> m_komorki;
+    QList<int> m_wysokosci;
+    QList<int> m_szerokosci;
+    int m_kolumny = 0;
+};
+
+// "A" for column 0, "Z" for 25, "AA" for 26.
+QString NazwaKolumny(int kolumna);

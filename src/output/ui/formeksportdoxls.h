@@ -1,0 +1,54 @@
+#pragma once
+
+#include "output/raportxls.h"
+
+#include <QDialog>
+#include <QUrl>
+#include <functional>
+
+class Dokument;
+class Konfiguracja;
+class ModelPodgladu;
+class QAction;
+class QCheckBox;
+class QTableView;
+
+// The export window: the report built from the template and the points, shown read-only, and
+// "Zapisz" to write it as .xls or .xlsx. Modal; one instance for the run.
+class TForm_EksportDoXLS : public QDialog {
+    Q_OBJECT
+public:
+    TForm_EksportDoXLS(Dokument &dokument, Konfiguracja &konfiguracja, QString plikSzablonu,
+                       QWidget *parent = nullptr);
+    ~TForm_EksportDoXLS() override;
+
+    // Builds the preview from the template anew and shows the window modally; when the template
+    // cannot be read, says so and shows nothing.
+    int PokazEksport();
+
+    // The four steps of every showing; false (and a message) when the template is unusable.
+    bool ZbudujPodglad();
+    void aZapiszExecute();
+
+    const Raport &raport() const { return m_raport; }
+
+    QAction *aZapisz = nullptr;
+    QCheckBox *cbOtworz = nullptr; // "Otwórz po eksporcie"
+    QTableView *SG1 = nullptr;
+
+    // Test seam: how a written file is opened (the desktop's program for it by default).
+    using Otwieracz = std::function<bool(const QUrl &)>;
+    void ustawOtwieracza(Otwieracz o) { m_otwieracz = std::move(o); }
+
+private:
+    void pokazPodglad();
+
+    Dokument &m_dokument;
+    Konfiguracja &m_konfiguracja;
+    QString m_plikSzablonu;
+    Raport m_raport;
+    ModelPodgladu *m_model = nullptr;
+    Otwieracz m_otwieracz;
+};
+
+extern TForm_EksportDoXLS *Form_EksportDoXLS;

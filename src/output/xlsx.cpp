@@ -1,0 +1,194 @@
+#include <xlsxwriter.h>
+
+#include "plikskoroszytu.h"
+
+#include "shell/blad.h"
+
+#include <QHash>
+#include <QList>
+#include <cmath>
+
+namespace {
+
+[[noreturn]] void nieDaSie(lxw_error e) {
+    throw OrvelloBlad(QStringLiteral("Nie można zapisać pliku XLSX: %1")
+                          .arg(QString::fromUtf8(lxw_strerror(e))));
+}
+
+lxw_color_t rgb(const Skoroszyt &s, int indeks) {
+    return lxw_color_t(s.kolor(indeks).rgb() & 0xFFFFFF);
+}
+
+// Automatic and system colours are left to the reader.
+bool kolorWlasny(int indeks) { return indeks >= 0 && indeks < 64; }
+
+lxw_format *format(lxw_workbook *wb, const Skoroszyt &s, const FormatKomorki &f) {
+    lxw_format *x = workbook_add_format(wb);
+    const Czcionka c = s.czcionki.value(f.czcionka, s.czcionki.value(0));
+    format_set_font_name(x, c.nazwa.toUtf8().constData());
+    format_set_font_size(x, c.wysokosc / 20.0);
+    if (c.waga >= 700)
+        format_set_bold(x);
+    if (c.kursywa)
+        format_set_italic(x);
+    if (c.przekreslenie)
+        format_set_font_strikeout(x);
+    if (c.podkreslenie == 1 || c.podkreslenie == 2)
+        format_set_underline(x, uint8_t(c.podkreslenie));
+    else if (c.podkreslenie == 0x21 || c.podkreslenie == 0x22)
+        format_set_underline(x, uint8_t(c.podkreslenie - 0x21 + LXW_UNDERLINE_SINGLE_ACCOUNTING));
+    if (kolorWlasny(c.kolor))
+        format_set_font_color(x, rgb(s, c.kolor));
+    if (!f.formatLiczby.isEmpty())
+        format_set_num_format(x, f.formatLiczby.toUtf8().constData());
+    if (f.poziomo > 0 && f.poziomo <= 7)
+        format_set_align(x, uint8_t(f.poziomo));
+    static constexpr uint8_t pionowo[] = {LXW_ALIGN_VERTICAL_TOP, LXW_ALIGN_VERTICAL_CENTER,
+                                          LXW_ALIGN_VERTICAL_BOTTOM, LXW_ALIGN_VERTICAL_JUSTIFY,
+                                          LXW_ALIGN_VERTICAL_DISTRIBUTED};
+    if (f.pionowo >= 0 && f.pionowo < 5)
+        format_set_align(x, pionowo[f.pionowo]);
+    if (f.zawijaj)
+        format_set_text_wrap(x);
+    if (f.obrot > 0 && f.obrot <= 90)
+        format_set_rotation(x, int16_t(f.obrot));
+    else if (f.obrot > 90 && f.obrot <= 180)
+        format_set_rotation(x, int16_t(90 - f.obrot));
+    if (f.wciecie > 0)
+        format_set_indent(x, uint8_t(f.wciecie));
+    if (!f.zablokowana)
+        format_set_unlocked(x);
+    using Ustaw = void (*)(lxw_format *, uint8_t);
+    using Kolor = void (*)(lxw_format *, lxw_color_t);
+    static constexpr Ustaw style[] = {format_set_left, format_set_right, format_set_top,
+                                      format_set_bottom};
+    static constexpr Kolor kolory[] = {format_set_left_color, format_set_right_color,
+                                       format_set_top_color, format_set_bottom_color};
+    for (int b = 0; b < 4; ++b) {
+        const Krawedz &k = f.krawedzie[size_t(b)];
+        if (k.styl <= 0 || k.styl > 13)
+            continue;
+        style[b](x, uint8_t(k.styl));
+        if (kolorWlasny(k.kolor))
+            kolory[b](x, rgb(s, k.kolor));
+    }
+    if (f.wzor > 0 && f.wzor <= 18) {
+        format_set_pattern(x, uint8_t(f.wzor));
+        if (kolorWlasny(f.kolorWzoru))
+            format_set_fg_color(x, rgb(s, f.kolorWzoru));
+        if (f.wzor > 1 && kolorWlasny(f.kolorTlaWzoru))
+            format_set_bg_color(x, rgb(s, f.kolorTlaWzoru));
+    }
+    return x;
+}
+
+} // namespace
+
+void ZapiszXLSX(const Skoroszyt &s, const QString &sciezka) {
+    lxw_workbook *wb = workbook_new(QFile::encodeName(sciezka).constData());
+    if (!wb)
+        throw OrvelloBlad(QStringLiteral("Nie można utworzyć pliku XLSX."));
+    // Whatever happens below, the workbook is closed (and so freed) exactly once.
+    struct Zamknij {
+        lxw_workbook *wb;
+        ~Zamknij() {
+            if (wb)
+                workbook_close(wb);
+        }
+    } zamknij{wb};
+
+    QString nazwa = s.nazwaArkusza.left(31);
+    for (QChar zly : {u'[', u']', u':', u'\\', u'?', u'/', u'*'})
+        nazwa.replace(zly, u'_');
+    if (nazwa.startsWith(u'\'') || nazwa.endsWith(u'\'') || nazwa.isEmpty())
+        nazwa = QStringLiteral("Arkusz1");
+    lxw_worksheet *ws = workbook_add_worksheet(wb, nazwa.toUtf8().constData());
+    if (!ws)
+        throw OrvelloBlad(QStringLiteral("Nie można utworzyć arkusza w pliku XLSX."));
+
+    QList<lxw_format *> formaty;
+    formaty.reserve(s.formaty.size());
+    for (const FormatKomorki &f : s.formaty)
+        formaty.append(format(wb, s, f));
+    const auto fmt = [&](int i) { return formaty.value(i, formaty.value(0)); };
+
+    for (int k = 0; k < s.kolumny(); ++k)
+        if (s.szerokoscKolumny(k) >= 0)
+            worksheet_set_column(ws, lxw_col_t(k), lxw_col_t(k), s.szerokoscKolumny(k) / 256.0,
+                                 nullptr);
+    for (int w = 0; w < s.wiersze(); ++w)
+        if (s.wysokoscWiersza(w) >= 0)
+            worksheet_set_row(ws, lxw_row_t(w), s.wysokoscWiersza(w) / 20.0, nullptr);
+
+    lxw_error e = LXW_NO_ERROR;
+    for (int w = 0; w < s.wiersze() && e == LXW_NO_ERROR; ++w) {
+        for (int k = 0; k < s.kolumny() && e == LXW_NO_ERROR; ++k) {
+            const Komorka &c = s.komorka(w, k);
+            const double v = std::isfinite(c.liczba) ? c.liczba : 0.0;
+            switch (c.rodzaj) {
+            case Komorka::Rodzaj::Pusta:
+                if (c.format != 0)
+                    e = worksheet_write_blank(ws, lxw_row_t(w), lxw_col_t(k), fmt(c.format));
+                break;
+            case Komorka::Rodzaj::Tekst:
+                // Always a string: text that looks like a formula stays text.
+                e = worksheet_write_string(ws, lxw_row_t(w), lxw_col_t(k),
+                                           c.tekst.toUtf8().constData(), fmt(c.format));
+                break;
+            case Komorka::Rodzaj::Liczba:
+                e = worksheet_write_number(ws, lxw_row_t(w), lxw_col_t(k), v, fmt(c.format));
+                break;
+            case Komorka::Rodzaj::Formula:
+                e = worksheet_write_formula_num(ws, lxw_row_t(w), lxw_col_t(k),
+                                                c.tekst.toUtf8().constData(), fmt(c.format), v);
+                break;
+            }
+        }
+    }
+    if (e != LXW_NO_ERROR)
+        nieDaSie(e);
+    for (const Scalenie &m : s.scalenia) {
+        if (m.wiersz2 >= s.wiersze() || m.kolumna2 >= s.kolumny() ||
+            (m.wiersz1 == m.wiersz2 && m.kolumna1 == m.kolumna2))
+            continue;
+        const Komorka &c = s.komorka(m.wiersz1, m.kolumna1);
+        const QByteArray t = c.rodzaj == Komorka::Rodzaj::Tekst ? c.tekst.toUtf8() : QByteArray();
+        e = worksheet_merge_range(ws, lxw_row_t(m.wiersz1), lxw_col_t(m.kolumna1),
+                                  lxw_row_t(m.wiersz2), lxw_col_t(m.kolumna2), t.constData(),
+                                  fmt(c.format));
+        if (e != LXW_NO_ERROR)
+            nieDaSie(e);
+        // The merge wrote a string into the first cell; a number or formula goes back over it.
+        if (c.rodzaj == Komorka::Rodzaj::Liczba)
+            worksheet_write_number(ws, lxw_row_t(m.wiersz1), lxw_col_t(m.kolumna1), c.liczba,
+                                   fmt(c.format));
+        else if (c.rodzaj == Komorka::Rodzaj::Formula)
+            worksheet_write_formula_num(ws, lxw_row_t(m.wiersz1), lxw_col_t(m.kolumna1),
+                                        c.tekst.toUtf8().constData(), fmt(c.format), c.liczba);
+    }
+
+    const UstawieniaStrony &p = s.strona;
+    if (p.poziomo)
+        worksheet_set_landscape(ws);
+    else
+        worksheet_set_portrait(ws);
+    worksheet_set_paper(ws, uint8_t(p.papier));
+    worksheet_set_margins(ws, p.lewy, p.prawy, p.gorny, p.dolny);
+    if (p.wierszeTytulowe > 0)
+        worksheet_repeat_rows(ws, 0, lxw_row_t(p.wierszeTytulowe - 1));
+    lxw_header_footer_options naglowek{};
+    naglowek.margin = p.marginesNaglowka > 0 ? p.marginesNaglowka : 0.3;
+    lxw_header_footer_options stopka{};
+    stopka.margin = p.marginesStopki > 0 ? p.marginesStopki : 0.3;
+    if (!p.naglowek.isEmpty() &&
+        (e = worksheet_set_header_opt(ws, p.naglowek.left(255).toUtf8().constData(), &naglowek)))
+        nieDaSie(e);
+    if (!p.stopka.isEmpty() &&
+        (e = worksheet_set_footer_opt(ws, p.stopka.left(255).toUtf8().constData(), &stopka)))
+        nieDaSie(e);
+
+    zamknij.wb = nullptr;
+    e = workbook_close(wb);
+    if (e != LXW_NO_ERROR)
+        nieDaSie(e);
+}

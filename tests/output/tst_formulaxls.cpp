@@ -1,0 +1,93 @@
+#include "output/formulaxls.h"
+#include "shell/blad.h"
+
+#include <QTest>
+
+class TestFormulaXls : public QObject {
+    Q_OBJECT
+private slots:
+    void tokeny_data();
+    void tokeny();
+    void odrzucone_data();
+    void odrzucone();
+    void adresy_data();
+    void adresy();
+};
+
+void TestFormulaXls::tokeny_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QByteArray>("bajty");
+    // Row 12 is 0x000B; relative references carry 0xC000 in the column word.
+    QTest::newRow("G12") << "=E12*F12/100"
+                         << QByteArray::fromHex("440B0004C0 440B0005C0 05 1E6400 06");
+    QTest::newRow("H12") << "=E12+G12" << QByteArray::fromHex("440B0004C0 440B0006C0 03");
+    QTest::newRow("J12") << "=H12*I12" << QByteArray::fromHex("440B0007C0 440B0008C0 05");
+    QTest::newRow("M12") << "=IF(K12<>0,J12/K12,0)"
+                         << QByteArray::fromHex("440B000AC0 1E0000 0E 19020F00 440B0009C0 "
+                                                "440B000AC0 06 19080A00 1E0000 19080300 42030100");
+    QTest::newRow("N12") << "=J12/(PI()*120)"
+                         << QByteArray::fromHex("440B0009C0 411300 1E7800 05 15 06");
+    QTest::newRow("O12") << "=IF(L12<>0,N12/L12,0)"
+                         << QByteArray::fromHex("440B000BC0 1E0000 0E 19020F00 440B000DC0 "
+                                                "440B000BC0 06 19080A00 1E0000 19080300 42030100");
+    QTest::newRow("G8") << "=E8*F8/100"
+                        << QByteArray::fromHex("44070004C0 44070005C0 05 1E6400 06");
+    QTest::newRow("absolute") << "=$E$12+$F12+G$12"
+                              << QByteArray::fromHex("440B000400 440B000580 03 440B000640 03");
+    QTest::newRow("65535 is an integer") << "=65535" << QByteArray::fromHex("1EFFFF");
+    QTest::newRow("65536 is a number") << "=65536" << QByteArray::fromHex("1F 000000000000F040");
+    QTest::newRow("fraction") << "=0.5" << QByteArray::fromHex("1F000000000000E03F");
+    QTest::newRow("unary minus") << "=-A1" << QByteArray::fromHex("44000000C0 13");
+    QTest::newRow("percent and power") << "=2^3%" << QByteArray::fromHex("1E0200 1E0300 14 07");
+    QTest::newRow("blanks") << "= A1 + 1 " << QByteArray::fromHex("44000000C0 1E0100 03");
+    QTest::newRow("sum of a range") << "=SUM(A1:B2)"
+                                    << QByteArray::fromHex("25 0000 0100 00C0 01C0 42 01 0400");
+    QTest::newRow("text") << "=\"ł\"" << QByteArray::fromHex("17 01 01 4201");
+}
+
+void TestFormulaXls::tokeny() {
+    QFETCH(QString, formula);
+    QFETCH(QByteArray, bajty);
+    QCOMPARE(KompilujFormule(formula).toHex(' '), bajty.toHex(' '));
+}
+
+void TestFormulaXls::odrzucone_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::newRow("no equals sign") << "E12*F12";
+    QTest::newRow("unknown function") << "=JEŻELI(A1,1,2)";
+    QTest::newRow("too few arguments") << "=IF(A1)";
+    QTest::newRow("open parenthesis") << "=(A1+1";
+    QTest::newRow("beyond the last column") << "=IW1";
+    QTest::newRow("beyond the last row") << "=A65537";
+    QTest::newRow("row 0") << "=A0";
+    QTest::newRow("trailing operator") << "=A1+";
+    QTest::newRow("open text") << "=\"abc";
+}
+
+void TestFormulaXls::odrzucone() {
+    QFETCH(QString, formula);
+    QVERIFY_THROWS_EXCEPTION(OrvelloBlad, KompilujFormule(formula));
+}
+
+void TestFormulaXls::adresy_data() {
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<int>("wiersz");
+    QTest::addColumn<int>("kolumna");
+    QTest::newRow("A1") << "A1" << 0 << 0;
+    QTest::newRow("IV65536") << "IV65536" << 65535 << 255;
+    QTest::newRow("$AA$10") << "$AA$10" << 9 << 26;
+}
+
+void TestFormulaXls::adresy() {
+    QFETCH(QString, tekst);
+    QFETCH(int, wiersz);
+    QFETCH(int, kolumna);
+    AdresKomorki a;
+    QVERIFY(CzytajAdres(tekst, a));
+    QCOMPARE(a.wiersz, wiersz);
+    QCOMPARE(a.kolumna, kolumna);
+    QCOMPARE(a.kolumnaWzgledna, !tekst.startsWith(u'$'));
+}
+
+QTEST_GUILESS_MAIN(TestFormulaXls)
+#include "tst_formulaxls.moc"

@@ -1,0 +1,251 @@
+#include "output/raportxls.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr int kKolorG = 43;
+
+// A template of `wiersze` rows and 16 columns; the G cell of its last row is filled.
+Skoroszyt szablon(int wiersze) {
+    Skoroszyt s;
+    s.ustawRozmiar(wiersze, 16);
+    for (int w = 0; w < wiersze; ++w)
+        s.komorka(w, 0) = Komorka::zTekstem(QStringLiteral("wiersz %1").arg(w + 1));
+    FormatKomorki g;
+    g.wzor = 1;
+    g.kolorWzoru = kKolorG;
+    s.komorka(wiersze - 1, 6).format = s.dodajFormat(g);
+    return s;
+}
+
+TPunkt punkt(int azymut, const QString &opis = {}) {
+    TPunkt p;
+    p.Azymut = azymut;
+    p.Dystans = 100;
+    p.N = {52, 7, 30.0f}; // 52,125
+    p.E = {21, 30, 0.0f}; // 21,5
+    p.Opis = opis;
+    p.Typ = QStringLiteral("W");
+    return p;
+}
+
+const FormatKomorki &formatKomorki(const Raport &r, int w, int k) {
+    return r.arkusz.formaty[r.arkusz.komorka(w, k).format];
+}
+
+bool maRamke(const Raport &r, int w, int k) {
+    for (const Krawedz &x : formatKomorki(r, w, k).krawedzie)
+        if (x.styl != 7 || x.kolor != 16)
+            return false;
+    return true;
+}
+
+} // namespace
+
+class TestRaportXls : public QObject {
+    Q_OBJECT
+private slots:
+    void formulyPierwszegoWiersza();
+    void formulyKolumn_data();
+    void formulyKolumn();
+    void opisAlboWspolrzedne();
+    void opisZeZnakiemRownosci_data();
+    void opisZeZnakiemRownosci();
+    void stopka_data();
+    void stopka();
+    void kodStopki_data();
+    void kodStopki();
+    void ramkiIFormatyLiczb();
+    void waskiSzablonRosnieDoP();
+    void nazwyKolumn_data();
+    void nazwyKolumn();
+};
+
+void TestRaportXls::formulyPierwszegoWiersza() {
+    const Raport r = ZbudujRaport(szablon(7), {punkt(30), punkt(60)}, RodzajStopki::Brak, {});
+    QCOMPARE(r.WierszeSzablonu, 8);
+    QCOMPARE(r.LiczbaEksportowanych, 2);
+    QCOMPARE(r.arkusz.wiersze(), 9);
+    // Row 8 (index 7) is the first point.
+    const Komorka &g = r.arkusz.komorka(7, 6);
+    QCOMPARE(g.rodzaj, Komorka::Rodzaj::Formula);
+    QCOMPARE(g.tekst, QStringLiteral("=E8*F8/100"));
+    QCOMPARE(r.arkusz.komorka(8, 6).tekst, QStringLiteral("=E9*F9/100"));
+    QCOMPARE(r.arkusz.komorka(7, 0).liczba, 1.0);
+    QCOMPARE(r.arkusz.komorka(8, 0).liczba, 2.0);
+    QCOMPARE(r.arkusz.komorka(8, 15).liczba, 60.0);
+    // Template rows stay; all of them repeat on every page, in landscape.
+    QCOMPARE(r.arkusz.komorka(6, 0).tekst, QStringLiteral("wiersz 7"));
+    QCOMPARE(r.arkusz.strona.wierszeTytulowe, 7);
+    QVERIFY(r.arkusz.strona.poziomo);
+    // Formula cells take the template's G fill, the rest of the row has none.
+    for (int k : {6, 7, 9, 12, 13, 14}) {
+        QCOMPARE(formatKomorki(r, 7, k).wzor, 1);
+        QCOMPARE(formatKomorki(r, 7, k).kolorWzoru, kKolorG);
+    }
+    for (int k : {0, 1, 3, 4, 5, 8, 10, 11, 15})
+        QCOMPARE(formatKomorki(r, 7, k).wzor, 0);
+    for (int k : {3, 4, 5, 8, 10, 11})
+        QCOMPARE(r.arkusz.komorka(7, k).rodzaj, Komorka::Rodzaj::Pusta);
+}
+
+void TestRaportXls::formulyKolumn_data() {
+    QTest::addColumn<int>("kolumna");
+    QTest::addColumn<QString>("formula");
+    QTest::newRow("G") << 6 << "=E12*F12/100";
+    QTest::newRow("H") << 7 << "=E12+G12";
+    QTest::newRow("J") << 9 << "=H12*I12";
+    QTest::newRow("M") << 12 << "=IF(K12<>0,J12/K12,0)";
+    QTest::newRow("N") << 13 << "=J12/(PI()*120)";
+    QTest::newRow("O") << 14 << "=IF(L12<>0,N12/L12,0)";
+    QTest::newRow("P has none") << 15 << "";
+}
+
+void TestRaportXls::formulyKolumn() {
+    QFETCH(int, kolumna);
+    QFETCH(QString, formula);
+    QCOMPARE(FormulaKolumny(kolumna, 12), formula);
+    // Row 12 of a report: an 11-row template and its first point.
+    const Raport r = ZbudujRaport(szablon(11), {punkt(0)}, RodzajStopki::Brak, {});
+    QCOMPARE(r.arkusz.komorka(11, kolumna).tekst, formula);
+}
+
+void TestRaportXls::opisAlboWspolrzedne() {
+    const Raport r = ZbudujRaport(szablon(3), {punkt(10, QStringLiteral("  Dach, pokój 4 ")),
+                                                 punkt(20)},
+                                  RodzajStopki::Brak, {});
+    // With a description: B and C merged, the description trimmed, no coordinates.
+    QCOMPARE(r.arkusz.komorka(3, 1).tekst, QStringLiteral("Dach, pokój 4"));
+    QCOMPARE(r.arkusz.komorka(3, 2).rodzaj, Komorka::Rodzaj::Pusta);
+    QVERIFY(r.arkusz.scalenia.contains(Scalenie{3, 3, 1, 2}));
+    QVERIFY(formatKomorki(r, 3, 1).zawijaj);
+    QCOMPARE(r.arkusz.komorka(3, 15).liczba, 10.0); // the azimuth stays
+    // Without: latitude and longitude with a comma and seven decimals.
+    QCOMPARE(r.arkusz.komorka(4, 1).tekst, QStringLiteral("52,1250000"));
+    QCOMPARE(r.arkusz.komorka(4, 2).tekst, QStringLiteral("21,5000000"));
+    QCOMPARE(r.arkusz.scalenia.size(), 1);
+    QCOMPARE(r.arkusz.komorka(4, 15).liczba, 20.0);
+}
+
+void TestRaportXls::opisZeZnakiemRownosci_data() {
+    QTest::addColumn<QString>("opis");
+    QTest::newRow("=") << "=HYPERLINK(\"http://x\",\"klik\")";
+    QTest::newRow("+") << "+1+1";
+    QTest::newRow("-") << "-2";
+    QTest::newRow("@") << "@SUM(A1)";
+}
+
+void TestRaportXls::opisZeZnakiemRownosci() {
+    QFETCH(QString, opis);
+    const Raport r = ZbudujRaport(szablon(2), {punkt(0, opis)}, RodzajStopki::Brak, {});
+    const Komorka &b = r.arkusz.komorka(2, 1);
+    QCOMPARE(b.rodzaj, Komorka::Rodzaj::Tekst);
+    QCOMPARE(b.tekst, opis);
+    QCOMPARE(formatKomorki(r, 2, 1).wzor, 0); // not coloured as a formula either
+}
+
+void TestRaportXls::stopka_data() {
+    QTest::addColumn<int>("typ");
+    QTest::addColumn<int>("wiersze");
+    QTest::addColumn<QString>("stopkaStrony");
+    const QStringList linie{QStringLiteral("Zał. nr 1"), QStringLiteral("Firma & syn")};
+    QTest::newRow("0 none") << 0 << 5 << "";
+    QTest::newRow("1 page footer") << 1 << 5 << "&C&\"Arial\"&8Zał. nr 1\nFirma && syn";
+    QTest::newRow("2 text row") << 2 << 7 << "";
+}
+
+void TestRaportXls::stopka() {
+    QFETCH(int, typ);
+    QFETCH(int, wiersze);
+    QFETCH(QString, stopkaStrony);
+    const QStringList linie{QStringLiteral("Zał. nr 1"), QStringLiteral("Firma & syn")};
+    const Raport r = ZbudujRaport(szablon(3), {punkt(0), punkt(1)}, typ, linie);
+    QCOMPARE(r.arkusz.wiersze(), wiersze);
+    QCOMPARE(r.arkusz.strona.stopka, stopkaStrony);
+    if (typ != 2)
+        return;
+    // One empty row, then the text merged across every column, tall enough for two lines.
+    for (int k = 0; k < r.arkusz.kolumny(); ++k)
+        QCOMPARE(r.arkusz.komorka(5, k).rodzaj, Komorka::Rodzaj::Pusta);
+    QCOMPARE(r.arkusz.komorka(6, 0).tekst, QStringLiteral("Zał. nr 1\nFirma & syn"));
+    QVERIFY(r.arkusz.scalenia.contains(Scalenie{6, 6, 0, 15}));
+    QCOMPARE(r.arkusz.wysokoscWiersza(6), 2 * 255 + 75);
+    // Footer rows get no borders.
+    QVERIFY(!maRamke(r, 5, 0));
+    QVERIFY(!maRamke(r, 6, 0));
+}
+
+void TestRaportXls::kodStopki_data() {
+    QTest::addColumn<QStringList>("linie");
+    QTest::addColumn<QString>("kod");
+    QTest::newRow("blank lines trimmed") << QStringList{"", "Tekst", ""}
+                                         << "&C&\"Arial\"&8Tekst";
+    QTest::newRow("empty") << QStringList{"  "} << "";
+    // 255 characters at most, never ending in half of "&&".
+    QTest::newRow("long") << QStringList{QString(242, u'x') + QStringLiteral("&&&&")}
+                          << "&C&\"Arial\"&8" + QString(242, u'x');
+}
+
+void TestRaportXls::kodStopki() {
+    QFETCH(QStringList, linie);
+    QFETCH(QString, kod);
+    QCOMPARE(KodStopki(linie), kod);
+    QVERIFY(KodStopki(linie).size() <= 255);
+}
+
+void TestRaportXls::ramkiIFormatyLiczb() {
+    const Raport r = ZbudujRaport(szablon(4), {punkt(0), punkt(5)}, RodzajStopki::Brak, {});
+    // Rows 1 and 2 keep their own look; later template rows and every point row get hair
+    // lines in colour 16 and wrapping, in every column.
+    for (int k = 0; k < 16; ++k) {
+        QVERIFY(!maRamke(r, 0, k));
+        QVERIFY(!maRamke(r, 1, k));
+        for (int w = 2; w < 6; ++w) {
+            QVERIFY2(maRamke(r, w, k), qPrintable(QStringLiteral("%1%2").arg(NazwaKolumny(k)).arg(w + 1)));
+            QVERIFY(formatKomorki(r, w, k).zawijaj);
+        }
+    }
+    // Number formats only on point rows, by column.
+    QCOMPARE(formatKomorki(r, 3, 6).formatLiczby, QString());
+    const QString oczekiwane[16] = {{}, {}, {}, {}, {}, {}, "0.00", "0.00", {}, "0.00", {}, {},
+                                    "0.000", "0.0000", "0.000", {}};
+    for (int w : {4, 5})
+        for (int k = 0; k < 16; ++k)
+            QCOMPARE(formatKomorki(r, w, k).formatLiczby, oczekiwane[k]);
+    // The G fill survives the borders.
+    QCOMPARE(formatKomorki(r, 4, 6).wzor, 1);
+}
+
+void TestRaportXls::waskiSzablonRosnieDoP() {
+    Skoroszyt s;
+    s.ustawRozmiar(2, 3);
+    const Raport r = ZbudujRaport(s, {punkt(45)}, RodzajStopki::Brak, {});
+    QCOMPARE(r.arkusz.kolumny(), 16);
+    QCOMPARE(r.arkusz.komorka(2, 15).liczba, 45.0);
+    // No template rows at all: the points start at row 1 and nothing repeats.
+    const Raport pusty = ZbudujRaport(Skoroszyt{}, {punkt(1)}, RodzajStopki::Brak, {});
+    QCOMPARE(pusty.WierszeSzablonu, 1);
+    QCOMPARE(pusty.arkusz.komorka(0, 6).tekst, QStringLiteral("=E1*F1/100"));
+    QCOMPARE(pusty.arkusz.strona.wierszeTytulowe, 0);
+}
+
+void TestRaportXls::nazwyKolumn_data() {
+    QTest::addColumn<int>("kolumna");
+    QTest::addColumn<QString>("nazwa");
+    QTest::newRow("1") << 0 << "A";
+    QTest::newRow("26") << 25 << "Z";
+    QTest::newRow("27") << 26 << "AA";
+    QTest::newRow("28") << 27 << "AB";
+    QTest::newRow("256") << 255 << "IV";
+    QTest::newRow("703") << 702 << "AAA";
+}
+
+void TestRaportXls::nazwyKolumn() {
+    QFETCH(int, kolumna);
+    QFETCH(QString, nazwa);
+    QCOMPARE(NazwaKolumny(kolumna), nazwa);
+}
+
+QTEST_GUILESS_MAIN(TestRaportXls)
+#include "tst_raportxls.moc"
