@@ -39,7 +39,7 @@ struct Zwolnij {
 
 } // namespace
 
-QByteArray OpakujWOLE2(const QByteArray &skoroszyt) {
+QByteArray OpakujWOLE2(const QByteArray &skoroszyt, const char *nazwaStrumienia) {
     przygotujGsf();
     GsfOutput *pamiec = gsf_output_memory_new();
     Zwolnij zp{pamiec};
@@ -47,7 +47,7 @@ QByteArray OpakujWOLE2(const QByteArray &skoroszyt) {
     if (!ole)
         nieDaSieZapisac(nullptr);
     Zwolnij zo{ole};
-    GsfOutput *strumien = gsf_outfile_new_child(ole, "Workbook", FALSE);
+    GsfOutput *strumien = gsf_outfile_new_child(ole, nazwaStrumienia, FALSE);
     if (!strumien)
         nieDaSieZapisac(nullptr);
     Zwolnij zs{strumien};
