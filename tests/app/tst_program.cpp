@@ -1,3 +1,4 @@
+#include "output/plikskoroszytu.h"
 #include "output/rysowanie.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
@@ -91,6 +92,14 @@ void TestProgram::polecenia_data() {
                                      << "brak.velm: nie ma takiego pliku";
     QTest::newRow("damaged picture") << QStringList{"--points", "zly.velm"} << 1 << ""
                                      << "zly.velm: [U1.OP.439]";
+    // The template is found among the program's own files.
+    QTest::newRow("--export-xls") << QStringList{"--export-xls", "p.velm", "raport.xls"} << 0
+                                  << "" << "";
+    QTest::newRow("--export-xls .xlsx") << QStringList{"--export-xls", "p.velm", "raport.xlsx"}
+                                        << 0 << "" << "";
+    QTest::newRow("--export-xls to a folder that is not there")
+        << QStringList{"--export-xls", "p.velm", "brak/raport.xls"} << 1 << ""
+        << "brak/raport.xls";
 }
 
 void TestProgram::polecenia() {
@@ -114,6 +123,14 @@ void TestProgram::polecenia() {
         QVERIFY2(bl.contains(bledy), qPrintable(bl));
     if (kod != 0)
         QVERIFY(wyj.isEmpty());
+    if (argumenty.first() == u"--export-xls" && kod == 0) {
+        const QString raport = m_dir.filePath(argumenty.last());
+        QVERIFY(QFileInfo(raport).size() > 0);
+        if (raport.endsWith(u".xls")) {
+            const Skoroszyt s = WczytajXLS(raport);
+            QCOMPARE(s.komorka(s.wiersze() - 1, 1).tekst, QStringLiteral("słup"));
+        }
+    }
     QVERIFY(!QDir(m_dir.filePath("config")).exists()); // no settings, no log, no folder
 }
 

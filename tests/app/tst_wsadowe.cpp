@@ -1,4 +1,5 @@
 #include "app/wsadowe.h"
+#include "output/plikskoroszytu.h"
 #include "project/konfiguracja.h"
 #include "testsupport.h"
 
@@ -16,7 +17,37 @@ private slots:
     void punktyJakWOknie();
     void bledyDanych_data();
     void bledyDanych();
+    void raport_data();
+    void raport();
+    void bledyRaportu_data();
+    void bledyRaportu();
 };
+
+namespace {
+const QString kPliki = QStringLiteral(ORVELLO_ZRODLA "/Pliki");
+
+QString projektZPunktami(const QTemporaryDir &dir) {
+    const QString plik = dir.filePath("p.velm");
+    zapiszPlik(plik, cp1250("[Dane]\r\nWspolN=52°0'0.00\"\r\nWspolE=20°0'0.00\"\r\n"
+                            "Zoom=17\r\nPunktow=3\r\n[Punkty]\r\n"
+                            "P01=W;90;1000;;;wschód\r\n"
+                            "P02=R;45;101;52°0'2.25\";20°0'3.85\";\r\n"
+                            "P03=W;;5;;;niepełny\r\n"));
+    return plik;
+}
+
+int uruchom(Polecenie::Rodzaj rodzaj, const QStringList &pliki, const Konfiguracja &k,
+            const QString &folderPlikow, QString &bledy) {
+    QString wyjscie;
+    QTextStream w(&wyjscie), b(&bledy);
+    Polecenie p;
+    p.rodzaj = rodzaj;
+    p.pliki = pliki;
+    const int kod = UruchomWsadowo(p, k, folderPlikow, w, b);
+    b.flush();
+    return kod;
+}
+} // namespace
 
 void TestWsadowe::rozbior_data() {
     QTest::addColumn<QStringList>("argumenty");
@@ -41,6 +72,13 @@ void TestWsadowe::rozbior_data() {
         << QStringList{"--points", "a", "b"} << true << R::Blad << QStringList{};
     QTest::newRow("unknown option")
         << QStringList{"--render", "x"} << true << R::Blad << QStringList{};
+    QTest::newRow("--export-xls") << QStringList{"--export-xls", "p.velm", "r.xls"} << true
+                                  << R::Raport << QStringList{"p.velm", "r.xls"};
+    QTest::newRow("--export-xls without the report")
+        << QStringList{"--export-xls", "p.velm"} << true << R::Blad << QStringList{};
+    QTest::newRow("--export-xls with --points")
+        << QStringList{"--export-xls", "p.velm", "--points", "q.velm", "r.xls"} << true << R::Blad
+        << QStringList{};
 }
 
 void TestWsadowe::rozbior() {
@@ -115,6 +153,63 @@ void TestWsadowe::bledyDanych() {
     QFETCH(QString, komunikat);
     QVERIFY2(bledy.contains(komunikat), qPrintable(bledy));
     QVERIFY(!bledy.contains(u'\r'));
+}
+
+void TestWsadowe::raport_data() {
+    QTest::addColumn<QString>("nazwa");
+    QTest::addColumn<int>("typStopki");
+    QTest::newRow("xls, page footer") << "r.xls" << 1;
+    QTest::newRow("xlsx, text row") << "r.XLSX" << 2;
+}
+
+// The report of the export window: the points cleaned and sorted, the footer of the settings.
+void TestWsadowe::raport() {
+    QFETCH(QString, nazwa);
+    QFETCH(int, typStopki);
+    QTemporaryDir dir;
+    Konfiguracja k;
+    k.Opcje.TypStopki = typStopki;
+    k.Opcje.StopkaStrony = {QStringLiteral("Stopka łąka")};
+    QString bledy;
+    const QString cel = dir.filePath(nazwa);
+    QCOMPARE(uruchom(Polecenie::Rodzaj::Raport, {projektZPunktami(dir), cel}, k, kPliki, bledy), 0);
+    QCOMPARE(bledy, QString());
+    QVERIFY(QFileInfo(cel).size() > 0);
+    if (FormatSkoroszytuZNazwy(cel) != FormatSkoroszytu::XLS)
+        return; // what is in an .xlsx is checked with LibreOffice elsewhere
+    const Skoroszyt s = WczytajXLS(cel);
+    const Skoroszyt szablon = WczytajXLS(kPliki + QStringLiteral("/SzablonEksportu.xls"));
+    const int w = szablon.wiersze();
+    QCOMPARE(s.wiersze(), w + 2);
+    QCOMPARE(s.komorka(w, 15).liczba, 45.0); // sorted by azimuth
+    QCOMPARE(s.komorka(w, 1).tekst, QStringLiteral("52,0006256"));
+    QCOMPARE(s.komorka(w + 1, 1).tekst, QStringLiteral("wschód"));
+    QCOMPARE(s.strona.stopka, QStringLiteral("&C&\"Arial\"&8Stopka łąka"));
+}
+
+void TestWsadowe::bledyRaportu_data() {
+    QTest::addColumn<QString>("nazwa");
+    QTest::addColumn<bool>("zSzablonem");
+    QTest::addColumn<QString>("komunikat");
+    QTest::newRow("other extension") << "r.ods" << true << ".xls lub .xlsx";
+    QTest::newRow("no template") << "r.xls" << false << "SzablonEksportu.xls";
+    QTest::newRow("folder missing") << "brak/r.xls" << true << "Nie można zapisać";
+}
+
+void TestWsadowe::bledyRaportu() {
+    QFETCH(QString, nazwa);
+    QFETCH(bool, zSzablonem);
+    QTemporaryDir dir;
+    Konfiguracja k;
+    QString bledy;
+    const QString cel = dir.filePath(nazwa);
+    QCOMPARE(uruchom(Polecenie::Rodzaj::Raport, {projektZPunktami(dir), cel}, k,
+                     zSzablonem ? kPliki : dir.path(), bledy),
+             KodZlychDanych);
+    QFETCH(QString, komunikat);
+    QVERIFY2(bledy.contains(komunikat), qPrintable(bledy));
+    QVERIFY(!bledy.contains(u'\r'));
+    QVERIFY(!QFile::exists(cel));
 }
 
 QTEST_GUILESS_MAIN(TestWsadowe)
