@@ -218,9 +218,8 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
     if (raport) {
         const QString cel = polecenie.pliki.value(1);
         try {
-            ZapiszSkoroszyt(RaportPunktow(punkty, konfiguracja.Opcje, PlikSzablonu(folderPlikow))
-                                .arkusz,
-                            cel);
+            ZapiszSkoroszyt(
+                RaportPunktow(punkty, konfiguracja.Opcje, PlikSzablonu(folderPlikow)).arkusz, cel);
         } catch (const OrvelloBlad &b) {
             bledy << program << ": "
                   << QString(b.komunikat()).replace(QStringLiteral("\r\n"), QStringLiteral(" "))

@@ -71,7 +71,8 @@ public:
     qsizetype zostalo() const { return m_r.dane.size() - m_p; }
     void wymagaj(qsizetype n) const {
         if (n < 0 || m_p + n > m_r.dane.size())
-            uszkodzony(QStringLiteral("rekord 0x%1 jest za krótki").arg(m_r.id, 4, 16, QChar(u'0')));
+            uszkodzony(
+                QStringLiteral("rekord 0x%1 jest za krótki").arg(m_r.id, 4, 16, QChar(u'0')));
     }
     void pomin(qsizetype n) {
         wymagaj(n);
@@ -322,8 +323,8 @@ Skoroszyt CzytajStrumienBIFF8(const QByteArray &strumien) {
     s.formaty.clear();
     for (SurowyXF &x : xfy) {
         x.f.czcionka = mojaCzcionka(x.czcionka);
-        x.f.formatLiczby = formaty.contains(x.format) ? formaty.value(x.format)
-                                                      : FormatWbudowany(x.format);
+        x.f.formatLiczby =
+            formaty.contains(x.format) ? formaty.value(x.format) : FormatWbudowany(x.format);
         s.formaty.append(x.f);
     }
 
@@ -425,8 +426,8 @@ Skoroszyt CzytajStrumienBIFF8(const QByteArray &strumien) {
             const int szer = r.id == MULRK ? 6 : 2;
             const qsizetype n = (p.zostalo() - 2) / szer;
             Pola ostatnia(r, r.dane.size() - 2);
-            if (p.zostalo() < 2 || (p.zostalo() - 2) % szer != 0 ||
-                ostatnia.u16() != k + n - 1 || k + n > Xls::MaksKolumn)
+            if (p.zostalo() < 2 || (p.zostalo() - 2) % szer != 0 || ostatnia.u16() != k + n - 1 ||
+                k + n > Xls::MaksKolumn)
                 uszkodzony(QStringLiteral("liczba komórek nie zgadza się z zakresem"));
             for (qsizetype i = 0; i < n; ++i) {
                 const int f = format(p.u16());
@@ -487,6 +488,9 @@ Skoroszyt CzytajStrumienBIFF8(const QByteArray &strumien) {
             }
             break;
         }
+        case WSBOOL:
+            s.strona.naSzerokoscStrony = p.u16() & 0x0100;
+            break;
         case SETUP: {
             s.strona.papier = p.u16();
             p.pomin(8);
@@ -504,10 +508,18 @@ Skoroszyt CzytajStrumienBIFF8(const QByteArray &strumien) {
             (r.id == HEADER ? s.strona.naglowek : s.strona.stopka) = t;
             break;
         }
-        case LEFTMARGIN: s.strona.lewy = p.f64(); break;
-        case RIGHTMARGIN: s.strona.prawy = p.f64(); break;
-        case TOPMARGIN: s.strona.gorny = p.f64(); break;
-        case BOTTOMMARGIN: s.strona.dolny = p.f64(); break;
+        case LEFTMARGIN:
+            s.strona.lewy = p.f64();
+            break;
+        case RIGHTMARGIN:
+            s.strona.prawy = p.f64();
+            break;
+        case TOPMARGIN:
+            s.strona.gorny = p.f64();
+            break;
+        case BOTTOMMARGIN:
+            s.strona.dolny = p.f64();
+            break;
         case EOF_:
             koniec = true;
             break;

@@ -14,14 +14,33 @@ struct Wbudowany {
     const char *kod;
 };
 constexpr Wbudowany kWbudowane[] = {
-    {1, "0"},           {2, "0.00"},         {3, "#,##0"},      {4, "#,##0.00"},
-    {9, "0%"},          {10, "0.00%"},       {11, "0.00E+00"},  {12, "# ?/?"},
-    {13, "# ?\?/?\?"},  {14, "m/d/yy"},      {15, "d-mmm-yy"},  {16, "d-mmm"},
-    {17, "mmm-yy"},     {18, "h:mm AM/PM"},  {19, "h:mm:ss AM/PM"}, {20, "h:mm"},
-    {21, "h:mm:ss"},    {22, "m/d/yy h:mm"}, {37, "#,##0 ;(#,##0)"},
-    {38, "#,##0 ;[Red](#,##0)"}, {39, "#,##0.00;(#,##0.00)"},
-    {40, "#,##0.00;[Red](#,##0.00)"}, {45, "mm:ss"}, {46, "[h]:mm:ss"}, {47, "mm:ss.0"},
-    {48, "##0.0E+0"},   {49, "@"},
+    {1, "0"},
+    {2, "0.00"},
+    {3, "#,##0"},
+    {4, "#,##0.00"},
+    {9, "0%"},
+    {10, "0.00%"},
+    {11, "0.00E+00"},
+    {12, "# ?/?"},
+    {13, "# ?\?/?\?"},
+    {14, "m/d/yy"},
+    {15, "d-mmm-yy"},
+    {16, "d-mmm"},
+    {17, "mmm-yy"},
+    {18, "h:mm AM/PM"},
+    {19, "h:mm:ss AM/PM"},
+    {20, "h:mm"},
+    {21, "h:mm:ss"},
+    {22, "m/d/yy h:mm"},
+    {37, "#,##0 ;(#,##0)"},
+    {38, "#,##0 ;[Red](#,##0)"},
+    {39, "#,##0.00;(#,##0.00)"},
+    {40, "#,##0.00;[Red](#,##0.00)"},
+    {45, "mm:ss"},
+    {46, "[h]:mm:ss"},
+    {47, "mm:ss.0"},
+    {48, "##0.0E+0"},
+    {49, "@"},
 };
 } // namespace
 
@@ -151,7 +170,9 @@ void czcionka(Strumien &z, const Czcionka &c) {
 }
 
 // The index a font has in the file: there is no font 4.
-quint16 indeksCzcionki(int i) { return quint16(i < 4 ? i : i + 1); }
+quint16 indeksCzcionki(int i) {
+    return quint16(i < 4 ? i : i + 1);
+}
 
 void xf(Strumien &z, const FormatKomorki &f, quint16 format, bool styl) {
     const auto s = z.poczatek(XF);
@@ -180,7 +201,7 @@ struct Kubelek {
 };
 
 QList<Kubelek> tablicaNapisow(Strumien &z, const QStringList &napisy, quint32 odwolania,
-                               int naKubelek) {
+                              int naKubelek) {
     QList<Kubelek> kubelki;
     qsizetype start = z.poczatek(SST);
     z.u32(odwolania);
@@ -366,7 +387,7 @@ QByteArray ZapiszStrumienBIFF8(const Skoroszyt &s) {
     // The sheet.
     qToLittleEndian(quint32(z.b.size()), z.b.data() + polozenieArkusza);
     bof(z, 0x0010);
-    z.rekord16(WSBOOL, 0x04C1);
+    z.rekord16(WSBOOL, s.strona.naSzerokoscStrony ? 0x05C1 : 0x04C1);
     for (const auto &[id, t] : {std::pair{HEADER, s.strona.naglowek}, {FOOTER, s.strona.stopka}}) {
         const auto r = z.poczatek(id);
         if (!t.isEmpty())
@@ -385,7 +406,7 @@ QByteArray ZapiszStrumienBIFF8(const Skoroszyt &s) {
         z.u16(100);
         z.u16(1);
         z.u16(1);
-        z.u16(1);
+        z.u16(s.strona.naSzerokoscStrony ? 0 : 1);
         z.u16(s.strona.poziomo ? 0 : 2);
         z.u16(600);
         z.u16(600);

@@ -10,11 +10,31 @@ namespace {
 
 // Token ids, value class where a class applies.
 enum : quint8 {
-    tAdd = 0x03, tSub = 0x04, tMul = 0x05, tDiv = 0x06, tPower = 0x07, tConcat = 0x08,
-    tLt = 0x09, tLe = 0x0A, tEq = 0x0B, tGe = 0x0C, tGt = 0x0D, tNe = 0x0E,
-    tUplus = 0x12, tUminus = 0x13, tPercent = 0x14, tParen = 0x15, tStr = 0x17, tAttr = 0x19,
-    tBool = 0x1D, tInt = 0x1E, tNum = 0x1F, tFuncV = 0x41, tFuncVarV = 0x42,
-    tRefV = 0x44, tAreaV = 0x45,
+    tAdd = 0x03,
+    tSub = 0x04,
+    tMul = 0x05,
+    tDiv = 0x06,
+    tPower = 0x07,
+    tConcat = 0x08,
+    tLt = 0x09,
+    tLe = 0x0A,
+    tEq = 0x0B,
+    tGe = 0x0C,
+    tGt = 0x0D,
+    tNe = 0x0E,
+    tUplus = 0x12,
+    tUminus = 0x13,
+    tPercent = 0x14,
+    tParen = 0x15,
+    tStr = 0x17,
+    tAttr = 0x19,
+    tBool = 0x1D,
+    tInt = 0x1E,
+    tNum = 0x1F,
+    tFuncV = 0x41,
+    tFuncVarV = 0x42,
+    tRefV = 0x44,
+    tAreaV = 0x45,
     kKlasaR = 0x20, // subtracted from a value-class id for a reference argument
 };
 
@@ -26,9 +46,9 @@ struct Funkcja {
 };
 
 constexpr Funkcja kFunkcje[] = {
-    {"IF", 1, 2, 3, false},    {"PI", 19, 0, 0, false},   {"SUM", 4, 1, 30, true},
-    {"AVERAGE", 5, 1, 30, true}, {"MIN", 6, 1, 30, true}, {"MAX", 7, 1, 30, true},
-    {"ABS", 24, 1, 1, false},  {"SQRT", 20, 1, 1, false}, {"ROUND", 27, 2, 2, false},
+    {"IF", 1, 2, 3, false},      {"PI", 19, 0, 0, false},   {"SUM", 4, 1, 30, true},
+    {"AVERAGE", 5, 1, 30, true}, {"MIN", 6, 1, 30, true},   {"MAX", 7, 1, 30, true},
+    {"ABS", 24, 1, 1, false},    {"SQRT", 20, 1, 1, false}, {"ROUND", 27, 2, 2, false},
 };
 
 void dopisz16(QByteArray &b, quint16 v) {
@@ -72,13 +92,20 @@ private:
         QByteArray b = laczenie(ref);
         for (;;) {
             quint8 op;
-            if (jest(u"<>")) op = tNe;
-            else if (jest(u"<=")) op = tLe;
-            else if (jest(u">=")) op = tGe;
-            else if (jest(u"<")) op = tLt;
-            else if (jest(u">")) op = tGt;
-            else if (jest(u"=")) op = tEq;
-            else return b;
+            if (jest(u"<>"))
+                op = tNe;
+            else if (jest(u"<="))
+                op = tLe;
+            else if (jest(u">="))
+                op = tGe;
+            else if (jest(u"<"))
+                op = tLt;
+            else if (jest(u">"))
+                op = tGt;
+            else if (jest(u"="))
+                op = tEq;
+            else
+                return b;
             b += laczenie(ref);
             b.append(char(op));
         }
@@ -95,9 +122,12 @@ private:
         QByteArray b = iloczyn(ref);
         for (;;) {
             quint8 op;
-            if (jest(u"+")) op = tAdd;
-            else if (jest(u"-")) op = tSub;
-            else return b;
+            if (jest(u"+"))
+                op = tAdd;
+            else if (jest(u"-"))
+                op = tSub;
+            else
+                return b;
             b += iloczyn(ref);
             b.append(char(op));
         }
@@ -106,9 +136,12 @@ private:
         QByteArray b = potega(ref);
         for (;;) {
             quint8 op;
-            if (jest(u"*")) op = tMul;
-            else if (jest(u"/")) op = tDiv;
-            else return b;
+            if (jest(u"*"))
+                op = tMul;
+            else if (jest(u"/"))
+                op = tDiv;
+            else
+                return b;
             b += potega(ref);
             b.append(char(op));
         }

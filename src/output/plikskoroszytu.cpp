@@ -58,7 +58,9 @@ Skoroszyt WczytajXLS(const QString &sciezka) {
     }
 }
 
-QByteArray ZapiszXLSDoPamieci(const Skoroszyt &s) { return OpakujWOLE2(ZapiszStrumienBIFF8(s)); }
+QByteArray ZapiszXLSDoPamieci(const Skoroszyt &s) {
+    return OpakujWOLE2(ZapiszStrumienBIFF8(s));
+}
 
 void ZapiszSkoroszyt(const Skoroszyt &s, const QString &sciezka) {
     switch (FormatSkoroszytuZNazwy(sciezka)) {

@@ -30,13 +30,26 @@ FormatKomorki formatPunktu(const Skoroszyt &s) {
 QString FormulaKolumny(int kolumna, int wiersz) {
     const char *wzor = nullptr;
     switch (kolumna) {
-    case 6: wzor = "=Ex*Fx/100"; break;
-    case 7: wzor = "=Ex+Gx"; break;
-    case 9: wzor = "=Hx*Ix"; break;
-    case 12: wzor = "=IF(Kx<>0,Jx/Kx,0)"; break;
-    case 13: wzor = "=Jx/(PI()*120)"; break;
-    case 14: wzor = "=IF(Lx<>0,Nx/Lx,0)"; break;
-    default: return {};
+    case 6:
+        wzor = "=Ex*Fx/100";
+        break;
+    case 7:
+        wzor = "=Ex+Gx";
+        break;
+    case 9:
+        wzor = "=Hx*Ix";
+        break;
+    case 12:
+        wzor = "=IF(Kx<>0,Jx/Kx,0)";
+        break;
+    case 13:
+        wzor = "=Jx/(PI()*120)";
+        break;
+    case 14:
+        wzor = "=IF(Lx<>0,Nx/Lx,0)";
+        break;
+    default:
+        return {};
     }
     return QString::fromLatin1(wzor).replace(u'x', QString::number(wiersz));
 }
@@ -130,7 +143,7 @@ void UstawStopke(Raport &r, int typStopki, const QStringList &linie) {
 
 void FormatujKomorki(Raport &r) {
     Skoroszyt &s = r.arkusz;
-    const int pierwszyPunkt = r.WierszeSzablonu - 1;                 // 0-based
+    const int pierwszyPunkt = r.WierszeSzablonu - 1;                // 0-based
     const int ostatni = pierwszyPunkt + r.LiczbaEksportowanych - 1; // 0-based, last point row
     // Each (format, number format) pair becomes one new format, found again by hash.
     QHash<std::pair<int, int>, int> nowe;
@@ -152,10 +165,17 @@ void FormatujKomorki(Raport &r) {
     };
     const auto liczbowyKolumny = [](int c) {
         switch (c) {
-        case 6: case 7: case 9: return 1;
-        case 12: case 14: return 2;
-        case 13: return 3;
-        default: return 0;
+        case 6:
+        case 7:
+        case 9:
+            return 1;
+        case 12:
+        case 14:
+            return 2;
+        case 13:
+            return 3;
+        default:
+            return 0;
         }
     };
     for (int w = 2; w <= ostatni && w < s.wiersze(); ++w) {
@@ -166,6 +186,8 @@ void FormatujKomorki(Raport &r) {
         }
     }
     s.strona.poziomo = true;
+    // Columns A to P on one sheet of paper; the rows run on over as many pages as they need.
+    s.strona.naSzerokoscStrony = true;
     s.strona.wierszeTytulowe = r.WierszeSzablonu - 1;
 }
 

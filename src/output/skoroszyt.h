@@ -62,9 +62,9 @@ struct FormatKomorki {
 struct Komorka {
     enum class Rodzaj { Pusta, Tekst, Liczba, Formula };
     Rodzaj rodzaj = Rodzaj::Pusta;
-    QString tekst;      // the text, or the formula with its leading "="
-    double liczba = 0;  // the number, or the formula's result as last computed
-    int format = 0;     // index into Skoroszyt::formaty
+    QString tekst;     // the text, or the formula with its leading "="
+    double liczba = 0; // the number, or the formula's result as last computed
+    int format = 0;    // index into Skoroszyt::formaty
     bool operator==(const Komorka &) const = default;
 
     static Komorka zTekstem(const QString &t, int format = 0) {
@@ -86,10 +86,11 @@ struct Scalenie {
 };
 
 struct UstawieniaStrony {
-    bool poziomo = false; // landscape
-    int papier = 9;       // A4
-    int wierszeTytulowe = 0; // rows 1..n repeated at the top of every printed page
-    QString naglowek;        // header and footer in the spreadsheet codes (&C, &P, &"Arial", &8)
+    bool poziomo = false;           // landscape
+    int papier = 9;                 // A4
+    int wierszeTytulowe = 0;        // rows 1..n repeated at the top of every printed page
+    bool naSzerokoscStrony = false; // scaled to one page wide (as many pages down as needed)
+    QString naglowek; // header and footer in the spreadsheet codes (&C, &P, &"Arial", &8)
     QString stopka;
     double lewy = 0.75, prawy = 0.75, gorny = 1.0, dolny = 1.0; // margins in inches
     double marginesNaglowka = 0.5, marginesStopki = 0.5;
@@ -102,9 +103,9 @@ class Skoroszyt {
 public:
     Skoroszyt();
 
-    QList<Czcionka> czcionki;    // at least one
+    QList<Czcionka> czcionki;     // at least one
     QList<FormatKomorki> formaty; // at least one; formaty[0] is the default
-    std::array<QRgb, 56> paleta; // colours 8–63
+    std::array<QRgb, 56> paleta;  // colours 8–63
     QString nazwaArkusza = QStringLiteral("Arkusz1");
     int domyslnaSzerokosc = 8; // characters
     QList<Scalenie> scalenia;

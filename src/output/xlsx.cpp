@@ -11,8 +11,8 @@
 namespace {
 
 [[noreturn]] void nieDaSie(lxw_error e) {
-    throw OrvelloBlad(QStringLiteral("Nie można zapisać pliku XLSX: %1")
-                          .arg(QString::fromUtf8(lxw_strerror(e))));
+    throw OrvelloBlad(
+        QStringLiteral("Nie można zapisać pliku XLSX: %1").arg(QString::fromUtf8(lxw_strerror(e))));
 }
 
 lxw_color_t rgb(const Skoroszyt &s, int indeks) {
@@ -20,7 +20,9 @@ lxw_color_t rgb(const Skoroszyt &s, int indeks) {
 }
 
 // Automatic and system colours are left to the reader.
-bool kolorWlasny(int indeks) { return indeks >= 0 && indeks < 64; }
+bool kolorWlasny(int indeks) {
+    return indeks >= 0 && indeks < 64;
+}
 
 lxw_format *format(lxw_workbook *wb, const Skoroszyt &s, const FormatKomorki &f) {
     lxw_format *x = workbook_add_format(wb);
@@ -174,6 +176,8 @@ void ZapiszXLSX(const Skoroszyt &s, const QString &sciezka) {
         worksheet_set_portrait(ws);
     worksheet_set_paper(ws, uint8_t(p.papier));
     worksheet_set_margins(ws, p.lewy, p.prawy, p.gorny, p.dolny);
+    if (p.naSzerokoscStrony)
+        worksheet_fit_to_pages(ws, 1, 0);
     if (p.wierszeTytulowe > 0)
         worksheet_repeat_rows(ws, 0, lxw_row_t(p.wierszeTytulowe - 1));
     lxw_header_footer_options naglowek{};

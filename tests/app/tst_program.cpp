@@ -93,10 +93,11 @@ void TestProgram::polecenia_data() {
     QTest::newRow("damaged picture") << QStringList{"--points", "zly.velm"} << 1 << ""
                                      << "zly.velm: [U1.OP.439]";
     // The template is found among the program's own files.
-    QTest::newRow("--export-xls") << QStringList{"--export-xls", "p.velm", "raport.xls"} << 0
-                                  << "" << "";
-    QTest::newRow("--export-xls .xlsx") << QStringList{"--export-xls", "p.velm", "raport.xlsx"}
-                                        << 0 << "" << "";
+    QTest::newRow("--export-xls") << QStringList{"--export-xls", "p.velm", "raport.xls"} << 0 << ""
+                                  << "";
+    QTest::newRow("--export-xls .xlsx")
+        << QStringList{"--export-xls", "p.velm", "raport.xlsx"} << 0 << ""
+        << "";
     QTest::newRow("--export-xls to a folder that is not there")
         << QStringList{"--export-xls", "p.velm", "brak/raport.xls"} << 1 << ""
         << "brak/raport.xls";

@@ -20,7 +20,9 @@ QByteArray u32(quint32 v) {
     qToLittleEndian(v, b.data());
     return b;
 }
-QByteArray rekord(quint16 id, const QByteArray &dane) { return u16(id) + u16(quint16(dane.size())) + dane; }
+QByteArray rekord(quint16 id, const QByteArray &dane) {
+    return u16(id) + u16(quint16(dane.size())) + dane;
+}
 QByteArray bof(quint16 wersja, quint16 typ) {
     return rekord(0x0809, u16(wersja) + u16(typ) + QByteArray(12, '\0'));
 }
@@ -43,7 +45,9 @@ QByteArray strumien(const QByteArray &tablica, const QByteArray &komorki,
                     const QByteArray &globalne = {}, quint16 wersja = 0x0600) {
     const QByteArray xf = rekord(0x00E0, QByteArray(20, '\0'));
     const QByteArray poczatek = bof(wersja, 5) + globalne + xf;
-    const QByteArray nazwa = QByteArray("\x01\x00" "A", 3);
+    const QByteArray nazwa = QByteArray("\x01\x00"
+                                        "A",
+                                        3);
     const int dlugoscArkusza = 4 + 4 + 2 + nazwa.size();
     const QByteArray reszta = tablica + rekord(0x000A, {});
     const quint32 polozenie = quint32(poczatek.size() + dlugoscArkusza + reszta.size());
@@ -51,9 +55,13 @@ QByteArray strumien(const QByteArray &tablica, const QByteArray &komorki,
     return poczatek + arkusz + reszta + bof(0x0600, 0x10) + komorki + rekord(0x000A, {});
 }
 
-QByteArray dobry() { return strumien(sst({QStringLiteral("łąka")}), labelsst(0, 0, 0, 0)); }
+QByteArray dobry() {
+    return strumien(sst({QStringLiteral("łąka")}), labelsst(0, 0, 0, 0));
+}
 
-QString dane(const QString &plik) { return QStringLiteral(ORVELLO_TEST_DATA "/xls/") + plik; }
+QString dane(const QString &plik) {
+    return QStringLiteral(ORVELLO_TEST_DATA "/xls/") + plik;
+}
 
 // A workbook that uses every part the writer writes.
 Skoroszyt pelny() {
@@ -84,6 +92,7 @@ Skoroszyt pelny() {
     s.ustawSzerokoscKolumny(0, 5120);
     s.ustawWysokoscWiersza(0, 800);
     s.strona.poziomo = true;
+    s.strona.naSzerokoscStrony = true;
     s.strona.stopka = QStringLiteral("&C&\"Arial\"&8Strona łąka");
     s.strona.wierszeTytulowe = 2;
     return s;
@@ -132,6 +141,7 @@ void TestBiff8::wPelnymObiegu() {
     QCOMPARE(r.wysokoscWiersza(0), 800);
     QCOMPARE(r.wysokoscWiersza(1), -1);
     QVERIFY(r.strona.poziomo);
+    QVERIFY(r.strona.naSzerokoscStrony);
     QCOMPARE(r.strona.stopka, s.strona.stopka);
 }
 
@@ -174,7 +184,9 @@ void TestBiff8::napisZmieniaSzerokoscWKontynuacji() {
     // "ąb" as UTF-16, then a continuation whose width byte says one byte per character.
     const QByteArray tablica =
         rekord(0x00FC, u32(1) + u32(1) + u16(6) + '\x01' + u16(0x105) + u16('b')) +
-        rekord(0x003C, QByteArray("\x00" "cdef", 5));
+        rekord(0x003C, QByteArray("\x00"
+                                  "cdef",
+                                  5));
     const Skoroszyt r = CzytajStrumienBIFF8(strumien(tablica, labelsst(0, 0, 0, 0)));
     QCOMPARE(r.komorka(0, 0).tekst, QStringLiteral("ąbcdef"));
 }
@@ -225,9 +237,9 @@ void TestBiff8::plikLibreOffice() {
     QCOMPARE(s.wiersze(), 43);
     QCOMPARE(s.komorka(0, 1).tekst, QStringLiteral("Wartość"));
     for (int i = 1; i <= 40; ++i) {
-        QCOMPARE(s.komorka(i, 0).liczba, double(i));      // MULRK
+        QCOMPARE(s.komorka(i, 0).liczba, double(i)); // MULRK
         QCOMPARE(s.komorka(i, 1).liczba, i * 1.5);
-        QCOMPARE(s.komorka(i, 2).liczba, i * 3.0);        // shared formula, by its value
+        QCOMPARE(s.komorka(i, 2).liczba, i * 3.0); // shared formula, by its value
         QCOMPARE(s.komorka(i, 3).tekst, QStringLiteral("punkt %1 – łąka").arg(i));
     }
     const QString dlugi = QStringLiteral("Długi tekst z ąęłńóśźż. ").repeated(400);
@@ -259,18 +271,18 @@ void TestBiff8::uszkodzonyStrumien_data() {
         << strumien(rekord(0x00FC, u32(1) + u32(1) + u16(50) + '\x01' + u16('a')),
                     labelsst(0, 0, 0, 0))
         << "napis urwany";
-    QTest::newRow("MULRK count")
-        << strumien({}, rekord(0x00BD, u16(0) + u16(0) + u16(0) + u32(2) + u16(5)))
-        << "liczba komórek";
+    QTest::newRow("MULRK count") << strumien({}, rekord(0x00BD,
+                                                        u16(0) + u16(0) + u16(0) + u32(2) + u16(5)))
+                                 << "liczba komórek";
     QTest::newRow("encrypted") << strumien({}, {}, rekord(0x002F, QByteArray(6, '\0')))
                                << "zaszyfrowany";
     QTest::newRow("Excel 5 record") << strumien({}, {}, {}, 0x0500) << "starszej wersji";
     QByteArray bezArkusza = d;
-    qToLittleEndian(quint32(0x7FFFFFF0), bezArkusza.data() + bezArkusza.indexOf(QByteArray::fromHex("8500")) + 4);
+    qToLittleEndian(quint32(0x7FFFFFF0),
+                    bezArkusza.data() + bezArkusza.indexOf(QByteArray::fromHex("8500")) + 4);
     QTest::newRow("sheet beyond the end") << bezArkusza << "arkusz poza końcem";
     QTest::newRow("merged range reversed")
-        << strumien({}, rekord(0x00E5, u16(1) + u16(5) + u16(2) + u16(0) + u16(0)))
-        << "scalonych";
+        << strumien({}, rekord(0x00E5, u16(1) + u16(5) + u16(2) + u16(0) + u16(0))) << "scalonych";
     QTest::newRow("too many cells")
         << strumien({}, rekord(0x0201, u16(65535) + u16(255) + u16(0))) << "za dużo komórek";
     QTest::newRow("no end of the sheet") << d.left(d.size() - 4) << "brak końca arkusza";
@@ -299,9 +311,9 @@ void TestBiff8::zlyPlik_data() {
     QTest::newRow("no workbook") << "inny.xls" << OpakujWOLE2(dobry(), "Dane")
                                  << "nie ma skoroszytu";
     QTest::newRow("truncated container") << "urwany.xls" << ole.left(600) << "uszkodzony";
-    QTest::newRow("encrypted")
-        << "haslo.xls" << OpakujWOLE2(strumien({}, {}, rekord(0x002F, QByteArray(6, '\0'))))
-        << "zaszyfrowany";
+    QTest::newRow("encrypted") << "haslo.xls"
+                               << OpakujWOLE2(strumien({}, {}, rekord(0x002F, QByteArray(6, '\0'))))
+                               << "zaszyfrowany";
     QTest::newRow("empty file") << "pusty.xls" << QByteArray("") << "to nie jest skoroszyt";
 }
 

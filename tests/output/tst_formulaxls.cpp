@@ -40,8 +40,8 @@ void TestFormulaXls::tokeny_data() {
     QTest::newRow("unary minus") << "=-A1" << QByteArray::fromHex("44000000C0 13");
     QTest::newRow("percent and power") << "=2^3%" << QByteArray::fromHex("1E0200 1E0300 14 07");
     QTest::newRow("blanks") << "= A1 + 1 " << QByteArray::fromHex("44000000C0 1E0100 03");
-    QTest::newRow("sum of a range") << "=SUM(A1:B2)"
-                                    << QByteArray::fromHex("25 0000 0100 00C0 01C0 42 01 0400");
+    QTest::newRow("sum of a range")
+        << "=SUM(A1:B2)" << QByteArray::fromHex("25 0000 0100 00C0 01C0 42 01 0400");
     QTest::newRow("text") << "=\"ł\"" << QByteArray::fromHex("17 01 01 4201");
 }
 

@@ -112,9 +112,9 @@ void TestRaportXls::formulyKolumn() {
 }
 
 void TestRaportXls::opisAlboWspolrzedne() {
-    const Raport r = ZbudujRaport(szablon(3), {punkt(10, QStringLiteral("  Dach, pokój 4 ")),
-                                                 punkt(20)},
-                                  RodzajStopki::Brak, {});
+    const Raport r =
+        ZbudujRaport(szablon(3), {punkt(10, QStringLiteral("  Dach, pokój 4 ")), punkt(20)},
+                     RodzajStopki::Brak, {});
     // With a description: B and C merged, the description trimmed, no coordinates.
     QCOMPARE(r.arkusz.komorka(3, 1).tekst, QStringLiteral("Dach, pokój 4"));
     QCOMPARE(r.arkusz.komorka(3, 2).rodzaj, Komorka::Rodzaj::Pusta);
@@ -179,8 +179,7 @@ void TestRaportXls::stopka() {
 void TestRaportXls::kodStopki_data() {
     QTest::addColumn<QStringList>("linie");
     QTest::addColumn<QString>("kod");
-    QTest::newRow("blank lines trimmed") << QStringList{"", "Tekst", ""}
-                                         << "&C&\"Arial\"&8Tekst";
+    QTest::newRow("blank lines trimmed") << QStringList{"", "Tekst", ""} << "&C&\"Arial\"&8Tekst";
     QTest::newRow("empty") << QStringList{"  "} << "";
     // 255 characters at most, never ending in half of "&&".
     QTest::newRow("long") << QStringList{QString(242, u'x') + QStringLiteral("&&&&")}
@@ -202,14 +201,15 @@ void TestRaportXls::ramkiIFormatyLiczb() {
         QVERIFY(!maRamke(r, 0, k));
         QVERIFY(!maRamke(r, 1, k));
         for (int w = 2; w < 6; ++w) {
-            QVERIFY2(maRamke(r, w, k), qPrintable(QStringLiteral("%1%2").arg(NazwaKolumny(k)).arg(w + 1)));
+            QVERIFY2(maRamke(r, w, k),
+                     qPrintable(QStringLiteral("%1%2").arg(NazwaKolumny(k)).arg(w + 1)));
             QVERIFY(formatKomorki(r, w, k).zawijaj);
         }
     }
     // Number formats only on point rows, by column.
     QCOMPARE(formatKomorki(r, 3, 6).formatLiczby, QString());
-    const QString oczekiwane[16] = {{}, {}, {}, {}, {}, {}, "0.00", "0.00", {}, "0.00", {}, {},
-                                    "0.000", "0.0000", "0.000", {}};
+    const QString oczekiwane[16] = {{}, {},     {}, {}, {},      {},       "0.00",  "0.00",
+                                    {}, "0.00", {}, {}, "0.000", "0.0000", "0.000", {}};
     for (int w : {4, 5})
         for (int k = 0; k < 16; ++k)
             QCOMPARE(formatKomorki(r, w, k).formatLiczby, oczekiwane[k]);

@@ -83,12 +83,14 @@ Ods czytajOds(const QString &plik) {
                 if (naglowek)
                     ++o.wierszeNaglowka;
             } else if (n == u"table-cell" || n == u"covered-table-cell") {
-                const int ile = qMax(1, a.value(QStringLiteral("table:number-columns-repeated")).toInt());
+                const int ile =
+                    qMax(1, a.value(QStringLiteral("table:number-columns-repeated")).toInt());
                 if (n == u"table-cell" && ile == 1) {
                     biezaca = &o.komorki[{w, k}];
                     biezaca->formula = a.value(QStringLiteral("table:formula")).toString();
                     biezaca->wartosc = a.value(QStringLiteral("office:value")).toString();
-                    biezaca->scalone = qMax(1, a.value(QStringLiteral("table:number-columns-spanned")).toInt());
+                    biezaca->scalone =
+                        qMax(1, a.value(QStringLiteral("table:number-columns-spanned")).toInt());
                 }
                 k += ile;
             } else if (n == u"p" && biezaca) {
@@ -120,7 +122,7 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    QString m_wynik; // the folder of LibreOffice's files
+    QString m_wynik;    // the folder of LibreOffice's files
     int m_pierwszy = 0; // 0-based row of the first point
 };
 
@@ -243,8 +245,9 @@ void TestZgodnoscXls::xlrd() {
     const QVariantList nazwa = f.value("nazwy").toVariant().toList().value(0).toList();
     QCOMPARE(nazwa.value(0).toString(), QStringLiteral("Print_Titles"));
     // Sheets 0..1 exclusive, rows 0..m_pierwszy exclusive, all columns.
-    QVERIFY2(nazwa.value(3).toString().contains(QStringLiteral("(0, 1, 0, %1, 0, 256)").arg(m_pierwszy)),
-             qPrintable(nazwa.value(3).toString()));
+    QVERIFY2(
+        nazwa.value(3).toString().contains(QStringLiteral("(0, 1, 0, %1, 0, 256)").arg(m_pierwszy)),
+        qPrintable(nazwa.value(3).toString()));
     const QVariantList scalenia = f.value("scalenia").toVariant().toList();
     QVERIFY(scalenia.contains(QVariantList{m_pierwszy, m_pierwszy + 1, 1, 3}));
     QVERIFY(scalenia.contains(QVariantList{0, 1, 0, 16}));

@@ -158,7 +158,8 @@ void TForm_EksportDoXLS::aZapiszExecute() {
         DM->ZglosBlad(QStringLiteral("U1.EX.210"), b.komunikat(), QString(), true);
         return;
     }
-    if (cbOtworz->isChecked() && !m_otwieracz(QUrl::fromLocalFile(QFileInfo(plik).absoluteFilePath())))
+    if (cbOtworz->isChecked() &&
+        !m_otwieracz(QUrl::fromLocalFile(QFileInfo(plik).absoluteFilePath())))
         DM->Komunikat(QStringLiteral("Raport zapisano w pliku „%1”, ale nie udało się go otworzyć: "
                                      "w systemie nie ma programu do plików tego rodzaju.")
                           .arg(plik),

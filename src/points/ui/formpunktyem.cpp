@@ -1,7 +1,7 @@
 #include "formpunktyem.h"
 
-#include "points/modelpunktow.h"
 #include "output/ui/formeksportdoxls.h"
+#include "points/modelpunktow.h"
 #include "points/ui/formpunktreczny.h"
 #include "project/dokument.h"
 #include "shell/serwisy.h"

@@ -1,0 +1,276 @@
+#include "oknatestowe.h"
+#include "output/modelpodgladu.h"
+#include "output/plikskoroszytu.h"
+#include "output/ui/formeksportdoxls.h"
+#include "points/modelpunktow.h"
+#include "points/ui/formpunktyem.h"
+#include "project/dokument.h"
+#include "project/konfiguracja.h"
+#include "shell/ui/dm.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+const QString kSzablon = QStringLiteral(ORVELLO_ZRODLA "/Pliki/SzablonEksportu.xls");
+}
+
+class TestFormEksportDoXLS : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void podglad();
+    void zapis_data();
+    void zapis();
+    void anulowanieIZlaNazwa();
+    void nieOtwartyPlikZostaje();
+    void zlySzablon_data();
+    void zlySzablon();
+    void dwaRazyTenSam();
+    void zOknaPunktow();
+    void zrzutEkranu();
+
+private:
+    // Shows the window modally, runs `co` in it and returns the window's result.
+    int wOknie(const std::function<QString()> &co);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<Konfiguracja> m_konf;
+    std::unique_ptr<Dokument> m_dok;
+    std::unique_ptr<TForm_EksportDoXLS> m_okno;
+    QStringList m_pliki;
+    QList<ZapytanieOPlik> m_pytania;
+    QList<ZapytanieKomunikatu> m_komunikaty;
+    QList<QUrl> m_otwarte;
+    bool m_otwieraSie = true;
+};
+
+void TestFormEksportDoXLS::init() {
+    m_dm = std::make_unique<TDM>(QString());
+    m_pliki.clear();
+    m_pytania.clear();
+    m_komunikaty.clear();
+    m_otwarte.clear();
+    m_otwieraSie = true;
+    m_dm->ustawOdpowiadacza([this](const ZapytanieKomunikatu &z) {
+        m_komunikaty << z;
+        return int(TDM::WynikOK);
+    });
+    m_dm->ustawWybieracza([this](const ZapytanieOPlik &z) {
+        m_pytania << z;
+        return m_pliki.isEmpty() ? QString() : m_pliki.takeFirst();
+    });
+    m_konf = std::make_unique<Konfiguracja>();
+    m_dok = std::make_unique<Dokument>(*m_konf);
+    m_dok->NowyProjekt();
+    m_dok->Punkty().DodajPunkt({90, 300, {52, 0, 1.0f}, {20, 0, 2.0f}, QStringLiteral("Dach"), "R"});
+    m_dok->Punkty().DodajPunkt({45, 200, {52, 0, 3.0f}, {20, 0, 4.0f}, QString(), "R"});
+    m_dok->Punkty().UsunNiekompletne();
+    m_dok->Punkty().SortujPunkty();
+    m_dok->Punkty().NumerujPunkty();
+    m_okno = std::make_unique<TForm_EksportDoXLS>(*m_dok, *m_konf, kSzablon);
+    m_okno->ustawOtwieracza([this](const QUrl &u) {
+        m_otwarte << u;
+        return m_otwieraSie;
+    });
+}
+
+void TestFormEksportDoXLS::cleanup() {
+    m_okno.reset();
+    m_dok.reset();
+    m_konf.reset();
+    m_dm.reset();
+}
+
+int TestFormEksportDoXLS::wOknie(const std::function<QString()> &co) {
+    ZamykaczModalny z([&co](QWidget *) { return co(); });
+    const int wynik = m_okno->PokazEksport();
+    if (!z.ok())
+        QTest::qFail(z.blad(), __FILE__, __LINE__);
+    return wynik;
+}
+
+void TestFormEksportDoXLS::podglad() {
+    const int szablon = WczytajXLS(kSzablon).wiersze();
+    wOknie([&]() -> QString {
+        WYMAGAJ(m_okno->windowTitle() == QStringLiteral("Eksport do XLS"));
+        WYMAGAJ(m_okno->aZapisz->text() == QStringLiteral("Zapisz"));
+        WYMAGAJ(m_okno->aZapisz->toolTip() == QStringLiteral("Zapisz jako..."));
+        WYMAGAJ(m_okno->cbOtworz->text() == QStringLiteral("Otwórz po eksporcie"));
+        WYMAGAJ(m_okno->cbOtworz->isChecked()); // the setting's default
+        const QAbstractItemModel *m = m_okno->SG1->model();
+        WYMAGAJ(m->rowCount() == szablon + 2);
+        WYMAGAJ(m->columnCount() >= 16);
+        WYMAGAJ(m->headerData(0, Qt::Horizontal).toString() == u"A");
+        WYMAGAJ(m->headerData(15, Qt::Horizontal).toString() == u"P");
+        WYMAGAJ(m->headerData(szablon, Qt::Vertical).toString() == QString::number(szablon + 1));
+        WYMAGAJ(m_okno->SG1->editTriggers() == QAbstractItemView::NoEditTriggers);
+        WYMAGAJ(m_okno->SG1->wordWrap());
+        // Sorted: the point at 45° first, with coordinates; the one with a description across B:C.
+        WYMAGAJ(m->index(szablon, 15).data().toString() == u"45");
+        WYMAGAJ(m->index(szablon, 1).data().toString().startsWith(u"52,0008"));
+        WYMAGAJ(m->index(szablon + 1, 1).data().toString() == u"Dach");
+        WYMAGAJ(m_okno->SG1->columnSpan(szablon + 1, 1) == 2);
+        WYMAGAJ(m->index(szablon, 6).data().toString() ==
+                QStringLiteral("=E%1*F%1/100").arg(szablon + 1));
+        // Formula cells in the colour of the template's G cell in its last row.
+        const QVariant kolorG = m->index(szablon - 1, 6).data(Qt::BackgroundRole);
+        WYMAGAJ(kolorG.isValid());
+        WYMAGAJ(m->index(szablon, 13).data(Qt::BackgroundRole) == kolorG);
+        WYMAGAJ(!m->index(szablon, 0).data(Qt::BackgroundRole).isValid());
+        const QString uciete = tekstyUciete(m_okno.get());
+        WYMAGAJ(uciete.isEmpty());
+        m_okno->reject();
+        return {};
+    });
+    QVERIFY(m_pytania.isEmpty());
+}
+
+void TestFormEksportDoXLS::zapis_data() {
+    QTest::addColumn<QString>("projekt"); // the project's file name, empty for a new one
+    QTest::addColumn<QString>("nazwa");
+    QTest::addColumn<bool>("otworz");
+    QTest::newRow("new project, xls, opened") << "" << "raport.xls" << true;
+    QTest::newRow("saved project, xlsx") << "Stacja.velm" << "raport.xlsx" << false;
+}
+
+void TestFormEksportDoXLS::zapis() {
+    QFETCH(QString, projekt);
+    QFETCH(QString, nazwa);
+    QFETCH(bool, otworz);
+    if (!projekt.isEmpty())
+        m_dok->UstawPlik(m_dir.filePath(projekt));
+    const QString cel = m_dir.filePath(nazwa);
+    m_pliki << cel;
+    const int wynik = wOknie([&]() -> QString {
+        m_okno->cbOtworz->setChecked(otworz);
+        m_okno->aZapisz->trigger();
+        return {};
+    });
+    QCOMPARE(wynik, int(QDialog::Accepted)); // it closes itself after saving
+    QCOMPARE(m_pytania.size(), 1);
+    const ZapytanieOPlik &z = m_pytania.first();
+    QVERIFY(z.zapis);
+    // Beside a saved project, under its name.
+    QCOMPARE(z.proponowany, projekt.isEmpty() ? QStringLiteral("Nowy_Export.xls")
+                                              : QStringLiteral("Stacja_Export.xls"));
+    if (!projekt.isEmpty())
+        QCOMPARE(z.folder, m_dir.path());
+    QCOMPARE(z.filtr,
+             QStringLiteral("Pliki XLS (*.xls);;Pliki XLSX (*.xlsx);;Wszystkie pliki (*)"));
+    QVERIFY(QFileInfo(cel).size() > 0);
+    QCOMPARE(m_otwarte, otworz ? QList<QUrl>{QUrl::fromLocalFile(cel)} : QList<QUrl>{});
+    QCOMPARE(m_konf->Opcje.OtworzPoEksporcie, otworz); // stored with the other settings
+    QVERIFY(m_komunikaty.isEmpty());
+    if (nazwa.endsWith(u".xls"))
+        QCOMPARE(WczytajXLS(cel).wiersze(), m_okno->raport().arkusz.wiersze());
+}
+
+void TestFormEksportDoXLS::anulowanieIZlaNazwa() {
+    const QString zla = m_dir.filePath("raport.ods");
+    m_pliki << QString() << zla;
+    bool otwarte = false;
+    wOknie([&]() -> QString {
+        m_okno->aZapisz->trigger(); // cancelled
+        m_okno->aZapisz->trigger(); // another extension
+        otwarte = m_okno->isVisible();
+        m_okno->reject();
+        return {};
+    });
+    QVERIFY(otwarte);
+    QVERIFY(!QFile::exists(zla));
+    QCOMPARE(m_komunikaty.size(), 1);
+    QVERIFY(m_komunikaty.first().tresc.contains(zla));
+    QVERIFY(m_otwarte.isEmpty());
+}
+
+void TestFormEksportDoXLS::nieOtwartyPlikZostaje() {
+    m_otwieraSie = false;
+    const QString cel = m_dir.filePath("raport.xls");
+    m_pliki << cel;
+    wOknie([&]() -> QString {
+        m_okno->cbOtworz->setChecked(true);
+        m_okno->aZapisz->trigger();
+        return {};
+    });
+    QVERIFY(QFile::exists(cel));
+    QCOMPARE(m_komunikaty.size(), 1);
+    QCOMPARE(m_komunikaty.first().ikona, int(TDM::IkonaOstrzezenie));
+    QVERIFY(m_komunikaty.first().tresc.contains(cel));
+}
+
+void TestFormEksportDoXLS::zlySzablon_data() {
+    QTest::addColumn<QByteArray>("zawartosc"); // empty: no file
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("not a workbook") << QByteArray("Nr;Opis\n");
+}
+
+void TestFormEksportDoXLS::zlySzablon() {
+    QFETCH(QByteArray, zawartosc);
+    const QString szablon = m_dir.filePath("SzablonEksportu.xls");
+    QFile::remove(szablon);
+    if (!zawartosc.isEmpty())
+        QVERIFY(zapiszPlik(szablon, zawartosc));
+    TForm_EksportDoXLS okno(*m_dok, *m_konf, szablon);
+    // No window at all: the message, then back to the points window.
+    QCOMPARE(okno.PokazEksport(), int(QDialog::Rejected));
+    QVERIFY(!okno.isVisible());
+    QCOMPARE(m_komunikaty.size(), 1);
+    QCOMPARE(m_komunikaty.first().ikona, int(TDM::IkonaBlad));
+    QVERIFY2(m_komunikaty.first().tresc.contains(szablon), qPrintable(m_komunikaty.first().tresc));
+    QCOMPARE(okno.SG1->model()->rowCount(), 0);
+}
+
+void TestFormEksportDoXLS::dwaRazyTenSam() {
+    QVERIFY(m_okno->ZbudujPodglad());
+    const Skoroszyt pierwszy = m_okno->raport().arkusz;
+    QVERIFY(m_okno->ZbudujPodglad());
+    const Skoroszyt &drugi = m_okno->raport().arkusz;
+    QCOMPARE(drugi.wiersze(), pierwszy.wiersze());
+    QCOMPARE(drugi.scalenia, pierwszy.scalenia);
+    QCOMPARE(drugi.formaty.size(), pierwszy.formaty.size());
+    for (int w = 0; w < drugi.wiersze(); ++w)
+        for (int k = 0; k < drugi.kolumny(); ++k)
+            QCOMPARE(drugi.komorka(w, k), pierwszy.komorka(w, k));
+}
+
+// "Eksport" in the points window cleans the list and opens this window.
+void TestFormEksportDoXLS::zOknaPunktow() {
+    TForm_PunktyEM punkty(*m_dok);
+    m_dok->Punkty().DodajWiersz(); // an incomplete row, removed first
+    QString nazwa;
+    ZamykaczModalny z([&](QWidget *okno) -> QString {
+        nazwa = okno->objectName();
+        static_cast<QDialog *>(okno)->reject();
+        return {};
+    });
+    punkty.aEksport->trigger();
+    QVERIFY2(z.ok(), qPrintable(z.blad()));
+    QCOMPARE(nazwa, QStringLiteral("Form_EksportDoXLS"));
+    QCOMPARE(m_okno->raport().LiczbaEksportowanych, 2);
+}
+
+void TestFormEksportDoXLS::zrzutEkranu() {
+    const QString folder = qEnvironmentVariable("ORVELLO_ZRZUTY");
+    if (folder.isEmpty())
+        QSKIP("ORVELLO_ZRZUTY not set");
+    wOknie([&]() -> QString {
+        QTest::qWait(50);
+        const QImage obraz = m_okno->grab().toImage();
+        const QString blad = sprawdzZrzut(obraz, m_okno.get());
+        WYMAGAJ(obraz.save(folder + QStringLiteral("/eksport.png")));
+        m_okno->reject();
+        return blad;
+    });
+}
+
+QTEST_MAIN(TestFormEksportDoXLS)
+#include "tst_formeksportdoxls.moc"
