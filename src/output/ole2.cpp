@@ -16,9 +16,18 @@
 
 namespace {
 
+// A damaged file is reported once, in our own words; libgsf's warnings about it would only
+// clutter standard error.
+void cicho(const gchar *, GLogLevelFlags, const gchar *, gpointer) {}
+
 void przygotujGsf() {
     static std::once_flag raz;
-    std::call_once(raz, [] { gsf_init(); });
+    std::call_once(raz, [] {
+        gsf_init();
+        for (const char *domena : {"libgsf", "libgsf:msole", "libgsf:utils"})
+            g_log_set_handler(domena, GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
+                              cicho, nullptr);
+    });
 }
 
 // Releases a GObject at the end of the scope.
