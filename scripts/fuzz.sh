@@ -5,8 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sekundy=${1:-30}
-# Full stacks for allocations, so the suppression can see that libgsf made them.
-export ASAN_OPTIONS="fast_unwind_on_malloc=0"
 export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$(nproc)"
@@ -18,7 +16,11 @@ for cel in build/fuzz/tests/fuzz/fuzz_*; do
     cp -n tests/fuzz/korpus/"${nazwa#fuzz_}"/* "$korpus"/ 2>/dev/null || true
     echo "== $nazwa, $sekundy s"
     kod=0
-    "$cel" -max_total_time="$sekundy" -rss_limit_mb=2048 -artifact_prefix=build/fuzz/ \
+    # The workbook reader goes through libgsf: full allocation stacks let the suppression see
+    # which leaks are libgsf's (slower, so only there).
+    asan=""
+    [ "$nazwa" = fuzz_szablon ] && asan="fast_unwind_on_malloc=0"
+    ASAN_OPTIONS="$asan" "$cel" -max_total_time="$sekundy" -rss_limit_mb=2048 -artifact_prefix=build/fuzz/ \
         "$korpus" >"build/fuzz/$nazwa.log" 2>&1 || kod=$?
     grep -E "DONE|ERROR|SUMMARY|Done [0-9]+ runs" "build/fuzz/$nazwa.log" || true
     if [ "$kod" -ne 0 ]; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds Orvello and runs every test; then builds the core and the
 # windows without the browser under AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# their tests again.
+# their tests again; then fuzzes the readers of outside files for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/zaleznosci.sh
@@ -15,3 +15,6 @@ ctest --preset ci
 cmake --preset asan
 cmake --build --preset asan -j"$(nproc)"
 ctest --preset asan
+
+# The readers of outside files under libFuzzer, 30 seconds each on their seed corpus.
+bash scripts/fuzz.sh 30

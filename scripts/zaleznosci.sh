@@ -5,10 +5,12 @@ set -euo pipefail
 
 PAKIETY=(
     g++ cmake make pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev qt6-translations-l10n
+    qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev qt6-translations-l10n qt6-svg-dev
     libgsf-1-dev libxlsxwriter-dev
     libreoffice-calc-nogui python3-xlrd python3-xlwt poppler-utils
     fonts-dejavu-core xvfb xauth
+    desktop-file-utils appstream shared-mime-info xdotool
+    clang libclang-rt-14-dev
     locales
 )
 

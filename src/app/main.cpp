@@ -9,6 +9,7 @@
 #include "shell/foldery.h"
 #include "shell/inifile.h"
 #include "shell/ui/dm.h"
+#include "widgets/ikony.h"
 #include "widgets/tlumaczenia.h"
 
 #include <QApplication>
@@ -77,6 +78,10 @@ int main(int argc, char *argv[]) {
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // required by the web view
     QApplication app(argc, argv);
+    // The desktop matches the windows to the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("pl.quarnel.Orvello"));
+    app.setWindowIcon(
+        Ikona(QStringLiteral("pl.quarnel.Orvello"), QStringLiteral("O"), QColor(192, 40, 28)));
     nazwij(app);
     ZaladujTlumaczeniaQt(app);
     const QStringList argumenty = app.arguments().mid(1);

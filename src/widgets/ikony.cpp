@@ -1,11 +1,15 @@
 #include "ikony.h"
 
+#include <QFile>
 #include <QFont>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 
-QIcon Ikona(const QString &nazwaWMotywie, const QString &znak, const QColor &kolor) {
-    QIcon wlasna;
+namespace {
+
+QIcon narysowana(const QString &znak, const QColor &kolor) {
+    QIcon ikona;
     for (int rozmiar : {16, 24, 32}) {
         QPixmap p(rozmiar, rozmiar);
         p.fill(Qt::transparent);
@@ -21,7 +25,25 @@ QIcon Ikona(const QString &nazwaWMotywie, const QString &znak, const QColor &kol
         g.setPen(Qt::white);
         g.drawText(p.rect(), Qt::AlignCenter, znak);
         g.end();
-        wlasna.addPixmap(p);
+        ikona.addPixmap(p);
     }
-    return QIcon::fromTheme(nazwaWMotywie, wlasna);
+    return ikona;
+}
+
+} // namespace
+
+QIcon IkonaWlasna(const QString &nazwaWMotywie) {
+    // Without Qt's SVG support the drawings would come out blank.
+    static const bool svg = QImageReader::supportedImageFormats().contains("svg");
+    const QString plik = QStringLiteral(":/ikony/%1.svg").arg(nazwaWMotywie);
+    if (!svg || !QFile::exists(plik))
+        return {};
+    return QIcon(plik);
+}
+
+QIcon Ikona(const QString &nazwaWMotywie, const QString &znak, const QColor &kolor) {
+    QIcon zapas = IkonaWlasna(nazwaWMotywie);
+    if (zapas.isNull())
+        zapas = narysowana(znak, kolor);
+    return QIcon::fromTheme(nazwaWMotywie, zapas);
 }

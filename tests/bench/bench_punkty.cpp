@@ -12,7 +12,7 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     std::printf("%8s %10s %10s %10s %10s %10s\n", "points", "load ms", "sort ms", "number ms",
                 "save ms", "ini ms");
-    for (int n : {2500, 5000, 10000, 20000}) {
+    for (int n : {1000, 2500, 5000, 10000, 20000}) {
         IniFile zrodlo;
         zrodlo.zapiszInt("Dane", "Punktow", n);
         QRandomGenerator los(n);
@@ -26,28 +26,32 @@ int main(int argc, char **argv) {
 
         QElapsedTimer t;
         t.start();
+        // Milliseconds since the previous step.
+        const auto krok = [&t] {
+            const double ms = t.nsecsElapsed() / 1e6;
+            t.restart();
+            return ms;
+        };
         IniFile ini;
         ini.wczytajBajty(bajty);
         ModelPunktow m;
         m.WczytajPunkty(ini);
-        const qint64 wczytanie = t.restart();
+        const double wczytanie = krok();
         // Shuffle the azimuths so that the sort has work to do.
         for (int w = 0; w < m.rowCount(); ++w)
             m.ustawTekst(w, ModelPunktow::kAzymut, QString::number(los.bounded(360)));
         t.restart();
         m.SortujPunkty();
-        const qint64 sortowanie = t.restart();
+        const double sortowanie = krok();
         m.NumerujPunkty();
-        const qint64 numerowanie = t.restart();
+        const double numerowanie = krok();
         IniFile cel;
         m.ZapiszPunkty(cel);
-        const qint64 zapis = t.restart();
+        const double zapis = krok();
         const QByteArray wynik = cel.naBajty();
-        const qint64 bajtyIni = t.restart();
-        std::printf("%8d %10lld %10lld %10lld %10lld %10lld\n", m.LiczbaPunktow(),
-                    static_cast<long long>(wczytanie), static_cast<long long>(sortowanie),
-                    static_cast<long long>(numerowanie), static_cast<long long>(zapis),
-                    static_cast<long long>(bajtyIni));
+        const double bajtyIni = krok();
+        std::printf("%8d %10.1f %10.1f %10.1f %10.1f %10.1f\n", m.LiczbaPunktow(), wczytanie,
+                    sortowanie, numerowanie, zapis, bajtyIni);
         if (wynik.isEmpty())
             return 1;
     }

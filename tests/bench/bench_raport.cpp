@@ -19,8 +19,12 @@ int main(int argc, char **argv) {
     for (int n : {1000, 10000, 20000}) {
         QList<TPunkt> punkty;
         for (int i = 0; i < n; ++i)
-            punkty.append({i % 360, 100 + i, {52, i % 60, 1.5f}, {20, i % 60, 2.5f},
-                           i % 2 ? QStringLiteral("Punkt %1 przy łące").arg(i) : QString(), "W"});
+            punkty.append({i % 360,
+                           100 + i,
+                           {52, i % 60, 1.5f},
+                           {20, i % 60, 2.5f},
+                           i % 2 ? QStringLiteral("Punkt %1 przy łące").arg(i) : QString(),
+                           "W"});
         Raport r;
         const double budowa = najlepszyCzas(3, [&] {
             r = ZbudujRaport(szablon, punkty, RodzajStopki::Tekst, {QStringLiteral("Stopka")});
