@@ -11,25 +11,29 @@ cmake --build --preset release -j"$(nproc)" --target orvello pusta_przegladarka 
 b=build/release/tests
 export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu"
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
 
 projekt=$("$b/bench_projekt")
 rysowanie=$("$b/bench_rysowanie")
 punkty=$("$b/bench_punkty")
 raport=$("$b/bench_raport")
 
-# Milliseconds from starting "$@" until a visible window of WM class $klasa is mapped.
+# Milliseconds from starting a program until a visible window of its WM class is mapped, best
+# of 5; run inside one Xvfb session for both programs.
+pomiar_startu=$(mktemp)
+trap 'rm -f "$pomiar_startu"' EXIT
+cat >"$pomiar_startu" <<'SKRYPT'
 start() {
-    local klasa=$1
+    local klasa=$1 najlepszy=999999
     shift
-    local najlepszy=999999
     for _ in 1 2 3 4 5; do
-        local dom
+        local dom t0 t1 pid
         dom=$(mktemp -d)
-        local t0 t1
         t0=$(date +%s%N)
-        env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$dom" XDG_RUNTIME_DIR="$dom" \
-            "$@" >/dev/null 2>&1 &
-        local pid=$!
+        env -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$dom" XDG_RUNTIME_DIR="$dom" "$@" \
+            >/dev/null 2>&1 &
+        pid=$!
         xdotool search --sync --onlyvisible --classname "$klasa" >/dev/null
         t1=$(date +%s%N)
         kill "$pid" 2>/dev/null || true
@@ -40,9 +44,10 @@ start() {
     done
     echo "$najlepszy"
 }
-export -f start
-starty=$(xvfb-run -a -s "-screen 0 1600x1000x24" bash -c \
-    "echo \$(start orvello build/release/src/orvello) \$(start pusta_przegladarka $b/pusta_przegladarka)")
+echo "$(start orvello "$1") $(start pusta_przegladarka "$2")"
+SKRYPT
+starty=$(xvfb-run -a -s "-screen 0 1600x1000x24" bash "$pomiar_startu" \
+    build/release/src/orvello "$b/pusta_przegladarka")
 startProgramu=${starty% *}
 startPustej=${starty#* }
 
@@ -54,14 +59,14 @@ echo
 wiersz "what" "measured" "against" "ratio"
 wiersz "----" "--------" "-------" "-----"
 o=$(grep '^decode PNG' <<<"$projekt")
-wiersz "open 4000x3000 project / PNG decode (ms)" "$(awk '{print $8}' <<<"$o")" \
-    "$(awk '{print $3}' <<<"$o")" "$(awk '{print $11}' <<<"$o")"
+wiersz "open 4000x3000 project / PNG decode (ms)" "$(awk '{print $7}' <<<"$o")" \
+    "$(awk '{print $3}' <<<"$o")" "$(awk '{print $10}' <<<"$o")"
 z=$(grep '^encode PNG' <<<"$projekt")
-wiersz "save 4000x3000 project / PNG encode (ms)" "$(awk '{print $8}' <<<"$z")" \
-    "$(awk '{print $3}' <<<"$z")" "$(awk '{print $11}' <<<"$z")"
+wiersz "save 4000x3000 project / PNG encode (ms)" "$(awk '{print $7}' <<<"$z")" \
+    "$(awk '{print $3}' <<<"$z")" "$(awk '{print $10}' <<<"$z")"
 r=$(grep '^background alone' <<<"$rysowanie")
 wiersz "render 1,000 points / bare sheet (ms)" "$(awk '{print $7}' <<<"$r")" \
-    "$(awk '{print $3}' <<<"$r")" "$(awk '{print $9}' <<<"$r")"
+    "$(awk '{print $3}' <<<"$r")" "$(awk '{print $10}' <<<"$r")"
 for n in 1000 10000; do
     suma=$(awk -v n="$n" '$1 == n { printf "%.1f", $2 + $3 + $4 + $5 + $6 }' <<<"$punkty")
     eval "punkty$n=$suma"
@@ -77,4 +82,4 @@ wiersz "workbook .xlsx writing, 10,000 / 1,000 points (ms)" "$y10" "$y1" "$(ilor
 wiersz "start-up to the main window / bare browser (ms)" "$startProgramu" "$startPustej" \
     "$(iloraz "$startProgramu" "$startPustej")"
 echo
-echo "Growth ratios (10,000 / 1,000) near 10 are linear; the others should stay close to 1."
+echo "Growth ratios (10,000 / 1,000) near 10 mean linear growth."
