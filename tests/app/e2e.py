@@ -290,7 +290,8 @@ czekaj(lambda: os.path.exists(OBRAZ) and os.path.getsize(OBRAZ) > 0, "the pictur
 
 klik(przycisk(app, "Punkty EM"))
 okno_punktow = dialog(app)
-time.sleep(1)
+czekaj(lambda: znajdz(okno_punktow, "label", "4"), "the four points of the project")
+time.sleep(0.5)
 zrzut("punkty-po-otwarciu")
 klik(przycisk(okno_punktow, "Eksport"))
 eksport = dialog(app, "Eksport do XLS")
