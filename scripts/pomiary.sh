@@ -22,7 +22,7 @@ raport=$("$b/bench_raport")
 # Milliseconds from starting a program until a visible window of its WM class is mapped, best
 # of 5; run inside one Xvfb session for both programs.
 pomiar_startu=$(mktemp)
-trap 'rm -f "$pomiar_startu"' EXIT
+trap 'rm -rf "$pomiar_startu" "$XDG_RUNTIME_DIR"' EXIT
 cat >"$pomiar_startu" <<'SKRYPT'
 start() {
     local klasa=$1 najlepszy=999999

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QtEndian>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -38,6 +39,19 @@ enum : quint8 {
     kKlasaR = 0x20, // subtracted from a value-class id for a reference argument
 };
 
+struct Operator {
+    int poziom; // 0 binds loosest
+    std::u16string_view znak;
+    quint8 token;
+};
+// Comparisons, "&", "+ -", "* /", "^"; within a level the longer signs come first.
+constexpr int kPoziomow = 5;
+constexpr Operator kOperatory[] = {
+    {0, u"<>", tNe}, {0, u"<=", tLe}, {0, u">=", tGe},    {0, u"<", tLt},
+    {0, u">", tGt},  {0, u"=", tEq},  {1, u"&", tConcat}, {2, u"+", tAdd},
+    {2, u"-", tSub}, {3, u"*", tMul}, {3, u"/", tDiv},    {4, u"^", tPower},
+};
+
 struct Funkcja {
     const char *nazwa;
     quint16 numer;
@@ -64,7 +78,7 @@ public:
         if (!m_t.startsWith(u'='))
             blad();
         m_i = 1;
-        QByteArray b = porownanie(false);
+        QByteArray b = wyrazenie(false);
         pomin();
         if (m_i != m_t.size())
             blad();
@@ -88,72 +102,25 @@ private:
         return false;
     }
 
-    QByteArray porownanie(bool ref) {
-        QByteArray b = laczenie(ref);
+    // The binary operators, each level binding tighter than the one before it.
+    QByteArray dwuargumentowe(int poziom, bool ref) {
+        if (poziom == kPoziomow)
+            return procent(ref);
+        QByteArray b = dwuargumentowe(poziom + 1, ref);
         for (;;) {
-            quint8 op;
-            if (jest(u"<>"))
-                op = tNe;
-            else if (jest(u"<="))
-                op = tLe;
-            else if (jest(u">="))
-                op = tGe;
-            else if (jest(u"<"))
-                op = tLt;
-            else if (jest(u">"))
-                op = tGt;
-            else if (jest(u"="))
-                op = tEq;
-            else
+            const Operator *op = nullptr;
+            for (const Operator &o : kOperatory)
+                if (o.poziom == poziom && jest(o.znak)) {
+                    op = &o;
+                    break;
+                }
+            if (!op)
                 return b;
-            b += laczenie(ref);
-            b.append(char(op));
+            b += dwuargumentowe(poziom + 1, ref);
+            b.append(char(op->token));
         }
     }
-    QByteArray laczenie(bool ref) {
-        QByteArray b = suma(ref);
-        while (jest(u"&")) {
-            b += suma(ref);
-            b.append(char(tConcat));
-        }
-        return b;
-    }
-    QByteArray suma(bool ref) {
-        QByteArray b = iloczyn(ref);
-        for (;;) {
-            quint8 op;
-            if (jest(u"+"))
-                op = tAdd;
-            else if (jest(u"-"))
-                op = tSub;
-            else
-                return b;
-            b += iloczyn(ref);
-            b.append(char(op));
-        }
-    }
-    QByteArray iloczyn(bool ref) {
-        QByteArray b = potega(ref);
-        for (;;) {
-            quint8 op;
-            if (jest(u"*"))
-                op = tMul;
-            else if (jest(u"/"))
-                op = tDiv;
-            else
-                return b;
-            b += potega(ref);
-            b.append(char(op));
-        }
-    }
-    QByteArray potega(bool ref) {
-        QByteArray b = procent(ref);
-        while (jest(u"^")) {
-            b += procent(ref);
-            b.append(char(tPower));
-        }
-        return b;
-    }
+    QByteArray wyrazenie(bool ref) { return dwuargumentowe(0, ref); }
     QByteArray procent(bool ref) {
         QByteArray b = znak(ref);
         while (jest(u"%"))
@@ -181,7 +148,7 @@ private:
         const QChar c = m_t[m_i];
         if (c == u'(') {
             ++m_i;
-            QByteArray b = porownanie(ref);
+            QByteArray b = wyrazenie(ref);
             if (!jest(u")"))
                 blad();
             b.append(char(tParen));
@@ -311,7 +278,7 @@ private:
         QList<QByteArray> argumenty;
         if (!jest(u")")) {
             do {
-                argumenty << porownanie(f->referencje);
+                argumenty << wyrazenie(f->referencje);
             } while (jest(u","));
             if (!jest(u")"))
                 blad();

@@ -193,7 +193,11 @@ void FormatujKomorki(Raport &r) {
 
 Raport ZbudujRaport(const Skoroszyt &szablon, const QList<TPunkt> &punkty, int typStopki,
                     const QStringList &linie) {
-    Raport r = RaportZSzablonu(szablon, int(punkty.size()));
+    return ZbudujRaport(RaportZSzablonu(szablon, int(punkty.size())), punkty, typStopki, linie);
+}
+
+Raport ZbudujRaport(Raport r, const QList<TPunkt> &punkty, int typStopki,
+                    const QStringList &linie) {
     WypelnijPunkty(r, punkty);
     UstawStopke(r, typStopki, linie);
     FormatujKomorki(r);
@@ -210,8 +214,9 @@ QList<TPunkt> PunktyRaportu(const ModelPunktow &punkty) {
 
 Raport RaportPunktow(const ModelPunktow &punkty, const Ustawienia &ustawienia,
                      const QString &plikSzablonu) {
-    return ZbudujRaport(WczytajXLS(plikSzablonu), PunktyRaportu(punkty), ustawienia.TypStopki,
-                        ustawienia.StopkaStrony);
+    const QList<TPunkt> lista = PunktyRaportu(punkty);
+    return ZbudujRaport(WczytajSzablon(plikSzablonu, int(lista.size())), lista,
+                        ustawienia.TypStopki, ustawienia.StopkaStrony);
 }
 
 QString PlikSzablonu(const QString &folderPlikow) {

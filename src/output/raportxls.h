@@ -41,7 +41,11 @@ void UstawStopke(Raport &r, int typStopki, const QStringList &linie);
 // rows repeated on every printed page.
 void FormatujKomorki(Raport &r);
 
-// All of it, in the order the export window does it.
+// The points, the footer and the formats on a report fresh from its template, in the order the
+// export window does it.
+Raport ZbudujRaport(Raport zSzablonu, const QList<TPunkt> &punkty, int typStopki,
+                    const QStringList &linie);
+// The same from a template already read.
 Raport ZbudujRaport(const Skoroszyt &szablon, const QList<TPunkt> &punkty, int typStopki,
                     const QStringList &linie);
 
