@@ -6,6 +6,8 @@
 #include "output/ui/formeksportdoxls.h"
 #include "points/ui/formpunktreczny.h"
 #include "points/ui/formpunktyem.h"
+#include "project/dokument.h"
+#include "project/konfiguracja.h"
 #include "shell/foldery.h"
 #include "shell/inifile.h"
 #include "shell/ui/dm.h"
@@ -110,20 +112,23 @@ int main(int argc, char *argv[]) {
         qCWarning(lcInstancja) << "later copies cannot reach this one:" << instancja.bladNasluchu();
 
     const QString folderDanych = Foldery::ustalFolderDanych();
-    TForm_1VELM okno(folderDanych, argumenty);
+    Konfiguracja konfiguracja;
+    Dokument dokument(konfiguracja);
     TDM dm(folderDanych);
+    // The dialogs exist before the main window that opens them, and then become its children:
+    // they stay above it, and go with it.
+    auto *punktReczny = new TForm_PunktReczny(dokument, dm);
+    auto *eksport =
+        new TForm_EksportDoXLS(dokument, konfiguracja, PlikSzablonu(Foldery::folderPlikow()), dm);
+    auto *punktyEM = new TForm_PunktyEM(dokument, *punktReczny, *eksport);
+    auto *opcje = new TForm_Opcje(konfiguracja, dokument, dm);
+    auto *oProgramie = new TForm_OProgramie;
+    TForm_1VELM okno(konfiguracja, dokument, dm, {*punktyEM, *opcje, *oProgramie, *punktReczny},
+                     folderDanych, argumenty);
+    for (QDialog *d :
+         std::initializer_list<QDialog *>{punktyEM, opcje, oProgramie, punktReczny, eksport})
+        d->setParent(&okno, d->windowFlags());
     dm.ustawWlasciciela(&okno);
-    // The other windows, in their fixed order; all exist before the first show of the main window.
-    TForm_PunktyEM punktyEM(okno.dokument(), &okno);
-    TForm_Opcje opcje(okno.konfiguracja(), okno.dokument(), &okno);
-    TForm_OProgramie oProgramie(&okno);
-    TForm_PunktReczny punktReczny(okno.dokument(), &okno);
-    TForm_EksportDoXLS eksport(okno.dokument(), okno.konfiguracja(),
-                               PlikSzablonu(Foldery::folderPlikow()), &okno);
-    QObject::connect(&punktyEM, &TForm_PunktyEM::odswiezArkusz, &okno, [&okno] {
-        if (okno.dokument().Etap() == 2)
-            okno.OdswiezArkusz();
-    });
     QObject::connect(&instancja, &Instancja::aktywujOkno, &okno, [&okno] {
         qCInfo(lcInstancja) << "activated by a second copy";
         okno.setWindowState(okno.windowState() & ~Qt::WindowMinimized);

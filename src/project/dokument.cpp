@@ -2,6 +2,8 @@
 
 #include "konfiguracja.h"
 
+#include <algorithm>
+
 Dokument::Dokument(const Konfiguracja &konfiguracja, QObject *parent)
     : QObject(parent), m_konfiguracja(konfiguracja) {
     m_punkty.ustawKontekst([this] { return KontekstPunktow{odniesienie(), Precyzja}; });
@@ -17,11 +19,18 @@ void Dokument::UstawPlik(const QString &sciezka) {
     emit nazwaPlikuZmieniona(m_nazwaPliku);
 }
 
-void Dokument::UstawEtap(int etap) {
-    if (etap == m_etap)
-        return;
-    m_etap = etap;
-    emit etapZmieniony(etap);
+void Dokument::UstawZoom(int zoom) {
+    Zoom = zoom;
+    Precyzja = m_konfiguracja.Skale.PrecyzjaZoomu(zoom);
+}
+
+void Dokument::UstawArkusz(int etap, const QImage &obraz, const QImage &obrazRamki,
+                           bool zrzutWToku) {
+    m_etap = std::clamp(etap, 0, 2);
+    m_obraz = obraz;
+    m_obrazRamki = m_etap == 1 ? obrazRamki : QImage();
+    m_zrzutWToku = zrzutWToku;
+    emit arkuszZmieniony();
 }
 
 void Dokument::UstawZmiany(bool zmiany) {
@@ -31,11 +40,6 @@ void Dokument::UstawZmiany(bool zmiany) {
     emit zmianyZmienione(zmiany);
 }
 
-void Dokument::UstawObrazArkusza(const QImage &obraz) {
-    m_obraz = obraz;
-    emit obrazZmieniony();
-}
-
 void Dokument::NowyProjekt() {
     const Ustawienia &u = m_konfiguracja.Opcje;
     UstawPlik({});
@@ -43,11 +47,9 @@ void Dokument::NowyProjekt() {
     WzorURL = u.DefMapaURL;
     WspolN = NaWspolrzedna(u.DefWspolN);
     WspolE = NaWspolrzedna(u.DefWspolE);
-    Zoom = u.DefZoom;
-    Precyzja = m_konfiguracja.Skale.PrecyzjaZoomu(Zoom);
-    UstawEtap(0);
+    UstawZoom(u.DefZoom);
     m_punkty.WyczyscPunkty();
-    UstawObrazArkusza(QImage());
+    UstawArkusz(0, QImage());
     UstawZmiany(false);
 }
 

@@ -28,7 +28,10 @@ public:
     TWspolrzedna WspolN; // reference point
     TWspolrzedna WspolE;
     int Zoom = 0;
-    int Precyzja = 0; // decimals of decimal-degree texts
+    int Precyzja = 0; // decimals of decimal-degree texts: they follow the zoom (UstawZoom)
+
+    // The zoom with the precision the map-scale table gives it.
+    void UstawZoom(int zoom);
 
     // The file's path; "Nowy" for a document that has none.
     const QString &NazwaPliku() const { return m_nazwaPliku; }
@@ -36,17 +39,27 @@ public:
     bool MaPlik() const { return m_maPlik; }
     void UstawPlik(const QString &sciezka);
 
-    // 0 live map, 1 locked capture with the crop frame, 2 cropped sheet.
+    // 0 live map, 1 locked capture with the crop frame, 2 cropped sheet. The stage changes with
+    // the sheet (UstawArkusz) through the transitions of sheet/etapyarkusza.h.
     int Etap() const { return m_etap; }
-    void UstawEtap(int etap);
+    // A capture of the map is under way: the stage is 1 already, the picture not yet there.
+    bool ZrzutWToku() const { return m_zrzutWToku; }
 
     bool Zmiany() const { return m_zmiany; }
     void UstawZmiany(bool zmiany);
     void OznaczZmiany() { UstawZmiany(true); }
 
-    // The sheet as captured and cropped, without drawings.
+    // The sheet as captured and cropped, without drawings: what the project file stores.
     const QImage &ObrazArkusza() const { return m_obraz; }
-    void UstawObrazArkusza(const QImage &obraz);
+    // In stage 1 the picture the crop frame lies on and the crop cuts: a fresh capture with its
+    // black outline, or an opened project's picture as stored. Otherwise ObrazArkusza.
+    const QImage &ObrazRamki() const { return m_obrazRamki.isNull() ? m_obraz : m_obrazRamki; }
+
+    // The one place where the sheet changes: stage, picture, the picture under the frame (empty:
+    // the picture itself) and whether a capture is under way, then one arkuszZmieniony. The
+    // stage is kept to 0..2.
+    void UstawArkusz(int etap, const QImage &obraz, const QImage &obrazRamki = {},
+                     bool zrzutWToku = false);
 
     ModelPunktow &Punkty() { return m_punkty; }
     const ModelPunktow &Punkty() const { return m_punkty; }
@@ -61,16 +74,18 @@ public:
 
 signals:
     void zmianyZmienione(bool zmiany);
-    void etapZmieniony(int etap);
     void nazwaPlikuZmieniona(const QString &nazwa);
-    void obrazZmieniony();
+    // The stage, the picture or the capture state changed: the view shows the sheet anew.
+    void arkuszZmieniony();
 
 private:
     const Konfiguracja &m_konfiguracja;
     QString m_nazwaPliku = nowy();
     bool m_maPlik = false;
     int m_etap = 0;
+    bool m_zrzutWToku = false;
     bool m_zmiany = false;
     QImage m_obraz;
+    QImage m_obrazRamki;
     ModelPunktow m_punkty;
 };

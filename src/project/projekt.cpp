@@ -258,33 +258,29 @@ WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
                                                     WspolrzednaTekst(NaWspolrzedna(u.DefWspolN))));
         d.WspolE = TekstWspolrzedna(ini.czytajTekst(kDane, QStringLiteral("WspolE"),
                                                     WspolrzednaTekst(NaWspolrzedna(u.DefWspolE))));
-        d.Zoom = ini.czytajInt(kDane, QStringLiteral("Zoom"), u.DefZoom);
-        d.Precyzja = d.konfiguracja().Skale.PrecyzjaZoomu(d.Zoom);
+        d.UstawZoom(ini.czytajInt(kDane, QStringLiteral("Zoom"), u.DefZoom));
         wynik.etapZPliku = normalizujEtap(ini.czytajInt(kDane, QStringLiteral("Etap"), 0));
-        d.UstawEtap(wynik.etapZPliku);
         d.Punkty().WczytajPunkty(ini);
-        d.UstawObrazArkusza(QImage());
         wynik.wczytany = true;
-        if (d.Etap() > 0) {
-            QImage obraz = WczytajObraz(ini);
+        QImage obraz;
+        if (wynik.etapZPliku > 0) {
+            obraz = WczytajObraz(ini);
             if (obraz.isNull())
                 obraz = WczytajObrazPNG(plik);
-            if (obraz.isNull()) {
+            if (obraz.isNull())
                 wynik.bledy.append(
                     {QLatin1String(MiejsceBrakuObrazu),
                      QStringLiteral("Brak danych obrazu w pliku VELM lub brak pliku\r\n") +
                          SciezkaObrazuPNG(plik)});
-                d.UstawEtap(0);
-            } else {
-                d.UstawObrazArkusza(obraz);
-            }
         }
+        // The stored picture as it is, without the outline of a fresh capture; a stage whose
+        // picture is missing opens at the live map.
+        d.UstawArkusz(obraz.isNull() ? 0 : wynik.etapZPliku, obraz);
     } catch (const OrvelloBlad &b) {
         wynik.bledy.append({QLatin1String(MiejsceOdczytu), b.komunikat()});
         // A picture that cannot be decoded leaves no picture and the live map, so that nothing
         // of the previous document shows as this one's and a save keeps the file's picture data.
-        d.UstawObrazArkusza(QImage());
-        d.UstawEtap(0);
+        d.UstawArkusz(0, QImage());
     }
     d.UstawZmiany(false);
     return wynik;

@@ -60,15 +60,14 @@ void TestProgram::init() {
     QPainter p(&arkusz);
     p.fillRect(40, 30, 100, 60, QColor(180, 200, 230));
     p.end();
-    d.UstawObrazArkusza(arkusz);
+    d.UstawArkusz(2, arkusz);
     const Odniesienie o = d.odniesienie();
     for (const auto &[a, dyst] : {std::pair{30, 200}, {30, 400}, {150, 300}, {250, 350}})
         d.Punkty().DodajPunkt({a, dyst, NaWspolrzedna(WspNPunktu(o, a, dyst)),
                                NaWspolrzedna(WspEPunktu(o, a, dyst)), "", "W"});
     d.Punkty().UsunNiekompletne();
-    d.UstawEtap(2);
     QVERIFY(ZapiszProjekt(d, m_dir.filePath("etap2.velm")).isEmpty());
-    d.UstawEtap(1);
+    d.UstawArkusz(1, arkusz);
     QVERIFY(ZapiszProjekt(d, m_dir.filePath("etap1.velm")).isEmpty());
 }
 

@@ -95,8 +95,7 @@ int main(int argc, char **argv) {
     Konfiguracja k;
     Dokument d(k);
     d.NowyProjekt();
-    d.UstawEtap(2);
-    d.UstawObrazArkusza(mapa());
+    d.UstawArkusz(2, mapa());
     QRandomGenerator los(7);
     for (int i = 0; i < 500; ++i)
         d.Punkty().DodajPunkt({int(los.bounded(360)),

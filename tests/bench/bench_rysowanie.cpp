@@ -20,10 +20,9 @@ int main(int argc, char **argv) {
     k.Opcje.DefZoom = 15; // 40000 pixels per degree: 1000 m spans some 330 pixels
     Dokument d(k);
     d.NowyProjekt();
-    d.UstawEtap(2);
     QImage arkusz(4000, 3000, QImage::Format_RGB32);
     arkusz.fill(QColor(242, 239, 233));
-    d.UstawObrazArkusza(arkusz);
+    d.UstawArkusz(2, arkusz);
     QRandomGenerator los(3);
     const Odniesienie o = d.odniesienie();
     for (int i = 0; i < 1000; ++i) {

@@ -75,14 +75,13 @@ void TestRysowanie::init() {
     m_konf = std::make_unique<Konfiguracja>(); // zoom 17: 160000 pixels per degree
     m_dok = std::make_unique<Dokument>(*m_konf);
     m_dok->NowyProjekt(); // reference 52° N, 20° E
-    m_dok->UstawEtap(2);
     ustawArkusz(1000, 800);
 }
 
 void TestRysowanie::ustawArkusz(int w, int h) {
     QImage arkusz(w, h, QImage::Format_RGB32);
     arkusz.fill(Qt::white);
-    m_dok->UstawObrazArkusza(arkusz);
+    m_dok->UstawArkusz(2, arkusz);
 }
 
 void TestRysowanie::dodaj(int azymut, int dystans) {

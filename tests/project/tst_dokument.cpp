@@ -25,14 +25,12 @@ void TestDokument::nowyProjektZUstawien() {
     k.Skale.ustaw({{"12", "5000;4"}});
     Dokument d(k);
     d.UstawPlik(QStringLiteral("/tmp/stary.velm"));
-    d.UstawEtap(2);
-    d.UstawObrazArkusza(QImage(4, 4, QImage::Format_RGB32));
+    d.UstawArkusz(2, QImage(4, 4, QImage::Format_RGB32));
     d.MapaURL = QStringLiteral("http://stary");
     d.Punkty().ustawTekst(0, ModelPunktow::kAzymut, "10");
     d.OznaczZmiany();
 
-    QSignalSpy etap(&d, &Dokument::etapZmieniony);
-    QSignalSpy obraz(&d, &Dokument::obrazZmieniony);
+    QSignalSpy arkusz(&d, &Dokument::arkuszZmieniony);
     QSignalSpy zmiany(&d, &Dokument::zmianyZmienione);
     d.NowyProjekt();
     QCOMPARE(d.NazwaPliku(), QStringLiteral("Nowy"));
@@ -48,8 +46,7 @@ void TestDokument::nowyProjektZUstawien() {
     QCOMPARE(d.Punkty().rowCount(), 1);
     QVERIFY(d.Punkty().tekst(0, ModelPunktow::kAzymut).isEmpty());
     QVERIFY(!d.Zmiany());
-    QCOMPARE(etap.size(), 1);
-    QCOMPARE(obraz.size(), 1);
+    QCOMPARE(arkusz.size(), 1);
     QCOMPARE(zmiany.size(), 1);
     QCOMPARE(zmiany.at(0).at(0).toBool(), false);
 }
@@ -109,15 +106,11 @@ void TestDokument::plik() {
 void TestDokument::sygnalyTylkoPrzyZmianie() {
     Konfiguracja k;
     Dokument d(k);
-    QSignalSpy etap(&d, &Dokument::etapZmieniony);
     QSignalSpy zmiany(&d, &Dokument::zmianyZmienione);
-    d.UstawEtap(0);
     d.UstawZmiany(false);
-    QVERIFY(etap.isEmpty() && zmiany.isEmpty());
-    d.UstawEtap(1);
+    QVERIFY(zmiany.isEmpty());
     d.OznaczZmiany();
     d.OznaczZmiany();
-    QCOMPARE(etap.size(), 1);
     QCOMPARE(zmiany.size(), 1);
 }
 

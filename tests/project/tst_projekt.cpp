@@ -121,8 +121,7 @@ void TestProjekt::obiegNaEtapie2() {
     d.WspolE = {19, 5, 0.25f};
     d.Zoom = 18;
     d.MapaURL = QStringLiteral("https://mapa/@51.5,19.1");
-    d.UstawEtap(2);
-    d.UstawObrazArkusza(arkusz(300, 200));
+    d.UstawArkusz(2, arkusz(300, 200));
     ModelPunktow &m = d.Punkty();
     m.DodajPunkt({90, 250, {}, {}, QStringLiteral("Łąka"), QStringLiteral("W")});
     m.DodajPunkt({45, 0, {51, 30, 20.0f}, {19, 5, 3.5f}, QStringLiteral("Słup"), "R"});
@@ -152,7 +151,7 @@ void TestProjekt::obiegNaEtapie2() {
 void TestProjekt::etap0ZachowujeStaryObraz() {
     const QString plik = m_dir.filePath("stary.velm");
     QVERIFY(zapiszPlik(plik, projektZObrazem("PNG1=00\r\n") + "[Inne]\r\nx=1\r\n"));
-    m_dok->UstawEtap(0);
+    m_dok->UstawArkusz(0, m_dok->ObrazArkusza());
     QVERIFY(ZapiszProjekt(*m_dok, plik).isEmpty());
     const IniFile ini(plik);
     QCOMPARE(ini.czytajTekst("Mapa", "PNG1"), QStringLiteral("00"));
@@ -201,7 +200,7 @@ void TestProjekt::obrazObokProjektu() {
 void TestProjekt::brakObrazu() {
     const QString plik = m_dir.filePath("sam.velm");
     QVERIFY(zapiszPlik(plik, projektZObrazem("")));
-    m_dok->UstawObrazArkusza(arkusz()); // the previous document's picture must not stay
+    m_dok->UstawArkusz(2, arkusz()); // the previous document's picture must not stay
     const WynikOdczytu w = WczytajProjekt(*m_dok, plik);
     QCOMPARE(w.bledy.size(), 1);
     QCOMPARE(w.bledy[0].miejsce, QStringLiteral("U1.WOZP.570"));
@@ -314,7 +313,7 @@ void TestProjekt::zleDane() {
     QFETCH(QString, miejsce);
     const QString plik = m_dir.filePath("zly.velm");
     QVERIFY(zapiszPlik(plik, tresc));
-    m_dok->UstawObrazArkusza(arkusz(5, 5));
+    m_dok->UstawArkusz(2, arkusz(5, 5));
     const WynikOdczytu w = WczytajProjekt(*m_dok, plik);
     QCOMPARE(w.bledy.isEmpty() ? QString() : w.bledy[0].miejsce, miejsce);
     QTEST(m_dok->Etap(), "etap");

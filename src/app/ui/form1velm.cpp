@@ -9,6 +9,7 @@
 #include "points/ui/formpunktreczny.h"
 #include "points/ui/formpunktyem.h"
 #include "project/projekt.h"
+#include "sheet/etapyarkusza.h"
 #include "sheet/ui/obszararkusza.h"
 #include "shell/blad.h"
 #include "shell/foldery.h"
@@ -45,8 +46,6 @@
 #include <QUrl>
 #include <QWebEngineView>
 #include <QWindowStateChangeEvent>
-
-TForm_1VELM *Form_1VELM = nullptr;
 
 namespace {
 
@@ -91,11 +90,10 @@ QFrame *separator(QWidget *parent, const QString &nazwa) {
 
 } // namespace
 
-TForm_1VELM::TForm_1VELM(const QString &folderDanych, const QStringList &argumenty, QWidget *parent)
-    : QMainWindow(parent), m_dokument(m_konfiguracja), m_folderDanych(folderDanych),
-      m_argumenty(argumenty) {
-    if (!Form_1VELM)
-        Form_1VELM = this;
+TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm, OknaGlowne okna,
+                         const QString &folderDanych, const QStringList &argumenty, QWidget *parent)
+    : QMainWindow(parent), m_konfiguracja(konfiguracja), m_dokument(dokument), m_dm(dm),
+      m_okna(okna), m_folderDanych(folderDanych), m_argumenty(argumenty) {
     setObjectName(QStringLiteral("Form_1VELM"));
     setWindowTitle(QStringLiteral("Orvello"));
     resize(1211, 642);
@@ -132,19 +130,21 @@ TForm_1VELM::TForm_1VELM(const QString &folderDanych, const QStringList &argumen
         OdswiezAkcje();
     });
     connect(&m_dokument, &Dokument::nazwaPlikuZmieniona, this, &TForm_1VELM::OdswiezTytul);
-}
-
-TForm_1VELM::~TForm_1VELM() {
-    if (Form_1VELM == this)
-        Form_1VELM = nullptr;
-}
-
-QAction *TForm_1VELM::akcja(const QString &nazwa) const {
-    return findChild<QAction *>(nazwa, Qt::FindDirectChildrenOnly);
+    // The one place where the view follows the sheet: lock, capture, crop, unlock, New, Open.
+    connect(&m_dokument, &Dokument::arkuszZmieniony, this, [this] {
+        UstawWidok();
+        OdswiezAkcje();
+    });
+    // "Sortuj" of the points window asks for the sheet to be drawn anew.
+    connect(&m_okna.punktyEM, &TForm_PunktyEM::odswiezArkusz, this, [this] {
+        if (m_dokument.Etap() == 2)
+            OdswiezArkusz();
+    });
 }
 
 void TForm_1VELM::zbudujAkcje() {
     struct Opis {
+        QAction *TForm_1VELM::*pole;
         const char *nazwa;
         const char *kategoria;
         QString napis;
@@ -157,12 +157,21 @@ void TForm_1VELM::zbudujAkcje() {
     const QColor niebieski(40, 100, 180), zielony(40, 140, 70), czerwony(190, 50, 40),
         szary(100, 100, 110), pomaranczowy(210, 120, 30);
     const Opis opisy[] = {
-        {"aNowy", "Plik", "Nowy", "Nowy", "document-new", "N", niebieski,
+        {&TForm_1VELM::aNowy, "aNowy", "Plik", "Nowy", "Nowy", "document-new", "N", niebieski,
          QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {"aOtworz", "Plik", "Otwórz", "Otwórz", "document-open", "O", niebieski,
-         QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {"aZapisz", "Plik", "Zapisz", "Zapisz", "document-save", "Z", niebieski, {}},
-        {"aZapiszJako",
+        {&TForm_1VELM::aOtworz, "aOtworz", "Plik", "Otwórz", "Otwórz", "document-open", "O",
+         niebieski, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {&TForm_1VELM::aZapisz,
+         "aZapisz",
+         "Plik",
+         "Zapisz",
+         "Zapisz",
+         "document-save",
+         "Z",
+         niebieski,
+         {}},
+        {&TForm_1VELM::aZapiszJako,
+         "aZapiszJako",
          "Plik",
          "Zapisz jako...",
          "Zapisz jako...",
@@ -170,8 +179,17 @@ void TForm_1VELM::zbudujAkcje() {
          "Z…",
          niebieski,
          {}},
-        {"aNawiguj", "Nawigacja", "Nawiguj", "Nawiguj", "go-jump", "➜", zielony, {}},
-        {"aPunktRef",
+        {&TForm_1VELM::aNawiguj,
+         "aNawiguj",
+         "Nawigacja",
+         "Nawiguj",
+         "Nawiguj",
+         "go-jump",
+         "➜",
+         zielony,
+         {}},
+        {&TForm_1VELM::aPunktRef,
+         "aPunktRef",
          "Nawigacja",
          "Punkt Referencyjny",
          "Punkt Referencyjny",
@@ -179,8 +197,17 @@ void TForm_1VELM::zbudujAkcje() {
          "◎",
          zielony,
          {}},
-        {"aStop", "Nawigacja", "Stop", "Stop", "process-stop", "■", czerwony, {}},
-        {"aZablokuj",
+        {&TForm_1VELM::aStop,
+         "aStop",
+         "Nawigacja",
+         "Stop",
+         "Stop",
+         "process-stop",
+         "■",
+         czerwony,
+         {}},
+        {&TForm_1VELM::aZablokuj,
+         "aZablokuj",
          "Nawigacja",
          "Zablokuj",
          "Zablokuj/Odblokuj",
@@ -188,7 +215,8 @@ void TForm_1VELM::zbudujAkcje() {
          "▦",
          pomaranczowy,
          {}},
-        {"aPrzytnij",
+        {&TForm_1VELM::aPrzytnij,
+         "aPrzytnij",
          "Nawigacja",
          "Przytnij wg ramki",
          "",
@@ -196,8 +224,17 @@ void TForm_1VELM::zbudujAkcje() {
          "✂",
          pomaranczowy,
          {}},
-        {"aPunktyEM", "Punkty", "Punkty EM", "Punkty EM", "view-list-details", "EM", czerwony, {}},
-        {"aPokazInfo",
+        {&TForm_1VELM::aPunktyEM,
+         "aPunktyEM",
+         "Punkty",
+         "Punkty EM",
+         "Punkty EM",
+         "view-list-details",
+         "EM",
+         czerwony,
+         {}},
+        {&TForm_1VELM::aPokazInfo,
+         "aPokazInfo",
          "Punkty",
          "Pokazuj info punktu",
          "Pokazuj info punktu (po kliknięciu mapy)",
@@ -205,7 +242,8 @@ void TForm_1VELM::zbudujAkcje() {
          "i",
          niebieski,
          {}},
-        {"aZapiszJPG",
+        {&TForm_1VELM::aZapiszJPG,
+         "aZapiszJPG",
          "Punkty",
          "Zapisz do JPG",
          "Zapisz do JPG",
@@ -213,7 +251,8 @@ void TForm_1VELM::zbudujAkcje() {
          "JPG",
          zielony,
          {}},
-        {"aDodajPunktReczny",
+        {&TForm_1VELM::aDodajPunktReczny,
+         "aDodajPunktReczny",
          "Punkty",
          "Dodaj punkt ręczny",
          "Dodaj punkt ręczny",
@@ -221,7 +260,8 @@ void TForm_1VELM::zbudujAkcje() {
          "+",
          czerwony,
          {}},
-        {"aPokazWspPunktu",
+        {&TForm_1VELM::aPokazWspPunktu,
+         "aPokazWspPunktu",
          "Punkty",
          "Pokaż współrzędne punktu",
          "",
@@ -229,9 +269,26 @@ void TForm_1VELM::zbudujAkcje() {
          "i",
          niebieski,
          {}},
-        {"aOpcje", "Ustawienia", "Opcje", "Opcje", "preferences-system", "⚙", szary, {}},
-        {"aOProgramie", "Pomoc", "O programie", "O programie", "help-about", "?", szary, {}},
-        {"aQuarnel",
+        {&TForm_1VELM::aOpcje,
+         "aOpcje",
+         "Ustawienia",
+         "Opcje",
+         "Opcje",
+         "preferences-system",
+         "⚙",
+         szary,
+         {}},
+        {&TForm_1VELM::aOProgramie,
+         "aOProgramie",
+         "Pomoc",
+         "O programie",
+         "O programie",
+         "help-about",
+         "?",
+         szary,
+         {}},
+        {&TForm_1VELM::aQuarnel,
+         "aQuarnel",
          "Pomoc",
          "Programy na zamówienie",
          "Quarnel :: Programy na zamówienie",
@@ -249,79 +306,76 @@ void TForm_1VELM::zbudujAkcje() {
         a->setStatusTip(o.podpowiedz);
         a->setShortcut(o.skrot);
         addAction(a);
+        this->*o.pole = a;
     }
-    akcja("aZablokuj")->setCheckable(true);
-    akcja("aPokazInfo")->setCheckable(true);
-    akcja("aPokazInfo")->setChecked(true);
+    aZablokuj->setCheckable(true);
+    aPokazInfo->setCheckable(true);
+    aPokazInfo->setChecked(true);
 
-    auto *esc = new QAction(QStringLiteral("aKlawiszESC"), this);
-    esc->setObjectName(QStringLiteral("aKlawiszESC"));
-    esc->setShortcut(QKeySequence(Qt::Key_Escape));
-    esc->setShortcutContext(Qt::WindowShortcut);
-    addAction(esc);
-    connect(esc, &QAction::triggered, this, &TForm_1VELM::ukryjDymek);
+    aKlawiszESC = new QAction(QStringLiteral("aKlawiszESC"), this);
+    aKlawiszESC->setObjectName(QStringLiteral("aKlawiszESC"));
+    aKlawiszESC->setShortcut(QKeySequence(Qt::Key_Escape));
+    aKlawiszESC->setShortcutContext(Qt::WindowShortcut);
+    addAction(aKlawiszESC);
+    connect(aKlawiszESC, &QAction::triggered, this, &TForm_1VELM::ukryjDymek);
 
-    connect(akcja("aNowy"), &QAction::triggered, this, [this] {
+    connect(aNowy, &QAction::triggered, this, [this] {
         if (PytajOZapis())
             NowyProjekt();
         OdswiezTytul();
         OdswiezAkcje();
     });
-    connect(akcja("aOtworz"), &QAction::triggered, this, &TForm_1VELM::aOtworzExecute);
-    connect(akcja("aZapisz"), &QAction::triggered, this, [this] { Zapisz(); });
-    connect(akcja("aZapiszJako"), &QAction::triggered, this, [this] { ZapiszJako(); });
+    connect(aOtworz, &QAction::triggered, this, &TForm_1VELM::aOtworzExecute);
+    connect(aZapisz, &QAction::triggered, this, [this] { Zapisz(); });
+    connect(aZapiszJako, &QAction::triggered, this, [this] { ZapiszJako(); });
     // The lock button's checked state is always the computed one (OdswiezAkcje), never the
     // toggle of the click.
-    connect(akcja("aZablokuj"), &QAction::triggered, this, &TForm_1VELM::aZablokujExecute);
-    connect(akcja("aPrzytnij"), &QAction::triggered, this, &TForm_1VELM::aPrzytnijExecute);
-    connect(akcja("aZapiszJPG"), &QAction::triggered, this, &TForm_1VELM::aZapiszJPGExecute);
-    connect(akcja("aDodajPunktReczny"), &QAction::triggered, this,
-            &TForm_1VELM::aDodajPunktRecznyExecute);
-    connect(akcja("aPokazWspPunktu"), &QAction::triggered, this, [this] {
+    connect(aZablokuj, &QAction::triggered, this, &TForm_1VELM::aZablokujExecute);
+    connect(aPrzytnij, &QAction::triggered, this, &TForm_1VELM::aPrzytnijExecute);
+    connect(aZapiszJPG, &QAction::triggered, this, &TForm_1VELM::aZapiszJPGExecute);
+    connect(aDodajPunktReczny, &QAction::triggered, this, &TForm_1VELM::aDodajPunktRecznyExecute);
+    connect(aPokazWspPunktu, &QAction::triggered, this, [this] {
         OdswiezAkcje();
         PokazInfoPunktu();
     });
-    connect(akcja("aNawiguj"), &QAction::triggered, this, [this] {
+    connect(aNawiguj, &QAction::triggered, this, [this] {
         IdzDoURL();
         OdswiezAkcje();
     });
-    connect(akcja("aPunktRef"), &QAction::triggered, this, &TForm_1VELM::pokazPopup);
-    connect(akcja("aStop"), &QAction::triggered, this, [this] {
+    connect(aPunktRef, &QAction::triggered, this, &TForm_1VELM::pokazPopup);
+    connect(aStop, &QAction::triggered, this, [this] {
         WebView1->stop();
         WTrakcieNawigacji = false;
         OdswiezAkcje();
     });
-    connect(akcja("aPunktyEM"), &QAction::triggered, this, [this] {
-        if (Form_PunktyEM)
-            Form_PunktyEM->exec();
+    connect(aPunktyEM, &QAction::triggered, this, [this] {
+        m_okna.punktyEM.exec();
         if (m_dokument.Etap() == 2)
             OdswiezArkusz();
         OdswiezAkcje();
     });
-    connect(akcja("aPokazInfo"), &QAction::triggered, this, [this] {
+    connect(aPokazInfo, &QAction::triggered, this, [this] {
         ukryjDymek();
         OdswiezAkcje();
     });
-    connect(akcja("aOpcje"), &QAction::triggered, this, [this] {
-        if (Form_Opcje)
-            Form_Opcje->PokazOpcje();
+    connect(aOpcje, &QAction::triggered, this, [this] {
+        m_okna.opcje.PokazOpcje();
         // Whichever way it closed: the sheet, the settings file, the zoom range, the actions.
         if (m_dokument.Etap() == 2)
             OdswiezArkusz();
         try {
             ZapiszUstawienia();
         } catch (const OrvelloBlad &b) {
-            DM->Komunikat(b.komunikat(), TDM::IkonaBlad, TDM::PrzyciskOK);
+            m_dm.Komunikat(b.komunikat(), TDM::IkonaBlad, TDM::PrzyciskOK);
         }
         UstawZakresZoom();
         OdswiezAkcje();
     });
-    connect(akcja("aOProgramie"), &QAction::triggered, this, [this] {
-        if (Form_OProgramie)
-            Form_OProgramie->exec();
+    connect(aOProgramie, &QAction::triggered, this, [this] {
+        m_okna.oProgramie.exec();
         OdswiezAkcje();
     });
-    connect(akcja("aQuarnel"), &QAction::triggered, this,
+    connect(aQuarnel, &QAction::triggered, this,
             [] { QDesktopServices::openUrl(QUrl(kAdresProducenta)); });
 }
 
@@ -335,8 +389,7 @@ void TForm_1VELM::zbudujPasek() {
                        "stop:0 white, stop:1 rgb(214,214,214)); border: none; spacing: 1px; }"));
     addToolBar(Qt::TopToolBarArea, pasek);
 
-    for (const char *n : {"aNowy", "aOtworz", "aZapisz"})
-        pasek->addAction(akcja(QLatin1String(n)));
+    pasek->addActions({aNowy, aOtworz, aZapisz});
     pasek->addWidget(separator(pasek, QStringLiteral("Shape1")));
 
     AdvEdit1 = new QLineEdit(pasek);
@@ -346,18 +399,17 @@ void TForm_1VELM::zbudujPasek() {
     pasek->addWidget(AdvEdit1);
     pasek->addWidget(new UchwytSzerokosci(AdvEdit1, 60, pasek));
 
-    pasek->addAction(akcja("aNawiguj"));
-    pasek->addAction(akcja("aPunktRef"));
-    btnPunktRef = qobject_cast<QToolButton *>(pasek->widgetForAction(akcja("aPunktRef")));
+    pasek->addAction(aNawiguj);
+    pasek->addAction(aPunktRef);
+    btnPunktRef = qobject_cast<QToolButton *>(pasek->widgetForAction(aPunktRef));
     btnPunktRef->setObjectName(QStringLiteral("btnPunktRef"));
-    for (const char *n : {"aStop", "aZablokuj", "aPunktyEM"})
-        pasek->addAction(akcja(QLatin1String(n)));
+    pasek->addActions({aStop, aZablokuj, aPunktyEM});
     pasek->addWidget(separator(pasek, QStringLiteral("Shape2")));
-    pasek->addAction(akcja("aPokazInfo"));
-    pasek->addAction(akcja("aZapiszJPG"));
+    pasek->addAction(aPokazInfo);
+    pasek->addAction(aZapiszJPG);
     pasek->addWidget(separator(pasek, QStringLiteral("Shape3")));
-    pasek->addAction(akcja("aOpcje"));
-    pasek->addAction(akcja("aOProgramie"));
+    pasek->addAction(aOpcje);
+    pasek->addAction(aOProgramie);
     pasek->addWidget(separator(pasek, QStringLiteral("Shape5")));
 
     auto *pr = new QLabel(QStringLiteral(" PR: "), pasek);
@@ -376,26 +428,27 @@ void TForm_1VELM::zbudujPasek() {
     pasek->addWidget(rozpychacz);
     auto *btnQuarnel = new QToolButton(pasek);
     btnQuarnel->setObjectName(QStringLiteral("btnQUARNEL"));
-    btnQuarnel->setDefaultAction(akcja("aQuarnel"));
+    btnQuarnel->setDefaultAction(aQuarnel);
     btnQuarnel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnQuarnel->setAutoRaise(true);
     pasek->addWidget(btnQuarnel);
 }
 
 void TForm_1VELM::zbudujMenu() {
-    auto dodaj = [this](const QString &tytul, const QStringList &akcje) {
+    // A null entry is a separator.
+    auto dodaj = [this](const QString &tytul, std::initializer_list<QAction *> akcje) {
         QMenu *m = menuBar()->addMenu(tytul);
-        for (const QString &n : akcje) {
-            if (n.isEmpty())
-                m->addSeparator();
+        for (QAction *a : akcje) {
+            if (a)
+                m->addAction(a);
             else
-                m->addAction(akcja(n));
+                m->addSeparator();
         }
     };
-    dodaj(QStringLiteral("Plik"), {"aNowy", "aOtworz", "aZapisz", "aZapiszJako"});
-    dodaj(QStringLiteral("Punkty"), {"aPunktyEM", "", "aPokazInfo", "aZapiszJPG"});
-    dodaj(QStringLiteral("Ustawienia"), {"aOpcje"});
-    dodaj(QStringLiteral("Pomoc"), {"aOProgramie", "aQuarnel"});
+    dodaj(QStringLiteral("Plik"), {aNowy, aOtworz, aZapisz, aZapiszJako});
+    dodaj(QStringLiteral("Punkty"), {aPunktyEM, nullptr, aPokazInfo, aZapiszJPG});
+    dodaj(QStringLiteral("Ustawienia"), {aOpcje});
+    dodaj(QStringLiteral("Pomoc"), {aOProgramie, aQuarnel});
 }
 
 void TForm_1VELM::zbudujPopup() {
@@ -428,7 +481,7 @@ void TForm_1VELM::zbudujPopup() {
     siatka->addWidget(AdvSpinEdit1, 2, 1, Qt::AlignLeft);
     auto *nawiguj = new QPushButton(QStringLiteral("Nawiguj"), spmNawiguj);
     nawiguj->setObjectName(QStringLiteral("btnNawigujPopup"));
-    nawiguj->setIcon(akcja("aNawiguj")->icon());
+    nawiguj->setIcon(aNawiguj->icon());
     siatka->addWidget(nawiguj, 3, 0, 1, 2, Qt::AlignRight);
     connect(nawiguj, &QPushButton::clicked, this, &TForm_1VELM::spmNawiguj_OnButtonClick);
     spmNawiguj->installEventFilter(this);
@@ -445,8 +498,8 @@ bool TForm_1VELM::eventFilter(QObject *o, QEvent *e) {
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
 
     if (o == AdvEdit1) {
-        if (enter && akcja("aNawiguj")->isEnabled())
-            akcja("aNawiguj")->trigger();
+        if (enter && aNawiguj->isEnabled())
+            aNawiguj->trigger();
         return false;
     }
     if (o == AdvSpinEdit1) {
@@ -473,7 +526,7 @@ bool TForm_1VELM::eventFilter(QObject *o, QEvent *e) {
 }
 
 void TForm_1VELM::pokazPopup() {
-    akcja("aPunktRef")->setEnabled(false);
+    aPunktRef->setEnabled(false);
     const QPoint lewyDol = btnPunktRef->mapToGlobal(QPoint(0, btnPunktRef->height()));
     spmNawiguj->adjustSize();
     spmNawiguj->move(lewyDol);
@@ -504,8 +557,7 @@ void TForm_1VELM::ZastosujWsp() {
     Dokument &d = m_dokument;
     d.WspolN = PolaLiczb::odczytaj(AdvEdit3, AdvEdit4, AdvEdit5);
     d.WspolE = PolaLiczb::odczytaj(AdvEdit6, AdvEdit7, AdvEdit8);
-    d.Zoom = AdvSpinEdit1->value();
-    d.Precyzja = m_konfiguracja.Skale.PrecyzjaZoomu(d.Zoom);
+    d.UstawZoom(AdvSpinEdit1->value());
     ZbudujURL();
     d.MapaURL = AdvEdit1->text();
     IdzDoURL();
@@ -563,24 +615,24 @@ StanDokumentu TForm_1VELM::stanDokumentu() const {
     d.Zmiany = m_dokument.Zmiany();
     d.MapaNaWsp = MapaNaWsp;
     d.WTrakcieNawigacji = WTrakcieNawigacji;
-    d.ZrzutWToku = ZrzutWToku;
+    d.ZrzutWToku = m_dokument.ZrzutWToku();
     d.LiczbaPunktow = m_dokument.Punkty().LiczbaPunktow();
     return d;
 }
 
 void TForm_1VELM::OdswiezAkcje() {
     const StanAkcji s = ObliczStanAkcji(stanDokumentu());
-    akcja("aZapisz")->setEnabled(s.aZapisz);
+    aZapisz->setEnabled(s.aZapisz);
     AdvEdit1->setEnabled(s.AdvEdit1);
-    akcja("aNawiguj")->setEnabled(s.aNawiguj);
-    akcja("aPunktRef")->setEnabled(s.aPunktRef && !spmNawiguj->isVisible());
-    akcja("aStop")->setEnabled(s.aStop);
-    akcja("aZablokuj")->setEnabled(s.aZablokuj);
-    akcja("aZablokuj")->setChecked(s.aZablokujZaznaczony);
-    akcja("aPunktyEM")->setEnabled(s.aPunktyEM);
-    akcja("aPokazInfo")->setEnabled(s.aPokazInfo);
-    akcja("aZapiszJPG")->setEnabled(s.aZapiszJPG);
-    akcja("aDodajPunktReczny")->setEnabled(s.aDodajPunktReczny);
+    aNawiguj->setEnabled(s.aNawiguj);
+    aPunktRef->setEnabled(s.aPunktRef && !spmNawiguj->isVisible());
+    aStop->setEnabled(s.aStop);
+    aZablokuj->setEnabled(s.aZablokuj);
+    aZablokuj->setChecked(s.aZablokujZaznaczony);
+    aPunktyEM->setEnabled(s.aPunktyEM);
+    aPokazInfo->setEnabled(s.aPokazInfo);
+    aZapiszJPG->setEnabled(s.aZapiszJPG);
+    aDodajPunktReczny->setEnabled(s.aDodajPunktReczny);
     ukryjDymek();
 }
 
@@ -611,7 +663,7 @@ void TForm_1VELM::pokazDymek(const QString &tekst, QPoint ekran) {
 bool TForm_1VELM::PytajOZapis() {
     if (!m_dokument.Zmiany())
         return true;
-    const int wynik = DM->PytajOZapisZmian();
+    const int wynik = m_dm.PytajOZapisZmian();
     // "Tak" goes on only when the document really was saved: a cancelled file dialog or a failed
     // write must not let New, Open or closing throw the work away.
     if (wynik == TDM::WynikTak)
@@ -620,17 +672,28 @@ bool TForm_1VELM::PytajOZapis() {
 }
 
 void TForm_1VELM::UstawWidok() {
-    m_stos->setCurrentWidget(m_dokument.Etap() == 0 ? static_cast<QWidget *>(WebView1)
-                                                    : ScrollBox1);
-    ScrollBox1->pokazRamke(m_dokument.Etap() == 1);
+    // While a capture is under way the stage is 1 already, but the map must stay in view: it is
+    // what the capture takes.
+    const int etap = m_dokument.ZrzutWToku() ? 0 : m_dokument.Etap();
+    m_stos->setCurrentWidget(etap == 0 ? static_cast<QWidget *>(WebView1) : ScrollBox1);
+    ScrollBox1->pokazRamke(false);
+    if (etap == 1) {
+        // The frame at the stored margins, checked against this picture; what is shown is what
+        // the settings keep.
+        Ustawienia &u = m_konfiguracja.Opcje;
+        u.Marginesy = MarginesyRamki(m_dokument, u.Marginesy);
+        ScrollBox1->pokazObraz(m_dokument.ObrazRamki());
+        ScrollBox1->ustawMarginesy(u.Marginesy);
+        ScrollBox1->pokazRamke(true);
+    } else if (etap == 2) {
+        OdswiezArkusz();
+    }
 }
 
 void TForm_1VELM::NowyProjekt() {
     m_stos->hide();
     const bool kursor = KursorCzekaj();
     m_dokument.NowyProjekt();
-    ScrollBox1->pokazObraz(QImage());
-    UstawWidok();
     m_stos->show();
     PokazWsp();
     ZbudujURL();
@@ -642,7 +705,7 @@ void TForm_1VELM::NowyProjekt() {
 
 void TForm_1VELM::aOtworzExecute() {
     if (PytajOZapis()) {
-        const QString plik = DM->WybierzPlik({false, {}, kFiltrVELM, QStringLiteral("velm"), {}});
+        const QString plik = m_dm.WybierzPlik({false, {}, kFiltrVELM, QStringLiteral("velm"), {}});
         if (!plik.isEmpty())
             WczytajProjekt(plik);
     }
@@ -662,7 +725,7 @@ bool TForm_1VELM::Zapisz() {
 
 bool TForm_1VELM::ZapiszJako() {
     const QString plik =
-        DM->WybierzPlik({true, m_dokument.NazwaPliku(), kFiltrVELM, QStringLiteral("velm"), {}});
+        m_dm.WybierzPlik({true, m_dokument.NazwaPliku(), kFiltrVELM, QStringLiteral("velm"), {}});
     const bool zapisany = !plik.isEmpty() && ZapiszProjekt(plik);
     OdswiezTytul();
     OdswiezAkcje();
@@ -672,9 +735,10 @@ bool TForm_1VELM::ZapiszJako() {
 void TForm_1VELM::WczytajProjekt(const QString &sciezka) {
     m_stos->hide();
     const bool kursor = KursorCzekaj();
+    // The sheet shows itself as the document takes it: the stored picture as it is (no fresh
+    // capture's outline), with the frame at stage 1 and drawn on at stage 2.
     const WynikOdczytu wynik = ::WczytajProjekt(m_dokument, sciezka);
     if (wynik.wczytany) {
-        UstawWidok();
         PokazWsp();
         ZbudujURL();
         // Only a project saved at the live map navigates; one whose picture is missing shows the
@@ -683,19 +747,11 @@ void TForm_1VELM::WczytajProjekt(const QString &sciezka) {
             IdzDoURL();
         MapaNaWsp = false;
         PokazWspTekst();
-        // The stored picture as it is (no fresh capture's outline); drawn on at stage 2.
-        ScrollBox1->ustawMarginesy(m_konfiguracja.Opcje.Marginesy);
-        if (m_dokument.Etap() == 2)
-            OdswiezArkusz();
-        else
-            ScrollBox1->pokazObraz(m_dokument.ObrazArkusza());
-        UstawWidok();
-        m_konfiguracja.Opcje.Marginesy = ScrollBox1->Marginesy();
     }
     m_stos->show();
     KursorNormalny(kursor);
     for (const ZgloszenieBledu &b : wynik.bledy)
-        DM->ZglosBlad(b.miejsce, b.komunikat, QString(), true);
+        m_dm.ZglosBlad(b.miejsce, b.komunikat, QString(), true);
 }
 
 bool TForm_1VELM::ZapiszProjekt(const QString &sciezka) {
@@ -703,7 +759,7 @@ bool TForm_1VELM::ZapiszProjekt(const QString &sciezka) {
     const QList<ZgloszenieBledu> bledy = ::ZapiszProjekt(m_dokument, sciezka);
     KursorNormalny(kursor);
     for (const ZgloszenieBledu &b : bledy)
-        DM->ZglosBlad(b.miejsce, b.komunikat, QString(), true);
+        m_dm.ZglosBlad(b.miejsce, b.komunikat, QString(), true);
     return bledy.isEmpty();
 }
 
@@ -731,10 +787,9 @@ void TForm_1VELM::OtworzPrzekazane(const QStringList &pliki) {
 }
 
 void TForm_1VELM::polaczArkusz() {
-    ScrollBox1->btnPrzytnij()->setText(akcja("aPrzytnij")->text());
-    ScrollBox1->btnPrzytnij()->setIcon(akcja("aPrzytnij")->icon());
-    connect(ScrollBox1->btnPrzytnij(), &QPushButton::clicked, akcja("aPrzytnij"),
-            &QAction::trigger);
+    ScrollBox1->btnPrzytnij()->setText(aPrzytnij->text());
+    ScrollBox1->btnPrzytnij()->setIcon(aPrzytnij->icon());
+    connect(ScrollBox1->btnPrzytnij(), &QPushButton::clicked, aPrzytnij, &QAction::trigger);
     BalloonHint1 = new QLabel(this, Qt::ToolTip);
     BalloonHint1->setObjectName(QStringLiteral("BalloonHint1"));
     BalloonHint1->setForegroundRole(QPalette::ToolTipText);
@@ -744,11 +799,11 @@ void TForm_1VELM::polaczArkusz() {
     BalloonHint1->setFrameShape(QFrame::Box);
     popmenuImage1 = new QMenu(this);
     popmenuImage1->setObjectName(QStringLiteral("popmenuImage1"));
-    popmenuImage1->addAction(akcja("aDodajPunktReczny"));
-    popmenuImage1->addAction(akcja("aPokazWspPunktu"));
+    popmenuImage1->addAction(aDodajPunktReczny);
+    popmenuImage1->addAction(aPokazWspPunktu);
 
     connect(ScrollBox1, &ObszarArkusza::nacisnietyLewy, this, [this] {
-        if (akcja("aPokazInfo")->isChecked() && m_dokument.Etap() == 2)
+        if (aPokazInfo->isChecked() && m_dokument.Etap() == 2)
             PokazInfoPunktu();
         else
             ukryjDymek();
@@ -758,8 +813,9 @@ void TForm_1VELM::polaczArkusz() {
     connect(ScrollBox1, &ObszarArkusza::przewiniety, this, &TForm_1VELM::ukryjDymek);
     connect(ScrollBox1, &ObszarArkusza::menuZadane, this,
             [this](QPoint ekran) { popmenuImage1->popup(ekran); });
-    connect(ScrollBox1, &ObszarArkusza::marginesyZmienione, this, [this] {
-        m_konfiguracja.Opcje.Marginesy = ScrollBox1->Marginesy();
+    connect(ScrollBox1, &ObszarArkusza::marginesyZmienione, this, [this](QMargins nowe) {
+        m_konfiguracja.Opcje.Marginesy = nowe;
+        ScrollBox1->ustawMarginesy(nowe);
         OznaczZmiany();
         OdswiezAkcje();
     });
@@ -768,13 +824,10 @@ void TForm_1VELM::polaczArkusz() {
 void TForm_1VELM::aZablokujExecute() {
     if (m_dokument.Etap() != 0) {
         // Unlock: back to the live map at the entered coordinates; the picture and points stay.
-        m_dokument.UstawEtap(0);
-        UstawWidok();
+        Odblokuj(m_dokument);
         ZastosujWsp();
-        OznaczZmiany();
         PokazWspTekst();
-    } else {
-        m_dokument.UstawEtap(1);
+    } else if (ZacznijZrzut(m_dokument)) {
         ZrobZrzut();
     }
     OdswiezAkcje();
@@ -782,56 +835,29 @@ void TForm_1VELM::aZablokujExecute() {
 
 void TForm_1VELM::ZrobZrzut() {
     KursorCzekaj();
-    ZrzutWToku = true;
     OdswiezAkcje();
     // The capture completes later on the event loop, as the browser's own capture would.
     QTimer::singleShot(0, this, &TForm_1VELM::ZrzutGotowy);
 }
 
 void TForm_1VELM::ZrzutGotowy() {
-    // The browser area as it shows now, at its size in logical pixels, so that the map-scale
-    // table holds on a screen scaled above 100 %.
-    const QPixmap zrzut = WebView1->grab();
-    const QSize logiczny = WebView1->size();
-    QImage obraz = zrzut.toImage();
-    if (!obraz.isNull() && obraz.size() != logiczny)
-        obraz = obraz.scaled(logiczny, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    obraz.setDevicePixelRatio(1.0);
-    ZrzutWToku = false;
-    if (obraz.isNull() || obraz.width() < 1 || obraz.height() < 1) {
+    // The browser area as it shows now; the document brings it to the area's logical size.
+    const bool zablokowany = Zablokuj(m_dokument, WebView1->grab().toImage(), WebView1->size());
+    KursorNormalny(true);
+    if (!zablokowany) {
         // Nothing was captured: the live map stays, so the user can try again.
-        m_dokument.UstawEtap(0);
-        UstawWidok();
-        OdswiezAkcje();
-        KursorNormalny(true);
-        DM->Komunikat(QStringLiteral("Nie udało się pobrać obrazu mapy. Spróbuj ponownie, gdy "
-                                     "mapa będzie wczytana."),
-                      TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
+        m_dm.Komunikat(QStringLiteral("Nie udało się pobrać obrazu mapy. Spróbuj ponownie, gdy "
+                                      "mapa będzie wczytana."),
+                       TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
         return;
     }
-    m_dokument.UstawObrazArkusza(obraz.convertToFormat(QImage::Format_RGB32));
-    ScrollBox1->ustawMarginesy(m_konfiguracja.Opcje.Marginesy);
-    ScrollBox1->pokazObraz(ObramujZrzut(m_dokument.ObrazArkusza()));
-    UstawWidok();
-    m_konfiguracja.Opcje.Marginesy = ScrollBox1->Marginesy();
-    OznaczZmiany();
     PokazWspTekst();
-    OdswiezAkcje();
-    KursorNormalny(true);
 }
 
 void TForm_1VELM::aPrzytnijExecute() {
-    const QImage przyciety = PrzytnijArkusz(ScrollBox1->pokazanyObraz(), ScrollBox1->Marginesy());
-    if (przyciety.isNull()) {
-        DM->Komunikat(QStringLiteral("Ramka nie obejmuje żadnej części arkusza."),
-                      TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
-        return;
-    }
-    m_dokument.UstawObrazArkusza(przyciety.convertToFormat(QImage::Format_RGB32));
-    m_dokument.UstawEtap(2);
-    UstawWidok();
-    OdswiezArkusz();
-    OznaczZmiany();
+    if (m_dokument.Etap() == 1 && !Przytnij(m_dokument, m_konfiguracja.Opcje.Marginesy))
+        m_dm.Komunikat(QStringLiteral("Ramka nie obejmuje żadnej części arkusza."),
+                       TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
     OdswiezAkcje();
 }
 
@@ -851,7 +877,7 @@ void TForm_1VELM::PokazInfoPunktu() {
 
 void TForm_1VELM::aDodajPunktRecznyExecute() {
     TPunkt p = PunktKursora();
-    if (Form_PunktReczny && Form_PunktReczny->EdytujPunktReczny(p)) {
+    if (m_okna.punktReczny.EdytujPunktReczny(p)) {
         m_dokument.Punkty().DodajPunkt(p);
         OdswiezArkusz();
         OznaczZmiany();
@@ -870,17 +896,17 @@ void TForm_1VELM::aZapiszJPGExecute() {
             ? QStringLiteral("Pliki PNG (*.png);;Pliki JPG (*.jpg *.jpeg);;Wszystkie pliki (*)")
             : QStringLiteral("Pliki JPG (*.jpg *.jpeg);;Pliki PNG (*.png);;Wszystkie pliki (*)");
     z.rozszerzenie = rozszerzenie.mid(1);
-    const QString plik = DM->WybierzPlik(z);
+    const QString plik = m_dm.WybierzPlik(z);
     if (!plik.isEmpty()) {
         try {
             // The sheet as the window shows it after its last drawing: nothing is drawn again.
             ZapiszObrazArkusza(ScrollBox1->pokazanyObraz(), plik);
             u.SD2DefExt = RozszerzeniePliku(plik);
         } catch (const OrvelloBlad &b) {
-            DM->Komunikat(b.komunikat(),
-                          FormatZRozszerzenia(plik) == FormatObrazu::Brak ? TDM::IkonaInformacja
-                                                                          : TDM::IkonaBlad,
-                          TDM::PrzyciskOK);
+            m_dm.Komunikat(b.komunikat(),
+                           FormatZRozszerzenia(plik) == FormatObrazu::Brak ? TDM::IkonaInformacja
+                                                                           : TDM::IkonaBlad,
+                           TDM::PrzyciskOK);
         }
     }
     OdswiezAkcje();
@@ -894,7 +920,7 @@ void TForm_1VELM::WczytajUstawienia() {
     resize(Opcje.Okno.size());
     m_ostatnieNormalne = Opcje.Okno;
     AdvEdit1->setFixedWidth(std::max(60, Opcje.AE1Width));
-    akcja("aPokazInfo")->setChecked(Opcje.PokazInfo);
+    aPokazInfo->setChecked(Opcje.PokazInfo);
     UstawZakresZoom();
     if (Opcje.Stan == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -908,7 +934,7 @@ void TForm_1VELM::ZapiszUstawienia() {
     Ustawienia &Opcje = m_konfiguracja.Opcje;
     Opcje.Okno = stan == 0 ? QRect(pos(), size()) : m_ostatnieNormalne;
     Opcje.AE1Width = AdvEdit1->width();
-    Opcje.PokazInfo = akcja("aPokazInfo")->isChecked();
+    Opcje.PokazInfo = aPokazInfo->isChecked();
     m_konfiguracja.zapisz(ini, stan);
     ini.zapisz();
 }
@@ -950,7 +976,7 @@ void TForm_1VELM::closeEvent(QCloseEvent *e) {
         ZapiszUstawienia();
     } catch (const OrvelloBlad &b) {
         // The settings are lost for this run, but the window must still close.
-        DM->Komunikat(b.komunikat(), TDM::IkonaBlad, TDM::PrzyciskOK);
+        m_dm.Komunikat(b.komunikat(), TDM::IkonaBlad, TDM::PrzyciskOK);
     }
     WebView1->stop();
     e->accept();

@@ -11,6 +11,11 @@
 #include <QUrl>
 
 class ObszarArkusza;
+class TDM;
+class TForm_OProgramie;
+class TForm_Opcje;
+class TForm_PunktReczny;
+class TForm_PunktyEM;
 class QAction;
 class QMenu;
 class QFrame;
@@ -22,16 +27,24 @@ class QStackedWidget;
 class QToolButton;
 class QWebEngineView;
 
+// The windows the main window opens.
+struct OknaGlowne {
+    TForm_PunktyEM &punktyEM;
+    TForm_Opcje &opcje;
+    TForm_OProgramie &oProgramie;
+    TForm_PunktReczny &punktReczny;
+};
+
 // The main window: the live map above, the sheet area in its place once the map is locked, the
-// tool bar and menus. It owns the configuration and the open document and keeps only the state of
-// its own view.
+// tool bar and menus. It shows the open document, which it is given with the configuration, and
+// keeps only the state of its own view; the view follows the document's sheet (arkuszZmieniony).
 class TForm_1VELM : public QMainWindow {
     Q_OBJECT
 public:
     // `folderDanych` holds the settings file; `argumenty` are the command-line paths.
-    TForm_1VELM(const QString &folderDanych, const QStringList &argumenty,
+    TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm, OknaGlowne okna,
+                const QString &folderDanych, const QStringList &argumenty,
                 QWidget *parent = nullptr);
-    ~TForm_1VELM() override;
 
     // Action states and caption; every command ends with these.
     void OdswiezAkcje();
@@ -52,8 +65,8 @@ public:
     // Project files handed over by a second copy: opened after the unsaved-changes question.
     void OtworzPrzekazane(const QStringList &pliki);
 
-    // The sheet: the view of the stage, lock and capture, crop, the drawn sheet, the point info,
-    // manual points and the picture export.
+    // The sheet: the view of the document's stage (run on each arkuszZmieniony), lock and
+    // capture, crop, the drawn sheet, the point info, manual points and the picture export.
     void UstawWidok();
     void aZablokujExecute();
     void ZrobZrzut();
@@ -79,7 +92,6 @@ public:
     void WczytajUstawienia();
     void ZapiszUstawienia();
 
-    QAction *akcja(const QString &nazwa) const;
     StanDokumentu stanDokumentu() const;
 
     Konfiguracja &konfiguracja() { return m_konfiguracja; }
@@ -88,7 +100,26 @@ public:
     // View state.
     bool MapaNaWsp = false; // the browser shows exactly the address built for the document
     bool WTrakcieNawigacji = false;
-    bool ZrzutWToku = false;
+
+    // The actions, each also reachable by its name as objectName.
+    QAction *aNowy = nullptr;
+    QAction *aOtworz = nullptr;
+    QAction *aZapisz = nullptr;
+    QAction *aZapiszJako = nullptr;
+    QAction *aNawiguj = nullptr;
+    QAction *aPunktRef = nullptr;
+    QAction *aStop = nullptr;
+    QAction *aZablokuj = nullptr;
+    QAction *aPrzytnij = nullptr;
+    QAction *aPunktyEM = nullptr;
+    QAction *aPokazInfo = nullptr;
+    QAction *aZapiszJPG = nullptr;
+    QAction *aDodajPunktReczny = nullptr;
+    QAction *aPokazWspPunktu = nullptr;
+    QAction *aOpcje = nullptr;
+    QAction *aOProgramie = nullptr;
+    QAction *aQuarnel = nullptr;
+    QAction *aKlawiszESC = nullptr;
 
     QWebEngineView *WebView1 = nullptr;
     QLineEdit *AdvEdit1 = nullptr; // address
@@ -126,15 +157,14 @@ private:
     void pokazDymek(const QString &tekst, QPoint ekran);
     void polaczArkusz();
 
-    Konfiguracja m_konfiguracja; // before the document, which reads it
+    Konfiguracja &m_konfiguracja;
+    Dokument &m_dokument;
+    TDM &m_dm;
+    OknaGlowne m_okna;
     ZnacznikiArkusza m_znaczniki;
-    Dokument m_dokument;
     QString m_folderDanych;
     QStringList m_argumenty;
     bool PierwszePokazanie = true;
     QStackedWidget *m_stos = nullptr;
     QRect m_ostatnieNormalne; // bounds of the last normal state, kept while maximised
 };
-
-// The one main window.
-extern TForm_1VELM *Form_1VELM;

@@ -142,8 +142,6 @@ void ObszarArkusza::UlozArkusz() {
 }
 
 void ObszarArkusza::UlozRamke() {
-    // Margins that do not fit the picture are shown, and kept, as they are laid out.
-    m_marginesy = MarginesyUkladu(m_marginesy, m_obraz.size());
     const UkladRamki u = ::UlozRamke(m_image1->geometry(), m_marginesy, m_image2->size());
     m_shape4->setGeometry(u.Shape4);
     m_pasy[0]->setGeometry(u.Shape4Left);
@@ -240,10 +238,10 @@ bool ObszarArkusza::zdarzenieRamki(QEvent *e) {
             else
                 m_shape4->unsetCursor();
         } else if (m->buttons() & Qt::LeftButton) {
-            m_marginesy = PrzeciagnijKrawedz(m_marginesy, m_strefa, p, m_ostatni, m_odPrawej,
-                                             m_odDolu, m_obraz.size());
-            UlozRamke();
-            emit marginesyZmienione();
+            const QMargins nowe = PrzeciagnijKrawedz(m_marginesy, m_strefa, p, m_ostatni,
+                                                     m_odPrawej, m_odDolu, m_obraz.size());
+            if (nowe != m_marginesy)
+                emit marginesyZmienione(nowe);
         } else if (m->buttons() & Qt::RightButton) {
             m_shape4->setCursor(Qt::SizeAllCursor);
             przewin(m_ostatni - p);

@@ -24,7 +24,8 @@ public:
     const QImage &pokazanyObraz() const { return m_obraz; }
     QWidget *Image1() const { return m_image1; }
 
-    // The crop frame, shown in stage 1 at these margins (corrected at each layout).
+    // The crop frame, shown in stage 1 at the margins it is given: they come checked against
+    // the picture (MarginesyRamki), and a drag only offers new ones (marginesyZmienione).
     void pokazRamke(bool widoczna);
     bool ramkaWidoczna() const;
     const QMargins &Marginesy() const { return m_marginesy; }
@@ -42,12 +43,12 @@ public:
     bool Przeciaganie() const { return m_przeciaganie; }
 
 signals:
-    void nacisnietyLewy();         // a left press on the sheet
-    void nacisnietyInny();         // any other press
-    void menuZadane(QPoint ekran); // a right click without a drag
-    void opuszczony();             // the pointer left the sheet
-    void marginesyZmienione();     // an edge of the frame was dragged
-    void przewiniety();            // the sheet scrolled or the area changed size
+    void nacisnietyLewy();                  // a left press on the sheet
+    void nacisnietyInny();                  // any other press
+    void menuZadane(QPoint ekran);          // a right click without a drag
+    void opuszczony();                      // the pointer left the sheet
+    void marginesyZmienione(QMargins nowe); // an edge of the frame was dragged there
+    void przewiniety();                     // the sheet scrolled or the area changed size
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;

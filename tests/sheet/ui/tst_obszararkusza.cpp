@@ -48,17 +48,19 @@ void TestObszarArkusza::mniejszyObrazWysrodkowany() {
     const QSize widok = m_obszar->viewport()->size();
     QCOMPARE(m_obszar->Image1()->pos(),
              QPoint((widok.width() - 200) / 2, (widok.height() - 100) / 2));
-    m_obszar->ustawMarginesy({-5, 0, 0, 0});
+    m_obszar->ustawMarginesy({});
     m_obszar->pokazRamke(true);
-    QCOMPARE(m_obszar->Marginesy(), QMargins()); // shown, and kept, as 0
     QCOMPARE(m_obszar->Shape4()->geometry(), m_obszar->Image1()->geometry());
 }
 
-// The left edge dragged 50 pixels to the right: the left margin grows by 50.
+// The left edge dragged 50 pixels to the right: the left margin grows by 50. The area offers the
+// new margins; they show once the owner of the setting takes them, as the main window does.
 void TestObszarArkusza::przeciaganieKrawedzi() {
     m_obszar->ustawMarginesy({});
     m_obszar->pokazRamke(true);
     QSignalSpy zmiany(m_obszar.get(), &ObszarArkusza::marginesyZmienione);
+    connect(m_obszar.get(), &ObszarArkusza::marginesyZmienione, m_obszar.get(),
+            &ObszarArkusza::ustawMarginesy);
     QWidget *ramka = m_obszar->Shape4();
     const QRect przed = ramka->geometry();
     mysz(ramka, QEvent::MouseMove, {3, 300}, Qt::NoButton, Qt::NoButton); // picks the left zone
@@ -68,11 +70,13 @@ void TestObszarArkusza::przeciaganieKrawedzi() {
     QCOMPARE(m_obszar->Marginesy(), QMargins(50, 0, 0, 0));
     QCOMPARE(ramka->geometry(), przed.adjusted(50, 0, 0, 0));
     QCOMPARE(zmiany.size(), 1);
+    QCOMPARE(zmiany.at(0).at(0).value<QMargins>(), QMargins(50, 0, 0, 0));
     // Inside the frame nothing moves.
     mysz(ramka, QEvent::MouseMove, {300, 300}, Qt::NoButton, Qt::NoButton);
     mysz(ramka, QEvent::MouseButtonPress, {300, 300}, Qt::LeftButton, Qt::LeftButton);
     mysz(ramka, QEvent::MouseMove, {350, 320}, Qt::NoButton, Qt::LeftButton);
     QCOMPARE(m_obszar->Marginesy(), QMargins(50, 0, 0, 0));
+    QCOMPARE(zmiany.size(), 1);
     QVERIFY(m_obszar->btnPrzytnij()->isVisible());
 }
 

@@ -1,0 +1,55 @@
+#include "etapyarkusza.h"
+
+#include "output/rysowanie.h"
+#include "project/dokument.h"
+#include "sheet/ramka.h"
+
+bool ZacznijZrzut(Dokument &d) {
+    if (d.Etap() != 0 || d.ZrzutWToku())
+        return false;
+    // The previous picture stays until the new one arrives: a failed capture loses nothing.
+    d.UstawArkusz(1, d.ObrazArkusza(), {}, true);
+    return true;
+}
+
+bool Zablokuj(Dokument &d, const QImage &zrzut, QSize logiczny) {
+    if (!d.ZrzutWToku())
+        return false;
+    QImage obraz = zrzut;
+    if (!obraz.isNull() && logiczny.isValid() && !logiczny.isEmpty() && obraz.size() != logiczny)
+        obraz = obraz.scaled(logiczny, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (obraz.isNull() || obraz.width() < 1 || obraz.height() < 1) {
+        d.UstawArkusz(0, d.ObrazArkusza());
+        return false;
+    }
+    obraz.setDevicePixelRatio(1.0);
+    obraz = obraz.convertToFormat(QImage::Format_RGB32);
+    d.UstawArkusz(1, obraz, ObramujZrzut(obraz));
+    d.OznaczZmiany();
+    return true;
+}
+
+bool Przytnij(Dokument &d, const QMargins &marginesy) {
+    if (d.Etap() != 1 || d.ZrzutWToku())
+        return false;
+    const QImage przyciety = PrzytnijArkusz(d.ObrazRamki(), marginesy);
+    if (przyciety.isNull())
+        return false;
+    d.UstawArkusz(2, przyciety.convertToFormat(QImage::Format_RGB32));
+    d.OznaczZmiany();
+    return true;
+}
+
+bool Odblokuj(Dokument &d) {
+    if (d.Etap() == 0 || d.ZrzutWToku())
+        return false;
+    d.UstawArkusz(0, d.ObrazArkusza());
+    d.OznaczZmiany();
+    return true;
+}
+
+QMargins MarginesyRamki(const Dokument &d, const QMargins &zapisane) {
+    if (d.Etap() != 1 || d.ZrzutWToku())
+        return zapisane;
+    return MarginesyUkladu(zapisane, d.ObrazRamki().size());
+}

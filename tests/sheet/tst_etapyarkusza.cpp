@@ -1,0 +1,223 @@
+#include "project/dokument.h"
+#include "project/konfiguracja.h"
+#include "sheet/etapyarkusza.h"
+#include "testsupport.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+// The sheet's stages on the document, without a window: every transition from every state.
+
+namespace {
+
+enum class Start { Mapa, WToku, Zrzut, Otwarty, Przyciety };
+enum class Krok { ZacznijZrzut, Zablokuj, ZablokujPusty, Przytnij, Odblokuj };
+
+// A capture as the browser delivers it at a screen scale of 200 %: twice the logical size.
+const QSize kLogiczny(200, 150);
+
+QImage zrzut() {
+    QImage obraz(kLogiczny * 2, QImage::Format_ARGB32);
+    obraz.fill(QColor(240, 230, 200));
+    return obraz;
+}
+
+void ustawStart(Dokument &d, Start start) {
+    d.NowyProjekt();
+    switch (start) {
+    case Start::Mapa:
+        break;
+    case Start::WToku:
+        ZacznijZrzut(d);
+        break;
+    case Start::Zrzut:
+        ZacznijZrzut(d);
+        Zablokuj(d, zrzut(), kLogiczny);
+        break;
+    case Start::Otwarty: {
+        // As the project reader hands it over: the stored picture, no outline of its own.
+        QImage obraz(300, 200, QImage::Format_RGB32);
+        obraz.fill(Qt::white);
+        d.UstawArkusz(1, obraz);
+        break;
+    }
+    case Start::Przyciety:
+        ZacznijZrzut(d);
+        Zablokuj(d, zrzut(), kLogiczny);
+        Przytnij(d, QMargins(20, 10, 40, 30));
+        break;
+    }
+    d.UstawZmiany(false);
+}
+
+bool wykonaj(Dokument &d, Krok krok) {
+    switch (krok) {
+    case Krok::ZacznijZrzut:
+        return ZacznijZrzut(d);
+    case Krok::Zablokuj:
+        return Zablokuj(d, zrzut(), kLogiczny);
+    case Krok::ZablokujPusty:
+        return Zablokuj(d, QImage(), kLogiczny);
+    case Krok::Przytnij:
+        return Przytnij(d, QMargins(20, 10, 40, 30));
+    case Krok::Odblokuj:
+        return Odblokuj(d);
+    }
+    return false;
+}
+
+bool czarny(const QImage &obraz, int x, int y) {
+    return obraz.pixelColor(x, y) == QColor(Qt::black);
+}
+
+} // namespace
+
+class TestEtapyArkusza : public QObject {
+    Q_OBJECT
+private slots:
+    void przejscia_data();
+    void przejscia();
+    void zrzutZObwodkaTylkoWWidoku();
+    void przyciecieWgRamkiPrzesuwaOdniesienie();
+    void marginesyRamki_data();
+    void marginesyRamki();
+    void zoomZPrecyzja();
+};
+
+void TestEtapyArkusza::przejscia_data() {
+    QTest::addColumn<Start>("start");
+    QTest::addColumn<Krok>("krok");
+    QTest::addColumn<bool>("wynik");
+    QTest::addColumn<int>("etap");
+    QTest::addColumn<bool>("wToku");
+    QTest::addColumn<bool>("zmiany");
+    QTest::addColumn<QSize>("obraz");
+    QTest::addColumn<int>("sygnaly");
+
+    const QSize brak(0, 0), caly = kLogiczny, przyciety(140, 110);
+    QTest::newRow("lock at the live map: stage 1 before the picture")
+        << Start::Mapa << Krok::ZacznijZrzut << true << 1 << true << false << brak << 1;
+    QTest::newRow("a second lock while capturing does nothing")
+        << Start::WToku << Krok::ZacznijZrzut << false << 1 << true << false << brak << 0;
+    QTest::newRow("lock on a locked sheet does nothing")
+        << Start::Zrzut << Krok::ZacznijZrzut << false << 1 << false << false << caly << 0;
+    QTest::newRow("capture arrives at the logical size")
+        << Start::WToku << Krok::Zablokuj << true << 1 << false << true << caly << 1;
+    QTest::newRow("empty capture goes back to the live map")
+        << Start::WToku << Krok::ZablokujPusty << false << 0 << false << false << brak << 1;
+    QTest::newRow("a capture nobody asked for is ignored")
+        << Start::Mapa << Krok::Zablokuj << false << 0 << false << false << brak << 0;
+    QTest::newRow("crop a fresh capture")
+        << Start::Zrzut << Krok::Przytnij << true << 2 << false << true << przyciety << 1;
+    QTest::newRow("crop an opened stage-1 project")
+        << Start::Otwarty << Krok::Przytnij << true << 2 << false << true << QSize(240, 160) << 1;
+    QTest::newRow("no crop at the live map")
+        << Start::Mapa << Krok::Przytnij << false << 0 << false << false << brak << 0;
+    QTest::newRow("no crop while capturing")
+        << Start::WToku << Krok::Przytnij << false << 1 << true << false << brak << 0;
+    QTest::newRow("no second crop")
+        << Start::Przyciety << Krok::Przytnij << false << 2 << false << false << przyciety << 0;
+    QTest::newRow("unlock the frame keeps the picture")
+        << Start::Zrzut << Krok::Odblokuj << true << 0 << false << true << caly << 1;
+    QTest::newRow("unlock the cropped sheet keeps the picture")
+        << Start::Przyciety << Krok::Odblokuj << true << 0 << false << true << przyciety << 1;
+    QTest::newRow("no unlock at the live map")
+        << Start::Mapa << Krok::Odblokuj << false << 0 << false << false << brak << 0;
+    QTest::newRow("no unlock while capturing")
+        << Start::WToku << Krok::Odblokuj << false << 1 << true << false << brak << 0;
+}
+
+void TestEtapyArkusza::przejscia() {
+    QFETCH(Start, start);
+    QFETCH(Krok, krok);
+    Konfiguracja k;
+    Dokument d(k);
+    ustawStart(d, start);
+    QSignalSpy arkusz(&d, &Dokument::arkuszZmieniony);
+    QTEST(wykonaj(d, krok), "wynik");
+    QTEST(d.Etap(), "etap");
+    QTEST(d.ZrzutWToku(), "wToku");
+    QTEST(d.Zmiany(), "zmiany");
+    QTEST(d.ObrazArkusza().size(), "obraz");
+    QTEST(int(arkusz.size()), "sygnaly");
+}
+
+// The project stores the capture as taken; the frame lies on it with a black outline, and the
+// crop cuts what the frame lies on.
+void TestEtapyArkusza::zrzutZObwodkaTylkoWWidoku() {
+    Konfiguracja k;
+    Dokument d(k);
+    d.NowyProjekt();
+    QVERIFY(ZacznijZrzut(d));
+    QVERIFY(Zablokuj(d, zrzut(), kLogiczny));
+    QCOMPARE(d.ObrazArkusza().devicePixelRatio(), 1.0);
+    QVERIFY(!czarny(d.ObrazArkusza(), 0, 0));
+    QCOMPARE(d.ObrazRamki().size(), kLogiczny);
+    QVERIFY(czarny(d.ObrazRamki(), 0, 0));
+    QVERIFY(czarny(d.ObrazRamki(), kLogiczny.width() - 1, kLogiczny.height() - 1));
+    QVERIFY(!czarny(d.ObrazRamki(), 1, 1));
+    // Margins 0: the whole picture, its outline drawn again.
+    QVERIFY(Przytnij(d, QMargins()));
+    QCOMPARE(d.ObrazArkusza().size(), kLogiczny);
+    QVERIFY(czarny(d.ObrazArkusza(), 0, 0));
+    QCOMPARE(d.ObrazRamki(), d.ObrazArkusza());
+}
+
+// Left margin 100, right 0 on a 1000-pixel-wide capture: a 900-pixel sheet whose centre lies 50
+// pixels right of the captured map's centre.
+void TestEtapyArkusza::przyciecieWgRamkiPrzesuwaOdniesienie() {
+    Konfiguracja k;
+    Dokument d(k);
+    d.NowyProjekt();
+    QImage obraz(1000, 600, QImage::Format_RGB32);
+    obraz.fill(Qt::white);
+    for (int y = 0; y < 600; ++y)
+        obraz.setPixelColor(550, y, Qt::red);
+    QVERIFY(ZacznijZrzut(d));
+    QVERIFY(Zablokuj(d, obraz, obraz.size()));
+    QVERIFY(Przytnij(d, QMargins(100, 0, 0, 0)));
+    const QImage &arkusz = d.ObrazArkusza();
+    QCOMPARE(arkusz.size(), QSize(900, 600));
+    QCOMPARE(arkusz.pixelColor(arkusz.width() / 2, arkusz.height() / 2), QColor(Qt::red));
+}
+
+void TestEtapyArkusza::marginesyRamki_data() {
+    QTest::addColumn<Start>("start");
+    QTest::addColumn<QMargins>("zapisane");
+    QTest::addColumn<QMargins>("wynik");
+    // A stage-1 sheet opened from a project: its own picture decides, not whatever was shown
+    // before it (an empty one took every margin to 0).
+    QTest::newRow("opened project keeps the margins")
+        << Start::Otwarty << QMargins(100, 50, 150, 80) << QMargins(100, 50, 150, 80);
+    QTest::newRow("negative margins become 0")
+        << Start::Zrzut << QMargins(-5, 10, 20, -1) << QMargins(0, 10, 20, 0);
+    QTest::newRow("wider than the capture: 0 across")
+        << Start::Zrzut << QMargins(120, 10, 80, 10) << QMargins(0, 10, 0, 10);
+    QTest::newRow("no frame while capturing: stored as they are")
+        << Start::WToku << QMargins(100, 50, 150, 80) << QMargins(100, 50, 150, 80);
+    QTest::newRow("no frame at the live map: stored as they are")
+        << Start::Mapa << QMargins(-5, 50, 150, 80) << QMargins(-5, 50, 150, 80);
+}
+
+void TestEtapyArkusza::marginesyRamki() {
+    QFETCH(Start, start);
+    QFETCH(QMargins, zapisane);
+    Konfiguracja k;
+    Dokument d(k);
+    ustawStart(d, start);
+    QTEST(MarginesyRamki(d, zapisane), "wynik");
+}
+
+void TestEtapyArkusza::zoomZPrecyzja() {
+    Konfiguracja k;
+    k.Skale.ustaw({{"12", "5000;4"}, {"13", "10000;5"}});
+    Dokument d(k);
+    d.UstawZoom(13);
+    QCOMPARE(d.Zoom, 13);
+    QCOMPARE(d.Precyzja, 5);
+    d.UstawZoom(12);
+    QCOMPARE(d.Precyzja, 4);
+}
+
+QTEST_GUILESS_MAIN(TestEtapyArkusza)
+#include "tst_etapyarkusza.moc"
