@@ -109,4 +109,5 @@ void Instancja::odbierz(const QByteArray &wiadomosc) {
         emit aktywujOkno();
     if (!pliki.isEmpty())
         emit otworzPliki(pliki);
+    emit rozmowaZakonczona();
 }

@@ -39,6 +39,8 @@ signals:
     void aktywujOkno();
     // Absolute paths that a later copy was started with.
     void otworzPliki(const QStringList &pliki);
+    // A later copy hung up; whatever it asked for was emitted before this.
+    void rozmowaZakonczona();
 
 private:
     bool zapukaj(const std::function<bool()> &pytanie, const QStringList &pliki);

@@ -136,6 +136,8 @@ int main(int argc, char *argv[]) {
         okno.raise();
         okno.activateWindow();
     });
+    QObject::connect(&instancja, &Instancja::rozmowaZakonczona, &okno,
+                     [] { qCInfo(lcInstancja) << "a second copy hung up"; });
     QObject::connect(&instancja, &Instancja::otworzPliki, &okno, [&okno](const QStringList &p) {
         qCInfo(lcInstancja) << "a second copy handed over" << p.size() << "files";
         okno.OtworzPrzekazane(p);

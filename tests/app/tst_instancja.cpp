@@ -74,6 +74,12 @@ void TestInstancja::tenSamUzytkownik() {
              Instancja::Wynik::Druga);
     QCOMPARE(pytan, 1);
     QTRY_COMPARE(aktywacje.size(), 1);
+    // No: the running copy hears the later one hang up, and nothing else.
+    QSignalSpy rozmowy(&pierwsza, &Instancja::rozmowaZakonczona);
+    Instancja trzecia(QStringLiteral("Test.Orvello"), folder.path());
+    QCOMPARE(trzecia.sprawdz([] { return false; }), Instancja::Wynik::Druga);
+    QTRY_COMPARE(rozmowy.size(), 1);
+    QCOMPARE(aktywacje.size(), 1);
 }
 
 void TestInstancja::innyUzytkownik() {
@@ -151,14 +157,11 @@ void TestInstancja::drugaKopia() {
     QCOMPARE(czytajPlik(folder + "Orvello.ini"),
              QByteArray("[Opcje]\r\nDefMapaURL=about:blank\r\n"));
 
+    // The first copy tells when the second hung up, after whatever it was asked to do.
     QByteArray wyjscie;
-    if (aktywowany) {
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (wyjscie += pierwsza.readAll()).contains("activated by a second copy"), 10000);
-    } else {
-        QTest::qWait(500);
-        QVERIFY(!pierwsza.readAll().contains("activated"));
-    }
+    QTRY_VERIFY_WITH_TIMEOUT((wyjscie += pierwsza.readAll()).contains("a second copy hung up"),
+                             10000);
+    QCOMPARE(wyjscie.contains("activated by a second copy"), aktywowany);
     QCOMPARE(pierwsza.state(), QProcess::Running);
     pierwsza.kill();
     pierwsza.waitForFinished();

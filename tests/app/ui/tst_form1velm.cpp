@@ -1,5 +1,9 @@
+#include "about/ui/formoprogramie.h"
 #include "app/ui/form1velm.h"
 #include "oknatestowe.h"
+#include "options/ui/formopcje.h"
+#include "output/raportxls.h"
+#include "output/ui/formeksportdoxls.h"
 #include "points/modelpunktow.h"
 #include "points/ui/formpunktreczny.h"
 #include "points/ui/formpunktyem.h"
@@ -16,6 +20,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +49,62 @@ public:
 QString strona(const char *nazwa) {
     return QUrl::fromLocalFile(QStringLiteral(ORVELLO_TEST_DATA "/strony/") + nazwa).toString();
 }
+
+// The main window with what it works with, built as the program builds them.
+struct Program {
+    Program(TDM &dm, const QString &folder, const QStringList &argumenty)
+        : dokument(konfiguracja), punktReczny(dokument, dm),
+          eksport(dokument, konfiguracja, PlikSzablonu(Foldery::folderPlikow()), dm),
+          punktyEM(dokument, punktReczny, eksport), opcje(konfiguracja, dokument, dm),
+          okno(konfiguracja, dokument, dm, {punktyEM, opcje, oProgramie, punktReczny}, folder,
+               argumenty) {}
+    Konfiguracja konfiguracja;
+    Dokument dokument;
+    TForm_PunktReczny punktReczny;
+    TForm_EksportDoXLS eksport;
+    TForm_PunktyEM punktyEM;
+    TForm_Opcje opcje;
+    TForm_OProgramie oProgramie;
+    TForm_1VELM okno;
+};
+
+// The shown main window, used as a pointer to it; its program goes with it.
+class OknoTestowe {
+public:
+    explicit OknoTestowe(std::unique_ptr<Program> p = {}) : m_program(std::move(p)) {}
+    TForm_1VELM *operator->() const { return &m_program->okno; }
+    TForm_1VELM *get() const { return &m_program->okno; }
+    Program &program() const { return *m_program; }
+    explicit operator bool() const { return bool(m_program); }
+
+private:
+    std::unique_ptr<Program> m_program;
+};
+
+// The colours of the test page kolory.html: its top-left quarter and the rest.
+const QColor kCzerwonaCwiartka(0xc8, 0x3c, 0x28);
+const QColor kZieleniStrony(0x3c, 0x8c, 0x50);
+
+bool bliski(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
+           std::abs(a.blue() - b.blue()) <= 8;
+}
+
+// Whether a picture of the browser area shows kolory.html: the red quarter at the top left, the
+// green elsewhere. A blank or black picture does not.
+QString pokazujeKolory(const QImage &obraz) {
+    if (obraz.isNull())
+        return QStringLiteral("no picture");
+    const int w = obraz.width(), h = obraz.height();
+    const QColor lewyGorny = obraz.pixelColor(w / 4, h / 4);
+    const QColor prawyDolny = obraz.pixelColor(3 * w / 4, 3 * h / 4);
+    const QColor prawyGorny = obraz.pixelColor(3 * w / 4, h / 4);
+    if (!bliski(lewyGorny, kCzerwonaCwiartka) || !bliski(prawyDolny, kZieleniStrony) ||
+        !bliski(prawyGorny, kZieleniStrony))
+        return QStringLiteral("colours %1 %2 %3")
+            .arg(lewyGorny.name(), prawyGorny.name(), prawyDolny.name());
+    return {};
+}
 } // namespace
 
 class TestForm1VELM : public QObject {
@@ -69,13 +130,15 @@ private slots:
     void otwarcieIZapisPliku();
     void parametryWiersza();
     void zablokujIPrzytnij();
+    void etap1ZachowujeMarginesy_data();
+    void etap1ZachowujeMarginesy();
     void adresZeZdarzenia();
     void tekstySieMieszcza();
     void arkuszNaEtapie2();
     void zrzutEkranu();
 
 private:
-    std::unique_ptr<TForm_1VELM> otworz(const QStringList &argumenty = {});
+    OknoTestowe otworz(const QStringList &argumenty = {});
     QString plikUstawien() const { return Foldery::plikUstawien(m_folder); }
 
     QTemporaryDir m_dir;
@@ -115,11 +178,11 @@ void TestForm1VELM::cleanup() {
     m_dm.reset();
 }
 
-std::unique_ptr<TForm_1VELM> TestForm1VELM::otworz(const QStringList &argumenty) {
-    auto okno = std::make_unique<TForm_1VELM>(m_folder, argumenty);
+OknoTestowe TestForm1VELM::otworz(const QStringList &argumenty) {
+    OknoTestowe okno(std::make_unique<Program>(*m_dm, m_folder, argumenty));
     okno->show();
     if (!QTest::qWaitForWindowExposed(okno.get()))
-        return nullptr;
+        return OknoTestowe();
     return okno;
 }
 
@@ -134,8 +197,8 @@ void TestForm1VELM::startIZapisUstawien() {
     QCOMPARE(okno->AdvSpinEdit1->minimum(), 10);
     QCOMPARE(okno->AdvSpinEdit1->maximum(), 20);
     QVERIFY(okno->AdvEdit2->text().isEmpty());
-    QVERIFY(!okno->akcja("aZapisz")->isEnabled());
-    QVERIFY(!okno->akcja("aZablokuj")->isEnabled());
+    QVERIFY(!okno->aZapisz->isEnabled());
+    QVERIFY(!okno->aZablokuj->isEnabled());
     okno->WebView1->stop(); // no test reaches the internet
     okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
 
@@ -179,21 +242,20 @@ void TestForm1VELM::pasekINarzedzia() {
         if (b->defaultAction() && b->isVisible())
             QVERIFY2(!b->icon().isNull(), qPrintable(b->defaultAction()->objectName()));
     }
-    QCOMPARE(okno->akcja("aNowy")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
-    QCOMPARE(okno->akcja("aOtworz")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-    QCOMPARE(okno->akcja("aPokazInfo")->toolTip(),
+    QCOMPARE(okno->aNowy->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    QCOMPARE(okno->aOtworz->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QCOMPARE(okno->aPokazInfo->toolTip(),
              QStringLiteral("Pokazuj info punktu (po kliknięciu mapy)"));
-    QCOMPARE(okno->akcja("aZablokuj")->property("kategoria").toString(),
-             QStringLiteral("Nawigacja"));
+    QCOMPARE(okno->aZablokuj->property("kategoria").toString(), QStringLiteral("Nawigacja"));
 }
 
 void TestForm1VELM::mapaZachowujacaAdres() {
     auto okno = otworz();
     QVERIFY(okno);
     okno->dokument().WzorURL = strona("stala.html") + "?lat=<latitude>&lon=<longitude>&z=<zoom>";
-    okno->akcja("aPunktRef")->trigger();
+    okno->aPunktRef->trigger();
     QVERIFY(okno->spmNawiguj->isVisible());
-    QVERIFY(!okno->akcja("aPunktRef")->isEnabled());
+    QVERIFY(!okno->aPunktRef->isEnabled());
     okno->AdvEdit3->setText("50");
     QTest::keyClick(okno->AdvEdit3, Qt::Key_Return);
     QVERIFY(!okno->spmNawiguj->isVisible());
@@ -202,11 +264,11 @@ void TestForm1VELM::mapaZachowujacaAdres() {
     QVERIFY(okno->dokument().Zmiany());
     QVERIFY(okno->windowTitle().startsWith(u'*'));
     QTRY_VERIFY_WITH_TIMEOUT(okno->WTrakcieNawigacji, 10000);
-    QVERIFY(okno->akcja("aStop")->isEnabled());
+    QVERIFY(okno->aStop->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!okno->WTrakcieNawigacji, 20000);
     QVERIFY(okno->MapaNaWsp);
-    QVERIFY(okno->akcja("aZablokuj")->isEnabled());
-    QVERIFY(okno->akcja("aPunktRef")->isEnabled());
+    QVERIFY(okno->aZablokuj->isEnabled());
+    QVERIFY(okno->aPunktRef->isEnabled());
     QCOMPARE(okno->AdvEdit2->text(), QStringLiteral("N 50°0'0.00\",  E 20°0'0.00\""));
     m_odpowiedzi = {TDM::WynikNie};
 }
@@ -215,12 +277,12 @@ void TestForm1VELM::mapaZmieniajacaAdres() {
     auto okno = otworz();
     QVERIFY(okno);
     okno->dokument().WzorURL = strona("przesuwa.html") + "?z=<zoom>";
-    okno->akcja("aPunktRef")->trigger();
+    okno->aPunktRef->trigger();
     QTest::keyClick(okno->AdvSpinEdit1, Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(okno->AdvEdit1->text().endsWith("&przesunieto=1"), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!okno->WTrakcieNawigacji, 20000);
     QVERIFY(!okno->MapaNaWsp);
-    QVERIFY(!okno->akcja("aZablokuj")->isEnabled());
+    QVERIFY(!okno->aZablokuj->isEnabled());
     m_odpowiedzi = {TDM::WynikNie};
 }
 
@@ -257,7 +319,7 @@ void TestForm1VELM::klawiszeWPopupie() {
     auto okno = otworz();
     QVERIFY(okno);
     okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
-    okno->akcja("aPunktRef")->trigger();
+    okno->aPunktRef->trigger();
     auto *e = okno->spmNawiguj->findChild<QLineEdit *>(pole);
     QVERIFY(e);
     e->setText(przed);
@@ -265,7 +327,7 @@ void TestForm1VELM::klawiszeWPopupie() {
     QTEST(e->text(), "po");
     QVERIFY(okno->spmNawiguj->isVisible());
     okno->spmNawiguj->hide();
-    QVERIFY(okno->akcja("aPunktRef")->isEnabled());
+    QVERIFY(okno->aPunktRef->isEnabled());
 }
 
 void TestForm1VELM::nowyPytaOZapis_data() {
@@ -285,7 +347,7 @@ void TestForm1VELM::nowyPytaOZapis() {
     okno->OznaczZmiany();
     QCOMPARE(okno->windowTitle(), QStringLiteral("*Nowy  -  Orvello  []"));
     m_odpowiedzi = {odpowiedz};
-    okno->akcja("aNowy")->trigger();
+    okno->aNowy->trigger();
     QCOMPARE(okno->dokument().Zoom, zresetowany ? 17 : 12);
     QCOMPARE(okno->dokument().Zmiany(), !zresetowany);
     QCOMPARE(okno->windowTitle().startsWith(u'*'), !zresetowany);
@@ -356,9 +418,8 @@ void TestForm1VELM::punktyIOknoGlowne() {
     auto okno = otworz();
     QVERIFY(okno);
     okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
-    TForm_PunktyEM punktyEM(okno->dokument());
-    ModelPunktow *m = punktyEM.punkty();
-    QVERIFY(!okno->akcja("aZapiszJPG")->isEnabled());
+    ModelPunktow *m = okno.program().punktyEM.punkty();
+    QVERIFY(!okno->aZapiszJPG->isEnabled());
     // Typing into the grid marks the document; a complete point enables the picture export.
     m->setData(m->index(0, ModelPunktow::kTyp), "W");
     m->setData(m->index(0, ModelPunktow::kAzymut), "90");
@@ -368,13 +429,13 @@ void TestForm1VELM::punktyIOknoGlowne() {
     QVERIFY(okno->windowTitle().startsWith(u'*'));
     QCOMPARE(m->TekstE(0), QStringLiteral("20°0'52.41\"")); // from the document's reference point
     okno->OdswiezAkcje();
-    QVERIFY(okno->akcja("aZapiszJPG")->isEnabled());
+    QVERIFY(okno->aZapiszJPG->isEnabled());
     // New empties the list.
     m_odpowiedzi = {TDM::WynikNie};
-    okno->akcja("aNowy")->trigger();
+    okno->aNowy->trigger();
     QCOMPARE(m->LiczbaPunktow(), 0);
     QCOMPARE(m->rowCount(), 1);
-    QVERIFY(!okno->akcja("aZapiszJPG")->isEnabled());
+    QVERIFY(!okno->aZapiszJPG->isEnabled());
     QVERIFY(!okno->windowTitle().startsWith(u'*'));
     okno->WebView1->stop();
 }
@@ -395,7 +456,7 @@ void TestForm1VELM::zrzutEkranu() {
     const QImage obraz = okno->grab().toImage();
     QCOMPARE(sprawdzZrzut(obraz, okno.get()), QString());
     QVERIFY(obraz.save(folder + "/okno.png"));
-    okno->akcja("aPunktRef")->trigger();
+    okno->aPunktRef->trigger();
     QTest::qWait(200);
     const QImage popup = okno->spmNawiguj->grab().toImage();
     QCOMPARE(sprawdzZrzut(popup, okno->spmNawiguj), QString());
@@ -406,14 +467,14 @@ void TestForm1VELM::zrzutEkranu() {
     okno->MapaNaWsp = true;
     okno->konfiguracja().Opcje.Marginesy = QMargins(120, 60, 80, 40);
     okno->OdswiezAkcje();
-    okno->akcja("aZablokuj")->trigger();
+    okno->aZablokuj->trigger();
     QCOMPARE(okno->dokument().Etap(), 1);
-    QTRY_VERIFY(!okno->ZrzutWToku);
+    QTRY_VERIFY(!okno->dokument().ZrzutWToku());
     QTest::qWait(100);
     const QImage etap1 = okno->grab().toImage();
     QCOMPARE(sprawdzZrzut(etap1, okno.get()), QString());
     QVERIFY(etap1.save(folder + "/etap1.png"));
-    okno->akcja("aPrzytnij")->trigger();
+    okno->aPrzytnij->trigger();
     const Odniesienie o = okno->dokument().odniesienie();
     for (const auto &[a, d] :
          {std::pair{0, 60}, {0, 150}, {45, 120}, {135, 200}, {250, 90}, {300, 170}}) {
@@ -460,7 +521,7 @@ void TestForm1VELM::pytanieOZapis() {
     okno->OznaczZmiany();
     m_odpowiedzi = {odpowiedz};
     m_pliki = {sciezka};
-    okno->akcja("aNowy")->trigger();
+    okno->aNowy->trigger();
     QCOMPARE(okno->dokument().Zoom, zresetowany ? 17 : 12);
     QCOMPARE(okno->dokument().Zmiany(), !zresetowany);
     QCOMPARE(!sciezka.isEmpty() && QFile::exists(sciezka), zapisany);
@@ -509,20 +570,20 @@ void TestForm1VELM::otwarcieIZapisPliku() {
                              "0'1.00\";20\xB0"
                              "0'1.00\";x\r\n"));
     m_pliki = {plik};
-    okno->akcja("aOtworz")->trigger();
+    okno->aOtworz->trigger();
     QCOMPARE(okno->dokument().NazwaPliku(), plik);
     QCOMPARE(okno->dokument().Zoom, 15);
     QCOMPARE(okno->AdvSpinEdit1->value(), 15);
     QCOMPARE(okno->windowTitle(), QStringLiteral("otwarty.velm  -  Orvello  []"));
-    QVERIFY(okno->akcja("aZapiszJPG")->isEnabled());
+    QVERIFY(okno->aZapiszJPG->isEnabled());
     // Save writes the opened file in place, without a dialog.
     okno->dokument().Zoom = 16;
     okno->OznaczZmiany();
-    QVERIFY(okno->akcja("aZapisz")->isEnabled());
-    okno->akcja("aZapisz")->trigger();
+    QVERIFY(okno->aZapisz->isEnabled());
+    okno->aZapisz->trigger();
     QCOMPARE(m_zapytaniaOPlik.size(), 1);
     QCOMPARE(IniFile(plik).czytajInt("Dane", "Zoom", 0), 16);
-    QVERIFY(!okno->akcja("aZapisz")->isEnabled());
+    QVERIFY(!okno->aZapisz->isEnabled());
     QVERIFY(!okno->windowTitle().startsWith(u'*'));
     // A file deleted since it was opened is saved through Save As.
     QVERIFY(QFile::remove(plik));
@@ -536,7 +597,7 @@ void TestForm1VELM::otwarcieIZapisPliku() {
     okno->OznaczZmiany();
     m_odpowiedzi = {TDM::WynikNie};
     m_pliki = {QString()};
-    okno->akcja("aOtworz")->trigger();
+    okno->aOtworz->trigger();
     QVERIFY(okno->dokument().Zmiany());
     QCOMPARE(okno->dokument().NazwaPliku(), plik);
     m_odpowiedzi = {TDM::WynikNie};
@@ -568,13 +629,16 @@ void TestForm1VELM::zablokujIPrzytnij() {
     auto okno = otworz();
     QVERIFY(okno);
     okno->dokument().WzorURL = strona("kolory.html") + "?z=<zoom>";
+    QSignalSpy wczytana(okno->WebView1, &QWebEngineView::loadFinished);
     okno->ZbudujURL();
     okno->IdzDoURL();
     okno->MapaNaWsp = true;
-    QTRY_VERIFY_WITH_TIMEOUT(!okno->WTrakcieNawigacji && okno->WebView1->url().isLocalFile(),
-                             20000);
-    QTest::qWait(300);
-    QAction *zablokuj = okno->akcja("aZablokuj");
+    // The page loaded, then its first frame painted: what a capture takes from then on is it.
+    QTRY_VERIFY_WITH_TIMEOUT(!wczytana.isEmpty() && okno->WebView1->url().isLocalFile(), 20000);
+    QVERIFY(wczytana.last().at(0).toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(pokazujeKolory(okno->WebView1->grab().toImage()), QString(), 10000);
+    QTRY_VERIFY(!okno->WTrakcieNawigacji);
+    QAction *zablokuj = okno->aZablokuj;
     okno->OdswiezAkcje();
     QVERIFY(zablokuj->isEnabled());
     QVERIFY(!zablokuj->isChecked());
@@ -582,7 +646,7 @@ void TestForm1VELM::zablokujIPrzytnij() {
     QCOMPARE(okno->dokument().Etap(), 1);
     QVERIFY(zablokuj->isChecked());
     QVERIFY(!zablokuj->isEnabled()); // while the capture is under way
-    QTRY_VERIFY(!okno->ZrzutWToku);
+    QTRY_VERIFY(!okno->dokument().ZrzutWToku());
     QVERIFY(zablokuj->isEnabled());
     const QImage arkusz = okno->dokument().ObrazArkusza();
     QCOMPARE(arkusz.size(), okno->WebView1->size());
@@ -591,22 +655,71 @@ void TestForm1VELM::zablokujIPrzytnij() {
     QCOMPARE(pokazany.pixel(0, 0), qRgb(0, 0, 0));
     QCOMPARE(pokazany.pixel(pokazany.width() - 1, pokazany.height() / 2), qRgb(0, 0, 0));
     QVERIFY(arkusz.pixel(0, 0) != qRgb(0, 0, 0)); // the document's picture has no outline
+    QCOMPARE(pokazujeKolory(arkusz), QString());  // and it is the page that was loaded
     QVERIFY(okno->ScrollBox1->ramkaWidoczna());
     QVERIFY(okno->dokument().Zmiany());
 
     // Crop to a frame 100 pixels in from the left: stage 2, the sheet 100 pixels narrower.
-    okno->ScrollBox1->ustawMarginesy(QMargins(100, 0, 0, 0));
-    okno->akcja("aPrzytnij")->trigger();
+    okno->konfiguracja().Opcje.Marginesy = QMargins(100, 0, 0, 0);
+    okno->aPrzytnij->trigger();
     QCOMPARE(okno->dokument().Etap(), 2);
     QCOMPARE(okno->dokument().ObrazArkusza().width(), arkusz.width() - 100);
     QVERIFY(!okno->ScrollBox1->ramkaWidoczna());
-    QVERIFY(okno->akcja("aPunktyEM")->isEnabled());
+    QVERIFY(okno->aPunktyEM->isEnabled());
 
     zablokuj->trigger(); // unlock
     QCOMPARE(okno->dokument().Etap(), 0);
     QVERIFY(!zablokuj->isChecked());
     okno->WebView1->stop();
     m_odpowiedzi = {TDM::WynikNie};
+}
+
+// A project saved at stage 1 opens with the frame at the margins of the settings, and they are
+// what the settings keep at close; so after New from such a project.
+void TestForm1VELM::etap1ZachowujeMarginesy_data() {
+    QTest::addColumn<QString>("jak");
+    QTest::newRow("from the command line") << "argument";
+    QTest::newRow("from the menu") << "menu";
+    QTest::newRow("New after it") << "nowy";
+}
+
+void TestForm1VELM::etap1ZachowujeMarginesy() {
+    QFETCH(QString, jak);
+    QVERIFY(zapiszPlik(plikUstawien(), "[Ramka]\r\nMarginesy=100;50;150;80\r\n"));
+    const QString plik = m_dir.filePath("etap1.velm");
+    {
+        Konfiguracja k;
+        Dokument d(k);
+        d.NowyProjekt();
+        d.WzorURL = QStringLiteral("about:blank");
+        QImage obraz(800, 600, QImage::Format_RGB32);
+        obraz.fill(QColor(230, 235, 220));
+        d.UstawArkusz(1, obraz);
+        QVERIFY(ZapiszProjekt(d, plik).isEmpty());
+    }
+    auto okno = otworz(jak == "menu" ? QStringList() : QStringList{plik});
+    QVERIFY(okno);
+    if (jak == "menu") {
+        okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+        m_pliki = {plik};
+        okno->aOtworz->trigger();
+    }
+    QCOMPARE(okno->dokument().Etap(), 1);
+    const QMargins zapisane(100, 50, 150, 80);
+    QVERIFY(okno->ScrollBox1->ramkaWidoczna());
+    QCOMPARE(okno->ScrollBox1->Marginesy(), zapisane);
+    QCOMPARE(okno->ScrollBox1->Shape4()->geometry(),
+             okno->ScrollBox1->Image1()->geometry() - zapisane);
+    if (jak == "nowy") {
+        okno->aNowy->trigger();
+        QCOMPARE(okno->dokument().Etap(), 0);
+        QVERIFY(!okno->ScrollBox1->ramkaWidoczna());
+        okno->WebView1->stop();
+        okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    }
+    QVERIFY(okno->close());
+    QCOMPARE(IniFile(plikUstawien()).czytajTekst("Ramka", "Marginesy"),
+             QStringLiteral("100;50;150;80"));
 }
 
 // The handler of an address change works on the address it was given: by the time the queued
@@ -631,16 +744,18 @@ void TestForm1VELM::tekstySieMieszcza() {
     okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
     okno->dokument().WspolN = {89, 59, 59.99f};
     okno->dokument().WspolE = {179, 59, 59.99f};
-    okno->dokument().UstawEtap(2); // the reference point text shows from stage 1 on
+    QImage arkusz(300, 200, QImage::Format_RGB32);
+    arkusz.fill(Qt::white);
+    okno->dokument().UstawArkusz(2, arkusz); // the reference point text shows from stage 1 on
     okno->PokazWspTekst();
     QVERIFY(okno->AdvEdit2->text().startsWith(QStringLiteral("N ")));
     QCOMPARE(tekstyUciete(okno->AdvEdit2->parentWidget(), {"AdvEdit1"}), QString());
-    okno->akcja("aPunktRef")->setEnabled(true);
-    okno->akcja("aPunktRef")->trigger();
+    okno->aPunktRef->setEnabled(true);
+    okno->aPunktRef->trigger();
     QVERIFY(QTest::qWaitForWindowExposed(okno->spmNawiguj));
     QCOMPARE(tekstyUciete(okno->spmNawiguj), QString());
     okno->spmNawiguj->hide();
-    okno->dokument().UstawEtap(0);
+    okno->dokument().UstawArkusz(0, arkusz);
 }
 
 // An opened stage-2 project: the drawn sheet, the info balloon, a manual point by the pop-up menu
@@ -654,8 +769,7 @@ void TestForm1VELM::arkuszNaEtapie2() {
         d.WzorURL = QStringLiteral("about:blank");
         QImage obraz(600, 400, QImage::Format_RGB32);
         obraz.fill(QColor(230, 235, 220));
-        d.UstawObrazArkusza(obraz);
-        d.UstawEtap(2);
+        d.UstawArkusz(2, obraz);
         const Odniesienie o = d.odniesienie();
         d.Punkty().DodajPunkt({90, 100, NaWspolrzedna(WspNPunktu(o, 90, 100)),
                                NaWspolrzedna(WspEPunktu(o, 90, 100)), "", "W"});
@@ -664,7 +778,7 @@ void TestForm1VELM::arkuszNaEtapie2() {
     }
     auto okno = otworz({plik});
     QVERIFY(okno);
-    TForm_PunktReczny reczny(okno->dokument());
+    TForm_PunktReczny &reczny = okno.program().punktReczny;
     QCOMPARE(okno->dokument().Etap(), 2);
     const QImage pokazany = okno->ScrollBox1->pokazanyObraz();
     QCOMPARE(pokazany.size(), QSize(600, 400));
@@ -689,7 +803,7 @@ void TestForm1VELM::arkuszNaEtapie2() {
         reczny.btnOK->click();
         return {};
     });
-    okno->akcja("aDodajPunktReczny")->trigger();
+    okno->aDodajPunktReczny->trigger();
     QVERIFY2(dialog.ok(), dialog.blad());
     QCOMPARE(okno->dokument().Punkty().LiczbaPunktow(), 2);
     QVERIFY(okno->dokument().Zmiany());
@@ -697,12 +811,12 @@ void TestForm1VELM::arkuszNaEtapie2() {
     // The export: the drawn sheet at its size; the extension is remembered.
     const QString jpg = m_dir.filePath("mapa.JPG");
     m_pliki = {jpg};
-    okno->akcja("aZapiszJPG")->trigger();
+    okno->aZapiszJPG->trigger();
     QCOMPARE(m_zapytaniaOPlik.last().proponowany, QStringLiteral("arkusz_Export.jpg"));
     QCOMPARE(QImage(jpg).size(), QSize(600, 400));
     QCOMPARE(okno->konfiguracja().Opcje.SD2DefExt, QStringLiteral(".jpg"));
     m_pliki = {m_dir.filePath("mapa.bmp")};
-    okno->akcja("aZapiszJPG")->trigger();
+    okno->aZapiszJPG->trigger();
     QVERIFY(!QFile::exists(m_dir.filePath("mapa.bmp")));
     m_odpowiedzi = {TDM::WynikNie};
 }
