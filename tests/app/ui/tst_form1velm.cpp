@@ -105,6 +105,24 @@ QString pokazujeKolory(const QImage &obraz) {
             .arg(lewyGorny.name(), prawyGorny.name(), prawyDolny.name());
     return {};
 }
+// A project of a blank map page with a plain sheet of `rozmiar` at `etap` and computed points
+// (azimuth, distance).
+bool zapiszProjektArkusza(const QString &plik, int etap, QSize rozmiar,
+                          const QList<std::pair<int, int>> &punkty = {}) {
+    Konfiguracja k;
+    Dokument d(k);
+    d.NowyProjekt();
+    d.WzorURL = QStringLiteral("about:blank");
+    QImage obraz(rozmiar, QImage::Format_RGB32);
+    obraz.fill(QColor(230, 235, 220));
+    d.UstawArkusz(etap, obraz);
+    const Odniesienie o = d.odniesienie();
+    for (const auto &[azymut, dystans] : punkty)
+        d.Punkty().DodajPunkt({azymut, dystans, NaWspolrzedna(WspNPunktu(o, azymut, dystans)),
+                               NaWspolrzedna(WspEPunktu(o, azymut, dystans)), "", "W"});
+    d.Punkty().UsunNiekompletne();
+    return ZapiszProjekt(d, plik).isEmpty();
+}
 } // namespace
 
 class TestForm1VELM : public QObject {
@@ -687,16 +705,7 @@ void TestForm1VELM::etap1ZachowujeMarginesy() {
     QFETCH(QString, jak);
     QVERIFY(zapiszPlik(plikUstawien(), "[Ramka]\r\nMarginesy=100;50;150;80\r\n"));
     const QString plik = m_dir.filePath("etap1.velm");
-    {
-        Konfiguracja k;
-        Dokument d(k);
-        d.NowyProjekt();
-        d.WzorURL = QStringLiteral("about:blank");
-        QImage obraz(800, 600, QImage::Format_RGB32);
-        obraz.fill(QColor(230, 235, 220));
-        d.UstawArkusz(1, obraz);
-        QVERIFY(ZapiszProjekt(d, plik).isEmpty());
-    }
+    QVERIFY(zapiszProjektArkusza(plik, 1, QSize(800, 600)));
     auto okno = otworz(jak == "menu" ? QStringList() : QStringList{plik});
     QVERIFY(okno);
     if (jak == "menu") {
@@ -762,20 +771,7 @@ void TestForm1VELM::tekstySieMieszcza() {
 // and the picture export.
 void TestForm1VELM::arkuszNaEtapie2() {
     const QString plik = m_dir.filePath("arkusz.velm");
-    {
-        Konfiguracja k;
-        Dokument d(k);
-        d.NowyProjekt();
-        d.WzorURL = QStringLiteral("about:blank");
-        QImage obraz(600, 400, QImage::Format_RGB32);
-        obraz.fill(QColor(230, 235, 220));
-        d.UstawArkusz(2, obraz);
-        const Odniesienie o = d.odniesienie();
-        d.Punkty().DodajPunkt({90, 100, NaWspolrzedna(WspNPunktu(o, 90, 100)),
-                               NaWspolrzedna(WspEPunktu(o, 90, 100)), "", "W"});
-        d.Punkty().UsunNiekompletne();
-        QVERIFY(ZapiszProjekt(d, plik).isEmpty());
-    }
+    QVERIFY(zapiszProjektArkusza(plik, 2, QSize(600, 400), {{90, 100}}));
     auto okno = otworz({plik});
     QVERIFY(okno);
     TForm_PunktReczny &reczny = okno.program().punktReczny;
