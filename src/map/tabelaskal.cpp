@@ -5,6 +5,8 @@
 #include "skalemapy.h"
 
 #include <QStringDecoder>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -186,16 +188,41 @@ int ModelSkal::WczytajTabeleSkal(const SkaleMapy &skale) {
 
 int ModelSkal::SortujSkale() {
     // The same order and the same swaps as exchanging neighbours pass after pass: a stable
-    // insertion sort swaps exactly the out-of-order neighbours.
+    // insertion sort swaps exactly the out-of-order neighbours. It runs on the row numbers first,
+    // so that the view's current cell and selection can follow their rows.
+    std::vector<int> zoomy;
+    zoomy.reserve(size_t(m_wiersze.size()));
+    for (const Wiersz &w : std::as_const(m_wiersze))
+        zoomy.push_back(zoom(w[kZoom]));
+    std::vector<int> kolejnosc(zoomy.size()); // kolejnosc[new row] = old row
+    std::iota(kolejnosc.begin(), kolejnosc.end(), 0);
     int zamian = 0;
-    emit layoutAboutToBeChanged();
-    for (int i = 1; i < m_wiersze.size(); ++i) {
-        for (int j = i; j > 0 && zoom(m_wiersze[j][kZoom]) < zoom(m_wiersze[j - 1][kZoom]); --j) {
-            std::swap(m_wiersze[j], m_wiersze[j - 1]);
+    for (size_t i = 1; i < kolejnosc.size(); ++i) {
+        for (size_t j = i; j > 0 && zoomy[size_t(kolejnosc[j])] < zoomy[size_t(kolejnosc[j - 1])];
+             --j) {
+            std::swap(kolejnosc[j], kolejnosc[j - 1]);
             ++zamian;
         }
     }
-    emit layoutChanged();
+    if (zamian == 0)
+        return 0;
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> nowyWiersz(kolejnosc.size());
+    QList<Wiersz> posortowane;
+    posortowane.reserve(m_wiersze.size());
+    for (size_t i = 0; i < kolejnosc.size(); ++i) {
+        posortowane.append(std::move(m_wiersze[kolejnosc[i]]));
+        nowyWiersz[size_t(kolejnosc[i])] = int(i);
+    }
+    m_wiersze = std::move(posortowane);
+    const QModelIndexList stare = persistentIndexList();
+    QModelIndexList nowe;
+    nowe.reserve(stare.size());
+    for (const QModelIndex &i : stare)
+        nowe.append(index(nowyWiersz[size_t(i.row())], i.column()));
+    changePersistentIndexList(stare, nowe);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     for (int i = 0; i < zamian; ++i)
         emit zamiana();
     return zamian;

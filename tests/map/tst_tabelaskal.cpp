@@ -1,7 +1,10 @@
 #include "map/skalemapy.h"
 #include "map/tabelaskal.h"
+#include "shell/serwisy.h"
 #include "testsupport.h"
 
+#include <QAbstractItemModelTester>
+#include <QPersistentModelIndex>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -30,6 +33,7 @@ private slots:
     void domyslnaTabela();
     void sortowanie_data();
     void sortowanie();
+    void testerModelu();
     void zapisTabeli_data();
     void zapisTabeli();
     void csvObieg();
@@ -67,12 +71,51 @@ void TestTabelaSkal::sortowanie_data() {
 void TestTabelaSkal::sortowanie() {
     QFETCH(QStringList, przed);
     ModelSkal m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
     wpisz(m, przed);
+    // A view's current cell and selection are persistent indexes: each must stay on its row
+    // wherever the sort moves it.
+    QList<QPersistentModelIndex> komorki;
+    for (int w = 0; w < m.rowCount(); ++w)
+        for (int k = 0; k < ModelSkal::LiczbaKolumn; ++k)
+            komorki << QPersistentModelIndex(m.index(w, k));
     QSignalSpy zamiany(&m, &ModelSkal::zamiana);
     QTEST(m.SortujSkale(), "zamian");
     QTEST(wiersze(m), "po");
     QFETCH(int, zamian);
     QCOMPARE(int(zamiany.size()), zamian);
+    for (int i = 0; i < komorki.size(); ++i) {
+        const int w = i / ModelSkal::LiczbaKolumn;
+        const QPersistentModelIndex &p = komorki[i];
+        QVERIFY(p.isValid());
+        QCOMPARE(p.column(), i % ModelSkal::LiczbaKolumn);
+        QCOMPARE(wiersze(m).at(p.row()), przed.at(w));
+    }
+}
+
+// The model tester watches the table through everything the options dialog does to it.
+void TestTabelaSkal::testerModelu() {
+    ModelSkal m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    SkaleMapy s;
+    s.ustaw({{"15", "40000;7"}, {"10", "1250;7"}, {"12", "5000;7"}});
+    QCOMPARE(m.WczytajTabeleSkal(s), 2);
+    const int w = m.DodajWiersz();
+    QVERIFY(m.setData(m.index(w, ModelSkal::kZoom), "9"));
+    QVERIFY(m.setData(m.index(w, ModelSkal::kSkala), "625"));
+    m.DodajWiersz();              // left incomplete
+    QCOMPARE(m.SortujSkale(), 7); // 9 passes three zooms, the empty row (zoom 0) four
+    m.UsunNiepelneSkale();
+    QCOMPARE(wiersze(m), (QStringList{"9/625/", "10/1250/7", "12/5000/7", "15/40000/7"}));
+    UsunWiersz(m, 1);
+    QVERIFY(m.ZCSV("20,1280000,7\n11,2500,7\n"));
+    QCOMPARE(m.SortujSkale(), 1);
+    m.ZapiszTabeleSkal(s);
+    QCOMPARE(s.wiersze().size(), 2);
+    UsunWiersz(m, 0);
+    UsunWiersz(m, 0); // the last row is emptied, not removed
+    QCOMPARE(wiersze(m), QStringList{"//"});
+    QCOMPARE(m.SortujSkale(), 0);
 }
 
 void TestTabelaSkal::zapisTabeli_data() {

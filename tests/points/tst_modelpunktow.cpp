@@ -3,7 +3,9 @@
 #include "shell/serwisy.h"
 #include "testsupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QColor>
+#include <QPersistentModelIndex>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -47,6 +49,7 @@ private slots:
     void numeracja();
     void sortowanie_data();
     void sortowanie();
+    void testerModelu();
     void listaAzymutow();
     void maxDystansIPunktyAzymutu();
     void kluczePunktow_data();
@@ -117,14 +120,58 @@ void TestModelPunktow::sortowanie() {
     QFETCH(QStringList, wiersze);
     QFETCH(bool, przesuniete);
     ModelPunktow m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
     wypelnij(m, wiersze);
+    // The grid's current cell and selection are persistent indexes: each follows its point.
+    QList<QPersistentModelIndex> opisy;
+    for (int w = 0; w < m.rowCount(); ++w)
+        opisy << QPersistentModelIndex(m.index(w, ModelPunktow::kOpis));
+    const QStringList przed = kolumna(m, ModelPunktow::kOpis);
     QSignalSpy zmiany(&m, &ModelPunktow::OznaczZmiany);
     QCOMPARE(m.SortujPunkty(), przesuniete);
     QTEST(kolumna(m, ModelPunktow::kOpis), "opisy");
+    for (int w = 0; w < opisy.size(); ++w) {
+        QCOMPARE(opisy[w].column(), int(ModelPunktow::kOpis));
+        QCOMPARE(opisy[w].data().toString(), przed[w]);
+    }
     QCOMPARE(zmiany.size(), przesuniete ? 1 : 0);
     // A second sort finds everything in place.
     QVERIFY(!m.SortujPunkty());
     QCOMPARE(zmiany.size(), przesuniete ? 1 : 0);
+}
+
+// The model tester watches the list through everything the points window and the project do
+// to it.
+void TestModelPunktow::testerModelu() {
+    ModelPunktow m;
+    m.ustawKontekst(wzorcowy);
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m.WczytajPunkty(iniZBajtow("[Dane]\r\nPunktow=3\r\n[Punkty]\r\nP01=W;90;10;;;\r\n"
+                               "P02=R;0;5;52°0'1.00\";20°0'0.00\";słup\r\nP03=W;45;20;;;\r\n"));
+    QCOMPARE(kolumna(m, ModelPunktow::kAzymut), (QStringList{"0", "45", "90"}));
+    const int w = m.DodajWiersz();
+    QVERIFY(m.setData(m.index(w, ModelPunktow::kTyp), "W"));
+    QVERIFY(m.setData(m.index(w, ModelPunktow::kAzymut), "30"));
+    QVERIFY(m.setData(m.index(w, ModelPunktow::kDystans), "100"));
+    m.PrzeliczWiersz(w);
+    m.DodajWiersz(); // left empty
+    m.NumerujPunkty();
+    QCOMPARE(m.LiczbaPunktow(), 4);
+    QVERIFY(m.SortujPunkty());
+    m.UsunNiekompletne();
+    QCOMPARE(kolumna(m, ModelPunktow::kAzymut), (QStringList{"0", "30", "45", "90"}));
+    UsunWiersz(m, 2);
+    m.PunktDoWiersza({10, 50, {52, 0, 1.0f}, {20, 0, 2.0f}, QStringLiteral("maszt"), "R"}, 0);
+    m.DodajPunkt({5, 7, {52, 0, 3.0f}, {20, 0, 4.0f}, QString(), "R"});
+    QCOMPARE(kolumna(m, ModelPunktow::kAzymut), (QStringList{"5", "10", "30", "90"}));
+    IniFile ini;
+    m.ZapiszPunkty(ini);
+    m.WyczyscPunkty();
+    QCOMPARE(m.rowCount(), 1);
+    UsunWiersz(m, 0); // the last row is emptied, not removed
+    QCOMPARE(m.rowCount(), 1);
+    m.WczytajPunkty(ini);
+    QCOMPARE(m.LiczbaPunktow(), 4);
 }
 
 void TestModelPunktow::listaAzymutow() {

@@ -9,8 +9,6 @@
 #include <QStyle>
 #include <QUrl>
 
-TForm_OProgramie *Form_OProgramie = nullptr;
-
 const QString TForm_OProgramie::AdresWWW = QStringLiteral("https://www.quarnel.pl/");
 const QString TForm_OProgramie::AdresEmail = QStringLiteral("biuro@quarnel.pl");
 
@@ -25,14 +23,7 @@ void ustawLink(QLabel *l, bool nad) {
 }
 } // namespace
 
-TForm_OProgramie::~TForm_OProgramie() {
-    if (Form_OProgramie == this)
-        Form_OProgramie = nullptr;
-}
-
 TForm_OProgramie::TForm_OProgramie(QWidget *parent) : QDialog(parent) {
-    if (!Form_OProgramie)
-        Form_OProgramie = this;
     setObjectName(QStringLiteral("Form_OProgramie"));
     setWindowTitle(QStringLiteral("O Programie"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);

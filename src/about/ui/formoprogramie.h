@@ -10,7 +10,6 @@ class TForm_OProgramie : public QDialog {
     Q_OBJECT
 public:
     explicit TForm_OProgramie(QWidget *parent = nullptr);
-    ~TForm_OProgramie() override;
 
     // The file whose version information is shown; empty for the running program.
     void ustawPlik(const QString &plik) { m_plik = plik; }
@@ -32,6 +31,3 @@ private:
     void wypelnij();
     QString m_plik;
 };
-
-// The one About box.
-extern TForm_OProgramie *Form_OProgramie;

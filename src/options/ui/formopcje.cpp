@@ -7,6 +7,7 @@
 #include "shell/serwisy.h"
 #include "shell/tekst.h"
 #include "shell/ui/dm.h"
+#include "shell/ui/zamkniecie.h"
 #include "widgets/delegatbiezacej.h"
 #include "widgets/ikony.h"
 
@@ -32,8 +33,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TForm_Opcje *Form_Opcje = nullptr;
-
 namespace {
 
 const char *const kStrony[] = {"tsNawigacja", "tsSkaleMapy", "tsEksport", "tsInne"};
@@ -52,10 +51,8 @@ float odczytajStopnie(const QLineEdit *e, float poprzednia) {
 
 } // namespace
 
-TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, QWidget *parent)
-    : QDialog(parent), m_konfiguracja(konfiguracja), m_dokument(dokument) {
-    if (!Form_Opcje)
-        Form_Opcje = this;
+TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm, QWidget *parent)
+    : QDialog(parent), m_konfiguracja(konfiguracja), m_dokument(dokument), m_dm(dm) {
     setObjectName(QStringLiteral("Form_Opcje"));
     setWindowTitle(QStringLiteral("Opcje"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
@@ -281,11 +278,6 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, QWidget
     connect(btnAnuluj, &QPushButton::clicked, this, &TForm_Opcje::reject);
 }
 
-TForm_Opcje::~TForm_Opcje() {
-    if (Form_Opcje == this)
-        Form_Opcje = nullptr;
-}
-
 void TForm_Opcje::PokazOpcje(const QString &strona) {
     StronaStartowa = 0;
     for (int i = 0; i < 4; ++i) {
@@ -346,33 +338,33 @@ void TForm_Opcje::ZapiszOpcje() {
 void TForm_Opcje::btnSkalaMapyZAPISZ_OnClick() {
     zakonczEdycje();
     // A new file may be named here (the save dialog must not insist on an existing one).
-    const QString plik = DM->WybierzPlik(
+    const QString plik = m_dm.WybierzPlik(
         {true, QStringLiteral("SkaleMapy.csv"), kFiltrCSV, QStringLiteral("csv"), {}});
     if (plik.isEmpty())
         return;
     QSaveFile f(plik);
     const QByteArray dane = skale->NaCSV();
     if (!f.open(QIODevice::WriteOnly) || f.write(dane) != dane.size() || !f.commit())
-        DM->Komunikat(QStringLiteral("Nie można zapisać pliku %1: %2").arg(plik, f.errorString()),
-                      TDM::IkonaBlad, TDM::PrzyciskOK);
+        m_dm.Komunikat(QStringLiteral("Nie można zapisać pliku %1: %2").arg(plik, f.errorString()),
+                       TDM::IkonaBlad, TDM::PrzyciskOK);
 }
 
 void TForm_Opcje::btnSkalaMapyOTWORZ_OnClick() {
     zakonczEdycje();
-    const QString plik = DM->WybierzPlik({false, {}, kFiltrCSV, QStringLiteral("csv"), {}});
+    const QString plik = m_dm.WybierzPlik({false, {}, kFiltrCSV, QStringLiteral("csv"), {}});
     if (plik.isEmpty())
         return;
     QFile f(plik);
     if (!f.open(QIODevice::ReadOnly)) {
-        DM->Komunikat(QStringLiteral("Nie można odczytać pliku %1: %2").arg(plik, f.errorString()),
-                      TDM::IkonaBlad, TDM::PrzyciskOK);
+        m_dm.Komunikat(QStringLiteral("Nie można odczytać pliku %1: %2").arg(plik, f.errorString()),
+                       TDM::IkonaBlad, TDM::PrzyciskOK);
         return;
     }
     if (!skale->ZCSV(f.readAll()))
-        DM->Komunikat(QStringLiteral("Plik %1 nie zawiera tabeli skal: potrzebny jest wiersz "
-                                     "z zoomem i skalą.")
-                          .arg(plik),
-                      TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
+        m_dm.Komunikat(QStringLiteral("Plik %1 nie zawiera tabeli skal: potrzebny jest wiersz "
+                                      "z zoomem i skalą.")
+                           .arg(plik),
+                       TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
 }
 
 void TForm_Opcje::reject() {
@@ -380,30 +372,7 @@ void TForm_Opcje::reject() {
     QDialog::reject();
 }
 
-bool TForm_Opcje::PytajOZapis() {
-    if (!Zmiany)
-        return true;
-    const int odp = DM->PytajOZapisZmian();
-    if (odp == TDM::WynikTak) {
-        ZapiszOpcje();
-        setResult(Accepted);
-        return true;
-    }
-    if (odp == TDM::WynikNie) {
-        Zmiany = false;
-        setResult(Rejected);
-        return true;
-    }
-    return false;
-}
-
 void TForm_Opcje::closeEvent(QCloseEvent *e) {
     zakonczEdycje();
-    setResult(Rejected);
-    if (!PytajOZapis()) {
-        e->ignore();
-        return;
-    }
-    e->accept();
-    done(result());
+    ZamknijZPytaniem(*this, *e, m_dm, Zmiany, [this] { ZapiszOpcje(); });
 }

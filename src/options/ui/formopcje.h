@@ -15,6 +15,7 @@ class QSpinBox;
 class QStackedWidget;
 class QTableView;
 class QTreeWidget;
+class TDM;
 
 // The options dialog: default map template, reference point and zoom, the map-scale table, the
 // export footer and the Earth radius. It edits the configuration; on OK the open document also
@@ -22,8 +23,8 @@ class QTreeWidget;
 class TForm_Opcje : public QDialog {
     Q_OBJECT
 public:
-    TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, QWidget *parent = nullptr);
-    ~TForm_Opcje() override;
+    // `dm` asks about unsaved changes and picks the CSV files of the scale table.
+    TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm, QWidget *parent = nullptr);
 
     // Shows the dialog modally on the page named (the first page for an unknown name).
     void PokazOpcje(const QString &strona = {});
@@ -56,7 +57,6 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    bool PytajOZapis();
     void ZmianyNaTRUE() { Zmiany = true; }
     void pokazStrone(int indeks);
     void zakonczEdycje();
@@ -65,7 +65,6 @@ private:
 
     Konfiguracja &m_konfiguracja;
     Dokument &m_dokument;
+    TDM &m_dm;
     int StronaStartowa = 0;
 };
-
-extern TForm_Opcje *Form_Opcje;

@@ -21,14 +21,12 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-TForm_EksportDoXLS *Form_EksportDoXLS = nullptr;
-
 TForm_EksportDoXLS::TForm_EksportDoXLS(Dokument &dokument, Konfiguracja &konfiguracja,
-                                       QString plikSzablonu, QWidget *parent)
+                                       QString plikSzablonu, TDM &dm, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       m_dokument(dokument), m_konfiguracja(konfiguracja), m_plikSzablonu(std::move(plikSzablonu)),
-      m_otwieracz([](const QUrl &u) { return QDesktopServices::openUrl(u); }) {
+      m_dm(dm), m_otwieracz([](const QUrl &u) { return QDesktopServices::openUrl(u); }) {
     setObjectName(QStringLiteral("Form_EksportDoXLS"));
     setWindowTitle(QStringLiteral("Eksport do XLS"));
     resize(1163, 540);
@@ -71,12 +69,6 @@ TForm_EksportDoXLS::TForm_EksportDoXLS(Dokument &dokument, Konfiguracja &konfigu
     connect(aZapisz, &QAction::triggered, this, &TForm_EksportDoXLS::aZapiszExecute);
     connect(cbOtworz, &QCheckBox::toggled, this,
             [this](bool on) { m_konfiguracja.Opcje.OtworzPoEksporcie = on; });
-    Form_EksportDoXLS = this;
-}
-
-TForm_EksportDoXLS::~TForm_EksportDoXLS() {
-    if (Form_EksportDoXLS == this)
-        Form_EksportDoXLS = nullptr;
 }
 
 bool TForm_EksportDoXLS::ZbudujPodglad() {
@@ -89,9 +81,8 @@ bool TForm_EksportDoXLS::ZbudujPodglad() {
         KursorNormalny(kursor);
         m_raport = Raport{};
         m_model->ustaw(Skoroszyt{});
-        if (DM)
-            DM->Komunikat(b.komunikat(), TDM::IkonaBlad, TDM::PrzyciskOK,
-                          QStringLiteral("Nie można przygotować eksportu do XLS"));
+        m_dm.Komunikat(b.komunikat(), TDM::IkonaBlad, TDM::PrzyciskOK,
+                       QStringLiteral("Nie można przygotować eksportu do XLS"));
         return false;
     }
     pokazPodglad();
@@ -131,22 +122,20 @@ int TForm_EksportDoXLS::PokazEksport() {
 }
 
 void TForm_EksportDoXLS::aZapiszExecute() {
-    if (!DM)
-        return;
     ZapytanieOPlik z;
     z.zapis = true;
     z.proponowany = NazwaEksportu(m_dokument.NazwaPliku(), QStringLiteral(".xls"));
     z.filtr = QStringLiteral("Pliki XLS (*.xls);;Pliki XLSX (*.xlsx);;Wszystkie pliki (*)");
     z.rozszerzenie = QStringLiteral("xls");
-    const QString plik = DM->WybierzPlik(z);
+    const QString plik = m_dm.WybierzPlik(z);
     if (plik.isEmpty())
         return;
     // The overwrite question was about this very name: never write under another one.
     if (FormatSkoroszytuZNazwy(plik) == FormatSkoroszytu::Brak) {
-        DM->Komunikat(QStringLiteral("Raport zapisuje się tylko jako plik .xls lub .xlsx; "
-                                     "nazwa „%1” ma inne rozszerzenie. Nic nie zapisano.")
-                          .arg(plik),
-                      TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
+        m_dm.Komunikat(QStringLiteral("Raport zapisuje się tylko jako plik .xls lub .xlsx; "
+                                      "nazwa „%1” ma inne rozszerzenie. Nic nie zapisano.")
+                           .arg(plik),
+                       TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
         return;
     }
     const bool kursor = KursorCzekaj();
@@ -155,14 +144,15 @@ void TForm_EksportDoXLS::aZapiszExecute() {
         KursorNormalny(kursor);
     } catch (const OrvelloBlad &b) {
         KursorNormalny(kursor);
-        DM->ZglosBlad(QStringLiteral("U1.EX.210"), b.komunikat(), QString(), true);
+        m_dm.ZglosBlad(QStringLiteral("U1.EX.210"), b.komunikat(), QString(), true);
         return;
     }
     if (cbOtworz->isChecked() &&
         !m_otwieracz(QUrl::fromLocalFile(QFileInfo(plik).absoluteFilePath())))
-        DM->Komunikat(QStringLiteral("Raport zapisano w pliku „%1”, ale nie udało się go otworzyć: "
-                                     "w systemie nie ma programu do plików tego rodzaju.")
-                          .arg(plik),
-                      TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
+        m_dm.Komunikat(
+            QStringLiteral("Raport zapisano w pliku „%1”, ale nie udało się go otworzyć: "
+                           "w systemie nie ma programu do plików tego rodzaju.")
+                .arg(plik),
+            TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
     accept();
 }

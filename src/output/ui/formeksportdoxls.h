@@ -12,15 +12,16 @@ class ModelPodgladu;
 class QAction;
 class QCheckBox;
 class QTableView;
+class TDM;
 
 // The export window: the report built from the template and the points, shown read-only, and
 // "Zapisz" to write it as .xls or .xlsx. Modal; one instance for the run.
 class TForm_EksportDoXLS : public QDialog {
     Q_OBJECT
 public:
+    // `dm` reports a template that cannot be read and picks the file to write.
     TForm_EksportDoXLS(Dokument &dokument, Konfiguracja &konfiguracja, QString plikSzablonu,
-                       QWidget *parent = nullptr);
-    ~TForm_EksportDoXLS() override;
+                       TDM &dm, QWidget *parent = nullptr);
 
     // Builds the preview from the template anew and shows the window modally; when the template
     // cannot be read, says so and shows nothing.
@@ -46,9 +47,8 @@ private:
     Dokument &m_dokument;
     Konfiguracja &m_konfiguracja;
     QString m_plikSzablonu;
+    TDM &m_dm;
     Raport m_raport;
     ModelPodgladu *m_model = nullptr;
     Otwieracz m_otwieracz;
 };
-
-extern TForm_EksportDoXLS *Form_EksportDoXLS;

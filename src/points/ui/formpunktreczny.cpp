@@ -2,7 +2,7 @@
 
 #include "project/dokument.h"
 #include "shell/tekst.h"
-#include "shell/ui/dm.h"
+#include "shell/ui/zamkniecie.h"
 #include "widgets/ikony.h"
 #include "widgets/polaliczb.h"
 
@@ -18,12 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm_PunktReczny *Form_PunktReczny = nullptr;
-
-TForm_PunktReczny::TForm_PunktReczny(const Dokument &dokument, QWidget *parent)
-    : QDialog(parent), m_dokument(dokument) {
-    if (!Form_PunktReczny)
-        Form_PunktReczny = this;
+TForm_PunktReczny::TForm_PunktReczny(const Dokument &dokument, TDM &dm, QWidget *parent)
+    : QDialog(parent), m_dokument(dokument), m_dm(dm) {
     setObjectName(QStringLiteral("Form_PunktReczny"));
     setWindowTitle(QStringLiteral("Punkt ręczny"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
@@ -109,11 +105,6 @@ TForm_PunktReczny::TForm_PunktReczny(const Dokument &dokument, QWidget *parent)
     connect(btnAnuluj, &QPushButton::clicked, this, &TForm_PunktReczny::reject);
 }
 
-TForm_PunktReczny::~TForm_PunktReczny() {
-    if (Form_PunktReczny == this)
-        Form_PunktReczny = nullptr;
-}
-
 bool TForm_PunktReczny::EdytujPunktReczny(TPunkt &punkt) {
     Punkt = &punkt;
     WczytajPola();
@@ -191,29 +182,7 @@ void TForm_PunktReczny::reject() {
     QDialog::reject();
 }
 
-bool TForm_PunktReczny::PytajOZapis() {
-    if (!Zmiany)
-        return true;
-    const int odp = DM ? DM->PytajOZapisZmian() : int(TDM::WynikNie);
-    if (odp == TDM::WynikTak) {
-        ZapiszPola();
-        setResult(Accepted);
-        return true;
-    }
-    if (odp == TDM::WynikNie) {
-        setResult(Rejected);
-        return true;
-    }
-    return false;
-}
-
 void TForm_PunktReczny::closeEvent(QCloseEvent *e) {
     // The title-bar button: a change is asked about, unlike "Anuluj" and Esc.
-    setResult(Rejected);
-    if (!PytajOZapis()) {
-        e->ignore();
-        return;
-    }
-    e->accept();
-    done(result());
+    ZamknijZPytaniem(*this, *e, m_dm, Zmiany, [this] { ZapiszPola(); });
 }

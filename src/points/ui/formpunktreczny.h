@@ -6,6 +6,7 @@
 
 class Dokument;
 class QLineEdit;
+class TDM;
 class QPushButton;
 
 // The manual point dialog: edits one point of kind "R". The distance is computed from the
@@ -13,9 +14,9 @@ class QPushButton;
 class TForm_PunktReczny : public QDialog {
     Q_OBJECT
 public:
-    // The distance is computed from the reference point of `dokument`.
-    explicit TForm_PunktReczny(const Dokument &dokument, QWidget *parent = nullptr);
-    ~TForm_PunktReczny() override;
+    // The distance is computed from the reference point of `dokument`; `dm` asks about unsaved
+    // changes.
+    TForm_PunktReczny(const Dokument &dokument, TDM &dm, QWidget *parent = nullptr);
 
     // Shows the dialog modally on `punkt`; true when it was accepted, `punkt` then edited.
     bool EdytujPunktReczny(TPunkt &punkt);
@@ -49,12 +50,9 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    // May the dialog close by its title-bar button? Asks when something changed.
-    bool PytajOZapis();
     void przeliczDystans();
 
     const Dokument &m_dokument;
+    TDM &m_dm;
     TPunkt *Punkt = nullptr;
 };
-
-extern TForm_PunktReczny *Form_PunktReczny;

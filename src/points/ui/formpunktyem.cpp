@@ -21,8 +21,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TForm_PunktyEM *Form_PunktyEM = nullptr;
-
 namespace {
 
 int calkowita(const QString &t) {
@@ -86,10 +84,9 @@ void SiatkaPunktow::keyPressEvent(QKeyEvent *e) {
     QTableView::keyPressEvent(e);
 }
 
-TForm_PunktyEM::TForm_PunktyEM(Dokument &dokument, QWidget *parent)
-    : QDialog(parent), m_dokument(dokument) {
-    if (!Form_PunktyEM)
-        Form_PunktyEM = this;
+TForm_PunktyEM::TForm_PunktyEM(Dokument &dokument, TForm_PunktReczny &punktReczny,
+                               TForm_EksportDoXLS &eksport, QWidget *parent)
+    : QDialog(parent), m_dokument(dokument), m_punktReczny(punktReczny), m_eksport(eksport) {
     setObjectName(QStringLiteral("Form_PunktyEM"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     resize(984, 511);
@@ -199,11 +196,6 @@ TForm_PunktyEM::TForm_PunktyEM(Dokument &dokument, QWidget *parent)
     OdswiezAkcje();
 }
 
-TForm_PunktyEM::~TForm_PunktyEM() {
-    if (Form_PunktyEM == this)
-        Form_PunktyEM = nullptr;
-}
-
 int TForm_PunktyEM::biezacyWiersz() const {
     const int w = SG1->currentIndex().row();
     return w < 0 ? 0 : w;
@@ -252,10 +244,8 @@ void TForm_PunktyEM::aDodajExecute() {
 }
 
 void TForm_PunktyEM::EdytujPunkt(int wiersz) {
-    if (!Form_PunktReczny)
-        return;
     TPunkt p = m_model->WierszDoPunktu(wiersz);
-    if (Form_PunktReczny->EdytujPunktReczny(p)) {
+    if (m_punktReczny.EdytujPunktReczny(p)) {
         m_model->PunktDoWiersza(p, wiersz);
         m_dokument.OznaczZmiany();
     }
@@ -282,8 +272,7 @@ void TForm_PunktyEM::aEksportExecute() {
     m_model->UsunNiekompletne();
     m_model->SortujPunkty();
     m_model->NumerujPunkty();
-    if (Form_EksportDoXLS)
-        Form_EksportDoXLS->PokazEksport();
+    m_eksport.PokazEksport();
     OdswiezAkcje();
 }
 

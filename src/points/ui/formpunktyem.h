@@ -8,6 +8,8 @@ class ModelPunktow;
 class QAction;
 class QLabel;
 class QToolBar;
+class TForm_EksportDoXLS;
+class TForm_PunktReczny;
 
 // The grid of the points window: ends an open cell edit on request and appends a row when the
 // down arrow is pressed on the last one.
@@ -30,9 +32,10 @@ protected:
 class TForm_PunktyEM : public QDialog {
     Q_OBJECT
 public:
-    // Shows and edits the points of `dokument`.
-    explicit TForm_PunktyEM(Dokument &dokument, QWidget *parent = nullptr);
-    ~TForm_PunktyEM() override;
+    // Shows and edits the points of `dokument`; "Edytuj" opens `punktReczny`, "Eksport" opens
+    // `eksport`.
+    TForm_PunktyEM(Dokument &dokument, TForm_PunktReczny &punktReczny, TForm_EksportDoXLS &eksport,
+                   QWidget *parent = nullptr);
 
     ModelPunktow *punkty() const { return m_model; }
 
@@ -66,8 +69,8 @@ private:
     int biezacyWiersz() const;
 
     Dokument &m_dokument;
+    TForm_PunktReczny &m_punktReczny;
+    TForm_EksportDoXLS &m_eksport;
     ModelPunktow *m_model = nullptr;
     QLabel *m_liczba = nullptr;
 };
-
-extern TForm_PunktyEM *Form_PunktyEM;

@@ -10,18 +10,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-TDM *DM = nullptr;
-
 TDM::TDM(const QString &folderDanych, QObject *parent) : QObject(parent) {
-    if (!DM)
-        DM = this;
     m_dziennik.otworz(Foldery::plikDziennika(folderDanych));
 }
 
 TDM::~TDM() {
     m_dziennik.zamknij();
-    if (DM == this)
-        DM = nullptr;
 }
 
 int TDM::Komunikat(const QString &tresc, int ikona, int przyciski, const QString &instrukcja,

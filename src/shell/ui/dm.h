@@ -29,7 +29,8 @@ struct ZapytanieOPlik {
 };
 
 // The shared service module: the one message dialog of the program, the error log and the
-// error report. One instance, DM, lives for the whole run.
+// error report. One instance lives for the whole run; the windows that need it get it when they
+// are made.
 class TDM : public QObject {
     Q_OBJECT
 public:
@@ -104,6 +105,3 @@ private:
     Wybieracz m_wybieracz;
     QString m_ostatniFolder;
 };
-
-// The one instance, set while a TDM exists.
-extern TDM *DM;

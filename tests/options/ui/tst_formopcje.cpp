@@ -1,12 +1,14 @@
+#include "dmtestowy.h"
 #include "map/tabelaskal.h"
 #include "oknatestowe.h"
 #include "options/ui/formopcje.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
-#include "shell/ui/dm.h"
 #include "testsupport.h"
+#include "zamkniecietestowe.h"
 
 #include <QAbstractItemDelegate>
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -29,6 +31,7 @@ private slots:
     void tabelaNieposortowanaOznaczaProjekt();
     void okUstawiaSzablonBezZmian();
     void aktywnaKomorkaPogrubiona();
+    void sortujPrzenosiBiezacaKomorke();
     void promienDomyslny();
     void stopkaBrak();
     void zamkniecieZPytaniem_data();
@@ -40,33 +43,25 @@ private:
     // Opens the dialog modally, runs `co` in it and returns when it closed.
     void wOknie(const std::function<QString()> &co);
 
-    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<DMTestowy> m_dm;
     std::unique_ptr<Konfiguracja> m_konf;
     std::unique_ptr<Dokument> m_dok;
     std::unique_ptr<TForm_Opcje> m_okno;
-    QList<int> m_odpowiedzi;
-    QStringList m_pliki;
-    QList<ZapytanieKomunikatu> m_komunikaty;
+    std::unique_ptr<QAbstractItemModelTester> m_tester; // watches the scale table throughout
 };
 
 void TestFormOpcje::init() {
-    m_dm = std::make_unique<TDM>(QString());
-    m_odpowiedzi.clear();
-    m_komunikaty.clear();
-    m_dm->ustawOdpowiadacza([this](const ZapytanieKomunikatu &z) {
-        m_komunikaty << z;
-        return m_odpowiedzi.isEmpty() ? int(TDM::WynikOK) : m_odpowiedzi.takeFirst();
-    });
-    m_dm->ustawWybieracza([this](const ZapytanieOPlik &) {
-        return m_pliki.isEmpty() ? QString() : m_pliki.takeFirst();
-    });
+    m_dm = std::make_unique<DMTestowy>();
     m_konf = std::make_unique<Konfiguracja>();
     m_dok = std::make_unique<Dokument>(*m_konf);
     m_dok->NowyProjekt();
-    m_okno = std::make_unique<TForm_Opcje>(*m_konf, *m_dok);
+    m_okno = std::make_unique<TForm_Opcje>(*m_konf, *m_dok, *m_dm);
+    m_tester = std::make_unique<QAbstractItemModelTester>(
+        m_okno->skale, QAbstractItemModelTester::FailureReportingMode::QtTest);
 }
 
 void TestFormOpcje::cleanup() {
+    m_tester.reset();
     m_okno.reset();
     m_dok.reset();
     m_konf.reset();
@@ -151,6 +146,36 @@ void TestFormOpcje::aktywnaKomorkaPogrubiona() {
     });
 }
 
+// "Sortuj" moves the current (bold) cell and the selection with their row, so they stay on the
+// zoom the user was on rather than on its row number.
+void TestFormOpcje::sortujPrzenosiBiezacaKomorke() {
+    int wiersz = -1, kolumna = -1;
+    QString zoom, skala;
+    bool zaznaczona = false;
+    wOknie([&]() -> QString {
+        m_okno->TV1->setCurrentItem(m_okno->TV1->topLevelItem(1));
+        ModelSkal *m = m_okno->skale;
+        WYMAGAJ(m->rowCount() == 11 && m->tekst(0, ModelSkal::kZoom) == QStringLiteral("10"));
+        m->setData(m->index(0, ModelSkal::kZoom), QStringLiteral("25")); // now sorts last
+        m_okno->SG1->setCurrentIndex(m->index(0, ModelSkal::kSkala));
+        m_okno->findChild<QAction *>("btnSkalaMapySORTUJ")->trigger();
+        const QModelIndex biezacy = m_okno->SG1->currentIndex();
+        wiersz = biezacy.row();
+        kolumna = biezacy.column();
+        zoom = m->tekst(wiersz, ModelSkal::kZoom);
+        skala = m->tekst(wiersz, ModelSkal::kSkala);
+        zaznaczona = m_okno->SG1->selectionModel()->isSelected(biezacy) &&
+                     m_okno->SG1->selectionModel()->selectedIndexes().size() == 1;
+        m_okno->reject();
+        return {};
+    });
+    QCOMPARE(wiersz, 10);
+    QCOMPARE(kolumna, int(ModelSkal::kSkala));
+    QCOMPARE(zoom, QStringLiteral("25"));
+    QCOMPARE(skala, QStringLiteral("1250"));
+    QVERIFY(zaznaczona);
+}
+
 void TestFormOpcje::promienDomyslny() {
     m_konf->Opcje.PromZiemi = 6000.0f;
     bool zmiany = false;
@@ -176,31 +201,38 @@ void TestFormOpcje::stopkaBrak() {
 }
 
 void TestFormOpcje::zamkniecieZPytaniem_data() {
-    QTest::addColumn<int>("odpowiedz");
-    QTest::addColumn<float>("promien");
-    QTest::addColumn<bool>("otwarty");
-    QTest::newRow("Yes stores") << int(TDM::WynikTak) << 7000.0f << false;
-    QTest::newRow("No discards") << int(TDM::WynikNie) << 6392.5f << false;
-    QTest::newRow("Cancel keeps it open") << int(TDM::WynikAnuluj) << 6392.5f << true;
+    tabelaZamknieciaZPytaniem();
 }
 
 void TestFormOpcje::zamkniecieZPytaniem() {
     QFETCH(int, odpowiedz);
+    QFETCH(bool, zapisane);
     QFETCH(bool, otwarty);
+    QFETCH(bool, zmianyPo);
+    m_konf->Opcje.PromZiemi = 6392.5f;
     bool nadalOtwarty = false;
+    bool zmiany = false;
     wOknie([&]() -> QString {
         m_okno->AdvSpinEdit2->setValue(7000.0);
-        m_odpowiedzi = {odpowiedz};
+        m_dm->odpowiedzi = {odpowiedz};
         m_okno->close(); // the title-bar button
         nadalOtwarty = m_okno->isVisible();
-        if (nadalOtwarty)
+        zmiany = m_okno->Zmiany;
+        if (nadalOtwarty) {
+            WYMAGAJ(m_okno->AdvSpinEdit2->value() == 7000.0);
             m_okno->reject();
+        }
         return {};
     });
+    QCOMPARE(m_dm->komunikaty.size(), 1);
+    QCOMPARE(m_dm->komunikaty[0].tresc, QStringLiteral("Czy zapisać zmiany?"));
+    QCOMPARE(m_dm->komunikaty[0].ikona, int(TDM::IkonaPytanie));
+    QCOMPARE(m_dm->komunikaty[0].przyciski,
+             int(TDM::PrzyciskTak | TDM::PrzyciskNie | TDM::PrzyciskAnuluj));
     QCOMPARE(nadalOtwarty, otwarty);
-    QTEST(m_konf->Opcje.PromZiemi, "promien");
-    QCOMPARE(m_komunikaty.size(), 1);
-    QCOMPARE(m_komunikaty[0].tresc, QStringLiteral("Czy zapisać zmiany?"));
+    QCOMPARE(zmiany, zmianyPo);
+    QCOMPARE(m_okno->result() == QDialog::Accepted, zapisane);
+    QCOMPARE(m_konf->Opcje.PromZiemi, zapisane ? 7000.0f : 6392.5f);
 }
 
 // The table to a new CSV file and back; a file without a table is refused with a message
@@ -212,13 +244,13 @@ void TestFormOpcje::plikiCSV() {
     QVERIFY(zapiszPlik(zly, "to nie jest tabela\n"));
     int wierszy = 0;
     wOknie([&]() -> QString {
-        m_pliki = {nowy};
+        m_dm->pliki = {nowy};
         m_okno->findChild<QAction *>("btnSkalaMapyZAPISZ")->trigger();
         WYMAGAJ(QFile::exists(nowy));
-        m_pliki = {zly};
+        m_dm->pliki = {zly};
         m_okno->findChild<QAction *>("btnSkalaMapyOTWORZ")->trigger();
         wierszy = m_okno->skale->rowCount();
-        m_pliki = {nowy};
+        m_dm->pliki = {nowy};
         m_okno->findChild<QAction *>("btnSkalaMapyOTWORZ")->trigger();
         WYMAGAJ(m_okno->skale->rowCount() == 11);
         m_okno->reject();
@@ -226,8 +258,8 @@ void TestFormOpcje::plikiCSV() {
     });
     QCOMPARE(czytajPlik(nowy).left(10), QByteArray("10,1250,7\n"));
     QCOMPARE(wierszy, 11);
-    QCOMPARE(m_komunikaty.size(), 1);
-    QVERIFY(m_komunikaty[0].tresc.contains(zly));
+    QCOMPARE(m_dm->komunikaty.size(), 1);
+    QVERIFY(m_dm->komunikaty[0].tresc.contains(zly));
 }
 
 void TestFormOpcje::zrzutEkranu() {

@@ -1,14 +1,14 @@
+#include "dmtestowy.h"
 #include "oknatestowe.h"
 #include "output/modelpodgladu.h"
 #include "output/plikskoroszytu.h"
 #include "output/ui/formeksportdoxls.h"
 #include "points/modelpunktow.h"
-#include "points/ui/formpunktyem.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
-#include "shell/ui/dm.h"
 #include "testsupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -34,7 +34,6 @@ private slots:
     void zlySzablon_data();
     void zlySzablon();
     void dwaRazyTenSam();
-    void zOknaPunktow();
     void zrzutEkranu();
 
 private:
@@ -42,41 +41,31 @@ private:
     int wOknie(const std::function<QString()> &co);
 
     QTemporaryDir m_dir;
-    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<DMTestowy> m_dm;
     std::unique_ptr<Konfiguracja> m_konf;
     std::unique_ptr<Dokument> m_dok;
     std::unique_ptr<TForm_EksportDoXLS> m_okno;
-    QStringList m_pliki;
-    QList<ZapytanieOPlik> m_pytania;
-    QList<ZapytanieKomunikatu> m_komunikaty;
+    std::unique_ptr<QAbstractItemModelTester> m_tester; // watches the preview throughout
     QList<QUrl> m_otwarte;
     bool m_otwieraSie = true;
 };
 
 void TestFormEksportDoXLS::init() {
-    m_dm = std::make_unique<TDM>(QString());
-    m_pliki.clear();
-    m_pytania.clear();
-    m_komunikaty.clear();
+    m_dm = std::make_unique<DMTestowy>();
     m_otwarte.clear();
     m_otwieraSie = true;
-    m_dm->ustawOdpowiadacza([this](const ZapytanieKomunikatu &z) {
-        m_komunikaty << z;
-        return int(TDM::WynikOK);
-    });
-    m_dm->ustawWybieracza([this](const ZapytanieOPlik &z) {
-        m_pytania << z;
-        return m_pliki.isEmpty() ? QString() : m_pliki.takeFirst();
-    });
     m_konf = std::make_unique<Konfiguracja>();
     m_dok = std::make_unique<Dokument>(*m_konf);
     m_dok->NowyProjekt();
-    m_dok->Punkty().DodajPunkt({90, 300, {52, 0, 1.0f}, {20, 0, 2.0f}, QStringLiteral("Dach"), "R"});
+    m_dok->Punkty().DodajPunkt(
+        {90, 300, {52, 0, 1.0f}, {20, 0, 2.0f}, QStringLiteral("Dach"), "R"});
     m_dok->Punkty().DodajPunkt({45, 200, {52, 0, 3.0f}, {20, 0, 4.0f}, QString(), "R"});
     m_dok->Punkty().UsunNiekompletne();
     m_dok->Punkty().SortujPunkty();
     m_dok->Punkty().NumerujPunkty();
-    m_okno = std::make_unique<TForm_EksportDoXLS>(*m_dok, *m_konf, kSzablon);
+    m_okno = std::make_unique<TForm_EksportDoXLS>(*m_dok, *m_konf, kSzablon, *m_dm);
+    m_tester = std::make_unique<QAbstractItemModelTester>(
+        m_okno->SG1->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     m_okno->ustawOtwieracza([this](const QUrl &u) {
         m_otwarte << u;
         return m_otwieraSie;
@@ -84,6 +73,7 @@ void TestFormEksportDoXLS::init() {
 }
 
 void TestFormEksportDoXLS::cleanup() {
+    m_tester.reset();
     m_okno.reset();
     m_dok.reset();
     m_konf.reset();
@@ -131,15 +121,17 @@ void TestFormEksportDoXLS::podglad() {
         m_okno->reject();
         return {};
     });
-    QVERIFY(m_pytania.isEmpty());
+    QVERIFY(m_dm->pytaniaOPlik.isEmpty());
 }
 
 void TestFormEksportDoXLS::zapis_data() {
     QTest::addColumn<QString>("projekt"); // the project's file name, empty for a new one
     QTest::addColumn<QString>("nazwa");
     QTest::addColumn<bool>("otworz");
-    QTest::newRow("new project, xls, opened") << "" << "raport.xls" << true;
-    QTest::newRow("saved project, xlsx") << "Stacja.velm" << "raport.xlsx" << false;
+    QTest::newRow("new project, xls, opened") << ""
+                                              << "raport.xls" << true;
+    QTest::newRow("saved project, xlsx") << "Stacja.velm"
+                                         << "raport.xlsx" << false;
 }
 
 void TestFormEksportDoXLS::zapis() {
@@ -149,15 +141,15 @@ void TestFormEksportDoXLS::zapis() {
     if (!projekt.isEmpty())
         m_dok->UstawPlik(m_dir.filePath(projekt));
     const QString cel = m_dir.filePath(nazwa);
-    m_pliki << cel;
+    m_dm->pliki << cel;
     const int wynik = wOknie([&]() -> QString {
         m_okno->cbOtworz->setChecked(otworz);
         m_okno->aZapisz->trigger();
         return {};
     });
     QCOMPARE(wynik, int(QDialog::Accepted)); // it closes itself after saving
-    QCOMPARE(m_pytania.size(), 1);
-    const ZapytanieOPlik &z = m_pytania.first();
+    QCOMPARE(m_dm->pytaniaOPlik.size(), 1);
+    const ZapytanieOPlik &z = m_dm->pytaniaOPlik.first();
     QVERIFY(z.zapis);
     // Beside a saved project, under its name.
     QCOMPARE(z.proponowany, projekt.isEmpty() ? QStringLiteral("Nowy_Export.xls")
@@ -169,14 +161,14 @@ void TestFormEksportDoXLS::zapis() {
     QVERIFY(QFileInfo(cel).size() > 0);
     QCOMPARE(m_otwarte, otworz ? QList<QUrl>{QUrl::fromLocalFile(cel)} : QList<QUrl>{});
     QCOMPARE(m_konf->Opcje.OtworzPoEksporcie, otworz); // stored with the other settings
-    QVERIFY(m_komunikaty.isEmpty());
+    QVERIFY(m_dm->komunikaty.isEmpty());
     if (nazwa.endsWith(u".xls"))
         QCOMPARE(WczytajXLS(cel).wiersze(), m_okno->raport().arkusz.wiersze());
 }
 
 void TestFormEksportDoXLS::anulowanieIZlaNazwa() {
     const QString zla = m_dir.filePath("raport.ods");
-    m_pliki << QString() << zla;
+    m_dm->pliki << QString() << zla;
     bool otwarte = false;
     wOknie([&]() -> QString {
         m_okno->aZapisz->trigger(); // cancelled
@@ -187,24 +179,24 @@ void TestFormEksportDoXLS::anulowanieIZlaNazwa() {
     });
     QVERIFY(otwarte);
     QVERIFY(!QFile::exists(zla));
-    QCOMPARE(m_komunikaty.size(), 1);
-    QVERIFY(m_komunikaty.first().tresc.contains(zla));
+    QCOMPARE(m_dm->komunikaty.size(), 1);
+    QVERIFY(m_dm->komunikaty.first().tresc.contains(zla));
     QVERIFY(m_otwarte.isEmpty());
 }
 
 void TestFormEksportDoXLS::nieOtwartyPlikZostaje() {
     m_otwieraSie = false;
     const QString cel = m_dir.filePath("raport.xls");
-    m_pliki << cel;
+    m_dm->pliki << cel;
     wOknie([&]() -> QString {
         m_okno->cbOtworz->setChecked(true);
         m_okno->aZapisz->trigger();
         return {};
     });
     QVERIFY(QFile::exists(cel));
-    QCOMPARE(m_komunikaty.size(), 1);
-    QCOMPARE(m_komunikaty.first().ikona, int(TDM::IkonaOstrzezenie));
-    QVERIFY(m_komunikaty.first().tresc.contains(cel));
+    QCOMPARE(m_dm->komunikaty.size(), 1);
+    QCOMPARE(m_dm->komunikaty.first().ikona, int(TDM::IkonaOstrzezenie));
+    QVERIFY(m_dm->komunikaty.first().tresc.contains(cel));
 }
 
 void TestFormEksportDoXLS::zlySzablon_data() {
@@ -219,13 +211,14 @@ void TestFormEksportDoXLS::zlySzablon() {
     QFile::remove(szablon);
     if (!zawartosc.isEmpty())
         QVERIFY(zapiszPlik(szablon, zawartosc));
-    TForm_EksportDoXLS okno(*m_dok, *m_konf, szablon);
+    TForm_EksportDoXLS okno(*m_dok, *m_konf, szablon, *m_dm);
     // No window at all: the message, then back to the points window.
     QCOMPARE(okno.PokazEksport(), int(QDialog::Rejected));
     QVERIFY(!okno.isVisible());
-    QCOMPARE(m_komunikaty.size(), 1);
-    QCOMPARE(m_komunikaty.first().ikona, int(TDM::IkonaBlad));
-    QVERIFY2(m_komunikaty.first().tresc.contains(szablon), qPrintable(m_komunikaty.first().tresc));
+    QCOMPARE(m_dm->komunikaty.size(), 1);
+    QCOMPARE(m_dm->komunikaty.first().ikona, int(TDM::IkonaBlad));
+    QVERIFY2(m_dm->komunikaty.first().tresc.contains(szablon),
+             qPrintable(m_dm->komunikaty.first().tresc));
     QCOMPARE(okno.SG1->model()->rowCount(), 0);
 }
 
@@ -240,22 +233,6 @@ void TestFormEksportDoXLS::dwaRazyTenSam() {
     for (int w = 0; w < drugi.wiersze(); ++w)
         for (int k = 0; k < drugi.kolumny(); ++k)
             QCOMPARE(drugi.komorka(w, k), pierwszy.komorka(w, k));
-}
-
-// "Eksport" in the points window cleans the list and opens this window.
-void TestFormEksportDoXLS::zOknaPunktow() {
-    TForm_PunktyEM punkty(*m_dok);
-    m_dok->Punkty().DodajWiersz(); // an incomplete row, removed first
-    QString nazwa;
-    ZamykaczModalny z([&](QWidget *okno) -> QString {
-        nazwa = okno->objectName();
-        static_cast<QDialog *>(okno)->reject();
-        return {};
-    });
-    punkty.aEksport->trigger();
-    QVERIFY2(z.ok(), qPrintable(z.blad()));
-    QCOMPARE(nazwa, QStringLiteral("Form_EksportDoXLS"));
-    QCOMPARE(m_okno->raport().LiczbaEksportowanych, 2);
 }
 
 void TestFormEksportDoXLS::zrzutEkranu() {

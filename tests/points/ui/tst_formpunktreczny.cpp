@@ -1,9 +1,10 @@
+#include "dmtestowy.h"
 #include "oknatestowe.h"
 #include "points/ui/formpunktreczny.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
-#include "shell/ui/dm.h"
 #include "testsupport.h"
+#include "zamkniecietestowe.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,6 +24,7 @@ private slots:
     void escBezPytania();
     void zamkniecieZPytaniem_data();
     void zamkniecieZPytaniem();
+    void zamkniecieBezZmian();
     void azymutDo360_data();
     void azymutDo360();
     void tekstySieMieszcza();
@@ -32,12 +34,10 @@ private:
     // EdytujPunktReczny returned; a failed check fails the test.
     bool edytuj(TPunkt &p, const std::function<QString()> &co);
 
-    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<DMTestowy> m_dm;      // answers Anuluj unless told otherwise
     std::unique_ptr<Konfiguracja> m_konf; // reference 52° N, 20° E
     std::unique_ptr<Dokument> m_dok;
     std::unique_ptr<TForm_PunktReczny> m_okno;
-    QList<int> m_odpowiedzi;
-    int m_pytan = 0;
 };
 
 namespace {
@@ -54,18 +54,12 @@ TPunkt punkt() {
 } // namespace
 
 void TestFormPunktReczny::init() {
-    m_dm = std::make_unique<TDM>(QString());
-    m_pytan = 0;
-    m_dm->ustawOdpowiadacza([this](const ZapytanieKomunikatu &z) {
-        ++m_pytan;
-        return z.tresc == QStringLiteral("Czy zapisać zmiany?") && !m_odpowiedzi.isEmpty()
-                   ? m_odpowiedzi.takeFirst()
-                   : int(TDM::WynikAnuluj);
-    });
+    m_dm = std::make_unique<DMTestowy>();
+    m_dm->domyslnaOdpowiedz = TDM::WynikAnuluj;
     m_konf = std::make_unique<Konfiguracja>();
     m_dok = std::make_unique<Dokument>(*m_konf);
     m_dok->NowyProjekt();
-    m_okno = std::make_unique<TForm_PunktReczny>(*m_dok);
+    m_okno = std::make_unique<TForm_PunktReczny>(*m_dok, *m_dm);
 }
 
 void TestFormPunktReczny::cleanup() {
@@ -169,39 +163,58 @@ void TestFormPunktReczny::escBezPytania() {
         return {};
     });
     QVERIFY(!przyjety);
-    QCOMPARE(m_pytan, 0);
+    QCOMPARE(m_dm->komunikaty.size(), 0);
     QCOMPARE(p, punkt());
 }
 
 void TestFormPunktReczny::zamkniecieZPytaniem_data() {
-    QTest::addColumn<int>("odpowiedz");
-    QTest::addColumn<bool>("przyjety");
-    QTest::addColumn<bool>("otwarty");
-    QTest::newRow("Yes stores as OK") << int(TDM::WynikTak) << true << false;
-    QTest::newRow("No discards") << int(TDM::WynikNie) << false << false;
-    QTest::newRow("Cancel keeps the dialog open") << int(TDM::WynikAnuluj) << false << true;
+    tabelaZamknieciaZPytaniem();
 }
 
 void TestFormPunktReczny::zamkniecieZPytaniem() {
     QFETCH(int, odpowiedz);
+    QFETCH(bool, zapisane);
     QFETCH(bool, otwarty);
+    QFETCH(bool, zmianyPo);
     TPunkt p = punkt();
     bool nadalOtwarty = false;
+    bool zmiany = false;
     const bool przyjety = edytuj(p, [&]() -> QString {
         m_okno->AdvEdit9->setText("zmiana");
-        m_odpowiedzi = {odpowiedz};
+        m_dm->odpowiedzi = {odpowiedz};
         m_okno->close(); // the title-bar button
         nadalOtwarty = m_okno->isVisible();
+        zmiany = m_okno->Zmiany;
         if (nadalOtwarty) {
             WYMAGAJ(m_okno->AdvEdit9->text() == QStringLiteral("zmiana"));
             m_okno->reject();
         }
         return {};
     });
-    QCOMPARE(m_pytan, 1);
+    QCOMPARE(m_dm->komunikaty.size(), 1);
+    QCOMPARE(m_dm->komunikaty[0].tresc, QStringLiteral("Czy zapisać zmiany?"));
+    QCOMPARE(m_dm->komunikaty[0].ikona, int(TDM::IkonaPytanie));
+    QCOMPARE(m_dm->komunikaty[0].przyciski,
+             int(TDM::PrzyciskTak | TDM::PrzyciskNie | TDM::PrzyciskAnuluj));
     QCOMPARE(nadalOtwarty, otwarty);
-    QTEST(przyjety, "przyjety");
-    QCOMPARE(p.Opis, przyjety ? QStringLiteral("zmiana") : QStringLiteral("słup"));
+    QCOMPARE(zmiany, zmianyPo);
+    QCOMPARE(przyjety, zapisane);
+    QCOMPARE(p.Opis, zapisane ? QStringLiteral("zmiana") : QStringLiteral("słup"));
+}
+
+// Without a change the title-bar button closes at once, asking nothing.
+void TestFormPunktReczny::zamkniecieBezZmian() {
+    TPunkt p = punkt();
+    bool nadalOtwarty = true;
+    const bool przyjety = edytuj(p, [&]() -> QString {
+        m_okno->close();
+        nadalOtwarty = m_okno->isVisible();
+        return {};
+    });
+    QVERIFY(!nadalOtwarty);
+    QVERIFY(!przyjety);
+    QVERIFY(m_dm->komunikaty.isEmpty());
+    QCOMPARE(p, punkt());
 }
 
 void TestFormPunktReczny::azymutDo360_data() {

@@ -1,13 +1,15 @@
+#include "dmtestowy.h"
 #include "oknatestowe.h"
+#include "output/ui/formeksportdoxls.h"
 #include "points/modelpunktow.h"
 #include "points/ui/formpunktreczny.h"
 #include "points/ui/formpunktyem.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
-#include "shell/ui/dm.h"
 #include "testsupport.h"
 
 #include <QAbstractItemDelegate>
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -16,6 +18,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+namespace {
+const QString kSzablon = QStringLiteral(ORVELLO_ZRODLA "/Pliki/SzablonEksportu.xls");
+}
 
 class TestFormPunktyEM : public QObject {
     Q_OBJECT
@@ -28,6 +34,7 @@ private slots:
     void edytujTylkoRecznyPunkt();
     void edycjaRecznegoPrzezOkno();
     void usunOstatniPunkt();
+    void eksportOtwieraOknoEksportu();
     void sortujOznaczaTylkoPrzesuniecie();
     void skrotyKlawiszowe();
     void aktywnaKomorkaPogrubiona();
@@ -36,29 +43,39 @@ private slots:
 
 private:
     void wstaw(const QStringList &wiersze); // "azimuth/distance/kind"
+    std::unique_ptr<DMTestowy> m_dm;
     // The default configuration: reference 52° N, 20° E.
     std::unique_ptr<Konfiguracja> m_konf;
     std::unique_ptr<Dokument> m_dok;
-    std::unique_ptr<TForm_PunktyEM> m_okno;
     std::unique_ptr<TForm_PunktReczny> m_reczny;
+    std::unique_ptr<TForm_EksportDoXLS> m_eksport;
+    std::unique_ptr<TForm_PunktyEM> m_okno;
     ModelPunktow *m = nullptr;
+    std::unique_ptr<QAbstractItemModelTester> m_tester; // watches the list throughout
 };
 
 void TestFormPunktyEM::init() {
+    m_dm = std::make_unique<DMTestowy>();
     m_konf = std::make_unique<Konfiguracja>();
     m_dok = std::make_unique<Dokument>(*m_konf);
     m_dok->NowyProjekt();
-    m_okno = std::make_unique<TForm_PunktyEM>(*m_dok);
-    m_reczny = std::make_unique<TForm_PunktReczny>(*m_dok);
+    m_reczny = std::make_unique<TForm_PunktReczny>(*m_dok, *m_dm);
+    m_eksport = std::make_unique<TForm_EksportDoXLS>(*m_dok, *m_konf, kSzablon, *m_dm);
+    m_okno = std::make_unique<TForm_PunktyEM>(*m_dok, *m_reczny, *m_eksport);
     m = m_okno->punkty();
+    m_tester = std::make_unique<QAbstractItemModelTester>(
+        m, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(m, &m_dok->Punkty()); // the window shows the document's one list
 }
 
 void TestFormPunktyEM::cleanup() {
+    m_tester.reset();
     m_okno.reset();
+    m_eksport.reset();
     m_reczny.reset();
     m_dok.reset();
     m_konf.reset();
+    m_dm.reset();
 }
 
 void TestFormPunktyEM::wstaw(const QStringList &wiersze) {
@@ -197,6 +214,27 @@ void TestFormPunktyEM::usunOstatniPunkt() {
     QCOMPARE(m_okno->findChild<QLabel *>("LiczbaPunktow")->text(), QStringLiteral("0"));
 }
 
+// "Eksport" cleans the list and opens the export window it was given, on the cleaned list.
+void TestFormPunktyEM::eksportOtwieraOknoEksportu() {
+    wstaw({"90/300/R", "45/200/W"});
+    m->DodajWiersz(); // an incomplete row, removed first
+    m_okno->show();
+    QDialog *otwarte = nullptr;
+    ZamykaczModalny z([&](QWidget *okno) -> QString {
+        otwarte = qobject_cast<QDialog *>(okno);
+        WYMAGAJ(otwarte);
+        otwarte->reject();
+        return {};
+    });
+    m_okno->aEksport->trigger();
+    QVERIFY2(z.ok(), z.blad());
+    QCOMPARE(otwarte, m_eksport.get());
+    QCOMPARE(otwarte->objectName(), QStringLiteral("Form_EksportDoXLS"));
+    QCOMPARE(m->rowCount(), 2);
+    QCOMPARE(m_eksport->raport().LiczbaEksportowanych, 2);
+    QVERIFY(m_dm->komunikaty.isEmpty());
+}
+
 void TestFormPunktyEM::sortujOznaczaTylkoPrzesuniecie() {
     wstaw({"10/5/W", "20/7/W"});
     QSignalSpy odswiezenia(m_okno.get(), &TForm_PunktyEM::odswiezArkusz);
@@ -270,7 +308,6 @@ void TestFormPunktyEM::zrzutEkranu() {
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    TDM dm{QString()};
     TestFormPunktyEM t;
     return QTest::qExec(&t, argc, argv);
 }

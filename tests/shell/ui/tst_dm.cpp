@@ -14,7 +14,7 @@
 class TestDM : public QObject {
     Q_OBJECT
 private slots:
-    void jednaInstancja();
+    void dziennikNaCzasZycia();
     void zglosBladLogujeIPokazuje();
     void zglosBladBezOkna();
     void prawdziweOkno_data();
@@ -42,14 +42,15 @@ void TestDM::folderOknaPliku() {
     QCOMPARE(zapytania[2].proponowany, QStringLiteral("stary.velm"));
 }
 
-void TestDM::jednaInstancja() {
+// The log of the previous run is replaced when the module is made and stays open while it lives.
+void TestDM::dziennikNaCzasZycia() {
     QTemporaryDir dir;
+    QVERIFY(zapiszPlik(dir.filePath("Orvello.log"), "poprzednie uruchomienie\r\n"));
     {
         TDM dm(dir.path() + "/");
-        QCOMPARE(DM, &dm);
         QVERIFY(dm.dziennik().czyOtwarty());
+        QCOMPARE(czytajPlik(dir.filePath("Orvello.log")), QByteArray());
     }
-    QCOMPARE(DM, nullptr);
     QVERIFY(QFile::exists(dir.filePath("Orvello.log")));
 }
 
@@ -85,12 +86,14 @@ void TestDM::zglosBladBezOkna() {
 
 void TestDM::prawdziweOkno_data() {
     QTest::addColumn<int>("przyciski");
-    QTest::addColumn<int>("naciskany"); // QMessageBox::StandardButton
+    QTest::addColumn<int>("naciskany"); // QMessageBox::StandardButton; NoButton: Esc
     QTest::addColumn<int>("wynik");
     const int tnA = TDM::PrzyciskTak | TDM::PrzyciskNie | TDM::PrzyciskAnuluj;
     QTest::newRow("Yes") << tnA << int(QMessageBox::Yes) << 6;
     QTest::newRow("No") << tnA << int(QMessageBox::No) << 7;
     QTest::newRow("Cancel") << tnA << int(QMessageBox::Cancel) << 2;
+    // Closing the question without a button answers as Cancel: the dialog asking stays open.
+    QTest::newRow("Esc") << tnA << int(QMessageBox::NoButton) << 2;
     QTest::newRow("OK") << int(TDM::PrzyciskOK) << int(QMessageBox::Ok) << 1;
 }
 
@@ -103,6 +106,10 @@ void TestDM::prawdziweOkno() {
         auto *okno = qobject_cast<QMessageBox *>(w);
         WYMAGAJ(okno);
         tytul = okno->windowTitle();
+        if (naciskany == QMessageBox::NoButton) {
+            QTest::keyClick(okno, Qt::Key_Escape);
+            return {};
+        }
         QAbstractButton *przycisk = okno->button(QMessageBox::StandardButton(naciskany));
         WYMAGAJ(przycisk);
         przycisk->click();
