@@ -98,7 +98,7 @@ QString komorkaCSV(const QString &t) {
 
 } // namespace
 
-ModelSkal::ModelSkal(QObject *parent) : QAbstractTableModel(parent) {
+ModelSkal::ModelSkal(QObject *parent) : ModelTabeli(parent) {
     m_wiersze.append(Wiersz{});
 }
 
@@ -207,22 +207,7 @@ int ModelSkal::SortujSkale() {
     if (zamian == 0)
         return 0;
 
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> nowyWiersz(kolejnosc.size());
-    QList<Wiersz> posortowane;
-    posortowane.reserve(m_wiersze.size());
-    for (size_t i = 0; i < kolejnosc.size(); ++i) {
-        posortowane.append(std::move(m_wiersze[kolejnosc[i]]));
-        nowyWiersz[size_t(kolejnosc[i])] = int(i);
-    }
-    m_wiersze = std::move(posortowane);
-    const QModelIndexList stare = persistentIndexList();
-    QModelIndexList nowe;
-    nowe.reserve(stare.size());
-    for (const QModelIndex &i : stare)
-        nowe.append(index(nowyWiersz[size_t(i.row())], i.column()));
-    changePersistentIndexList(stare, nowe);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    PrzestawWiersze(m_wiersze, kolejnosc);
     for (int i = 0; i < zamian; ++i)
         emit zamiana();
     return zamian;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "shell/modeltabeli.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -11,7 +12,7 @@ class SkaleMapy;
 // The map-scale table as the options dialog edits it: rows of zoom, scale and precision texts,
 // always at least one (empty) row. Texts are kept as typed; the lookups of the table read a
 // non-number as 0.
-class ModelSkal : public QAbstractTableModel {
+class ModelSkal : public ModelTabeli {
     Q_OBJECT
 public:
     enum Kolumna { kZoom = 0, kSkala, kPrecyzja, LiczbaKolumn };

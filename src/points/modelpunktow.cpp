@@ -23,7 +23,7 @@ const QColor kJasnoniebieski(238, 238, 255);
 
 } // namespace
 
-ModelPunktow::ModelPunktow(QObject *parent) : QAbstractTableModel(parent) {
+ModelPunktow::ModelPunktow(QObject *parent) : ModelTabeli(parent) {
     m_wiersze.append(Wiersz{});
 }
 
@@ -271,22 +271,7 @@ bool ModelPunktow::SortujPunkty() {
     if (!przesuniete)
         return false;
 
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> nowyWiersz(kolejnosc.size());
-    QList<Wiersz> posortowane;
-    posortowane.reserve(m_wiersze.size());
-    for (size_t i = 0; i < kolejnosc.size(); ++i) {
-        posortowane.append(std::move(m_wiersze[kolejnosc[i]]));
-        nowyWiersz[size_t(kolejnosc[i])] = int(i);
-    }
-    m_wiersze = std::move(posortowane);
-    const QModelIndexList stare = persistentIndexList();
-    QModelIndexList nowe;
-    nowe.reserve(stare.size());
-    for (const QModelIndex &i : stare)
-        nowe.append(index(nowyWiersz[size_t(i.row())], i.column()));
-    changePersistentIndexList(stare, nowe);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    PrzestawWiersze(m_wiersze, kolejnosc);
     emit OznaczZmiany();
     return true;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "shell/modeltabeli.h"
+
 #include "geo/geodezja.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 #include <QString>
 #include <array>
@@ -21,7 +22,7 @@ struct KontekstPunktow {
 // 13 columns (column 0 is the fixed "Nr" column); the header row is the view's header. Rows are
 // model rows, 0 being the first data row. There is always at least one data row: an empty list is
 // one empty row.
-class ModelPunktow : public QAbstractTableModel {
+class ModelPunktow : public ModelTabeli {
     Q_OBJECT
 public:
     enum Kolumna {
