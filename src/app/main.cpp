@@ -19,6 +19,7 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QTextStream>
+#include <csignal>
 #include <cstdio>
 
 Q_LOGGING_CATEGORY(lcInstancja, "orvello.instancja", QtWarningMsg)
@@ -72,6 +73,9 @@ bool przelaczyc() {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // A write past the file-size limit then fails with a reason the save reports, instead of
+    // killing the program with whatever it had not saved.
+    std::signal(SIGXFSZ, SIG_IGN);
     QStringList surowe;
     for (int i = 0; i < argc; ++i)
         surowe << QString::fromLocal8Bit(argv[i]);

@@ -1,6 +1,7 @@
 #include "biff8.h"
 
 #include "output/formulaxls.h"
+#include "shell/blad.h"
 
 #include <QHash>
 #include <QtEndian>
@@ -260,6 +261,12 @@ QByteArray ZapiszStrumienBIFF8(const Skoroszyt &s) {
     const int wiersze = s.wiersze();
     const int kolumny = s.kolumny();
     const auto xfKomorki = [](int format) { return quint16(15 + format); };
+    if (wiersze > Xls::MaksWierszy)
+        throw OrvelloBlad(
+            QStringLiteral("raport ma %1 wierszy, a plik .xls mieści najwyżej %2; zapisz raport "
+                           "jako .xlsx, który mieści wszystkie")
+                .arg(wiersze)
+                .arg(Xls::MaksWierszy));
 
     // The strings and compiled formulas first: a bad formula fails before anything is built.
     Komorki tekst;

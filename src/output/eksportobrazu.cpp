@@ -1,10 +1,10 @@
 #include "eksportobrazu.h"
 
 #include "shell/blad.h"
+#include "shell/zapisatomowy.h"
 
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 QString RozszerzeniePliku(const QString &sciezka) {
     const QString nazwa = QFileInfo(sciezka).fileName();
@@ -36,10 +36,12 @@ void ZapiszObrazArkusza(const QImage &obraz, const QString &sciezka) {
                 .arg(sciezka));
     if (obraz.isNull())
         throw OrvelloBlad(QStringLiteral("Brak obrazu arkusza do zapisania"));
-    QSaveFile plik(sciezka);
-    if (!plik.open(QIODevice::WriteOnly))
-        throw OrvelloBlad(
-            QStringLiteral("Nie można zapisać pliku %1: %2").arg(sciezka, plik.errorString()));
+    ZapisAtomowy plik(sciezka);
+    const auto blad = [&](const QString &powod) {
+        return OrvelloBlad(QStringLiteral("Nie można zapisać pliku %1: %2").arg(sciezka, powod));
+    };
+    if (!plik.otworz())
+        throw blad(plik.powod());
     QImageWriter pisarz(&plik, format == FormatObrazu::JPEG ? "jpeg" : "png");
     if (format == FormatObrazu::JPEG) {
         pisarz.setQuality(90);
@@ -48,9 +50,7 @@ void ZapiszObrazArkusza(const QImage &obraz, const QString &sciezka) {
     // JPEG has no transparency: the sheet goes on white, as it shows.
     const QImage doZapisu =
         format == FormatObrazu::JPEG ? obraz.convertToFormat(QImage::Format_RGB32) : obraz;
-    if (!pisarz.write(doZapisu) || !plik.commit())
-        throw OrvelloBlad(QStringLiteral("Nie można zapisać pliku %1: %2")
-                              .arg(sciezka, pisarz.error() != QImageWriter::UnknownError
-                                                ? pisarz.errorString()
-                                                : plik.errorString()));
+    // The device's reason (a full disk) says more than the encoder's "device error".
+    if (!pisarz.write(doZapisu) || !plik.zatwierdz())
+        throw blad(!plik.powod().isEmpty() ? plik.powod() : pisarz.errorString());
 }

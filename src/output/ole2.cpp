@@ -1,7 +1,9 @@
 // libgsf's headers come first: GIO's "signals" member collides with Qt's keyword macro.
 #include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile-zip.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-memory.h>
@@ -11,6 +13,7 @@
 
 #include "shell/blad.h"
 
+#include <QFile>
 #include <QString>
 #include <mutex>
 
@@ -24,7 +27,7 @@ void przygotujGsf() {
     static std::once_flag raz;
     std::call_once(raz, [] {
         gsf_init();
-        for (const char *domena : {"libgsf", "libgsf:msole", "libgsf:utils"})
+        for (const char *domena : {"libgsf", "libgsf:msole", "libgsf:utils", "libgsf:zip"})
             g_log_set_handler(domena, GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
                               cicho, nullptr);
     });
@@ -131,4 +134,74 @@ QByteArray StrumienSkoroszytu(const QByteArray &plik) {
         !gsf_input_read(strumien, size_t(rozmiar), reinterpret_cast<guint8 *>(dane.data())))
         throw OrvelloBlad(QStringLiteral("plik jest uszkodzony (skoroszyt urwany)"));
     return dane;
+}
+
+namespace {
+
+// Whether an XML document ends with the closing tag of its first element.
+bool xmlKompletny(const QByteArray &xml) {
+    qsizetype i = 0;
+    // Past the declaration and comments to the root element's name.
+    while ((i = xml.indexOf('<', i)) >= 0 && i + 1 < xml.size() &&
+           (xml[i + 1] == '?' || xml[i + 1] == '!'))
+        ++i;
+    if (i < 0 || i + 1 >= xml.size())
+        return false;
+    qsizetype koniec = i + 1;
+    while (koniec < xml.size() && !QByteArrayView(" \t\r\n/>").contains(xml[koniec]))
+        ++koniec;
+    const QByteArray nazwa = xml.mid(i + 1, koniec - i - 1);
+    const QByteArray tresc = xml.trimmed();
+    // A root element that closes itself ("<Types/>") is complete too.
+    return tresc.endsWith("</" + nazwa + ">") ||
+           (tresc.endsWith("/>") && tresc.indexOf('<', koniec) < 0);
+}
+
+QString sprawdzKatalog(GsfInfile *katalog, const QString &przedrostek) {
+    const int n = gsf_infile_num_children(katalog);
+    for (int i = 0; i < n; ++i) {
+        GsfInput *czesc = gsf_infile_child_by_index(katalog, i);
+        if (!czesc)
+            return QStringLiteral("?");
+        Zwolnij zc{czesc};
+        const QString nazwa = przedrostek + QString::fromUtf8(gsf_input_name(czesc));
+        if (GSF_IS_INFILE(czesc) && gsf_infile_num_children(GSF_INFILE(czesc)) >= 0) {
+            const QString zla = sprawdzKatalog(GSF_INFILE(czesc), nazwa + u'/');
+            if (!zla.isEmpty())
+                return zla;
+            continue;
+        }
+        if (!nazwa.endsWith(u".xml") && !nazwa.endsWith(u".rels"))
+            continue;
+        const gsf_off_t rozmiar = gsf_input_size(czesc);
+        QByteArray xml(qsizetype(qMax<gsf_off_t>(rozmiar, 0)), Qt::Uninitialized);
+        if (rozmiar < 0 ||
+            (rozmiar > 0 &&
+             !gsf_input_read(czesc, size_t(rozmiar), reinterpret_cast<guint8 *>(xml.data()))) ||
+            !xmlKompletny(xml))
+            return nazwa;
+    }
+    return {};
+}
+
+} // namespace
+
+QString NiekompletnaCzescZip(const QString &sciezka) {
+    przygotujGsf();
+    GError *blad = nullptr;
+    GsfInput *wejscie = gsf_input_stdio_new(QFile::encodeName(sciezka).constData(), &blad);
+    if (!wejscie) {
+        if (blad)
+            g_error_free(blad);
+        return QStringLiteral("?");
+    }
+    Zwolnij zw{wejscie};
+    GsfInfile *zip = gsf_infile_zip_new(wejscie, &blad);
+    if (!zip) {
+        if (blad)
+            g_error_free(blad);
+        return QStringLiteral("?");
+    }
+    Zwolnij zz{zip};
+    return sprawdzKatalog(zip, {});
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
-// The compound-file container of .xls files. libgsf is used here and nowhere else.
+// The containers of the workbooks: the compound file of .xls and the zip of .xlsx. libgsf is used
+// here and nowhere else.
 
 // A file holding `skoroszyt` as its "Workbook" stream (or under another name, for files of
 // other Excel versions in tests). Throws OrvelloBlad if the container cannot be built.
@@ -11,3 +13,8 @@ QByteArray OpakujWOLE2(const QByteArray &skoroszyt, const char *nazwaStrumienia 
 // The "Workbook" stream of a file read into memory. Throws OrvelloBlad with the reason (in
 // Polish): not a compound file, an .xlsx under another name, a file of Excel 5.0/95, no workbook.
 QByteArray StrumienSkoroszytu(const QByteArray &plik);
+
+// The first XML part of a zip file (an .xlsx) that does not end with its root element's closing
+// tag, as a part cut short ends; empty when every part is complete. "?" when the file cannot be
+// read as a zip.
+QString NiekompletnaCzescZip(const QString &sciezka);

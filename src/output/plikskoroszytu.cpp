@@ -3,13 +3,9 @@
 #include "output/biff8.h"
 #include "output/ole2.h"
 #include "shell/blad.h"
+#include "shell/zapisatomowy.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 // Larger files are not templates; reading one would only cost memory.
@@ -73,31 +69,23 @@ void ZapiszSkoroszyt(const Skoroszyt &s, const QString &sciezka) {
         } catch (const OrvelloBlad &b) {
             nieZapisano(sciezka, b.komunikat());
         }
-        QSaveFile f(sciezka);
-        if (!f.open(QIODevice::WriteOnly) || f.write(dane) != dane.size() || !f.commit())
-            nieZapisano(sciezka, f.errorString());
+        if (const QString powod = ZapiszAtomowo(sciezka, dane); !powod.isEmpty())
+            nieZapisano(sciezka, powod);
         return;
     }
     case FormatSkoroszytu::XLSX: {
-        // The library writes to a path: a temporary file in the same folder, renamed over.
-        const QFileInfo cel(sciezka);
-        QTemporaryFile tymczasowy(cel.absolutePath() + QStringLiteral("/.orvello-XXXXXX.xlsx"));
-        if (!tymczasowy.open())
-            nieZapisano(sciezka, tymczasowy.errorString());
-        const QString sciezkaTymczasowa = tymczasowy.fileName();
-        tymczasowy.close();
+        // The library writes to a path: it is given the new file's, which takes the target's
+        // place only when the library has finished without an error.
+        ZapisAtomowy plik(sciezka);
+        if (!plik.otworz())
+            nieZapisano(sciezka, plik.powod());
         try {
-            ZapiszXLSX(s, sciezkaTymczasowa);
+            ZapiszXLSX(s, plik.sciezkaDlaBiblioteki());
         } catch (const OrvelloBlad &b) {
             nieZapisano(sciezka, b.komunikat());
         }
-        // Readable as any new file would be, not only by its owner as temporary files are.
-        QFile::setPermissions(sciezkaTymczasowa, QFile::ReadOwner | QFile::WriteOwner |
-                                                     QFile::ReadGroup | QFile::ReadOther);
-        if (std::rename(QFile::encodeName(sciezkaTymczasowa).constData(),
-                        QFile::encodeName(cel.absoluteFilePath()).constData()) != 0)
-            nieZapisano(sciezka, QString::fromLocal8Bit(std::strerror(errno)));
-        tymczasowy.setAutoRemove(false);
+        if (!plik.zatwierdz())
+            nieZapisano(sciezka, plik.powod());
         return;
     }
     }

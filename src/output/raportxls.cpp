@@ -3,6 +3,7 @@
 #include "geo/geodezja.h"
 #include "output/plikskoroszytu.h"
 #include "points/modelpunktow.h"
+#include "shell/blad.h"
 #include "shell/ustawienia.h"
 
 #include <QHash>
@@ -87,8 +88,14 @@ Raport WczytajSzablon(const QString &plik, int liczbaPunktow) {
 void WypelnijPunkty(Raport &r, const QList<TPunkt> &punkty) {
     Skoroszyt &s = r.arkusz;
     const int szablon = r.WierszeSzablonu - 1;
-    const int ile = qMin(int(punkty.size()), Xls::MaksWierszy - szablon);
-    r.LiczbaEksportowanych = qMax(0, ile);
+    // Every point or none: a report that silently ends early would pass for a complete one.
+    if (punkty.size() > Xls::MaksWierszyXLSX - szablon)
+        throw OrvelloBlad(
+            QStringLiteral("Raport zmieści najwyżej %1 punktów pod wierszami szablonu, a punktów "
+                           "jest %2.")
+                .arg(Xls::MaksWierszyXLSX - szablon)
+                .arg(punkty.size()));
+    r.LiczbaEksportowanych = int(punkty.size());
 
     // Formula cells take the fill of the template's G cell in its last row.
     FormatKomorki zwykly = formatPunktu(s);
@@ -128,7 +135,7 @@ void WypelnijPunkty(Raport &r, const QList<TPunkt> &punkty) {
 void UstawStopke(Raport &r, int typStopki, const QStringList &linie) {
     Skoroszyt &s = r.arkusz;
     s.strona.stopka = typStopki == RodzajStopki::Stopka ? KodStopki(linie) : QString();
-    if (typStopki != RodzajStopki::Tekst || s.wiersze() + 2 > Xls::MaksWierszy)
+    if (typStopki != RodzajStopki::Tekst || s.wiersze() + 2 > Xls::MaksWierszyXLSX)
         return;
     const QString tekst = linie.join(u'\n').trimmed();
     const int w = s.wiersze() + 1;

@@ -3,7 +3,7 @@
 Skoroszyt::Skoroszyt() : czcionki{Czcionka{}}, formaty{FormatKomorki{}}, paleta(domyslnaPaleta()) {}
 
 void Skoroszyt::ustawRozmiar(int wiersze, int kolumny) {
-    wiersze = qBound(0, wiersze, Xls::MaksWierszy);
+    wiersze = qBound(0, wiersze, Xls::MaksWierszyXLSX);
     kolumny = qBound(0, kolumny, Xls::MaksKolumn);
     m_komorki.resize(wiersze);
     for (QList<Komorka> &w : m_komorki)

@@ -11,7 +11,8 @@
 // of a character.
 
 namespace Xls {
-inline constexpr int MaksWierszy = 65536;
+inline constexpr int MaksWierszy = 65536;       // a .xls sheet
+inline constexpr int MaksWierszyXLSX = 1048576; // a .xlsx sheet, and so any report
 inline constexpr int MaksKolumn = 256;
 inline constexpr int KolorAuto = 0x7FFF;    // automatic font colour
 inline constexpr int KolorSystemowy = 0x40; // automatic border and pattern colour

@@ -2,11 +2,18 @@
 
 #include "plikskoroszytu.h"
 
+#include "output/ole2.h"
+
 #include "shell/blad.h"
+#include "shell/zapisatomowy.h"
 
 #include <QHash>
 #include <QList>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,6 +21,32 @@ namespace {
     throw OrvelloBlad(
         QStringLiteral("Nie można zapisać pliku XLSX: %1").arg(QString::fromUtf8(lxw_strerror(e))));
 }
+
+// Standard error pointed at /dev/null while alive.
+class BezStandardowegoBledu {
+public:
+    BezStandardowegoBledu() {
+        std::fflush(stderr);
+        m_kopia = ::dup(STDERR_FILENO);
+        const int nic = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_kopia >= 0 && nic >= 0)
+            ::dup2(nic, STDERR_FILENO);
+        if (nic >= 0)
+            ::close(nic);
+    }
+    ~BezStandardowegoBledu() {
+        std::fflush(stderr);
+        if (m_kopia >= 0) {
+            ::dup2(m_kopia, STDERR_FILENO);
+            ::close(m_kopia);
+        }
+    }
+    BezStandardowegoBledu(const BezStandardowegoBledu &) = delete;
+    BezStandardowegoBledu &operator=(const BezStandardowegoBledu &) = delete;
+
+private:
+    int m_kopia = -1;
+};
 
 lxw_color_t rgb(const Skoroszyt &s, int indeks) {
     return lxw_color_t(s.kolor(indeks).rgb() & 0xFFFFFF);
@@ -192,7 +225,29 @@ void ZapiszXLSX(const Skoroszyt &s, const QString &sciezka) {
         nieDaSie(e);
 
     zamknij.wb = nullptr;
-    e = workbook_close(wb);
-    if (e != LXW_NO_ERROR)
-        nieDaSie(e);
+    int kod = 0;
+    {
+        // The library prints its own lines on failure; the reason reaches the user from here.
+        const BezStandardowegoBledu cicho;
+        errno = 0;
+        e = workbook_close(wb);
+        kod = errno;
+    }
+    // The library does not check its writes to its temporary files: on a full disk it reports
+    // success for a file whose parts are cut short. Each part must end as XML ends.
+    if (e == LXW_NO_ERROR) {
+        const QString czesc = NiekompletnaCzescZip(sciezka);
+        if (czesc.isEmpty())
+            return;
+        if (kod == ENOSPC || kod == EFBIG || kod == EDQUOT || kod == EIO)
+            throw OrvelloBlad(PowodBleduZapisu(kod));
+        throw OrvelloBlad(QStringLiteral("biblioteka zapisała niekompletny plik XLSX (część %1); "
+                                         "być może zabrakło miejsca na pliki tymczasowe")
+                              .arg(czesc));
+    }
+    // A file the system refused to write: the system's reason ("brak miejsca na dysku").
+    if (kod != 0 && (e == LXW_ERROR_CREATING_XLSX_FILE || e == LXW_ERROR_CREATING_TMPFILE ||
+                     e == LXW_ERROR_READING_TMPFILE || e == LXW_ERROR_ZIP_FILE_OPERATION))
+        throw OrvelloBlad(PowodBleduZapisu(kod));
+    nieDaSie(e);
 }

@@ -1,13 +1,13 @@
 #include "inifile.h"
 
+#include "zapisatomowy.h"
+
 #include "blad.h"
 #include "kodowanie.h"
 #include "tekst.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cctype>
@@ -171,21 +171,14 @@ void IniFile::zapisz() const {
     const QString blad = kBladZapisu.arg(m_sciezka);
     if (m_sciezka.isEmpty())
         throw OrvelloBlad(blad);
-    // Replacing the file would succeed in a writable folder even when the file itself is
-    // read-only; Windows refuses such a write, and so do we.
-    const QFileInfo info(m_sciezka);
-    if (info.exists() && (!info.isFile() || !info.isWritable()))
-        throw OrvelloBlad(blad);
-    // Line by line into a temporary file beside the old one, renamed over it at the end: no copy
-    // of the whole content in memory, and the old file stays as it was until the new one is
-    // complete.
-    QSaveFile plik(m_sciezka);
-    if (!plik.open(QIODevice::WriteOnly))
-        throw OrvelloBlad(blad);
-    bool dobrze = true;
+    // Line by line into a new file beside the old one, put in its place only when complete: no
+    // copy of the whole content in memory, and the old file stays as it was on any failure. A
+    // read-only file is refused, as Windows refuses it.
+    ZapisAtomowy plik(m_sciezka);
+    bool dobrze = plik.otworz();
     linieNaDysk([&](const QByteArray &b) { dobrze = dobrze && plik.write(b) == b.size(); });
-    if (!dobrze || !plik.commit())
-        throw OrvelloBlad(blad);
+    if (!dobrze || !plik.zatwierdz())
+        throw OrvelloBlad(blad + QStringLiteral(": ") + plik.powod());
 }
 
 const IniFile::Sekcja *IniFile::sekcja(const QString &nazwa) const {

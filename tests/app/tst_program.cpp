@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <sys/resource.h>
 
 // The batch commands run as a script runs them: a real process without a display, its standard
 // output, standard error and exit code.
@@ -24,14 +26,17 @@ private slots:
     void polecenia();
     void rysowanie_data();
     void rysowanie();
+    void pelnyDysk_data();
+    void pelnyDysk();
 
 private:
-    QProcess *uruchom(const QStringList &argumenty);
+    QProcess *uruchom(const QStringList &argumenty, const std::function<void()> &wDziecku = {});
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_proces;
 };
 
-QProcess *TestProgram::uruchom(const QStringList &argumenty) {
+QProcess *TestProgram::uruchom(const QStringList &argumenty,
+                               const std::function<void()> &wDziecku) {
     // No display, no platform chosen, and a configuration folder that must stay untouched.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
@@ -41,6 +46,8 @@ QProcess *TestProgram::uruchom(const QStringList &argumenty) {
     m_proces = std::make_unique<QProcess>();
     m_proces->setProcessEnvironment(env);
     m_proces->setWorkingDirectory(m_dir.path());
+    if (wDziecku)
+        m_proces->setChildProcessModifier(wDziecku);
     m_proces->start(QStringLiteral(ORVELLO_PROGRAM), argumenty);
     m_proces->waitForFinished(60000);
     return m_proces.get();
@@ -182,6 +189,46 @@ void TestProgram::rysowanie() {
     if (obraz.endsWith(".png"))
         QCOMPARE(zapisany.convertToFormat(QImage::Format_RGB32),
                  oczekiwany.convertToFormat(QImage::Format_RGB32));
+}
+
+void TestProgram::pelnyDysk_data() {
+    QTest::addColumn<QStringList>("argumenty");
+    QTest::addColumn<QString>("powod");
+    const QString rozmiar = QStringLiteral("plik przekroczyłby największy dozwolony rozmiar");
+    QTest::newRow("--render PNG") << QStringList{"--render", "etap2.velm", "cel.png"} << rozmiar;
+    QTest::newRow("--render JPEG") << QStringList{"--render", "etap2.velm", "cel.jpg"} << rozmiar;
+    QTest::newRow("--export-xls .xls")
+        << QStringList{"--export-xls", "p.velm", "cel.xls"} << rozmiar;
+    QTest::newRow("--export-xls .xlsx")
+        << QStringList{"--export-xls", "p.velm", "cel.xlsx"} << rozmiar;
+    QTest::newRow("--render to a read-only file")
+        << QStringList{"--render", "etap2.velm", "tylko.png"} << "plik jest tylko do odczytu";
+    QTest::newRow("--export-xls to a read-only .xlsx")
+        << QStringList{"--export-xls", "p.velm", "tylko.xlsx"} << "plik jest tylko do odczytu";
+}
+
+// As `ulimit -f 2` in a shell, which leaves the program the default action of SIGXFSZ: a write
+// past 2 KiB fails. The command says why, exits 1, and the old file stays as it was.
+void TestProgram::pelnyDysk() {
+    QFETCH(QStringList, argumenty);
+    QFETCH(QString, powod);
+    const QString cel = argumenty.last();
+    const QByteArray stary = "stary plik";
+    QVERIFY(zapiszPlik(m_dir.filePath(cel), stary));
+    if (cel.startsWith(u"tylko"))
+        QVERIFY(QFile::setPermissions(m_dir.filePath(cel), QFile::ReadOwner | QFile::ReadGroup));
+    const QStringList przed = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+    QProcess &p = *uruchom(argumenty, [] {
+        const rlimit r{2048, 2048};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+    });
+    const QString bl = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(p.exitCode() == 1, qPrintable(bl));
+    // The program's one line, naming the file and the reason.
+    QVERIFY2(bl.count(u'\n') == 1 && bl.contains(cel) && bl.contains(powod), qPrintable(bl));
+    QCOMPARE(czytajPlik(m_dir.filePath(cel)), stary);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden), przed);
 }
 
 QTEST_MAIN(TestProgram)

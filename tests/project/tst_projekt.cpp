@@ -264,13 +264,18 @@ void TestProjekt::opisZeSrednikiem() {
 
 void TestProjekt::nieudanyZapisZostawiaPlik_data() {
     QTest::addColumn<QString>("wzgledna"); // inside the test folder
-    QTest::newRow("path under a file") << "plik.txt/projekt.velm";
-    QTest::newRow("a folder where the file should be") << "folder.velm";
-    QTest::newRow("missing folder") << "brak/projekt.velm";
+    QTest::addColumn<QString>("powod");    // after the path, empty for none
+    QTest::newRow("path under a file") << "plik.txt/projekt.velm"
+                                       << ": folder nie istnieje";
+    QTest::newRow("a folder where the file should be") << "folder.velm"
+                                                       << "";
+    QTest::newRow("missing folder") << "brak/projekt.velm"
+                                    << ": folder nie istnieje";
 }
 
 void TestProjekt::nieudanyZapisZostawiaPlik() {
     QFETCH(QString, wzgledna);
+    QFETCH(QString, powod);
     QVERIFY(zapiszPlik(m_dir.filePath("plik.txt"), "tresc"));
     QDir(m_dir.path()).mkpath("folder.velm");
     const QString stary = m_dir.filePath("poprzedni.velm");
@@ -280,7 +285,7 @@ void TestProjekt::nieudanyZapisZostawiaPlik() {
     const QList<ZgloszenieBledu> bledy = ZapiszProjekt(*m_dok, plik);
     QCOMPARE(bledy.size(), 1);
     QCOMPARE(bledy[0].miejsce, QStringLiteral("U1.OP.473"));
-    QCOMPARE(bledy[0].komunikat, "Unable to write to " + plik);
+    QCOMPARE(bledy[0].komunikat, "Unable to write to " + plik + powod);
     QVERIFY(m_dok->Zmiany());             // the work is still unsaved
     QCOMPARE(m_dok->NazwaPliku(), stary); // and still belongs to its old file
     QCOMPARE(czytajPlik(m_dir.filePath("plik.txt")), QByteArray("tresc"));

@@ -340,12 +340,16 @@ void TestIniFile::zapisNaDyskAtomowy() {
 
 void TestIniFile::zapisOdrzucony_data() {
     QTest::addColumn<QString>("wzgledna");
-    QTest::newRow("folder missing") << "brak/a.ini";
-    QTest::newRow("path is a folder") << "folder";
+    QTest::addColumn<QString>("powod");
+    QTest::newRow("folder missing") << "brak/a.ini"
+                                    << "folder nie istnieje";
+    QTest::newRow("path is a folder") << "folder"
+                                      << "to jest folder, nie plik";
 }
 
 void TestIniFile::zapisOdrzucony() {
     QFETCH(QString, wzgledna);
+    QFETCH(QString, powod);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("folder"));
     const QString sciezka = dir.filePath(wzgledna);
@@ -355,7 +359,7 @@ void TestIniFile::zapisOdrzucony() {
         ini.zapisz();
         QFAIL("the write should have been refused");
     } catch (const OrvelloBlad &b) {
-        QCOMPARE(b.komunikat(), QStringLiteral("Unable to write to ") + sciezka);
+        QCOMPARE(b.komunikat(), QStringLiteral("Unable to write to ") + sciezka + ": " + powod);
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{});
 }

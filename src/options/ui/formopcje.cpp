@@ -8,6 +8,7 @@
 #include "shell/tekst.h"
 #include "shell/ui/dm.h"
 #include "shell/ui/zamkniecie.h"
+#include "shell/zapisatomowy.h"
 #include "widgets/delegatbiezacej.h"
 #include "widgets/ikony.h"
 
@@ -25,7 +26,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
@@ -342,10 +342,8 @@ void TForm_Opcje::btnSkalaMapyZAPISZ_OnClick() {
         {true, QStringLiteral("SkaleMapy.csv"), kFiltrCSV, QStringLiteral("csv"), {}});
     if (plik.isEmpty())
         return;
-    QSaveFile f(plik);
-    const QByteArray dane = skale->NaCSV();
-    if (!f.open(QIODevice::WriteOnly) || f.write(dane) != dane.size() || !f.commit())
-        m_dm.Komunikat(QStringLiteral("Nie można zapisać pliku %1: %2").arg(plik, f.errorString()),
+    if (const QString powod = ZapiszAtomowo(plik, skale->NaCSV()); !powod.isEmpty())
+        m_dm.Komunikat(QStringLiteral("Nie można zapisać pliku %1: %2").arg(plik, powod),
                        TDM::IkonaBlad, TDM::PrzyciskOK);
 }
 
