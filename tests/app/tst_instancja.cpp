@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocalServer>
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -258,12 +259,13 @@ void TestInstancja::blokadaNiemozliwa() {
 }
 
 // While the lock is held, whatever lies at the socket's path is spoken to only when it is this
-// user's socket right in the folder: a link to some other socket gets no project path, and the
-// later copy starts on its own instead of ending.
+// user's socket right in the folder: another user's socket, or a link to some socket, gets no
+// project path, and the later copy starts on its own instead of ending.
 void TestInstancja::obceGniazdo_data() {
     QTest::addColumn<QString>("rodzaj");
     QTest::newRow("link to a listening socket") << "link";
     QTest::newRow("a plain file") << "plik";
+    QTest::newRow("another user's socket") << "cudze";
 }
 
 void TestInstancja::obceGniazdo() {
@@ -279,10 +281,18 @@ void TestInstancja::obceGniazdo() {
     QLockFile trzymana(d.filePath(QStringLiteral("Test.Orvello.blokada")));
     QVERIFY(trzymana.tryLock(0));
     const QString gniazdo = d.filePath(QStringLiteral("Test.Orvello.gniazdo"));
-    if (rodzaj == QLatin1String("link"))
+    QLocalServer cudzy;
+    if (rodzaj == QLatin1String("link")) {
         QVERIFY(QFile::link(sluchajaca.sciezkaGniazda(), gniazdo));
-    else
+    } else if (rodzaj == QLatin1String("cudze")) {
+        // Another user's copy listening where this user's should.
+        if (::geteuid() != 0)
+            QSKIP("only root can give a file to another user");
+        QVERIFY(cudzy.listen(gniazdo));
+        QVERIFY(::lchown(QFile::encodeName(gniazdo).constData(), 65534, 65534) == 0);
+    } else {
         QVERIFY(zapiszPlik(gniazdo, ""));
+    }
 
     Instancja druga(QStringLiteral("Test.Orvello"), folder.path());
     int pytan = 0;
@@ -293,6 +303,7 @@ void TestInstancja::obceGniazdo() {
     QTest::qWait(300);
     QCOMPARE(rozmowy.size(), 0);
     QCOMPARE(pliki.size(), 0);
+    QVERIFY(!cudzy.hasPendingConnections());
 }
 
 void TestInstancja::drugaKopia_data() {

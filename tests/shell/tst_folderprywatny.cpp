@@ -232,7 +232,8 @@ void TestFolderPrywatny::gniazdo_data() {
     QTest::addColumn<Gniazdo>("wynik");
     QTest::newRow("own socket") << "gniazdo" << Gniazdo::Nasze;
     QTest::newRow("nothing there") << "brak" << Gniazdo::Brak;
-    QTest::newRow("another user's socket") << "obce" << Gniazdo::Obce;
+    QTest::newRow("another user's folder and socket") << "obce" << Gniazdo::Obce;
+    QTest::newRow("another user's socket in the own folder") << "cudze" << Gniazdo::Obce;
     QTest::newRow("link to an own socket elsewhere") << "link" << Gniazdo::Obce;
     QTest::newRow("a plain file") << "plik" << Gniazdo::Obce;
     QTest::newRow("socket in another folder") << "inny folder" << Gniazdo::Obce;
@@ -253,6 +254,11 @@ void TestFolderPrywatny::gniazdo() {
         QVERIFY(utworzGniazdo(sciezka));
         if (rodzaj == QLatin1String("obce"))
             uid += 1;
+    } else if (rodzaj == QLatin1String("cudze")) {
+        if (uid != 0)
+            QSKIP("only root can give a file to another user");
+        QVERIFY(utworzGniazdo(sciezka));
+        QVERIFY(::lchown(QFile::encodeName(sciezka).constData(), 65534, 65534) == 0);
     } else if (rodzaj == QLatin1String("link")) {
         QVERIFY(utworzGniazdo(inny + QStringLiteral("/g")));
         QVERIFY(QFile::link(inny + QStringLiteral("/g"), sciezka));
