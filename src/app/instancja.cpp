@@ -1,11 +1,13 @@
 #include "instancja.h"
 
+#include "shell/folderprywatny.h"
+
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QUrl>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 // One request a line: "aktywuj", or "otworz " and a percent-encoded path.
@@ -15,10 +17,19 @@ const QByteArray kOtworz = "otworz ";
 
 Instancja::Instancja(const QString &nazwa, const QString &folder, QObject *parent)
     : QObject(parent) {
-    const QString katalog = folder.isEmpty()
-                                ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
-                                : folder;
-    const QDir d(katalog.isEmpty() ? QDir::tempPath() : katalog);
+    // Never /tmp or a runtime folder another user made first: whoever can write there can lock
+    // this user out or hear the projects they open.
+    FolderPrywatny::Wybor wybor;
+    if (folder.isEmpty())
+        wybor = FolderPrywatny::wybierzDlaUzytkownika();
+    else
+        wybor = {folder, FolderPrywatny::sprawdz(folder, ::geteuid())};
+    if (!wybor.blad.isEmpty()) {
+        m_bladNasluchu = wybor.blad;
+        return;
+    }
+    m_folder = QDir::cleanPath(wybor.folder);
+    const QDir d(m_folder);
     m_gniazdo = d.filePath(nazwa + QStringLiteral(".gniazdo"));
     m_blokada = std::make_unique<QLockFile>(d.filePath(nazwa + QStringLiteral(".blokada")));
     // Held for the whole run: never stale by age, only when its process is gone.
@@ -50,8 +61,25 @@ bool Instancja::zapukaj(const std::function<bool()> &pytanie, const QStringList 
 
 Instancja::Wynik Instancja::sprawdz(const std::function<bool()> &pytanie,
                                     const QStringList &pliki) {
+    if (!m_blokada) // no private folder: nothing tells whether another copy runs
+        return Wynik::Pierwsza;
     if (!m_blokada->tryLock(0)) {
+        if (m_blokada->error() != QLockFile::LockFailedError) {
+            m_bladNasluchu =
+                QStringLiteral("the lock %1 cannot be made").arg(m_blokada->fileName());
+            return Wynik::Pierwsza;
+        }
         // Another copy of this user runs (the lock of a crashed one would have been taken over).
+        switch (FolderPrywatny::sprawdzGniazdo(m_gniazdo, m_folder, ::geteuid())) {
+        case FolderPrywatny::Gniazdo::Brak:
+            return Wynik::DrugaBezOdpowiedzi;
+        case FolderPrywatny::Gniazdo::Obce:
+            m_bladNasluchu =
+                QStringLiteral("%1 is not this user's socket; nothing was sent").arg(m_gniazdo);
+            return Wynik::Pierwsza;
+        case FolderPrywatny::Gniazdo::Nasze:
+            break;
+        }
         return zapukaj(pytanie, pliki) ? Wynik::Druga : Wynik::DrugaBezOdpowiedzi;
     }
     nasluchuj();

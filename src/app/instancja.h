@@ -10,14 +10,16 @@
 class QLocalServer;
 
 // One running copy per user. The first copy holds a lock file and listens on a local socket, both
-// in the user's own runtime folder (XDG_RUNTIME_DIR, readable by nobody else), so copies of other
-// users neither block nor hear each other. A later copy asks the user whether to switch to the
-// running one and, on Yes, tells it to raise its window.
+// in a folder only this user reaches (XDG_RUNTIME_DIR when it is private, else the program's own
+// under the user's cache folder), so copies of other users neither block nor hear each other. A
+// later copy asks the user whether to switch to the running one and, on Yes, tells it to raise
+// its window. It speaks only to this user's socket; when there is no private folder, no lock or
+// no such socket, the copy simply starts, and `bladNasluchu` says why.
 class Instancja : public QObject {
     Q_OBJECT
 public:
-    // `nazwa` names the program's lock and socket; `folder` is the runtime folder, the user's own
-    // when empty.
+    // `nazwa` names the program's lock and socket; `folder` is the folder they live in, which must
+    // be private to the user; the user's own runtime or cache folder when empty.
     explicit Instancja(const QString &nazwa, const QString &folder = {}, QObject *parent = nullptr);
     ~Instancja() override;
 
@@ -31,7 +33,8 @@ public:
     // question.
     Wynik sprawdz(const std::function<bool()> &pytanie, const QStringList &pliki = {});
 
-    // Why the first copy cannot be reached by later ones (empty when it can).
+    // Why the first copy cannot be reached by later ones (empty when it can), also when this copy
+    // started as the first because it could not tell whether another one runs.
     QString bladNasluchu() const { return m_bladNasluchu; }
     QString sciezkaGniazda() const { return m_gniazdo; }
 
@@ -47,6 +50,7 @@ private:
     void odbierz(const QByteArray &wiadomosc);
     void nasluchuj();
 
+    QString m_folder;
     QString m_gniazdo;
     std::unique_ptr<QLockFile> m_blokada;
     QLocalServer *m_serwer = nullptr;
