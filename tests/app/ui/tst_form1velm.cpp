@@ -429,7 +429,8 @@ void TestForm1VELM::bladZapisuUstawien() {
     QVERIFY(okno->close()); // the window still closes
     QCOMPARE(bledy.size(), 1);
     QCOMPARE(bledy[0].ikona, int(TDM::IkonaBlad));
-    QCOMPARE(bledy[0].tresc, QStringLiteral("Unable to write to ") + plikUstawien());
+    QCOMPARE(bledy[0].tresc,
+             QStringLiteral("Unable to write to ") + plikUstawien() + ": to jest folder, nie plik");
 }
 
 void TestForm1VELM::punktyIOknoGlowne() {
