@@ -165,11 +165,9 @@ bool ZapisAtomowy::otworz() {
         if (::stat(naSystem(m_cel).constData(), &s) == 0) {
             [[maybe_unused]] const int zmieniony = ::fchown(m_fd, s.st_uid, s.st_gid);
         }
-        if (::fchmod(m_fd, m_tryb) != 0) {
-            niepowodzenieErrno(errno);
-            porzuc();
-            return false;
-        }
+        // File systems without Unix permissions (a FAT memory stick) refuse the change; they
+        // have nothing to keep either.
+        [[maybe_unused]] const int tryb = ::fchmod(m_fd, m_tryb);
     }
     m_bufor.reserve(kBufor);
     return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
