@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
 
@@ -22,6 +23,14 @@ QImage plamka(int w, int h, QRgb kolor) {
 }
 
 } // namespace
+
+// The labels and numbers need fonts, and fonts need a GUI application: the offscreen one, as
+// the batch commands have.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dane, size_t rozmiar) {
     static const QString folder =
