@@ -21,10 +21,19 @@ for cel in build/fuzz/tests/fuzz/fuzz_*; do
     asan=""
     [ "$nazwa" = fuzz_szablon ] && asan="fast_unwind_on_malloc=0"
     ASAN_OPTIONS="$asan" "$cel" -max_total_time="$sekundy" -rss_limit_mb=2048 -artifact_prefix=build/fuzz/ \
-        "$korpus" >"build/fuzz/$nazwa.log" 2>&1 || kod=$?
+        "$korpus" >"build/fuzz/$nazwa.log" 2>&1 &
+    pid=$!
+    wait "$pid" || kod=$?
     grep -E "DONE|ERROR|SUMMARY|Done [0-9]+ runs" "build/fuzz/$nazwa.log" || true
     if [ "$kod" -ne 0 ]; then
         tail -40 "build/fuzz/$nazwa.log"
         exit "$kod"
+    fi
+    # The targets that need a file on disk remove it after each input.
+    pozostale=$(find /dev/shm "${TMPDIR:-/tmp}" -maxdepth 1 -name "orvello-fuzz-$pid*" 2>/dev/null)
+    if [ -n "$pozostale" ]; then
+        echo "$nazwa left files behind: $pozostale"
+        rm -f $pozostale
+        exit 1
     fi
 done

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +61,58 @@ QString bladPliku(const QString &plik) {
         return QStringLiteral("nie można odczytać pliku: ") + f.errorString();
     return {};
 }
+
+// Holds what is written to standard error while it lives, and then passes on all of it but the
+// PNG library's own lines: libpng prints its errors straight to the stream, before the command
+// reports the same failure naming the file.
+class BezKomunikatowLibpng {
+public:
+    BezKomunikatowLibpng() {
+        std::fflush(stderr);
+        m_plik = std::tmpfile();
+        if (m_plik)
+            m_stary = ::dup(STDERR_FILENO);
+        if (m_stary < 0 || ::dup2(::fileno(m_plik), STDERR_FILENO) < 0)
+            przywroc();
+    }
+    ~BezKomunikatowLibpng() {
+        if (m_stary < 0) {
+            if (m_plik)
+                std::fclose(m_plik);
+            return;
+        }
+        std::fflush(stderr);
+        przywroc();
+        std::rewind(m_plik);
+        char linia[4096];
+        bool poczatek = true; // at the start of a line
+        bool pomijaj = false;
+        while (std::fgets(linia, sizeof linia, m_plik)) {
+            if (poczatek)
+                pomijaj = QByteArrayView(linia).startsWith("libpng error: ") ||
+                          QByteArrayView(linia).startsWith("libpng warning: ");
+            if (!pomijaj)
+                std::fputs(linia, stderr);
+            poczatek = QByteArrayView(linia).endsWith('\n');
+        }
+        std::fflush(stderr);
+        std::fclose(m_plik);
+    }
+    BezKomunikatowLibpng(const BezKomunikatowLibpng &) = delete;
+    BezKomunikatowLibpng &operator=(const BezKomunikatowLibpng &) = delete;
+
+private:
+    void przywroc() {
+        if (m_stary >= 0) {
+            ::dup2(m_stary, STDERR_FILENO);
+            ::close(m_stary);
+        }
+        m_stary = -1;
+    }
+
+    std::FILE *m_plik = nullptr;
+    int m_stary = -1;
+};
 
 } // namespace
 
@@ -186,7 +240,11 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
     }
     Dokument dokument(konfiguracja);
     dokument.NowyProjekt();
-    const WynikOdczytu odczyt = WczytajProjekt(dokument, plik);
+    bledy.flush();
+    const WynikOdczytu odczyt = [&] {
+        const BezKomunikatowLibpng cisza;
+        return WczytajProjekt(dokument, plik);
+    }();
     if (!odczyt.bledy.isEmpty()) {
         for (const ZgloszenieBledu &b : odczyt.bledy)
             bledy << program << ": " << plik << ": [" << b.miejsce << "] "
@@ -202,8 +260,12 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
             return KodZlychDanych;
         }
         const QString cel = polecenie.pliki.value(1);
+        const ZnacznikiArkusza znaczniki = [&] {
+            const BezKomunikatowLibpng cisza;
+            return ZnacznikiArkusza::wczytaj(folderPlikow);
+        }();
         try {
-            ZapiszObrazArkusza(RysujArkusz(dokument, ZnacznikiArkusza::wczytaj(folderPlikow)), cel);
+            ZapiszObrazArkusza(RysujArkusz(dokument, znaczniki), cel);
         } catch (const OrvelloBlad &b) {
             bledy << program << ": " << cel << ": " << b.komunikat() << u'\n';
             return KodZlychDanych;

@@ -45,6 +45,41 @@ qint32 obetnij(double x) {
     return qint32(std::clamp(std::trunc(x), -2147483648.0, 2147483647.0));
 }
 
+// The sheet projection in double, cut toward zero but not yet clamped to the integer range: a
+// point far off the sheet keeps its true direction from the centre.
+QPointF rzut(float fi, float lambda, float fi0, float lambda0, qint32 skala, QSize arkusz) {
+    const double cx = double(arkusz.width() / 2);
+    const double cy = double(arkusz.height() / 2);
+    const double s = double(skala);
+    const double x = std::trunc(cx - (double(lambda0) - double(lambda)) * s * kWspolczynnikE);
+    const double y = std::trunc((double(fi0) - double(fi)) * s + cy);
+    return {std::isfinite(x) ? x : 0.0, std::isfinite(y) ? y : 0.0};
+}
+
+// The sheet with a margin wider than anything drawn around a point, so that what lies outside it
+// cannot show on the sheet and is not handed to the painter at all (far coordinates overflow the
+// painter's fixed-point arithmetic).
+QRectF zasieg(QSize arkusz, const ZnacznikiArkusza &z) {
+    const double m = 1000.0 + arkusz.width() + arkusz.height() + z.Grot.width() + z.Grot.height() +
+                     z.PunktPomiar.width() + z.PunktPomiar.height();
+    return QRectF(QPointF(0, 0), QSizeF(arkusz)).adjusted(-m, -m, m, m);
+}
+
+// The segment from `od` (inside `r`) towards `do_`, cut where it leaves `r`.
+QPointF przytnij(QPointF od, QPointF do_, const QRectF &r) {
+    double t = 1.0;
+    const QPointF d = do_ - od;
+    if (do_.x() < r.left())
+        t = std::min(t, (r.left() - od.x()) / d.x());
+    if (do_.x() > r.right())
+        t = std::min(t, (r.right() - od.x()) / d.x());
+    if (do_.y() < r.top())
+        t = std::min(t, (r.top() - od.y()) / d.y());
+    if (do_.y() > r.bottom())
+        t = std::min(t, (r.bottom() - od.y()) / d.y());
+    return od + d * t;
+}
+
 } // namespace
 
 ZnacznikiArkusza ZnacznikiArkusza::wczytaj(const QString &folder) {
@@ -58,11 +93,8 @@ ZnacznikiArkusza ZnacznikiArkusza::wczytaj(const QString &folder) {
 }
 
 QPoint RzutArkusza(float fi, float lambda, float fi0, float lambda0, qint32 skala, QSize arkusz) {
-    const int cx = arkusz.width() / 2;
-    const int cy = arkusz.height() / 2;
-    const double s = double(skala);
-    return {obetnij(double(cx) - (double(lambda0) - double(lambda)) * s * kWspolczynnikE),
-            obetnij((double(fi0) - double(fi)) * s + double(cy))};
+    const QPointF q = rzut(fi, lambda, fi0, lambda0, skala, arkusz);
+    return {obetnij(q.x()), obetnij(q.y())};
 }
 
 int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
@@ -93,17 +125,18 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
 
     // Rays, each ending the width of a point marker (in metres at this scale) beyond its
     // farthest point, with the arrowhead turned along it.
-    const quint32 nadmiar = quint32(z.PunktPomiar.width()) * 150000u / quint32(skala);
+    const qint64 nadmiar = qint64(z.PunktPomiar.width()) * 150000 / skala;
+    const QRectF widoczne = zasieg(rozmiar, z);
     QList<TPunktAzymut> konce;
     konce.reserve(azymuty.size());
     p.setPen(QPen(kCzerwony, 2.0));
     for (const int a : azymuty) {
-        const qint64 dlugosc = qint64(punkty.MaxDystans(a)) + qint64(nadmiar);
-        const qint32 l = qint32(std::min<qint64>(dlugosc, 2147483647));
-        const QPoint koniec =
-            RzutArkusza(WspNPunktu(o, a, l), WspEPunktu(o, a, l), fi0, lambda0, skala, rozmiar);
-        p.drawLine(srodek, koniec);
-        if (!z.Grot.isNull()) {
+        const qint64 dlugosc = qint64(punkty.MaxDystans(a)) + nadmiar;
+        const qint32 l = qint32(std::clamp<qint64>(dlugosc, -2147483647 - 1, 2147483647));
+        const QPointF koniec =
+            rzut(WspNPunktu(o, a, l), WspEPunktu(o, a, l), fi0, lambda0, skala, rozmiar);
+        p.drawLine(QLineF(srodek, przytnij(srodek, koniec, widoczne)));
+        if (!z.Grot.isNull() && widoczne.contains(koniec)) {
             p.save();
             p.translate(koniec);
             p.rotate(a);
@@ -124,10 +157,13 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
     p.setPen(Qt::black);
     for (const int a : azymuty) {
         for (const TPunkt &punkt : punkty.PunktyAzymutu(a)) {
-            const QPoint q = RzutArkusza(float(NaStopnie(punkt.N)), float(NaStopnie(punkt.E)), fi0,
-                                         lambda0, skala, rozmiar);
-            rysujWSrodku(p, z.PunktPomiar, q);
+            const QPointF qf = rzut(float(NaStopnie(punkt.N)), float(NaStopnie(punkt.E)), fi0,
+                                    lambda0, skala, rozmiar);
             const QString tekst = QString::number(++licznik);
+            if (!widoczne.contains(qf))
+                continue; // numbered all the same, but nothing of it reaches the sheet
+            const QPoint q = qf.toPoint();
+            rysujWSrodku(p, z.PunktPomiar, q);
             const double bw = miaraNumeru.horizontalAdvance(tekst);
             p.drawText(QPointF(q.x() - bw / 2, q.y() - wysokoscNumeru / 2 + miaraNumeru.ascent()),
                        tekst);
@@ -145,8 +181,8 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
         const QString tekst = Formatuj("az.%d°", k.Azymut);
         const double tw = miaraEtykiety.horizontalAdvance(tekst);
         const double th = miaraEtykiety.height();
-        double px = k.Azymut <= 180 ? double(k.X + hw) : double(k.X - hw) - tw;
-        double py = k.Azymut < 45 ? double(k.Y - hh) - th : double(k.Y);
+        double px = k.Azymut <= 180 ? k.X + hw : (k.X - hw) - tw;
+        double py = k.Azymut < 45 ? (k.Y - hh) - th : k.Y;
         px = std::max(px, 0.0);
         py = std::max(py, 0.0);
         if (px + tw > rozmiar.width())

@@ -19,10 +19,10 @@ struct ZnacznikiArkusza {
     static ZnacznikiArkusza wczytaj(const QString &folder);
 };
 
-// The end of one ray on the sheet.
+// The end of one ray on the sheet, in double: an end far off the sheet stays on its ray's side.
 struct TPunktAzymut {
-    qint32 X = 0;
-    qint32 Y = 0;
+    double X = 0;
+    double Y = 0;
     qint32 Azymut = 0;
 };
 

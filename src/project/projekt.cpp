@@ -142,12 +142,15 @@ QImage dekoduj(QImageReader &czytnik, const QString &skad) {
     if (!rozmiar.isValid())
         throw OrvelloBlad(QStringLiteral("Nie można odczytać obrazu arkusza (%1): %2")
                               .arg(skad, czytnik.errorString()));
-    if (rozmiar.width() > MaksBokObrazu || rozmiar.height() > MaksBokObrazu ||
-        qint64(rozmiar.width()) * rozmiar.height() > MaksPikseliObrazu)
+    if (!CzyRozmiarObrazu(rozmiar))
         throw OrvelloBlad(QStringLiteral("Obraz arkusza (%1) jest za duży: %2 × %3 pikseli")
                               .arg(skad)
                               .arg(rozmiar.width())
                               .arg(rozmiar.height()));
+    // The reader's limit is process-wide in Qt 6; every picture it may be asked for here has
+    // passed the check above.
+    if (QImageReader::allocationLimit() < MaksMBObrazu)
+        QImageReader::setAllocationLimit(MaksMBObrazu);
     QImage obraz;
     if (!czytnik.read(&obraz) || obraz.isNull())
         throw OrvelloBlad(QStringLiteral("Nie można odczytać obrazu arkusza (%1): %2")
@@ -164,6 +167,11 @@ int normalizujEtap(int etap) {
 }
 
 } // namespace
+
+bool CzyRozmiarObrazu(QSize rozmiar) {
+    return rozmiar.width() <= MaksBokObrazu && rozmiar.height() <= MaksBokObrazu &&
+           qint64(rozmiar.width()) * rozmiar.height() <= MaksPikseliObrazu;
+}
 
 QImage DekodujPNG(const QByteArray &png) {
     QBuffer bufor;
@@ -249,6 +257,13 @@ WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
         }
     }
     const IniFile ini(plik);
+    // Anything else opened as a project would be overwritten by the next save.
+    if (info.exists() && !ini.czySekcja(kDane)) {
+        wynik.bledy.append(
+            {QLatin1String(MiejsceOdczytu),
+             QStringLiteral("Plik %1 nie jest projektem programu: brak sekcji [Dane]").arg(plik)});
+        return wynik;
+    }
     const Ustawienia &u = d.konfiguracja().Opcje;
     d.UstawPlik(plik);
     try {
@@ -295,6 +310,12 @@ QList<ZgloszenieBledu> ZapiszProjekt(Dokument &d, const QString &sciezka) {
         if (info.exists() && (!info.isFile() || !stary.open(QIODevice::ReadOnly)))
             throw OrvelloBlad(QStringLiteral("Unable to write to %1").arg(plik));
         stary.close();
+        if (d.Etap() > 0 && !CzyRozmiarObrazu(d.ObrazArkusza().size()))
+            throw OrvelloBlad(QStringLiteral("Obraz arkusza jest za duży, by zapisać go w "
+                                             "projekcie: %1 × %2 pikseli (najwyżej %3 pikseli)")
+                                  .arg(d.ObrazArkusza().width())
+                                  .arg(d.ObrazArkusza().height())
+                                  .arg(MaksPikseliObrazu));
         IniFile ini(plik);
         ini.zapiszTekst(kDane, QStringLiteral("MapaURL"), d.MapaURL);
         ini.zapiszTekst(kDane, QStringLiteral("WzorURL"), d.WzorURL);

@@ -18,11 +18,19 @@ inline constexpr const char *MiejsceOdczytu = "U1.OP.439";
 inline constexpr const char *MiejsceZapisu = "U1.OP.473";
 inline constexpr const char *MiejsceBrakuObrazu = "U1.WOZP.570";
 
-// Bytes of one piece of the picture, and the largest picture a project may hold: a sheet is a
-// screen capture, and a header claiming more is refused before anything is allocated for it.
+// Bytes of one piece of the picture, and the largest picture a project may hold: a sheet from a
+// map service of up to 8000 × 8000. A header claiming more is refused before anything is
+// allocated for it, and a larger picture is refused before it is saved, so that every sheet the
+// program saves opens again.
 inline constexpr int BajtowNaKlucz = 1023;
 inline constexpr int MaksBokObrazu = 32767;
-inline constexpr qint64 MaksPikseliObrazu = 64LL * 1000 * 1000;
+inline constexpr qint64 MaksPikseliObrazu = 8000LL * 8000;
+// The image reader's own allocation limit in megabytes, for MaksPikseliObrazu pixels of 4 bytes
+// (Qt's default of 128 MB stops at about 33.5 Mpx).
+inline constexpr int MaksMBObrazu = int((MaksPikseliObrazu * 4 + (1 << 20) - 1) >> 20);
+
+// Whether a picture of this size may be held in a project.
+bool CzyRozmiarObrazu(QSize rozmiar);
 
 struct WynikOdczytu {
     bool wczytany = false;        // the document now holds the file's content
@@ -31,8 +39,9 @@ struct WynikOdczytu {
 };
 
 // Replaces the document by the file's content (on the absolute path). A missing file reads as an
-// empty one: the defaults. A directory or an unreadable file is reported and leaves the document
-// as it was. The document ends unchanged (no "*"), also after a reported failure.
+// empty one: the defaults. A directory, an unreadable file or one without section "Dane" (not a
+// project: a picture, an empty or a text file) is reported and leaves the document as it was. The
+// document ends unchanged (no "*"), also after a reported failure.
 WynikOdczytu WczytajProjekt(Dokument &dokument, const QString &sciezka);
 
 // Writes the document into the file, keeping every section and key of an existing file that the

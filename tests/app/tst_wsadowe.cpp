@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <cstdio>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(Polecenie::Rodzaj)
 
@@ -17,6 +19,8 @@ private slots:
     void punktyJakWOknie();
     void bledyDanych_data();
     void bledyDanych();
+    void tylkoWlasneKomunikaty_data();
+    void tylkoWlasneKomunikaty();
     void raport_data();
     void raport();
     void bledyRaportu_data();
@@ -34,6 +38,45 @@ QString projektZPunktami(const QTemporaryDir &dir) {
                             "P02=R;45;101;52°0'2.25\";20°0'3.85\";\r\n"
                             "P03=W;;5;;;niepełny\r\n"));
     return plik;
+}
+
+// What the process writes to its standard error stream (file descriptor 2) while it lives.
+class StandardowyBlad {
+public:
+    StandardowyBlad() {
+        std::fflush(stderr);
+        m_plik = std::tmpfile();
+        m_stary = ::dup(STDERR_FILENO);
+        ::dup2(::fileno(m_plik), STDERR_FILENO);
+    }
+    ~StandardowyBlad() { zakoncz(); }
+    QByteArray zakoncz() {
+        if (m_stary < 0)
+            return m_tresc;
+        std::fflush(stderr);
+        ::dup2(m_stary, STDERR_FILENO);
+        ::close(m_stary);
+        m_stary = -1;
+        std::rewind(m_plik);
+        char bufor[4096];
+        size_t n;
+        while ((n = std::fread(bufor, 1, sizeof bufor, m_plik)) > 0)
+            m_tresc.append(bufor, qsizetype(n));
+        std::fclose(m_plik);
+        return m_tresc;
+    }
+
+private:
+    std::FILE *m_plik = nullptr;
+    int m_stary = -1;
+    QByteArray m_tresc;
+};
+
+// A PNG signature and header whose checksum is wrong: the PNG library itself reports it.
+QByteArray uszkodzonyPNG() {
+    return QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0"
+                      "\xDE\xAD\xBE\xEF",
+                      33);
 }
 
 int uruchom(Polecenie::Rodzaj rodzaj, const QStringList &pliki, const Konfiguracja &k,
@@ -130,6 +173,10 @@ void TestWsadowe::bledyDanych_data() {
         << "zly.velm" << QByteArray("[Dane]\r\nEtap=2\r\n[Mapa]\r\nPNG1=0011\r\n") << "[U1.OP.439]";
     QTest::newRow("picture missing")
         << "bez.velm" << QByteArray("[Dane]\r\nEtap=1\r\n") << "[U1.WOZP.570]";
+    QTest::newRow("not a project: a PNG renamed")
+        << "obraz.velm" << uszkodzonyPNG() << "[U1.OP.439] Plik";
+    QTest::newRow("not a project: text")
+        << "tekst.velm" << QByteArray("zakupy\r\n") << "[U1.OP.439] Plik";
 }
 
 void TestWsadowe::bledyDanych() {
@@ -153,6 +200,34 @@ void TestWsadowe::bledyDanych() {
     QFETCH(QString, komunikat);
     QVERIFY2(bledy.contains(komunikat), qPrintable(bledy));
     QVERIFY(!bledy.contains(u'\r'));
+}
+
+void TestWsadowe::tylkoWlasneKomunikaty_data() {
+    QTest::addColumn<Polecenie::Rodzaj>("rodzaj");
+    QTest::newRow("--points") << Polecenie::Rodzaj::Punkty;
+    QTest::newRow("--render") << Polecenie::Rodzaj::Rysuj;
+}
+
+// A damaged picture: standard error holds the command's one line naming the project, and
+// nothing of the PNG library's own reports.
+void TestWsadowe::tylkoWlasneKomunikaty() {
+    QFETCH(Polecenie::Rodzaj, rodzaj);
+    QTemporaryDir dir;
+    const QString plik = dir.filePath("zly.velm");
+    QVERIFY(zapiszPlik(
+        plik, "[Dane]\r\nEtap=2\r\n[Mapa]\r\nPNG1=" + uszkodzonyPNG().toHex().toUpper() + "\r\n"));
+    Konfiguracja k;
+    QString bledy;
+    StandardowyBlad strumien;
+    const int kod = uruchom(rodzaj, {plik, dir.filePath("obraz.png")}, k, kPliki, bledy);
+    const QByteArray wypisane = strumien.zakoncz();
+    QCOMPARE(kod, KodZlychDanych);
+    QCOMPARE(wypisane, QByteArray());
+    const QStringList linie = bledy.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(linie.size(), 1);
+    QVERIFY2(
+        linie[0].startsWith(QStringLiteral("orvello: ") + plik + QStringLiteral(": [U1.OP.439] ")),
+        qPrintable(linie[0]));
 }
 
 void TestWsadowe::raport_data() {

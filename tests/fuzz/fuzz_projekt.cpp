@@ -28,5 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dane, size_t rozmiar) {
     WczytajProjekt(d, plik);
     (void)d.TekstWspolrzednych();
     ZapiszProjekt(d, plik + QStringLiteral(".zapis"));
+    // Each run removes its files, so that none stays behind when the fuzzer stops.
+    QFile::remove(plik);
+    QFile::remove(plik + QStringLiteral(".zapis"));
     return 0;
 }

@@ -213,17 +213,31 @@ void TestRysowanie::etykiety() {
 
 void TestRysowanie::etykietyPrzyKrawedzi_data() {
     QTest::addColumn<int>("azymut");
+    QTest::addColumn<int>("dystans");
+    QTest::addColumn<int>("zoom");
     QTest::addColumn<QRect>("obszar"); // where the clamped label must be
-    QTest::newRow("left edge: x clamped to 0") << 270 << QRect(0, 400, 40, 16);
-    QTest::newRow("bottom edge: y clamped to H - th") << 180 << QRect(500, 780, 60, 20);
+    QTest::addColumn<QRect>("nieTu");  // where the other side's rule would put it
+    QTest::newRow("left edge: x clamped to 0")
+        << 270 << 2000 << 17 << QRect(0, 400, 40, 16) << QRect(940, 400, 60, 16);
+    QTest::newRow("bottom edge: y clamped to H - th")
+        << 180 << 2000 << 17 << QRect(500, 780, 60, 20) << QRect(500, 0, 60, 20);
+    // The end lies some 10^10 pixels up and left, beyond the integer range: the label stays at
+    // the top left, on its ray's side, and nothing overflows on the way.
+    QTest::newRow("far point, zoom 20: top left")
+        << 300 << 999999999 << 20 << QRect(0, 0, 40, 16) << QRect(940, 0, 60, 16);
 }
 
 void TestRysowanie::etykietyPrzyKrawedzi() {
     QFETCH(int, azymut);
+    QFETCH(int, dystans);
+    QFETCH(int, zoom);
     QFETCH(QRect, obszar);
-    dodaj(azymut, 2000); // far beyond the sheet
+    QFETCH(QRect, nieTu);
+    m_dok->Zoom = zoom;
+    dodaj(azymut, dystans); // far beyond the sheet
     const QImage obraz = RysujArkusz(*m_dok, znaczniki());
     QVERIFY(czerwonych(obraz, obszar) > 20);
+    QCOMPARE(czerwonych(obraz, nieTu), 0);
 }
 
 void TestRysowanie::bezSkali() {

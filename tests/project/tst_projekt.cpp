@@ -84,6 +84,10 @@ private slots:
     void zleDane_data();
     void zleDane();
     void katalogZamiastPliku();
+    void nieProjekt_data();
+    void nieProjekt();
+    void obieg48Mpx();
+    void zaDuzyObrazNieZapisany();
     void ogromnyProjekt();
     void sciezkaWzgledna();
     void etapySpozaZakresu_data();
@@ -357,6 +361,69 @@ void TestProjekt::katalogZamiastPliku() {
     QVERIFY(w.bledy[0].komunikat.contains(m_dir.path()));
     QCOMPARE(m_dok->Zoom, 13); // the open document is left as it was
     QCOMPARE(m_dok->NazwaPliku(), QStringLiteral("Nowy"));
+}
+
+void TestProjekt::nieProjekt_data() {
+    QTest::addColumn<QString>("zrodlo"); // a fixture, or empty for an empty file
+    QTest::newRow("a PNG renamed") << fixture("obraz.velm");
+    QTest::newRow("a text file with a [Punkty] section") << fixture("tekst.velm");
+    QTest::newRow("an empty file") << QString();
+}
+
+// A file without section "Dane" is no project: refused naming it, the open document as it was,
+// and so nothing that a save could write over the file.
+void TestProjekt::nieProjekt() {
+    QFETCH(QString, zrodlo);
+    const QString plik = m_dir.filePath("nie-projekt.velm");
+    const QByteArray tresc = zrodlo.isEmpty() ? QByteArray() : czytajPlik(zrodlo);
+    QVERIFY(zapiszPlik(plik, tresc));
+    m_dok->Zoom = 13;
+    m_dok->UstawArkusz(2, arkusz(5, 5));
+    const WynikOdczytu w = WczytajProjekt(*m_dok, plik);
+    QVERIFY(!w.wczytany);
+    QCOMPARE(w.bledy.size(), 1);
+    QCOMPARE(w.bledy[0].miejsce, QStringLiteral("U1.OP.439"));
+    QVERIFY2(w.bledy[0].komunikat.contains(plik), qPrintable(w.bledy[0].komunikat));
+    QCOMPARE(m_dok->Zoom, 13);
+    QCOMPARE(m_dok->Etap(), 2);
+    QCOMPARE(m_dok->ObrazArkusza().size(), QSize(5, 5));
+    QCOMPARE(m_dok->NazwaPliku(), QStringLiteral("Nowy"));
+    QCOMPARE(czytajPlik(plik), tresc);
+}
+
+// 8000 x 6000 is beyond Qt's default reader limit of 128 MB: what is saved must open again.
+void TestProjekt::obieg48Mpx() {
+    const QString plik = m_dir.filePath("48mpx.velm");
+    QImage obraz(8000, 6000, QImage::Format_RGB32);
+    obraz.fill(Qt::white); // mostly one colour: quick to encode
+    obraz.setPixel(7999, 5999, qRgb(255, 0, 0));
+    m_dok->UstawArkusz(2, obraz);
+    const QList<ZgloszenieBledu> zapis = ZapiszProjekt(*m_dok, plik);
+    QVERIFY2(zapis.isEmpty(), qPrintable(zapis.value(0).komunikat));
+    Dokument d(*m_konf);
+    const WynikOdczytu w = WczytajProjekt(d, plik);
+    QVERIFY2(w.bledy.isEmpty(), qPrintable(w.bledy.value(0).komunikat));
+    QCOMPARE(d.Etap(), 2);
+    QCOMPARE(d.ObrazArkusza().size(), QSize(8000, 6000));
+    QCOMPARE(d.ObrazArkusza().pixel(7999, 5999), qRgb(255, 0, 0));
+    QCOMPARE(d.ObrazArkusza().pixel(0, 0), qRgb(255, 255, 255));
+}
+
+// A picture beyond what a project may hold is refused before anything is written, so that no
+// saved sheet is one that cannot be opened.
+void TestProjekt::zaDuzyObrazNieZapisany() {
+    const QString plik = m_dir.filePath("za-duzy.velm");
+    QImage obraz(8000, 8001, QImage::Format_Mono); // one pixel per bit: 8 MB for 64 Mpx
+    obraz.fill(0);
+    m_dok->UstawArkusz(2, obraz);
+    m_dok->OznaczZmiany();
+    const QList<ZgloszenieBledu> bledy = ZapiszProjekt(*m_dok, plik);
+    QCOMPARE(bledy.size(), 1);
+    QCOMPARE(bledy[0].miejsce, QStringLiteral("U1.OP.473"));
+    QVERIFY2(bledy[0].komunikat.contains(QStringLiteral("8000 × 8001")),
+             qPrintable(bledy[0].komunikat));
+    QVERIFY(!QFile::exists(plik));
+    QVERIFY(m_dok->Zmiany());
 }
 
 void TestProjekt::sciezkaWzgledna() {

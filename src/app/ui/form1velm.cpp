@@ -732,7 +732,7 @@ bool TForm_1VELM::ZapiszJako() {
     return zapisany;
 }
 
-void TForm_1VELM::WczytajProjekt(const QString &sciezka) {
+bool TForm_1VELM::WczytajProjekt(const QString &sciezka) {
     m_stos->hide();
     const bool kursor = KursorCzekaj();
     // The sheet shows itself as the document takes it: the stored picture as it is (no fresh
@@ -752,6 +752,7 @@ void TForm_1VELM::WczytajProjekt(const QString &sciezka) {
     KursorNormalny(kursor);
     for (const ZgloszenieBledu &b : wynik.bledy)
         m_dm.ZglosBlad(b.miejsce, b.komunikat, QString(), true);
+    return wynik.wczytany;
 }
 
 bool TForm_1VELM::ZapiszProjekt(const QString &sciezka) {
@@ -766,10 +767,9 @@ bool TForm_1VELM::ZapiszProjekt(const QString &sciezka) {
 void TForm_1VELM::OtworzZParametrow() {
     bool otwarty = false;
     for (const QString &argument : std::as_const(m_argumenty)) {
-        if (QFileInfo(argument).isFile()) {
-            WczytajProjekt(argument);
+        // A file that could not be opened leaves the blank document of the start.
+        if (QFileInfo(argument).isFile() && WczytajProjekt(argument))
             otwarty = true;
-        }
     }
     if (!otwarty)
         NowyProjekt();

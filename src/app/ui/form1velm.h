@@ -57,8 +57,9 @@ public:
     // Save and Save As; true when the document was written.
     bool Zapisz();
     bool ZapiszJako();
-    // The project file into the document, and the document into it, with their reports.
-    void WczytajProjekt(const QString &sciezka);
+    // The project file into the document, and the document into it, with their reports; true
+    // when the document now holds the file.
+    bool WczytajProjekt(const QString &sciezka);
     bool ZapiszProjekt(const QString &sciezka);
     // The command-line paths that name files, opened in turn; a new document when none did.
     void OtworzZParametrow();

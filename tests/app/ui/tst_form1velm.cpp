@@ -634,11 +634,28 @@ void TestForm1VELM::parametryWiersza() {
         QCOMPARE(okno->dokument().Zoom, 14);
         QVERIFY(!okno->dokument().Zmiany());
     }
-    auto okno = otworz({m_dir.path(), QStringLiteral("--cokolwiek")});
+    {
+        auto okno = otworz({m_dir.path(), QStringLiteral("--cokolwiek")});
+        QVERIFY(okno);
+        okno->WebView1->stop();
+        QCOMPARE(okno->dokument().NazwaPliku(), QStringLiteral("Nowy"));
+        QVERIFY(m_bledy.isEmpty());
+    }
+    // A file that is no project is refused, and the window starts as New leaves it: the map of
+    // the settings at their zoom, not a document with no address.
+    const QString obraz = m_dir.filePath("obraz.velm");
+    QVERIFY(zapiszPlik(obraz, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)));
+    auto okno = otworz({obraz});
     QVERIFY(okno);
     okno->WebView1->stop();
+    QCOMPARE(m_bledy.size(), 1);
+    QCOMPARE(m_bledy[0].instrukcja, QStringLiteral("Błąd: U1.OP.439"));
+    QVERIFY2(m_bledy[0].tresc.contains(obraz), qPrintable(m_bledy[0].tresc));
+    const Ustawienia &u = okno.program().konfiguracja.Opcje;
     QCOMPARE(okno->dokument().NazwaPliku(), QStringLiteral("Nowy"));
-    QVERIFY(m_bledy.isEmpty());
+    QCOMPARE(okno->dokument().WzorURL, u.DefMapaURL);
+    QVERIFY(!okno->dokument().WzorURL.isEmpty());
+    QCOMPARE(okno->dokument().Zoom, u.DefZoom);
 }
 
 // Locking captures the browser area: the document keeps the raw capture of the view's size, the

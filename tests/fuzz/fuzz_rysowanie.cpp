@@ -1,0 +1,67 @@
+// libFuzzer target: a project file on arbitrary bytes, opened and drawn as `--render` draws it:
+// the zoom, the reference point and the point lines reach the projection, the rays and the
+// labels. A project without a picture of its own gets a small plain sheet, so that inputs need no
+// valid PNG to reach the drawing.
+#include "output/rysowanie.h"
+#include "project/dokument.h"
+#include "project/konfiguracja.h"
+#include "project/projekt.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+QImage plamka(int w, int h, QRgb kolor) {
+    QImage obraz(w, h, QImage::Format_ARGB32_Premultiplied);
+    obraz.fill(kolor);
+    return obraz;
+}
+
+} // namespace
+
+// The labels and numbers need fonts, and fonts need a GUI application: the offscreen one, as
+// the batch commands have.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dane, size_t rozmiar) {
+    static const QString folder =
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    static const QString plik =
+        folder +
+        QStringLiteral("/orvello-fuzz-%1-rysowanie.velm").arg(QCoreApplication::applicationPid());
+    static const ZnacznikiArkusza znaczniki{plamka(11, 21, qRgb(255, 0, 255)),
+                                            plamka(9, 9, qRgb(0, 200, 0)),
+                                            plamka(15, 15, qRgb(0, 0, 255))};
+    {
+        QFile f(plik);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        f.write(reinterpret_cast<const char *>(dane), qint64(rozmiar));
+    }
+    Konfiguracja k;
+    Dokument d(k);
+    d.NowyProjekt();
+    const WynikOdczytu wynik = WczytajProjekt(d, plik);
+    QFile::remove(plik);
+    if (!wynik.wczytany)
+        return 0;
+    // A picture of the file's own is drawn when it is small; anything bigger costs time, not
+    // coverage.
+    const QImage &obraz = d.ObrazArkusza();
+    if (d.Etap() != 2 || obraz.isNull() || qint64(obraz.width()) * obraz.height() > 1000 * 1000) {
+        QImage arkusz(320, 240, QImage::Format_RGB32);
+        arkusz.fill(Qt::white);
+        d.UstawArkusz(2, arkusz);
+    }
+    (void)RysujArkusz(d, znaczniki);
+    return 0;
+}
