@@ -8,14 +8,13 @@
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
 #include "project/projekt.h"
+#include "shell/filtrbledow.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -62,57 +61,11 @@ QString bladPliku(const QString &plik) {
     return {};
 }
 
-// Holds what is written to standard error while it lives, and then passes on all of it but the
-// PNG library's own lines: libpng prints its errors straight to the stream, before the command
-// reports the same failure naming the file.
-class BezKomunikatowLibpng {
-public:
-    BezKomunikatowLibpng() {
-        std::fflush(stderr);
-        m_plik = std::tmpfile();
-        if (m_plik)
-            m_stary = ::dup(STDERR_FILENO);
-        if (m_stary < 0 || ::dup2(::fileno(m_plik), STDERR_FILENO) < 0)
-            przywroc();
-    }
-    ~BezKomunikatowLibpng() {
-        if (m_stary < 0) {
-            if (m_plik)
-                std::fclose(m_plik);
-            return;
-        }
-        std::fflush(stderr);
-        przywroc();
-        std::rewind(m_plik);
-        char linia[4096];
-        bool poczatek = true; // at the start of a line
-        bool pomijaj = false;
-        while (std::fgets(linia, sizeof linia, m_plik)) {
-            if (poczatek)
-                pomijaj = QByteArrayView(linia).startsWith("libpng error: ") ||
-                          QByteArrayView(linia).startsWith("libpng warning: ");
-            if (!pomijaj)
-                std::fputs(linia, stderr);
-            poczatek = QByteArrayView(linia).endsWith('\n');
-        }
-        std::fflush(stderr);
-        std::fclose(m_plik);
-    }
-    BezKomunikatowLibpng(const BezKomunikatowLibpng &) = delete;
-    BezKomunikatowLibpng &operator=(const BezKomunikatowLibpng &) = delete;
-
-private:
-    void przywroc() {
-        if (m_stary >= 0) {
-            ::dup2(m_stary, STDERR_FILENO);
-            ::close(m_stary);
-        }
-        m_stary = -1;
-    }
-
-    std::FILE *m_plik = nullptr;
-    int m_stary = -1;
-};
+// The PNG library prints its errors straight to standard error, before the command reports the
+// same failure naming the file.
+bool nieLibpng(QByteArrayView linia) {
+    return !linia.startsWith("libpng error: ") && !linia.startsWith("libpng warning: ");
+}
 
 } // namespace
 
@@ -242,7 +195,7 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
     dokument.NowyProjekt();
     bledy.flush();
     const WynikOdczytu odczyt = [&] {
-        const BezKomunikatowLibpng cisza;
+        const FiltrBledow cisza(nieLibpng);
         return WczytajProjekt(dokument, plik);
     }();
     if (!odczyt.bledy.isEmpty()) {
@@ -261,7 +214,7 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
         }
         const QString cel = polecenie.pliki.value(1);
         const ZnacznikiArkusza znaczniki = [&] {
-            const BezKomunikatowLibpng cisza;
+            const FiltrBledow cisza(nieLibpng);
             return ZnacznikiArkusza::wczytaj(folderPlikow);
         }();
         try {

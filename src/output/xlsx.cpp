@@ -5,15 +5,13 @@
 #include "output/ole2.h"
 
 #include "shell/blad.h"
+#include "shell/filtrbledow.h"
 #include "shell/zapisatomowy.h"
 
 #include <QHash>
 #include <QList>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -21,32 +19,6 @@ namespace {
     throw OrvelloBlad(
         QStringLiteral("Nie można zapisać pliku XLSX: %1").arg(QString::fromUtf8(lxw_strerror(e))));
 }
-
-// Standard error pointed at /dev/null while alive.
-class BezStandardowegoBledu {
-public:
-    BezStandardowegoBledu() {
-        std::fflush(stderr);
-        m_kopia = ::dup(STDERR_FILENO);
-        const int nic = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (m_kopia >= 0 && nic >= 0)
-            ::dup2(nic, STDERR_FILENO);
-        if (nic >= 0)
-            ::close(nic);
-    }
-    ~BezStandardowegoBledu() {
-        std::fflush(stderr);
-        if (m_kopia >= 0) {
-            ::dup2(m_kopia, STDERR_FILENO);
-            ::close(m_kopia);
-        }
-    }
-    BezStandardowegoBledu(const BezStandardowegoBledu &) = delete;
-    BezStandardowegoBledu &operator=(const BezStandardowegoBledu &) = delete;
-
-private:
-    int m_kopia = -1;
-};
 
 lxw_color_t rgb(const Skoroszyt &s, int indeks) {
     return lxw_color_t(s.kolor(indeks).rgb() & 0xFFFFFF);
@@ -228,7 +200,7 @@ void ZapiszXLSX(const Skoroszyt &s, const QString &sciezka) {
     int kod = 0;
     {
         // The library prints its own lines on failure; the reason reaches the user from here.
-        const BezStandardowegoBledu cicho;
+        const FiltrBledow cicho([](QByteArrayView linia) { return !linia.startsWith("[ERROR]"); });
         errno = 0;
         e = workbook_close(wb);
         kod = errno;

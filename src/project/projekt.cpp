@@ -137,11 +137,27 @@ private:
     QString m_blad;
 };
 
+// The decoder's failure in the user's words; its own text is mostly "Unknown error".
+QString powodCzytnika(const QImageReader &czytnik) {
+    switch (czytnik.error()) {
+    case QImageReader::FileNotFoundError:
+        return QStringLiteral("nie ma takiego pliku");
+    case QImageReader::DeviceError:
+        return QStringLiteral("błąd odczytu pliku");
+    case QImageReader::UnsupportedFormatError:
+        return QStringLiteral("to nie jest obraz PNG");
+    case QImageReader::InvalidDataError:
+    case QImageReader::UnknownError:
+        break;
+    }
+    return QStringLiteral("dane PNG są uszkodzone lub urwane");
+}
+
 QImage dekoduj(QImageReader &czytnik, const QString &skad) {
     const QSize rozmiar = czytnik.size();
     if (!rozmiar.isValid())
         throw OrvelloBlad(QStringLiteral("Nie można odczytać obrazu arkusza (%1): %2")
-                              .arg(skad, czytnik.errorString()));
+                              .arg(skad, powodCzytnika(czytnik)));
     if (!CzyRozmiarObrazu(rozmiar))
         throw OrvelloBlad(QStringLiteral("Obraz arkusza (%1) jest za duży: %2 × %3 pikseli")
                               .arg(skad)
@@ -154,7 +170,7 @@ QImage dekoduj(QImageReader &czytnik, const QString &skad) {
     QImage obraz;
     if (!czytnik.read(&obraz) || obraz.isNull())
         throw OrvelloBlad(QStringLiteral("Nie można odczytać obrazu arkusza (%1): %2")
-                              .arg(skad, czytnik.errorString()));
+                              .arg(skad, powodCzytnika(czytnik)));
     return obraz;
 }
 

@@ -329,8 +329,12 @@ void TestProjekt::zleDane() {
     QCOMPARE(m_dok->ObrazArkusza().isNull(), m_dok->Etap() == 0);
     QVERIFY(!m_dok->Zmiany());
     QCOMPARE(m_dok->NazwaPliku(), plik);
+    // A reason the user can act on, never the decoder's "Unknown error".
     if (!miejsce.isEmpty())
-        QVERIFY(!w.bledy[0].komunikat.isEmpty());
+        QVERIFY2(!w.bledy[0].komunikat.isEmpty() &&
+                     !w.bledy[0].komunikat.contains(u"Unknown error") &&
+                     !w.bledy[0].komunikat.contains(u"Nieznany błąd"),
+                 qPrintable(w.bledy[0].komunikat));
 }
 
 // 60 MB of picture keys whose data is no PNG: one clear report, the defaults elsewhere.
