@@ -5,6 +5,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +29,8 @@ private slots:
     void odczyt();
     void liczby_data();
     void liczby();
+    void zapisRzeczywistej_data();
+    void zapisRzeczywistej();
     void zapis_data();
     void zapis();
     void kluczeSekcji();
@@ -42,6 +45,8 @@ private slots:
     void zapisOdrzucony();
     void brakPlikuToPustyPlik();
     void duzyPlikLiniowo();
+    void krotkieKluczeBezNarzutu_data();
+    void krotkieKluczeBezNarzutu();
     void wrogieDane_data();
     void wrogieDane();
 };
@@ -170,6 +175,31 @@ void TestIniFile::liczby() {
     QCOMPARE(ini.czytajBool("S", "k", true), ini.czytajInt("S", "k", 1) != 0);
 }
 
+void TestIniFile::zapisRzeczywistej_data() {
+    QTest::addColumn<QString>("jezyk");
+    QTest::addColumn<double>("wartosc");
+    QTest::addColumn<QString>("zapisana");
+    QTest::newRow("Polish comma") << "pl_PL" << 6400.25 << "6400,25";
+    QTest::newRow("English point") << "en_US" << 6400.25 << "6400.25";
+    QTest::newRow("Arabic decimal sign") << "ar_EG" << 6400.25 << "6400.25";
+    QTest::newRow("Persian decimal sign") << "fa_IR" << 6400.25 << "6400.25";
+    QTest::newRow("no group separator") << "en_US" << 1234567.5 << "1234567.5";
+    QTest::newRow("Arabic, whole") << "ar_EG" << 52.0 << "52";
+    QTest::newRow("Polish, negative") << "pl_PL" << -0.125 << "-0,125";
+}
+
+void TestIniFile::zapisRzeczywistej() {
+    QFETCH(QString, jezyk);
+    QFETCH(double, wartosc);
+    const QLocale przed;
+    QLocale::setDefault(QLocale(jezyk));
+    IniFile ini;
+    ini.zapiszReal("Opcje", "PromZiemi", wartosc);
+    QLocale::setDefault(przed);
+    QTEST(ini.czytajTekst("Opcje", "PromZiemi"), "zapisana");
+    QCOMPARE(ini.czytajReal("Opcje", "PromZiemi", -1), wartosc);
+}
+
 void TestIniFile::zapis_data() {
     // Each operation is "set S K V", "del S K" or "erase S"; the output is the whole file.
     QTest::addColumn<QByteArray>("plik");
@@ -212,6 +242,16 @@ void TestIniFile::zapis_data() {
         << QByteArray("; top\r\n[A]\r\n# hash\r\nbez rownosci\r\nx=1\r\n")
         << QStringList{"set A x 2"}
         << QByteArray("; top\r\n[A]\r\n# hash\r\nbez rownosci\r\nx=2\r\n");
+    QTest::newRow("repeated key uncovered again and again among others")
+        << QByteArray("[A]\r\nx=1\r\ny=0\r\nX=2\r\n;c\r\nx=3\r\n")
+        << QStringList{"del A x", "set A x 9", "del A x", "set A x 8", "del A x", "set A x 7"}
+        << QByteArray("[A]\r\ny=0\r\n;c\r\nx=7\r\n");
+    QTest::newRow("LF and CR LF lines of a block, blank ones stay last")
+        << QByteArray("[A]\r\nx=1\r\n;a\n;b\r\n\n\r\n") << QStringList{"set A y 2"}
+        << QByteArray("[A]\r\nx=1\r\n;a\r\n;b\r\ny=2\r\n\r\n\r\n");
+    QTest::newRow("key of code page letters matched without regard to case")
+        << QByteArray("[A]\r\n\xA3\xD3\x44\x8F=1\r\n") << QStringList{"set a łódź 2"}
+        << QByteArray("[A]\r\n\xB3\xF3\x64\x9F=2\r\n");
     QTest::newRow("Polish text written in code page 1250")
         << QByteArray("[A]\r\n") << QStringList{"set A n Łódź 52°"}
         << QByteArray("[A]\r\nn=\xA3\xF3\x64\x9F 52\xB0\r\n");
@@ -387,6 +427,47 @@ void TestIniFile::duzyPlikLiniowo() {
     QCOMPARE(ini.czytajTekst("Mapa", "PNG30000"), QStringLiteral("BB"));
     QCOMPARE(ini.naBajty().size(), qsizetype(8 + 30000 * 9 + (30000 - 9) + (30000 - 99) +
                                              (30000 - 999) + (30000 - 9999)));
+}
+
+namespace {
+// The resident memory of this process in bytes; -1 where the system does not tell.
+qint64 pamiec() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &linia : status.readAll().split('\n')) {
+        if (linia.startsWith("VmRSS:"))
+            return linia.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+} // namespace
+
+void TestIniFile::krotkieKluczeBezNarzutu_data() {
+    QTest::addColumn<bool>("rozne"); // distinct keys, or one key again and again
+    QTest::newRow("two million distinct keys") << true;
+    QTest::newRow("one key four million times") << false;
+}
+
+// A file of millions of short keys costs a few times its size, not the tens of times that a
+// string, a hash node and a list per line cost.
+void TestIniFile::krotkieKluczeBezNarzutu() {
+    QFETCH(bool, rozne);
+    QByteArray dane("[S]\r\n");
+    const int n = rozne ? 2'000'000 : 4'000'000;
+    dane.reserve(n * 12);
+    for (int i = 0; i < n; ++i)
+        dane += rozne ? "k" + QByteArray::number(i) + "=\r\n" : QByteArray("a=1\r\n");
+    const qint64 przed = pamiec();
+    if (przed < 0)
+        QSKIP("no /proc/self/status here");
+    const IniFile ini = iniZBajtow(dane);
+    const qint64 narzut = pamiec() - przed;
+    QVERIFY2(narzut < 3 * dane.size(),
+             qPrintable(QStringLiteral("%1 bytes for a file of %2").arg(narzut).arg(dane.size())));
+    QVERIFY(ini.czyKlucz("S", rozne ? "K1999999" : "A"));
+    QCOMPARE(ini.czytajTekst("S", rozne ? "k1234567" : "a"), rozne ? QString() : "1");
+    QVERIFY(!ini.czyKlucz("S", "k2000000"));
 }
 
 void TestIniFile::wrogieDane_data() {
