@@ -513,14 +513,18 @@ QString IniFile::nazwaKlucza(const Wiersz &w) const {
 
 QStringList IniFile::klucze(const QString &nazwa) const {
     QStringList wynik;
+    dlaKluczy(nazwa, [&wynik](const QString &k) { wynik.append(k); });
+    return wynik;
+}
+
+void IniFile::dlaKluczy(const QString &nazwa, const std::function<void(const QString &)> &f) const {
     const Sekcja *s = sekcja(nazwa);
     if (!s)
-        return wynik;
+        return;
     for (const auto &w : s->wiersze) {
         if (!w.usuniety && w.czyKlucz())
-            wynik.append(nazwaKlucza(w));
+            f(nazwaKlucza(w));
     }
-    return wynik;
 }
 
 QList<QPair<QString, QString>> IniFile::wartosci(const QString &nazwa) const {

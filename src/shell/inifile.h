@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 // An INI file with the semantics of the Windows private-profile functions, held in memory:
@@ -49,6 +50,8 @@ public:
     bool czyKlucz(const QString &sekcja, const QString &klucz) const;
     // Key names of the section in file order, as written in the file.
     QStringList klucze(const QString &sekcja) const;
+    // The same names one at a time, without a list of them all: a hostile file may hold millions.
+    void dlaKluczy(const QString &sekcja, const std::function<void(const QString &)> &f) const;
     // Key names and values of the section in file order (first of duplicate keys only).
     QList<QPair<QString, QString>> wartosci(const QString &sekcja) const;
     // Every key line of the section in file order, repeated keys included.

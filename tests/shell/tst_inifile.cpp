@@ -276,6 +276,9 @@ void TestIniFile::zapis() {
 void TestIniFile::kluczeSekcji() {
     IniFile ini = iniZBajtow("[S]\r\nB=1\r\n;c\r\na=2\r\nb=3\r\n[T]\r\nx=1\r\n");
     QCOMPARE(ini.klucze("s"), (QStringList{"B", "a", "b"}));
+    QStringList jedenPoDrugim;
+    ini.dlaKluczy("S", [&jedenPoDrugim](const QString &k) { jedenPoDrugim << k; });
+    QCOMPARE(jedenPoDrugim, (QStringList{"B", "a", "b"}));
     QCOMPARE(ini.wartosci("S").size(), 2); // the duplicate b is not a second entry
     QVERIFY(ini.klucze("nic").isEmpty());
 
