@@ -107,16 +107,16 @@ quint16 znacznikSkrotu(quint32 skrot) {
 // the file between their lines (LF or CR LF).
 template <typename F> void kazdaLinia(QByteArrayView b, F &&f) {
     qsizetype pozycja = 0;
-    for (;;) {
+    for (bool pierwsza = true;; pierwsza = false) {
         const qsizetype koniec = b.indexOf('\n', pozycja);
         if (koniec < 0) {
-            f(b.sliced(pozycja));
+            f(b.sliced(pozycja), pierwsza);
             return;
         }
         qsizetype dlugosc = koniec - pozycja;
         if (dlugosc > 0 && b[koniec - 1] == '\r')
             --dlugosc;
-        f(b.sliced(pozycja, dlugosc));
+        f(b.sliced(pozycja, dlugosc), pierwsza);
         pozycja = koniec + 1;
     }
 }
@@ -394,9 +394,18 @@ void IniFile::wczytajBajty(const QByteArray &zawartosc) {
 template <typename F> void IniFile::linieNaDysk(F &&pisz) const {
     // Lines of a UTF-8 file go back in code page 1250, so the file stays readable by the
     // Windows program.
-    auto linia = [this, &pisz](QByteArrayView l) {
+    auto linia = [this, &pisz](QByteArrayView l, bool pierwsza) {
         const QByteArray surowy = QByteArray::fromRawData(l.data(), l.size());
-        pisz(m_utf8 ? Kodowanie::naCp1250(QString::fromUtf8(surowy)) : surowy);
+        if (!m_utf8) {
+            pisz(surowy);
+        } else {
+            // An entry is decoded as one text, which drops a byte-order mark only at its start.
+            QStringDecoder utf8(QStringDecoder::Utf8,
+                                pierwsza ? QStringDecoder::Flag::Stateless
+                                         : QStringDecoder::Flag::Stateless |
+                                               QStringDecoder::Flag::ConvertInitialBom);
+            pisz(Kodowanie::naCp1250(QString(utf8.decode(surowy))));
+        }
         pisz(QByteArrayLiteral("\r\n"));
     };
     auto wpis = [this, &linia](const Wiersz &w) { kazdaLinia(bajty(w), linia); };
