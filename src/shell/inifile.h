@@ -22,7 +22,7 @@
 // UTF-8 and written back in code page 1250; any other file is code page 1250, as the Windows
 // program writes it.
 // Hostile sizes stay bounded: the bytes read are kept once and every line is a range of them, so
-// a file of 100 MB of short keys takes about three times its size. A file of 4 GiB or more reads
+// a file of 100 MB of short keys takes about 3.5 times its size. A file of 4 GiB or more reads
 // as empty, and header lines after the first kMaksSekcji sections read as ordinary lines (a
 // settings file or a project has fewer than ten).
 class IniFile {

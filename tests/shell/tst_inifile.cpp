@@ -5,10 +5,12 @@
 #include "testsupport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 QByteArray cp(const QString &s) {
@@ -433,16 +435,15 @@ void TestIniFile::duzyPlikLiniowo() {
 }
 
 namespace {
-// The resident memory of this process in bytes; -1 where the system does not tell.
+// Bytes the C library has handed out and not taken back; -1 where it does not tell. Unlike the
+// resident size it does not count memory freed by an earlier test and kept for reuse.
 qint64 pamiec() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &linia : status.readAll().split('\n')) {
-        if (linia.startsWith("VmRSS:"))
-            return linia.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
+#if defined(__GLIBC__)
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
+#else
     return -1;
+#endif
 }
 } // namespace
 
@@ -463,7 +464,7 @@ void TestIniFile::krotkieKluczeBezNarzutu() {
         dane += rozne ? "k" + QByteArray::number(i) + "=\r\n" : QByteArray("a=1\r\n");
     const qint64 przed = pamiec();
     if (przed < 0)
-        QSKIP("no /proc/self/status here");
+        QSKIP("the C library does not tell its allocations");
     const IniFile ini = iniZBajtow(dane);
     const qint64 narzut = pamiec() - przed;
     QVERIFY2(narzut < 3 * dane.size(),
