@@ -49,6 +49,7 @@ private slots:
     void duzyPlikLiniowo();
     void krotkieKluczeBezNarzutu_data();
     void krotkieKluczeBezNarzutu();
+    void sekcjeBezLiku();
     void wrogieDane_data();
     void wrogieDane();
 };
@@ -472,6 +473,21 @@ void TestIniFile::krotkieKluczeBezNarzutu() {
     QVERIFY(ini.czyKlucz("S", rozne ? "K1999999" : "A"));
     QCOMPARE(ini.czytajTekst("S", rozne ? "k1234567" : "a"), rozne ? QString() : "1");
     QVERIFY(!ini.czyKlucz("S", "k2000000"));
+}
+
+// Every section costs far more than its header line: past kMaksSekcji, headers are plain lines
+// of the last section, and the file still goes back as it came.
+void TestIniFile::sekcjeBezLiku() {
+    QByteArray dane;
+    for (int i = 0; i <= IniFile::kMaksSekcji; ++i)
+        dane += "[s" + QByteArray::number(i) + "]\r\nk=" + QByteArray::number(i) + "\r\n";
+    IniFile ini = iniZBajtow(dane);
+    const QString ostatnia = QStringLiteral("s%1").arg(IniFile::kMaksSekcji - 1);
+    QVERIFY(ini.czySekcja(ostatnia));
+    QVERIFY(!ini.czySekcja(QStringLiteral("s%1").arg(IniFile::kMaksSekcji)));
+    QCOMPARE(ini.czytajTekst(ostatnia, "k"), QString::number(IniFile::kMaksSekcji - 1));
+    QCOMPARE(ini.wszystkieWiersze(ostatnia).size(), 2);
+    QCOMPARE(ini.naBajty(), dane);
 }
 
 void TestIniFile::wrogieDane_data() {
