@@ -5,6 +5,8 @@
 #include "skalemapy.h"
 
 #include <QStringDecoder>
+#include <algorithm>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -187,30 +189,48 @@ int ModelSkal::WczytajTabeleSkal(const SkaleMapy &skale) {
 }
 
 int ModelSkal::SortujSkale() {
-    // The same order and the same swaps as exchanging neighbours pass after pass: a stable
-    // insertion sort swaps exactly the out-of-order neighbours. It runs on the row numbers first,
-    // so that the view's current cell and selection can follow their rows.
+    // The same order as exchanging neighbours pass after pass, which swaps every pair of rows that
+    // is out of order exactly once: a stable merge sort gives that order in n log n and counts
+    // those pairs as it merges. It runs on the row numbers first, so that the view's current cell
+    // and selection can follow their rows.
     std::vector<int> zoomy;
     zoomy.reserve(size_t(m_wiersze.size()));
     for (const Wiersz &w : std::as_const(m_wiersze))
         zoomy.push_back(zoom(w[kZoom]));
     std::vector<int> kolejnosc(zoomy.size()); // kolejnosc[new row] = old row
     std::iota(kolejnosc.begin(), kolejnosc.end(), 0);
-    int zamian = 0;
-    for (size_t i = 1; i < kolejnosc.size(); ++i) {
-        for (size_t j = i; j > 0 && zoomy[size_t(kolejnosc[j])] < zoomy[size_t(kolejnosc[j - 1])];
-             --j) {
-            std::swap(kolejnosc[j], kolejnosc[j - 1]);
-            ++zamian;
+    std::vector<int> bufor(kolejnosc.size());
+    qint64 zamian = 0;
+    for (size_t szer = 1; szer < kolejnosc.size(); szer *= 2) {
+        for (size_t od = 0; od + szer < kolejnosc.size(); od += 2 * szer) {
+            const size_t srodek = od + szer;
+            const size_t koniec = std::min(od + 2 * szer, kolejnosc.size());
+            size_t l = od, p = srodek, k = od;
+            while (l < srodek && p < koniec) {
+                // Equal zooms take the left row first: the order of ties stays.
+                if (zoomy[size_t(kolejnosc[p])] < zoomy[size_t(kolejnosc[l])]) {
+                    zamian += qint64(srodek - l); // the row passes every left row still waiting
+                    bufor[k++] = kolejnosc[p++];
+                } else {
+                    bufor[k++] = kolejnosc[l++];
+                }
+            }
+            std::copy(kolejnosc.begin() + qsizetype(l), kolejnosc.begin() + qsizetype(srodek),
+                      bufor.begin() + qsizetype(k));
+            k += srodek - l;
+            std::copy(kolejnosc.begin() + qsizetype(p), kolejnosc.begin() + qsizetype(koniec),
+                      bufor.begin() + qsizetype(k));
+            std::copy(bufor.begin() + qsizetype(od), bufor.begin() + qsizetype(koniec),
+                      kolejnosc.begin() + qsizetype(od));
         }
     }
     if (zamian == 0)
         return 0;
 
     PrzestawWiersze(m_wiersze, kolejnosc);
-    for (int i = 0; i < zamian; ++i)
-        emit zamiana();
-    return zamian;
+    // The document counts as changed once, however many rows moved.
+    emit zamiana();
+    return int(std::min<qint64>(zamian, std::numeric_limits<int>::max()));
 }
 
 void ModelSkal::UsunNiepelneSkale() {

@@ -33,8 +33,9 @@ public:
     // The rows from the table (each line's zoom with the values the lookups give for it), then
     // sorted. Returns the number of swaps of the sort.
     int WczytajTabeleSkal(const SkaleMapy &skale);
-    // A stable exchange sort by zoom (0 for a non-number); each swap is reported by
-    // `zamiana()`. Returns the number of swaps.
+    // Sorted by zoom (0 for a non-number) in the order of a stable exchange sort; `zamiana()` is
+    // emitted once when any row moved. Returns the number of swaps that sort makes (at most
+    // INT_MAX).
     int SortujSkale();
     // Drops the rows whose zoom or scale is empty (blanks are not empty); one empty row stays.
     void UsunNiepelneSkale();
@@ -50,7 +51,7 @@ public:
     bool ZCSV(const QByteArray &dane);
 
 signals:
-    void zamiana(); // two rows swapped by the sort: the open document counts as changed
+    void zamiana(); // the sort moved rows: the open document counts as changed
 
 private:
     using Wiersz = std::array<QString, LiczbaKolumn>;

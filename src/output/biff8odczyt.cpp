@@ -226,6 +226,15 @@ double rk(quint32 v) {
     return (v & 1) ? d / 100 : d;
 }
 
+// A template is a page header, not a table: no real one comes near this many cells, and a sheet
+// of more (or a stream that repeats cell records past it) is refused before the cells are
+// collected, so that a small file cannot make the reader hold millions of them.
+constexpr qint64 kMaksKomorekSzablonu = 2'000'000;
+
+[[noreturn]] void zaDuzo() {
+    throw OrvelloBlad(QStringLiteral("arkusz ma za dużo komórek jak na szablon"));
+}
+
 struct KomorkaOdczytana {
     int w, k;
     Komorka c;
@@ -354,6 +363,8 @@ Skoroszyt CzytajStrumienBIFF8(const QByteArray &strumien) {
         return int(i);
     };
     const auto dodaj = [&](int w, int k, const Komorka &c) {
+        if (komorki.size() >= kMaksKomorekSzablonu)
+            zaDuzo();
         komorki.append({w, k, c});
         wierszy = qMax(wierszy, w + 1);
         kolumn = qMax(kolumn, k + 1);
@@ -429,6 +440,8 @@ Skoroszyt CzytajStrumienBIFF8(const QByteArray &strumien) {
             if (p.zostalo() < 2 || (p.zostalo() - 2) % szer != 0 || ostatnia.u16() != k + n - 1 ||
                 k + n > Xls::MaksKolumn)
                 uszkodzony(QStringLiteral("liczba komórek nie zgadza się z zakresem"));
+            if (komorki.size() + n > kMaksKomorekSzablonu)
+                zaDuzo();
             for (qsizetype i = 0; i < n; ++i) {
                 const int f = format(p.u16());
                 if (r.id == MULRK)
@@ -534,9 +547,8 @@ Skoroszyt CzytajStrumienBIFF8(const QByteArray &strumien) {
         if (!std::isfinite(*m) || *m < 0 || *m > 100)
             *m = 0.5;
 
-    // A template is a page header, not a table: a sheet this large is not one.
-    if (qint64(wierszy) * kolumn > 2'000'000)
-        throw OrvelloBlad(QStringLiteral("arkusz ma za dużo komórek jak na szablon"));
+    if (qint64(wierszy) * kolumn > kMaksKomorekSzablonu)
+        zaDuzo();
     s.ustawRozmiar(wierszy, kolumn);
     for (const KomorkaOdczytana &c : komorki)
         s.komorka(c.w, c.k) = c.c;

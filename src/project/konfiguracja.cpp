@@ -3,6 +3,10 @@
 #include "map/szablonyurl.h"
 #include "shell/inifile.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcUstawienia, "orvello.ustawienia", QtWarningMsg)
+
 Konfiguracja::Konfiguracja() : Opcje(domyslne()) {
     Skale.ustaw(SkaleMapy::domyslne());
 }
@@ -12,7 +16,10 @@ Ustawienia Konfiguracja::domyslne(const QRect &okno) {
 }
 
 void Konfiguracja::wczytaj(const IniFile &ini, const Ustawienia &domyslne) {
-    Opcje = WczytajUstawienia(ini, domyslne);
+    UwagiOdczytu.clear();
+    Opcje = WczytajUstawienia(ini, domyslne, &UwagiOdczytu);
+    for (const QString &uwaga : std::as_const(UwagiOdczytu))
+        qCWarning(lcUstawienia).noquote() << uwaga;
     Skale.WczytajSkale(ini);
 }
 

@@ -15,12 +15,16 @@ public:
 
     Ustawienia Opcje; // the program-wide settings
     SkaleMapy Skale;  // the map-scale table
+    // Why settings of the last read took their defaults (numbers out of range or unreadable), one
+    // line each, for the program's log.
+    QStringList UwagiOdczytu;
 
     // First-run settings: the built-in defaults with the first map template, the window bounds
     // as given.
     static Ustawienia domyslne(const QRect &okno = {});
 
-    // Every setting from the file, the window bounds of `domyslne` where the file has none.
+    // Every setting from the file, the window bounds of `domyslne` where the file has none. Each
+    // note of UwagiOdczytu also goes out as a warning of category "orvello.ustawienia".
     void wczytaj(const IniFile &ini, const Ustawienia &domyslne);
     // Every setting into the file in the stored order; `stanOkna` 0 normal, 1 minimised,
     // 2 maximised.

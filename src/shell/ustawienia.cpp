@@ -4,6 +4,7 @@
 #include "tekst.h"
 
 #include <QStringView>
+#include <type_traits>
 
 namespace {
 
@@ -26,8 +27,34 @@ QString przytnijLinie(const QString &s) {
     return s.trimmed();
 }
 
-float rzeczywista(const IniFile &ini, const QString &klucz, float domyslna) {
-    return float(ini.czytajReal(kOpcje, klucz, double(domyslna)));
+// A number the program computes with: a hand-edited file may hold anything, and a value outside
+// the sane range (a zero or negative Earth radius mirrors or collapses every point) takes the
+// default, with a note of why.
+template <typename T>
+T wZakresie(const IniFile &ini, const QString &sekcja, const QString &klucz, T domyslna, T od,
+            T doW, QStringList *uwagi) {
+    if (!ini.czyKlucz(sekcja, klucz))
+        return domyslna;
+    const QString tekst = ini.czytajTekst(sekcja, klucz);
+    double v = 0;
+    bool liczba = false;
+    if constexpr (std::is_integral_v<T>) {
+        int i = 0;
+        liczba = Liczby::naCalkowita(tekst, i);
+        v = i;
+    } else {
+        liczba = Liczby::naRzeczywista(tekst, v);
+        v = double(T(v)); // the value as stored, a 32-bit float
+    }
+    if (liczba && v >= double(od) && v <= double(doW))
+        return T(v);
+    if (uwagi)
+        uwagi->append(
+            QStringLiteral("Ustawienie %1/%2 = „%3”: %4 od %5 do %6; przyjęto %7")
+                .arg(sekcja, klucz, tekst.left(40),
+                     liczba ? QStringLiteral("poza zakresem") : QStringLiteral("nie liczba"),
+                     QString::number(od), QString::number(doW), QString::number(domyslna)));
+    return domyslna;
 }
 
 } // namespace
@@ -73,25 +100,37 @@ QStringList TekstNaStopke(const QString &tekst) {
     return t.split(u'\n');
 }
 
-Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &d) {
+Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &d, QStringList *uwagi) {
     Ustawienia u = d;
-    u.Okno = QRect(ini.czytajInt(kOkno, QStringLiteral("OdLewej"), d.Okno.left()),
-                   ini.czytajInt(kOkno, QStringLiteral("OdGory"), d.Okno.top()),
-                   ini.czytajInt(kOkno, QStringLiteral("Szer"), d.Okno.width()),
-                   ini.czytajInt(kOkno, QStringLiteral("Wys"), d.Okno.height()));
+    // A window far off any screen or of no size at all would not be seen.
+    constexpr int kMaksPolozenie = 1'000'000;
+    u.Okno =
+        QRect(wZakresie(ini, kOkno, QStringLiteral("OdLewej"), d.Okno.left(), -kMaksPolozenie,
+                        kMaksPolozenie, uwagi),
+              wZakresie(ini, kOkno, QStringLiteral("OdGory"), d.Okno.top(), -kMaksPolozenie,
+                        kMaksPolozenie, uwagi),
+              wZakresie(ini, kOkno, QStringLiteral("Szer"), d.Okno.width(), 1, 100'000, uwagi),
+              wZakresie(ini, kOkno, QStringLiteral("Wys"), d.Okno.height(), 1, 100'000, uwagi));
     u.Stan = ini.czytajInt(kOkno, QStringLiteral("Stan"), d.Stan);
 
-    u.AE1Width = ini.czytajInt(kInterfejs, QStringLiteral("AE1Width"), d.AE1Width);
+    u.AE1Width =
+        wZakresie(ini, kInterfejs, QStringLiteral("AE1Width"), d.AE1Width, 0, 100'000, uwagi);
     u.SD2DefExt = ini.czytajTekst(kInterfejs, QStringLiteral("SD2DefExt"), d.SD2DefExt);
     u.PokazInfo = ini.czytajBool(kInterfejs, QStringLiteral("PokazInfo"), d.PokazInfo);
 
     u.NazwaFirmy = ini.czytajTekst(kFirma, QStringLiteral("Nazwa"), d.NazwaFirmy);
 
     u.DefMapaURL = ini.czytajTekst(kOpcje, QStringLiteral("DefMapaURL"), d.DefMapaURL);
-    u.DefWspolN = rzeczywista(ini, QStringLiteral("DefWspolN"), d.DefWspolN);
-    u.DefWspolE = rzeczywista(ini, QStringLiteral("DefWspolE"), d.DefWspolE);
-    u.DefZoom = ini.czytajInt(kOpcje, QStringLiteral("DefZoom"), d.DefZoom);
-    u.PromZiemi = rzeczywista(ini, QStringLiteral("PromZiemi"), d.PromZiemi);
+    u.DefWspolN =
+        wZakresie(ini, kOpcje, QStringLiteral("DefWspolN"), d.DefWspolN, -90.0f, 90.0f, uwagi);
+    u.DefWspolE =
+        wZakresie(ini, kOpcje, QStringLiteral("DefWspolE"), d.DefWspolE, -180.0f, 180.0f, uwagi);
+    // Zoom levels of the web maps; a scale table lookup of any other zoom gives no scale.
+    u.DefZoom = wZakresie(ini, kOpcje, QStringLiteral("DefZoom"), d.DefZoom, 1, 30, uwagi);
+    // Kilometres: the Earth's radius is 6357 to 6378; a few percent either way is still a choice
+    // of the user, zero, negative or a planet of another size is not.
+    u.PromZiemi =
+        wZakresie(ini, kOpcje, QStringLiteral("PromZiemi"), d.PromZiemi, 6000.0f, 7000.0f, uwagi);
 
     const QMargins &m = d.Marginesy;
     u.Marginesy =
@@ -100,7 +139,7 @@ Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &d) {
 
     u.OtworzPoEksporcie =
         ini.czytajBool(kEksport, QStringLiteral("OtworzPoEksporcie"), d.OtworzPoEksporcie);
-    u.TypStopki = ini.czytajInt(kEksport, QStringLiteral("TypStopki"), d.TypStopki);
+    u.TypStopki = wZakresie(ini, kEksport, QStringLiteral("TypStopki"), d.TypStopki, 0, 2, uwagi);
     if (ini.czyKlucz(kEksport, QStringLiteral("StopkaStrony")))
         u.StopkaStrony = TekstNaStopke(ini.czytajTekst(kEksport, QStringLiteral("StopkaStrony")));
     return u;

@@ -45,8 +45,11 @@ QMargins TekstMarginesy(const QString &tekst);
 QString StopkaNaTekst(const QStringList &linie);
 QStringList TekstNaStopke(const QString &tekst);
 
-// Reads every key in the stored order. Missing or unreadable keys take the value of `domyslne`.
-Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &domyslne);
+// Reads every key in the stored order. Missing or unreadable keys take the value of `domyslne`;
+// so do numbers outside their sane range (an Earth radius of 0 or a latitude of 200), and for
+// each of those and each unreadable number a note for the log goes to `uwagi`.
+Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &domyslne,
+                             QStringList *uwagi = nullptr);
 
 // Writes every key in the same order; `poRamce` writes what follows section "Ramka" (the map-scale
 // table). A minimised window is stored as normal; the four bounds are written only when the

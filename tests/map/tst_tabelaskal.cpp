@@ -4,9 +4,12 @@
 #include "testsupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QElapsedTimer>
 #include <QPersistentModelIndex>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <limits>
 
 namespace {
 // Rows as "zoom/scale/precision".
@@ -33,6 +36,9 @@ private slots:
     void domyslnaTabela();
     void sortowanie_data();
     void sortowanie();
+    void jakSortWymiana_data();
+    void jakSortWymiana();
+    void duzaTabela();
     void testerModelu();
     void zapisTabeli_data();
     void zapisTabeli();
@@ -83,7 +89,8 @@ void TestTabelaSkal::sortowanie() {
     QTEST(m.SortujSkale(), "zamian");
     QTEST(wiersze(m), "po");
     QFETCH(int, zamian);
-    QCOMPARE(int(zamiany.size()), zamian);
+    // One change however many rows moved.
+    QCOMPARE(int(zamiany.size()), zamian > 0 ? 1 : 0);
     for (int i = 0; i < komorki.size(); ++i) {
         const int w = i / ModelSkal::LiczbaKolumn;
         const QPersistentModelIndex &p = komorki[i];
@@ -91,6 +98,72 @@ void TestTabelaSkal::sortowanie() {
         QCOMPARE(p.column(), i % ModelSkal::LiczbaKolumn);
         QCOMPARE(wiersze(m).at(p.row()), przed.at(w));
     }
+}
+
+void TestTabelaSkal::jakSortWymiana_data() {
+    QTest::addColumn<int>("wierszy");
+    QTest::addColumn<int>("zoomow"); // zooms drawn from 0..zoomow-1, so ties abound
+    QTest::newRow("many ties") << 500 << 4;
+    QTest::newRow("some ties") << 700 << 40;
+    QTest::newRow("few ties") << 300 << 100000;
+    QTest::newRow("one row") << 1 << 5;
+}
+
+// Row for row and swap for swap what exchanging neighbours pass after pass gives, non-numbers
+// (zoom 0) and equal zooms included.
+void TestTabelaSkal::jakSortWymiana() {
+    QFETCH(int, wierszy);
+    QFETCH(int, zoomow);
+    QRandomGenerator los(uint(wierszy * 31 + zoomow));
+    QString csv;
+    QList<QPair<int, QString>> wzor; // zoom, row text
+    for (int i = 0; i < wierszy; ++i) {
+        const int z = int(los.bounded(zoomow));
+        const QString zoom = z == 0 && i % 2 ? QStringLiteral("x") : QString::number(z);
+        csv += zoom + u',' + QString::number(i) + QStringLiteral(",1\n");
+        wzor.append({z, zoom + u'/' + QString::number(i) + QStringLiteral("/1")});
+    }
+    int oczekiwaneZamiany = 0;
+    for (bool zamiana = true; zamiana;) {
+        zamiana = false;
+        for (int i = 0; i + 1 < wzor.size(); ++i) {
+            if (wzor[i + 1].first < wzor[i].first) {
+                wzor.swapItemsAt(i, i + 1);
+                ++oczekiwaneZamiany;
+                zamiana = true;
+            }
+        }
+    }
+    QStringList oczekiwane;
+    for (const auto &w : std::as_const(wzor))
+        oczekiwane << w.second;
+
+    ModelSkal m;
+    QVERIFY(m.ZCSV(csv.toUtf8()));
+    QSignalSpy zamiany(&m, &ModelSkal::zamiana);
+    QCOMPARE(m.SortujSkale(), oczekiwaneZamiany);
+    QCOMPARE(wiersze(m), oczekiwane);
+    QCOMPARE(int(zamiany.size()), oczekiwaneZamiany > 0 ? 1 : 0);
+}
+
+// A table of a hundred thousand rows in reverse order: five billion neighbour swaps would take
+// hours; the count saturates at the largest int.
+void TestTabelaSkal::duzaTabela() {
+    const int n = 100000;
+    QByteArray csv;
+    for (int i = n; i > 0; --i)
+        csv += QByteArray::number(i) + ",1,1\n";
+    ModelSkal m;
+    QVERIFY(m.ZCSV(csv));
+    QSignalSpy zamiany(&m, &ModelSkal::zamiana);
+    QElapsedTimer czas;
+    czas.start();
+    QCOMPARE(m.SortujSkale(), std::numeric_limits<int>::max());
+    // Far above the fraction of a second it takes, far below the hours of the quadratic sort.
+    QVERIFY2(czas.elapsed() < 60000, qPrintable(QString::number(czas.elapsed())));
+    QCOMPARE(zamiany.size(), 1);
+    QCOMPARE(m.tekst(0, 0), QStringLiteral("1"));
+    QCOMPARE(m.tekst(n - 1, 0), QString::number(n));
 }
 
 // The model tester watches the table through everything the options dialog does to it.

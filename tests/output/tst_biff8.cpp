@@ -285,6 +285,11 @@ void TestBiff8::uszkodzonyStrumien_data() {
         << strumien({}, rekord(0x00E5, u16(1) + u16(5) + u16(2) + u16(0) + u16(0))) << "scalonych";
     QTest::newRow("too many cells")
         << strumien({}, rekord(0x0201, u16(65535) + u16(255) + u16(0))) << "za dużo komórek";
+    // Every record fills row 0 again: a small sheet, but millions of cell records.
+    const QByteArray wiersz0 =
+        rekord(0x00BE, u16(0) + u16(0) + QByteArray(2 * 256, '\0') + u16(255));
+    QTest::newRow("MULBLANK records repeating a row")
+        << strumien({}, wiersz0.repeated(8000)) << "za dużo komórek";
     QTest::newRow("no end of the sheet") << d.left(d.size() - 4) << "brak końca arkusza";
 }
 

@@ -34,6 +34,8 @@ private slots:
     void stopka();
     void liczbyRzeczywiste_data();
     void liczbyRzeczywiste();
+    void liczbySpozaZakresu_data();
+    void liczbySpozaZakresu();
 };
 
 void TestKonfiguracja::pierwszeUruchomienie() {
@@ -62,27 +64,29 @@ void TestKonfiguracja::pierwszyZapisPiszeWszystko() {
     const Konfiguracja k = wczytana(IniFile());
     const Ustawienia &u = k.Opcje;
     IniFile ini;
+    const QLocale przed;
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     k.zapisz(ini, 0);
+    QLocale::setDefault(przed);
     const QString tekst = QString::fromLatin1(ini.naBajty());
-    const QStringList oczekiwane = {
-        "[Okno]",         "Stan=0",
-        "OdLewej=10",     "OdGory=20",
-        "Szer=1227",      "Wys=720",
-        "[Interfejs]",    "AE1Width=327",
-        "SD2DefExt=.jpg", "PokazInfo=1",
-        "[Firma]",        "Nazwa=",
-        "[Opcje]",        "DefMapaURL=" + SzablonyURL().constFirst(),
-        "DefWspolN=52",   "DefWspolE=20",
-        "DefZoom=17",     "PromZiemi=6392" + QLocale::system().decimalPoint() + "5",
-        "[Ramka]",        "Marginesy=0;0;0;0",
-        "[SkaleMapy]",    "10=1250;7",
-        "11=2500;7",      "12=5000;7",
-        "13=10000;7",     "14=20000;7",
-        "15=40000;7",     "16=80000;7",
-        "17=160000;7",    "18=320000;7",
-        "19=640000;7",    "20=1280000;7",
-        "[EksportDoXLS]", "OtworzPoEksporcie=1",
-        "TypStopki=1"};
+    const QStringList oczekiwane = {"[Okno]",         "Stan=0",
+                                    "OdLewej=10",     "OdGory=20",
+                                    "Szer=1227",      "Wys=720",
+                                    "[Interfejs]",    "AE1Width=327",
+                                    "SD2DefExt=.jpg", "PokazInfo=1",
+                                    "[Firma]",        "Nazwa=",
+                                    "[Opcje]",        "DefMapaURL=" + SzablonyURL().constFirst(),
+                                    "DefWspolN=52",   "DefWspolE=20",
+                                    "DefZoom=17",     "PromZiemi=6392,5",
+                                    "[Ramka]",        "Marginesy=0;0;0;0",
+                                    "[SkaleMapy]",    "10=1250;7",
+                                    "11=2500;7",      "12=5000;7",
+                                    "13=10000;7",     "14=20000;7",
+                                    "15=40000;7",     "16=80000;7",
+                                    "17=160000;7",    "18=320000;7",
+                                    "19=640000;7",    "20=1280000;7",
+                                    "[EksportDoXLS]", "OtworzPoEksporcie=1",
+                                    "TypStopki=1"};
     const QStringList linie = tekst.split(QStringLiteral("\r\n"));
     QCOMPARE(linie.mid(0, oczekiwane.size()), oczekiwane);
     QVERIFY(linie.value(oczekiwane.size()).startsWith("StopkaStrony="));
@@ -198,6 +202,52 @@ void TestKonfiguracja::liczbyRzeczywiste() {
     QCOMPARE(k.odniesienie({}, {}).PromZiemi, k.Opcje.PromZiemi);
     // A 32-bit value is written with the digits of its 32-bit form.
     QCOMPARE(Liczby::rzeczywistaTekst(double(52.4f), u','), QStringLiteral("52,4000015258789"));
+}
+
+void TestKonfiguracja::liczbySpozaZakresu_data() {
+    QTest::addColumn<QByteArray>("plik");
+    QTest::addColumn<float>("promien");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<float>("szerokosc"); // DefWspolN
+    QTest::addColumn<int>("uwag");
+    QTest::newRow("normal") << QByteArray(
+                                   "[Opcje]\r\nPromZiemi=6371\r\nDefZoom=12\r\nDefWspolN=-33.5")
+                            << 6371.0f << 12 << -33.5f << 0;
+    QTest::newRow("radius 0") << QByteArray("[Opcje]\r\nPromZiemi=0") << 6392.5f << 17 << 52.0f
+                              << 1;
+    QTest::newRow("negative radius")
+        << QByteArray("[Opcje]\r\nPromZiemi=-6392,5") << 6392.5f << 17 << 52.0f << 1;
+    QTest::newRow("radius NaN text")
+        << QByteArray("[Opcje]\r\nPromZiemi=NaN") << 6392.5f << 17 << 52.0f << 1;
+    QTest::newRow("radius 1e308") << QByteArray("[Opcje]\r\nPromZiemi=1e308") << 6392.5f << 17
+                                  << 52.0f << 1;
+    QTest::newRow("radius 1e7") << QByteArray("[Opcje]\r\nPromZiemi=1e7") << 6392.5f << 17 << 52.0f
+                                << 1;
+    QTest::newRow("zoom 0 and negative latitude beyond the pole")
+        << QByteArray("[Opcje]\r\nDefZoom=0\r\nDefWspolN=-90.5") << 6392.5f << 17 << 52.0f << 2;
+    QTest::newRow("negative zoom, latitude at the pole")
+        << QByteArray("[Opcje]\r\nDefZoom=-4\r\nDefWspolN=90") << 6392.5f << 17 << 90.0f << 1;
+    QTest::newRow("longitude, width, window and footer kind")
+        << QByteArray("[Okno]\r\nSzer=0\r\nWys=-5\r\n[Interfejs]\r\nAE1Width=-1\r\n"
+                      "[Opcje]\r\nDefWspolE=181\r\n[EksportDoXLS]\r\nTypStopki=3")
+        << 6392.5f << 17 << 52.0f << 5;
+}
+
+// A hand-edited settings file: what the geometry computes with stays in its range.
+void TestKonfiguracja::liczbySpozaZakresu() {
+    QFETCH(QByteArray, plik);
+    const Konfiguracja k = wczytana(iniZBajtow(plik));
+    QTEST(k.Opcje.PromZiemi, "promien");
+    QTEST(k.Opcje.DefZoom, "zoom");
+    QTEST(k.Opcje.DefWspolN, "szerokosc");
+    QCOMPARE(k.odniesienie({}, {}).PromZiemi, k.Opcje.PromZiemi);
+    QCOMPARE(k.Opcje.DefWspolE, 20.0f);
+    QCOMPARE(k.Opcje.Okno, kBiezace);
+    QCOMPARE(k.Opcje.AE1Width, 327);
+    QCOMPARE(k.Opcje.TypStopki, 1);
+    QTEST(int(k.UwagiOdczytu.size()), "uwag");
+    for (const QString &u : k.UwagiOdczytu)
+        QVERIFY2(u.contains(QStringLiteral("przyjęto")), qPrintable(u));
 }
 
 QTEST_GUILESS_MAIN(TestKonfiguracja)

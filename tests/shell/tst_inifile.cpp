@@ -8,6 +8,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 QByteArray cp(const QString &s) {
@@ -28,6 +31,8 @@ private slots:
     void odczyt();
     void liczby_data();
     void liczby();
+    void zapisRzeczywistej_data();
+    void zapisRzeczywistej();
     void zapis_data();
     void zapis();
     void kluczeSekcji();
@@ -42,6 +47,9 @@ private slots:
     void zapisOdrzucony();
     void brakPlikuToPustyPlik();
     void duzyPlikLiniowo();
+    void krotkieKluczeBezNarzutu_data();
+    void krotkieKluczeBezNarzutu();
+    void sekcjeBezLiku();
     void wrogieDane_data();
     void wrogieDane();
 };
@@ -170,6 +178,31 @@ void TestIniFile::liczby() {
     QCOMPARE(ini.czytajBool("S", "k", true), ini.czytajInt("S", "k", 1) != 0);
 }
 
+void TestIniFile::zapisRzeczywistej_data() {
+    QTest::addColumn<QString>("jezyk");
+    QTest::addColumn<double>("wartosc");
+    QTest::addColumn<QString>("zapisana");
+    QTest::newRow("Polish comma") << "pl_PL" << 6400.25 << "6400,25";
+    QTest::newRow("English point") << "en_US" << 6400.25 << "6400.25";
+    QTest::newRow("Arabic decimal sign") << "ar_EG" << 6400.25 << "6400.25";
+    QTest::newRow("Persian decimal sign") << "fa_IR" << 6400.25 << "6400.25";
+    QTest::newRow("no group separator") << "en_US" << 1234567.5 << "1234567.5";
+    QTest::newRow("Arabic, whole") << "ar_EG" << 52.0 << "52";
+    QTest::newRow("Polish, negative") << "pl_PL" << -0.125 << "-0,125";
+}
+
+void TestIniFile::zapisRzeczywistej() {
+    QFETCH(QString, jezyk);
+    QFETCH(double, wartosc);
+    const QLocale przed;
+    QLocale::setDefault(QLocale(jezyk));
+    IniFile ini;
+    ini.zapiszReal("Opcje", "PromZiemi", wartosc);
+    QLocale::setDefault(przed);
+    QTEST(ini.czytajTekst("Opcje", "PromZiemi"), "zapisana");
+    QCOMPARE(ini.czytajReal("Opcje", "PromZiemi", -1), wartosc);
+}
+
 void TestIniFile::zapis_data() {
     // Each operation is "set S K V", "del S K" or "erase S"; the output is the whole file.
     QTest::addColumn<QByteArray>("plik");
@@ -212,6 +245,16 @@ void TestIniFile::zapis_data() {
         << QByteArray("; top\r\n[A]\r\n# hash\r\nbez rownosci\r\nx=1\r\n")
         << QStringList{"set A x 2"}
         << QByteArray("; top\r\n[A]\r\n# hash\r\nbez rownosci\r\nx=2\r\n");
+    QTest::newRow("repeated key uncovered again and again among others")
+        << QByteArray("[A]\r\nx=1\r\ny=0\r\nX=2\r\n;c\r\nx=3\r\n")
+        << QStringList{"del A x", "set A x 9", "del A x", "set A x 8", "del A x", "set A x 7"}
+        << QByteArray("[A]\r\ny=0\r\n;c\r\nx=7\r\n");
+    QTest::newRow("LF and CR LF lines of a block, blank ones stay last")
+        << QByteArray("[A]\r\nx=1\r\n;a\n;b\r\n\n\r\n") << QStringList{"set A y 2"}
+        << QByteArray("[A]\r\nx=1\r\n;a\r\n;b\r\ny=2\r\n\r\n\r\n");
+    QTest::newRow("key of code page letters matched without regard to case")
+        << QByteArray("[A]\r\n\xA3\xD3\x44\x8F=1\r\n") << QStringList{"set a łódź 2"}
+        << QByteArray("[A]\r\n\xB3\xF3\x64\x9F=2\r\n");
     QTest::newRow("Polish text written in code page 1250")
         << QByteArray("[A]\r\n") << QStringList{"set A n Łódź 52°"}
         << QByteArray("[A]\r\nn=\xA3\xF3\x64\x9F 52\xB0\r\n");
@@ -236,6 +279,9 @@ void TestIniFile::zapis() {
 void TestIniFile::kluczeSekcji() {
     IniFile ini = iniZBajtow("[S]\r\nB=1\r\n;c\r\na=2\r\nb=3\r\n[T]\r\nx=1\r\n");
     QCOMPARE(ini.klucze("s"), (QStringList{"B", "a", "b"}));
+    QStringList jedenPoDrugim;
+    ini.dlaKluczy("S", [&jedenPoDrugim](const QString &k) { jedenPoDrugim << k; });
+    QCOMPARE(jedenPoDrugim, (QStringList{"B", "a", "b"}));
     QCOMPARE(ini.wartosci("S").size(), 2); // the duplicate b is not a second entry
     QVERIFY(ini.klucze("nic").isEmpty());
 
@@ -391,6 +437,61 @@ void TestIniFile::duzyPlikLiniowo() {
     QCOMPARE(ini.czytajTekst("Mapa", "PNG30000"), QStringLiteral("BB"));
     QCOMPARE(ini.naBajty().size(), qsizetype(8 + 30000 * 9 + (30000 - 9) + (30000 - 99) +
                                              (30000 - 999) + (30000 - 9999)));
+}
+
+namespace {
+// Bytes the C library has handed out and not taken back; -1 where it does not tell. Unlike the
+// resident size it does not count memory freed by an earlier test and kept for reuse.
+qint64 pamiec() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
+#else
+    return -1;
+#endif
+}
+} // namespace
+
+void TestIniFile::krotkieKluczeBezNarzutu_data() {
+    QTest::addColumn<bool>("rozne"); // distinct keys, or one key again and again
+    QTest::newRow("two million distinct keys") << true;
+    QTest::newRow("one key four million times") << false;
+}
+
+// A file of millions of short keys costs a few times its size, not the tens of times that a
+// string, a hash node and a list per line cost.
+void TestIniFile::krotkieKluczeBezNarzutu() {
+    QFETCH(bool, rozne);
+    QByteArray dane("[S]\r\n");
+    const int n = rozne ? 2'000'000 : 4'000'000;
+    dane.reserve(n * 12);
+    for (int i = 0; i < n; ++i)
+        dane += rozne ? "k" + QByteArray::number(i) + "=\r\n" : QByteArray("a=1\r\n");
+    const qint64 przed = pamiec();
+    if (przed < 0)
+        QSKIP("the C library does not tell its allocations");
+    const IniFile ini = iniZBajtow(dane);
+    const qint64 narzut = pamiec() - przed;
+    QVERIFY2(narzut < 3 * dane.size(),
+             qPrintable(QStringLiteral("%1 bytes for a file of %2").arg(narzut).arg(dane.size())));
+    QVERIFY(ini.czyKlucz("S", rozne ? "K1999999" : "A"));
+    QCOMPARE(ini.czytajTekst("S", rozne ? "k1234567" : "a"), rozne ? QString() : "1");
+    QVERIFY(!ini.czyKlucz("S", "k2000000"));
+}
+
+// Every section costs far more than its header line: past kMaksSekcji, headers are plain lines
+// of the last section, and the file still goes back as it came.
+void TestIniFile::sekcjeBezLiku() {
+    QByteArray dane;
+    for (int i = 0; i <= IniFile::kMaksSekcji; ++i)
+        dane += "[s" + QByteArray::number(i) + "]\r\nk=" + QByteArray::number(i) + "\r\n";
+    IniFile ini = iniZBajtow(dane);
+    const QString ostatnia = QStringLiteral("s%1").arg(IniFile::kMaksSekcji - 1);
+    QVERIFY(ini.czySekcja(ostatnia));
+    QVERIFY(!ini.czySekcja(QStringLiteral("s%1").arg(IniFile::kMaksSekcji)));
+    QCOMPARE(ini.czytajTekst(ostatnia, "k"), QString::number(IniFile::kMaksSekcji - 1));
+    QCOMPARE(ini.wszystkieWiersze(ostatnia).size(), 2);
+    QCOMPARE(ini.naBajty(), dane);
 }
 
 void TestIniFile::wrogieDane_data() {
