@@ -312,14 +312,15 @@ void ModelPunktow::WczytajPunkty(const IniFile &ini) {
     // P01 … P<Punktow> that the file really holds, in number order.
     const int zapisane = std::max(0, ini.czytajInt(kDane, kPunktow, 0));
     std::vector<int> numery;
-    for (const QString &klucz : ini.klucze(kPunkty)) {
+    // One key name at a time: a hand-edited file may hold millions of keys.
+    ini.dlaKluczy(kPunkty, [&](const QString &klucz) {
         if (klucz.size() < 3 || klucz.size() > 11 || klucz[0].toUpper() != u'P')
-            continue;
+            return;
         const int numer = calkowita(klucz.mid(1), 0);
         if (numer > 0 && numer <= zapisane &&
             kluczPunktu(numer).compare(klucz, Qt::CaseInsensitive) == 0)
             numery.push_back(numer);
-    }
+    });
     std::sort(numery.begin(), numery.end());
     numery.erase(std::unique(numery.begin(), numery.end()), numery.end());
     const int n = int(numery.size());

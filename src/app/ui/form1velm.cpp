@@ -915,6 +915,10 @@ void TForm_1VELM::aZapiszJPGExecute() {
 void TForm_1VELM::WczytajUstawienia() {
     const IniFile ini(Foldery::plikUstawien(m_folderDanych));
     m_konfiguracja.wczytaj(ini, Konfiguracja::domyslne(QRect(pos(), size())));
+    // A hand-edited value that fell back to its default is worth a line in the log, not a
+    // question at every start.
+    for (const QString &uwaga : std::as_const(m_konfiguracja.UwagiOdczytu))
+        m_dm.dziennik().zapisz(QStringLiteral("Ustawienia"), uwaga, {});
     const Ustawienia &Opcje = m_konfiguracja.Opcje;
     move(Opcje.Okno.topLeft());
     resize(Opcje.Okno.size());
