@@ -9,11 +9,27 @@ StanAkcji ObliczStanAkcji(const StanDokumentu &d) {
     s.aNawiguj = mapa && !d.WTrakcieNawigacji;
     s.aPunktRef = mapa && !d.WTrakcieNawigacji;
     s.aStop = d.WTrakcieNawigacji;
-    s.aZablokuj = (d.MapaNaWsp || d.Etap != 0) && !d.ZrzutWToku;
+    // An error page in place of the map shows no map to lock, whatever the address.
+    s.aZablokuj = ((d.MapaNaWsp && !d.BladWczytania) || d.Etap != 0) && !d.ZrzutWToku;
     s.aZablokujZaznaczony = d.Etap != 0;
     s.aPunktyEM = arkusz;
     s.aPokazInfo = arkusz;
     s.aZapiszJPG = d.LiczbaPunktow != 0;
     s.aDodajPunktReczny = arkusz;
     return s;
+}
+
+QString PowodBlokadyNiedostepnej(const StanDokumentu &d) {
+    if (ObliczStanAkcji(d).aZablokuj)
+        return {};
+    if (d.ZrzutWToku)
+        return QStringLiteral("Trwa pobieranie obrazu mapy.");
+    if (d.Etap != 0)
+        return {};
+    if (d.BladWczytania)
+        return QStringLiteral("Nie można zablokować mapy: strona mapy się nie wczytała. Sprawdź "
+                              "połączenie i nawiguj ponownie.");
+    return QStringLiteral("Aby zablokować mapę, ustaw punkt referencyjny przyciskiem „Punkt "
+                          "Referencyjny” i naciśnij „Nawiguj”; mapa nie może potem zmienić "
+                          "adresu.");
 }

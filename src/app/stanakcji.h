@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QString>
+
 // What the main window's action states depend on.
 struct StanDokumentu {
     int Etap = 0; // 0 live map, 1 locked capture with frame, 2 cropped sheet
     bool Zmiany = false;
     bool MapaNaWsp = false;
     bool WTrakcieNawigacji = false;
-    bool ZrzutWToku = false; // a map capture is under way
-    int LiczbaPunktow = 0;   // complete points of the points list
+    bool ZrzutWToku = false;    // a map capture is under way
+    int LiczbaPunktow = 0;      // complete points of the points list
+    bool BladWczytania = false; // the last page load failed (an error page is on show)
 };
 
 // Enabled (and the one checked) state of every action that can change; the others are always
@@ -28,3 +31,6 @@ struct StanAkcji {
 };
 
 StanAkcji ObliczStanAkcji(const StanDokumentu &d);
+
+// Why "Zablokuj" is disabled, for the status bar; empty when it is enabled or not in question.
+QString PowodBlokadyNiedostepnej(const StanDokumentu &d);

@@ -1,5 +1,7 @@
 #include "nawigacja.h"
 
+#include <QUrl>
+
 #include "geo/geodezja.h"
 
 #include <algorithm>
@@ -35,8 +37,12 @@ QString AdresDoNawigacji(const QString &tekst) {
     return adres;
 }
 
-bool MapaNaWspPoZmianie(bool mapaNaWsp, const QString &uri, const QString &poleAdresu) {
-    return mapaNaWsp && uri == poleAdresu;
+bool MapaNaWspPoZmianie(bool mapaNaWsp, const QString &uri, const QString &adresDokumentu) {
+    // As the browser reports it: the scheme added, case and escapes normalised.
+    const QUrl zbudowany(AdresDoNawigacji(adresDokumentu));
+    return mapaNaWsp && zbudowany.isValid() &&
+           QUrl(uri).adjusted(QUrl::StripTrailingSlash) ==
+               zbudowany.adjusted(QUrl::StripTrailingSlash);
 }
 
 int KrokCalkowity(int wartosc, int klawisz, int min, int max) {

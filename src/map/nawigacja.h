@@ -18,8 +18,9 @@ QString AdresDoNawigacji(const QString &tekst);
 // Blanks and control characters cut from both ends.
 QString PrzytnijAdres(const QString &tekst);
 
-// Whether the map still shows exactly the built address after the browser reported `uri`.
-bool MapaNaWspPoZmianie(bool mapaNaWsp, const QString &uri, const QString &poleAdresu);
+// Whether the map still shows exactly the document's built address after the browser reported
+// `uri`. The address box is no witness: the user may have edited it and navigated.
+bool MapaNaWspPoZmianie(bool mapaNaWsp, const QString &uri, const QString &adresDokumentu);
 
 // Key-down in a degree or minute box: Up adds 1 and Down subtracts 1 whatever the modifiers,
 // then the value is clamped into [min, max] for every key.

@@ -323,8 +323,11 @@ QList<ZgloszenieBledu> ZapiszProjekt(Dokument &d, const QString &sciezka) {
         // The old content is kept, so a file that cannot be read must not be replaced.
         const QFileInfo info(plik);
         QFile stary(plik);
+        if (info.isDir())
+            throw OrvelloBlad(BladZapisuPliku(plik, QStringLiteral("to jest folder, nie plik")));
         if (info.exists() && (!info.isFile() || !stary.open(QIODevice::ReadOnly)))
-            throw OrvelloBlad(QStringLiteral("Unable to write to %1").arg(plik));
+            throw OrvelloBlad(BladZapisuPliku(
+                plik, QStringLiteral("nie można odczytać dotychczasowej zawartości pliku")));
         stary.close();
         if (d.Etap() > 0 && !CzyRozmiarObrazu(d.ObrazArkusza().size()))
             throw OrvelloBlad(QStringLiteral("Obraz arkusza jest za duży, by zapisać go w "

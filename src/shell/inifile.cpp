@@ -39,8 +39,6 @@ bool czyPusty(QByteArrayView wiersz) {
     return std::all_of(wiersz.begin(), wiersz.end(), [](char c) { return std::isspace(uchar(c)); });
 }
 
-const QString kBladZapisu = QStringLiteral("Unable to write to %1");
-
 // The blanks QString::trimmed takes off, among ASCII characters.
 bool bialy(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -431,10 +429,13 @@ QByteArray IniFile::naBajty() const {
     return wynik;
 }
 
+QString BladZapisuPliku(const QString &sciezka, const QString &powod) {
+    return QStringLiteral("Nie można zapisać pliku %1: %2").arg(sciezka, powod);
+}
+
 void IniFile::zapisz() const {
-    const QString blad = kBladZapisu.arg(m_sciezka);
     if (m_sciezka.isEmpty())
-        throw OrvelloBlad(blad);
+        throw OrvelloBlad(BladZapisuPliku(m_sciezka, QStringLiteral("brak nazwy pliku")));
     // Line by line into a new file beside the old one, put in its place only when complete: no
     // copy of the whole content in memory, and the old file stays as it was on any failure. A
     // read-only file is refused, as Windows refuses it.
@@ -442,7 +443,7 @@ void IniFile::zapisz() const {
     bool dobrze = plik.otworz();
     linieNaDysk([&](const QByteArray &b) { dobrze = dobrze && plik.write(b) == b.size(); });
     if (!dobrze || !plik.zatwierdz())
-        throw OrvelloBlad(blad + QStringLiteral(": ") + plik.powod());
+        throw OrvelloBlad(BladZapisuPliku(m_sciezka, plik.powod()));
 }
 
 const IniFile::Sekcja *IniFile::sekcja(const QString &nazwa) const {

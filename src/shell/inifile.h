@@ -25,6 +25,9 @@
 // a file of 100 MB of short keys takes about 3.5 times its size. A file of 4 GiB or more reads
 // as empty, and header lines after the first kMaksSekcji sections read as ordinary lines (a
 // settings file or a project has fewer than ten).
+// The message of every refused save: the file and the reason, in Polish.
+QString BladZapisuPliku(const QString &sciezka, const QString &powod);
+
 class IniFile {
 public:
     static constexpr int MaksDlugoscWartosci = 2047;
@@ -42,8 +45,8 @@ public:
     void wczytajBajty(const QByteArray &zawartosc);
     QByteArray naBajty() const;
 
-    // Replaces the file at sciezka() atomically. Throws OrvelloBlad("Unable to write to <path>")
-    // when the system refuses the write; the file on disk is then unchanged.
+    // Replaces the file at sciezka() atomically. Throws OrvelloBlad(BladZapisuPliku(...)) when
+    // the system refuses the write; the file on disk is then unchanged.
     void zapisz() const;
 
     bool czySekcja(const QString &sekcja) const;

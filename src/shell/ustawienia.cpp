@@ -3,7 +3,9 @@
 #include "inifile.h"
 #include "tekst.h"
 
+#include <QFileInfo>
 #include <QStringView>
+#include <algorithm>
 #include <type_traits>
 
 namespace {
@@ -13,6 +15,7 @@ const QString kInterfejs = QStringLiteral("Interfejs");
 const QString kFirma = QStringLiteral("Firma");
 const QString kOpcje = QStringLiteral("Opcje");
 const QString kRamka = QStringLiteral("Ramka");
+const QString kOstatnie = QStringLiteral("Ostatnie");
 const QString kEksport = QStringLiteral("EksportDoXLS");
 
 const QChar kSeparatorStopki(0x00A6); // "¦"
@@ -142,6 +145,14 @@ Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &d, QStringLis
     u.TypStopki = wZakresie(ini, kEksport, QStringLiteral("TypStopki"), d.TypStopki, 0, 2, uwagi);
     if (ini.czyKlucz(kEksport, QStringLiteral("StopkaStrony")))
         u.StopkaStrony = TekstNaStopke(ini.czytajTekst(kEksport, QStringLiteral("StopkaStrony")));
+    // Read oldest first so that each one added goes before it; empty and repeated entries drop.
+    QStringList ostatnie;
+    for (int i = Ustawienia::MaksOstatnich; i >= 1; --i) {
+        const QString plik = ini.czytajTekst(kOstatnie, QStringLiteral("Plik%1").arg(i));
+        if (!plik.trimmed().isEmpty())
+            ostatnie = DodajOstatni(ostatnie, plik);
+    }
+    u.Ostatnie = ostatnie;
     return u;
 }
 
@@ -176,4 +187,29 @@ void ZapiszUstawienia(IniFile &ini, const Ustawienia &u, int stanTeraz,
     ini.zapiszBool(kEksport, QStringLiteral("OtworzPoEksporcie"), u.OtworzPoEksporcie);
     ini.zapiszInt(kEksport, QStringLiteral("TypStopki"), u.TypStopki);
     ini.zapiszTekst(kEksport, QStringLiteral("StopkaStrony"), StopkaNaTekst(u.StopkaStrony));
+
+    ini.usunSekcje(kOstatnie);
+    for (int i = 0; i < u.Ostatnie.size() && i < Ustawienia::MaksOstatnich; ++i)
+        ini.zapiszTekst(kOstatnie, QStringLiteral("Plik%1").arg(i + 1), u.Ostatnie[i]);
+}
+
+QRect DopasujDoEkranu(const QRect &okno, const QRect &dostepny) {
+    if (dostepny.isEmpty())
+        return okno;
+    const QSize rozmiar = okno.size().boundedTo(dostepny.size());
+    const int x = std::clamp(okno.x(), dostepny.left(), dostepny.right() + 1 - rozmiar.width());
+    const int y = std::clamp(okno.y(), dostepny.top(), dostepny.bottom() + 1 - rozmiar.height());
+    return QRect(QPoint(x, y), rozmiar);
+}
+
+QStringList DodajOstatni(const QStringList &lista, const QString &plik) {
+    const QString nowy = QFileInfo(plik).absoluteFilePath();
+    QStringList wynik{nowy};
+    for (const QString &p : lista) {
+        if (wynik.size() >= Ustawienia::MaksOstatnich)
+            break;
+        if (QFileInfo(p).absoluteFilePath() != nowy)
+            wynik << p;
+    }
+    return wynik;
 }

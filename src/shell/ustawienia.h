@@ -33,6 +33,9 @@ struct Ustawienia {
     bool OtworzPoEksporcie = true;
     int TypStopki = 1;
     QStringList StopkaStrony;
+    // "Ostatnie": the projects opened or saved last, newest first.
+    QStringList Ostatnie;
+    static constexpr int MaksOstatnich = 8;
 
     // The defaults of a first run; the window bounds default to the window's current ones.
     static Ustawienia domyslne(const QRect &biezaceOkno = {}, const QString &defMapaURL = {});
@@ -44,6 +47,14 @@ QMargins TekstMarginesy(const QString &tekst);
 // Footer lines <-> the stored text with "¦" for each line break; blank lines at both ends go.
 QString StopkaNaTekst(const QStringList &linie);
 QStringList TekstNaStopke(const QString &tekst);
+
+// Stored window bounds brought onto the available area of a screen: no larger than it, moved
+// inside it (a window's frame is not counted). An empty area leaves the bounds as they are.
+QRect DopasujDoEkranu(const QRect &okno, const QRect &dostepny);
+
+// `plik` at the head of the recent-files list: once (by its absolute path), at most
+// Ustawienia::MaksOstatnich entries.
+QStringList DodajOstatni(const QStringList &lista, const QString &plik);
 
 // Reads every key in the stored order. Missing or unreadable keys take the value of `domyslne`;
 // so do numbers outside their sane range (an Earth radius of 0 or a latitude of 200), and for

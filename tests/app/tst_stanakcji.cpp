@@ -30,6 +30,8 @@ class TestStanAkcji : public QObject {
 private slots:
     void tabela_data();
     void tabela();
+    void powodBlokady_data();
+    void powodBlokady();
 };
 
 // Columns of the expected state, in order: Zapisz, AdvEdit1, Nawiguj, PunktRef, Stop, Zablokuj,
@@ -67,6 +69,10 @@ void TestStanAkcji::tabela_data() {
         << StanDokumentu{2, true, false, false, false, 3} << stan("10000111111");
     QTest::newRow("points enable JPG whatever the stage")
         << StanDokumentu{0, false, false, false, false, 1} << stan("01110000010");
+    QTest::newRow("failed load: no lock, though the address matches")
+        << StanDokumentu{0, false, true, false, false, 0, true} << stan("01110000000");
+    QTest::newRow("failed load does not matter once locked")
+        << StanDokumentu{1, false, false, false, false, 0, true} << stan("00000110000");
     QTest::newRow("unknown stage counts as a sheet, not a cropped one")
         << StanDokumentu{7, false, false, false, false, 0} << stan("00000110000");
 }
@@ -74,6 +80,29 @@ void TestStanAkcji::tabela_data() {
 void TestStanAkcji::tabela() {
     QFETCH(StanDokumentu, dokument);
     QTEST(ObliczStanAkcji(dokument), "akcje");
+}
+
+// The status bar says why the lock is disabled, and nothing when it is enabled.
+void TestStanAkcji::powodBlokady_data() {
+    QTest::addColumn<StanDokumentu>("dokument");
+    QTest::addColumn<QString>("fragment"); // empty: no hint at all
+    QTest::newRow("first start") << StanDokumentu{0, false, false, false, false, 0}
+                                 << "ustaw punkt referencyjny";
+    QTest::newRow("map confirmed") << StanDokumentu{0, false, true, false, false, 0} << "";
+    QTest::newRow("error page") << StanDokumentu{0, false, true, false, false, 0, true}
+                                << "nie wczytała";
+    QTest::newRow("capture") << StanDokumentu{0, false, true, false, true, 0} << "Trwa";
+    QTest::newRow("locked") << StanDokumentu{2, false, false, false, false, 0} << "";
+}
+
+void TestStanAkcji::powodBlokady() {
+    QFETCH(StanDokumentu, dokument);
+    QFETCH(QString, fragment);
+    const QString powod = PowodBlokadyNiedostepnej(dokument);
+    if (fragment.isEmpty())
+        QVERIFY2(powod.isEmpty(), qPrintable(powod));
+    else
+        QVERIFY2(powod.contains(fragment), qPrintable(powod));
 }
 
 QTEST_GUILESS_MAIN(TestStanAkcji)

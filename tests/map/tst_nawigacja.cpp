@@ -77,12 +77,17 @@ void TestNawigacja::flagaMapy_data() {
     QTest::newRow("page rewrote its address") << true << "http://a/x#moved" << false;
     QTest::newRow("case matters") << true << "http://a/X" << false;
     QTest::newRow("unconfirmed stays so") << false << "http://a/x" << false;
+    QTest::newRow("zoom edited by hand in the address box") << true << "http://a/x?z=16" << false;
+    QTest::newRow("scheme the browser added") << true << "http://a/x" << true;
+    QTest::newRow("host case the browser folded") << true << "http://A/x" << true;
+    QTest::newRow("trailing slash the browser added") << true << "http://a/x/" << true;
+    QTest::newRow("an error page of its own") << true << "chrome-error://chromewebdata/" << false;
 }
 
 void TestNawigacja::flagaMapy() {
     QFETCH(bool, przed);
     QFETCH(QString, uri);
-    QTEST(MapaNaWspPoZmianie(przed, uri, QStringLiteral("http://a/x")), "po");
+    QTEST(MapaNaWspPoZmianie(przed, uri, QStringLiteral("a/x")), "po");
 }
 
 void TestNawigacja::krokCalkowity_data() {

@@ -36,6 +36,11 @@ private slots:
     void liczbyRzeczywiste();
     void liczbySpozaZakresu_data();
     void liczbySpozaZakresu();
+    void ostatniePliki_data();
+    void ostatniePliki();
+    void ostatnieWPliku();
+    void naEkranie_data();
+    void naEkranie();
 };
 
 void TestKonfiguracja::pierwszeUruchomienie() {
@@ -248,6 +253,78 @@ void TestKonfiguracja::liczbySpozaZakresu() {
     QTEST(int(k.UwagiOdczytu.size()), "uwag");
     for (const QString &u : k.UwagiOdczytu)
         QVERIFY2(u.contains(QStringLiteral("przyjęto")), qPrintable(u));
+}
+
+void TestKonfiguracja::ostatniePliki_data() {
+    QTest::addColumn<QStringList>("przed");
+    QTest::addColumn<QString>("plik");
+    QTest::addColumn<QStringList>("po");
+    QTest::newRow("first") << QStringList{} << "/a.velm" << QStringList{"/a.velm"};
+    QTest::newRow("new goes first") << QStringList{"/a.velm", "/b.velm"} << "/c.velm"
+                                    << QStringList{"/c.velm", "/a.velm", "/b.velm"};
+    QTest::newRow("reopened moves up, once")
+        << QStringList{"/a.velm", "/b.velm", "/c.velm"} << "/b.velm"
+        << QStringList{"/b.velm", "/a.velm", "/c.velm"};
+    QTest::newRow("same file by another path")
+        << QStringList{"/p/a.velm", "/b.velm"} << "/p/x/../a.velm"
+        << QStringList{"/p/a.velm", "/b.velm"};
+    QStringList osiem, poOsmiu{"/nowy.velm"};
+    for (int i = 1; i <= 8; ++i)
+        osiem << QStringLiteral("/%1.velm").arg(i);
+    poOsmiu << osiem.mid(0, 7);
+    QTest::newRow("the oldest falls off") << osiem << "/nowy.velm" << poOsmiu;
+}
+
+void TestKonfiguracja::ostatniePliki() {
+    QFETCH(QStringList, przed);
+    QFETCH(QString, plik);
+    QTEST(DodajOstatni(przed, plik), "po");
+}
+
+// The list goes into its own section and back in the same order; a hand-edited section with gaps,
+// blanks and repeats reads as a clean list, and an empty list leaves no section behind.
+void TestKonfiguracja::ostatnieWPliku() {
+    Konfiguracja k = wczytana(IniFile());
+    k.Opcje.Ostatnie = {"/b.velm", "/a.velm"};
+    IniFile ini;
+    k.zapisz(ini, 0);
+    QVERIFY(ini.naBajty().contains("[Ostatnie]\r\nPlik1=/b.velm\r\nPlik2=/a.velm\r\n"));
+    QCOMPARE(wczytana(ini).Opcje.Ostatnie, (QStringList{"/b.velm", "/a.velm"}));
+
+    const Konfiguracja reczna =
+        wczytana(iniZBajtow("[Ostatnie]\r\nPlik1=/x.velm\r\nPlik3=  \r\nPlik4=/y.velm\r\n"
+                            "Plik5=/x.velm\r\nPlik99=/z.velm\r\n"));
+    QCOMPARE(reczna.Opcje.Ostatnie, (QStringList{"/x.velm", "/y.velm"}));
+
+    k.Opcje.Ostatnie.clear();
+    k.zapisz(ini, 0);
+    QVERIFY(!ini.czySekcja(QStringLiteral("Ostatnie")));
+}
+
+void TestKonfiguracja::naEkranie_data() {
+    QTest::addColumn<QRect>("okno");
+    QTest::addColumn<QRect>("ekran");
+    QTest::addColumn<QRect>("wynik");
+    const QRect xga(0, 0, 1024, 740); // 1024 × 768 less a panel
+    QTest::newRow("fits: unchanged") << QRect(10, 20, 800, 600) << xga << QRect(10, 20, 800, 600);
+    QTest::newRow("default size on 1024x768")
+        << QRect(10, 20, 1227, 720) << xga << QRect(0, 20, 1024, 720);
+    QTest::newRow("taller than the screen")
+        << QRect(100, 100, 900, 2000) << xga << QRect(100, 0, 900, 740);
+    QTest::newRow("off to the right, moved back")
+        << QRect(3000, 50, 600, 400) << xga << QRect(424, 50, 600, 400);
+    QTest::newRow("1.5x scaling of 1600 px")
+        << QRect(0, 0, 1227, 720) << QRect(0, 0, 1066, 570) << QRect(0, 0, 1066, 570);
+    QTest::newRow("second screen to the left")
+        << QRect(-2000, 10, 700, 500) << QRect(-1920, 0, 1920, 1050) << QRect(-1920, 10, 700, 500);
+    QTest::newRow("no screen: as stored")
+        << QRect(5, 5, 700, 500) << QRect() << QRect(5, 5, 700, 500);
+}
+
+void TestKonfiguracja::naEkranie() {
+    QFETCH(QRect, okno);
+    QFETCH(QRect, ekran);
+    QTEST(DopasujDoEkranu(okno, ekran), "wynik");
 }
 
 QTEST_GUILESS_MAIN(TestKonfiguracja)

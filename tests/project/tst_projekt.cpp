@@ -268,11 +268,11 @@ void TestProjekt::opisZeSrednikiem() {
 
 void TestProjekt::nieudanyZapisZostawiaPlik_data() {
     QTest::addColumn<QString>("wzgledna"); // inside the test folder
-    QTest::addColumn<QString>("powod");    // after the path, empty for none
+    QTest::addColumn<QString>("powod");    // after the path
     QTest::newRow("path under a file") << "plik.txt/projekt.velm"
                                        << ": folder nie istnieje";
     QTest::newRow("a folder where the file should be") << "folder.velm"
-                                                       << "";
+                                                       << ": to jest folder, nie plik";
     QTest::newRow("missing folder") << "brak/projekt.velm"
                                     << ": folder nie istnieje";
 }
@@ -289,7 +289,7 @@ void TestProjekt::nieudanyZapisZostawiaPlik() {
     const QList<ZgloszenieBledu> bledy = ZapiszProjekt(*m_dok, plik);
     QCOMPARE(bledy.size(), 1);
     QCOMPARE(bledy[0].miejsce, QStringLiteral("U1.OP.473"));
-    QCOMPARE(bledy[0].komunikat, "Unable to write to " + plik + powod);
+    QCOMPARE(bledy[0].komunikat, "Nie można zapisać pliku " + plik + powod);
     QVERIFY(m_dok->Zmiany());             // the work is still unsaved
     QCOMPARE(m_dok->NazwaPliku(), stary); // and still belongs to its old file
     QCOMPARE(czytajPlik(m_dir.filePath("plik.txt")), QByteArray("tresc"));

@@ -405,7 +405,8 @@ void TestIniFile::zapisOdrzucony() {
         ini.zapisz();
         QFAIL("the write should have been refused");
     } catch (const OrvelloBlad &b) {
-        QCOMPARE(b.komunikat(), QStringLiteral("Unable to write to ") + sciezka + ": " + powod);
+        QCOMPARE(b.komunikat(),
+                 QStringLiteral("Nie można zapisać pliku ") + sciezka + ": " + powod);
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{});
 }

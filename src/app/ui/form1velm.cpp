@@ -23,9 +23,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,6 +37,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -44,7 +47,11 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
+#include <QWebEngineContextMenuRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 namespace {
@@ -88,6 +95,33 @@ QFrame *separator(QWidget *parent, const QString &nazwa) {
     return s;
 }
 
+// The zoom box: a number outside the scale table's range may be typed whole (the usual box drops
+// the digit that makes it too big, unseen) and is brought into range, visibly, when applied.
+class PoleZoomu : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString &tekst, int &) const override {
+        const QString t = tekst.trimmed();
+        if (t.isEmpty())
+            return QValidator::Intermediate;
+        for (const QChar c : t) {
+            if (!c.isDigit() || c.unicode() > 0x7f)
+                return QValidator::Invalid;
+        }
+        if (t.size() > 3)
+            return QValidator::Invalid;
+        const int v = t.toInt();
+        return v >= minimum() && v <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
+    }
+    void fixup(QString &tekst) const override {
+        bool ok = false;
+        const int v = tekst.trimmed().toInt(&ok);
+        tekst = QString::number(ok ? std::clamp(v, minimum(), maximum()) : value());
+    }
+};
+
 } // namespace
 
 TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm, OknaGlowne okna,
@@ -114,11 +148,41 @@ TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     zbudujPopup();
     polaczArkusz();
     statusBar()->setSizeGripEnabled(true);
+    m_podpowiedz = new QLabel(statusBar());
+    m_podpowiedz->setObjectName(QStringLiteral("lblPodpowiedz"));
+    statusBar()->addWidget(m_podpowiedz, 1);
+    // Whatever a window wrote is said here, with where it went.
+    connect(&m_dm, &TDM::zapisano, this,
+            [this](const QString &opis) { statusBar()->showMessage(opis, 15000); });
+
+    // The browser's own menu speaks English and offers "Save page" and "View page source", which
+    // do nothing here: the map gets a menu of what works.
+    WebView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(WebView1, &QWidget::customContextMenuRequested, this, [this](QPoint miejsce) {
+        QMenu *menu = MenuMapy();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(WebView1->mapToGlobal(miejsce));
+    });
 
     // The browser's events arrive later through the event loop, so that the first address change
     // of a navigation started from the pop-up sees the map flag already set.
     connect(WebView1, &QWebEngineView::loadStarted, this,
             &TForm_1VELM::WebView1_OnNavigationStarting, Qt::QueuedConnection);
+    // An error page can be captured as well as a map: a failed load takes the lock away. Only
+    // the load started last counts; one abandoned for a newer one reports late and does not.
+    connect(WebView1->page(), &QWebEnginePage::loadingChanged, this,
+            [this](const QWebEngineLoadingInfo &info) {
+                if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+                    m_wczytywanyAdres = info.url();
+                    return;
+                }
+                if (info.url() != m_wczytywanyAdres)
+                    return;
+                BladWczytania = info.status() == QWebEngineLoadingInfo::LoadFailedStatus;
+                if (BladWczytania)
+                    MapaNaWsp = false;
+                OdswiezAkcje();
+            });
     connect(WebView1, &QWebEngineView::urlChanged, this, &TForm_1VELM::WebView1_OnSourceChanged,
             Qt::QueuedConnection);
     connect(WebView1, &QWebEngineView::loadFinished, this,
@@ -161,24 +225,10 @@ void TForm_1VELM::zbudujAkcje() {
          QKeySequence(Qt::CTRL | Qt::Key_N)},
         {&TForm_1VELM::aOtworz, "aOtworz", "Plik", "Otwórz", "Otwórz", "document-open", "O",
          niebieski, QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {&TForm_1VELM::aZapisz,
-         "aZapisz",
-         "Plik",
-         "Zapisz",
-         "Zapisz",
-         "document-save",
-         "Z",
-         niebieski,
-         {}},
-        {&TForm_1VELM::aZapiszJako,
-         "aZapiszJako",
-         "Plik",
-         "Zapisz jako...",
-         "Zapisz jako...",
-         "document-save-as",
-         "Z…",
-         niebieski,
-         {}},
+        {&TForm_1VELM::aZapisz, "aZapisz", "Plik", "Zapisz", "Zapisz", "document-save", "Z",
+         niebieski, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {&TForm_1VELM::aZapiszJako, "aZapiszJako", "Plik", "Zapisz jako...", "Zapisz jako...",
+         "document-save-as", "Z…", niebieski, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         {&TForm_1VELM::aNawiguj,
          "aNawiguj",
          "Nawigacja",
@@ -319,6 +369,25 @@ void TForm_1VELM::zbudujAkcje() {
     addAction(aKlawiszESC);
     connect(aKlawiszESC, &QAction::triggered, this, &TForm_1VELM::ukryjDymek);
 
+    aZakoncz = new QAction(QIcon::fromTheme(QStringLiteral("application-exit")),
+                           QStringLiteral("Zakończ"), this);
+    aZakoncz->setObjectName(QStringLiteral("aZakoncz"));
+    aZakoncz->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    aZakoncz->setMenuRole(QAction::QuitRole);
+    addAction(aZakoncz);
+    // Closing asks about unsaved changes and stores the settings, as the caption's button does.
+    connect(aZakoncz, &QAction::triggered, this, &QWidget::close);
+
+    // F10 opens the menu bar, as in other desktop programs.
+    aMenuF10 = new QAction(QStringLiteral("aMenuF10"), this);
+    aMenuF10->setObjectName(QStringLiteral("aMenuF10"));
+    aMenuF10->setShortcut(QKeySequence(Qt::Key_F10));
+    addAction(aMenuF10);
+    connect(aMenuF10, &QAction::triggered, this, [this] {
+        if (!menuBar()->actions().isEmpty())
+            menuBar()->setActiveAction(menuBar()->actions().constFirst());
+    });
+
     connect(aNowy, &QAction::triggered, this, [this] {
         if (PytajOZapis())
             NowyProjekt();
@@ -432,6 +501,10 @@ void TForm_1VELM::zbudujPasek() {
     btnQuarnel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnQuarnel->setAutoRaise(true);
     pasek->addWidget(btnQuarnel);
+
+    // Tool buttons take no focus by default; with Tab the whole bar is usable without a mouse.
+    for (QToolButton *b : pasek->findChildren<QToolButton *>())
+        b->setFocusPolicy(Qt::TabFocus);
 }
 
 void TForm_1VELM::zbudujMenu() {
@@ -445,10 +518,16 @@ void TForm_1VELM::zbudujMenu() {
                 m->addSeparator();
         }
     };
-    dodaj(QStringLiteral("Plik"), {aNowy, aOtworz, aZapisz, aZapiszJako});
-    dodaj(QStringLiteral("Punkty"), {aPunktyEM, nullptr, aPokazInfo, aZapiszJPG});
-    dodaj(QStringLiteral("Ustawienia"), {aOpcje});
-    dodaj(QStringLiteral("Pomoc"), {aOProgramie, aQuarnel});
+    dodaj(QStringLiteral("&Plik"), {aNowy, aOtworz, aZapisz, aZapiszJako, nullptr});
+    QMenu *plik = menuBar()->actions().constFirst()->menu();
+    m_menuOstatnie = plik->addMenu(QStringLiteral("Ostatnio otwierane"));
+    m_menuOstatnie->setObjectName(QStringLiteral("menuOstatnie"));
+    connect(m_menuOstatnie, &QMenu::aboutToShow, this, &TForm_1VELM::wypelnijOstatnie);
+    plik->addSeparator();
+    plik->addAction(aZakoncz);
+    dodaj(QStringLiteral("P&unkty"), {aPunktyEM, nullptr, aPokazInfo, aZapiszJPG});
+    dodaj(QStringLiteral("&Ustawienia"), {aOpcje});
+    dodaj(QStringLiteral("Pomo&c"), {aOProgramie, aQuarnel});
 }
 
 void TForm_1VELM::zbudujPopup() {
@@ -474,7 +553,8 @@ void TForm_1VELM::zbudujPopup() {
     wiersz(1, QStringLiteral("Wsp.E"), QStringLiteral("Długość geograficzna"), AdvEdit6, AdvEdit7,
            AdvEdit8, 6);
     siatka->addWidget(new QLabel(QStringLiteral("Zoom"), spmNawiguj), 2, 0);
-    AdvSpinEdit1 = new QSpinBox(spmNawiguj);
+    AdvSpinEdit1 = new PoleZoomu(spmNawiguj);
+    AdvSpinEdit1->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     AdvSpinEdit1->setObjectName(QStringLiteral("AdvSpinEdit1"));
     AdvSpinEdit1->setToolTip(QStringLiteral("Zoom"));
     AdvSpinEdit1->installEventFilter(this);
@@ -496,6 +576,16 @@ bool TForm_1VELM::eventFilter(QObject *o, QEvent *e) {
         return QMainWindow::eventFilter(o, e);
     auto *k = static_cast<QKeyEvent *>(e);
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+
+    auto *widzet = qobject_cast<QWidget *>(o);
+    if (k->key() == Qt::Key_Escape && widzet &&
+        (widzet == spmNawiguj || spmNawiguj->isAncestorOf(widzet))) {
+        // Escape is "never mind": values typed but not applied go, and the pop-up shows the
+        // document's own the next time.
+        PokazWsp();
+        spmNawiguj->hide();
+        return true;
+    }
 
     if (o == AdvEdit1) {
         if (enter && aNawiguj->isEnabled())
@@ -535,16 +625,38 @@ void TForm_1VELM::pokazPopup() {
     AdvEdit3->selectAll();
 }
 
+void TForm_1VELM::zastosujPoleZoomu() {
+    const QString tekst = AdvSpinEdit1->cleanText().trimmed();
+    bool ok = false;
+    const int wpisany = tekst.toInt(&ok);
+    const int zoom = ok ? std::clamp(wpisany, AdvSpinEdit1->minimum(), AdvSpinEdit1->maximum())
+                        : AdvSpinEdit1->value();
+    AdvSpinEdit1->setValue(zoom); // shows the value that is used, whatever was typed
+    if (!ok || zoom != wpisany)
+        statusBar()->showMessage(
+            QStringLiteral("Zoom „%1” jest spoza tabeli skal (%2–%3): użyto %4.")
+                .arg(tekst)
+                .arg(AdvSpinEdit1->minimum())
+                .arg(AdvSpinEdit1->maximum())
+                .arg(zoom),
+            15000);
+}
+
 void TForm_1VELM::spmNawiguj_OnButtonClick() {
+    zastosujPoleZoomu();
     spmNawiguj->hide();
     ZastosujWsp();
     MapaNaWsp = true;
     OdswiezAkcje();
 }
 
-void TForm_1VELM::ZbudujURL() {
+QString TForm_1VELM::adresDokumentu() const {
     const Dokument &d = m_dokument;
-    AdvEdit1->setText(::ZbudujURL(d.WzorURL, d.WspolN, d.WspolE, d.Zoom, d.Precyzja));
+    return ::ZbudujURL(d.WzorURL, d.WspolN, d.WspolE, d.Zoom, d.Precyzja);
+}
+
+void TForm_1VELM::ZbudujURL() {
+    AdvEdit1->setText(adresDokumentu());
 }
 
 void TForm_1VELM::IdzDoURL() {
@@ -590,10 +702,12 @@ void TForm_1VELM::WebView1_OnNavigationStarting() {
 }
 
 void TForm_1VELM::WebView1_OnSourceChanged(const QUrl &adres) {
-    // The address this event reports: by the time the queued event runs, the browser may be
-    // somewhere else already.
+    // A report that the browser has moved on from since (a load started before the pop-up's,
+    // reporting late) says nothing about the map now: the report of the newer one follows.
+    if (adres != WebView1->url())
+        return;
     const QString uri = adres.toString();
-    MapaNaWsp = MapaNaWspPoZmianie(MapaNaWsp, uri, AdvEdit1->text());
+    MapaNaWsp = MapaNaWspPoZmianie(MapaNaWsp, uri, adresDokumentu());
     OdswiezAkcje();
     AdvEdit1->setText(uri);
 }
@@ -615,6 +729,7 @@ StanDokumentu TForm_1VELM::stanDokumentu() const {
     d.Zmiany = m_dokument.Zmiany();
     d.MapaNaWsp = MapaNaWsp;
     d.WTrakcieNawigacji = WTrakcieNawigacji;
+    d.BladWczytania = BladWczytania;
     d.ZrzutWToku = m_dokument.ZrzutWToku();
     d.LiczbaPunktow = m_dokument.Punkty().LiczbaPunktow();
     return d;
@@ -633,6 +748,7 @@ void TForm_1VELM::OdswiezAkcje() {
     aPokazInfo->setEnabled(s.aPokazInfo);
     aZapiszJPG->setEnabled(s.aZapiszJPG);
     aDodajPunktReczny->setEnabled(s.aDodajPunktReczny);
+    m_podpowiedz->setText(PowodBlokadyNiedostepnej(stanDokumentu()));
     ukryjDymek();
 }
 
@@ -752,6 +868,8 @@ bool TForm_1VELM::WczytajProjekt(const QString &sciezka) {
     KursorNormalny(kursor);
     for (const ZgloszenieBledu &b : wynik.bledy)
         m_dm.ZglosBlad(b.miejsce, b.komunikat, QString(), true);
+    if (wynik.wczytany)
+        m_konfiguracja.Opcje.Ostatnie = DodajOstatni(m_konfiguracja.Opcje.Ostatnie, sciezka);
     return wynik.wczytany;
 }
 
@@ -761,7 +879,72 @@ bool TForm_1VELM::ZapiszProjekt(const QString &sciezka) {
     KursorNormalny(kursor);
     for (const ZgloszenieBledu &b : bledy)
         m_dm.ZglosBlad(b.miejsce, b.komunikat, QString(), true);
-    return bledy.isEmpty();
+    if (!bledy.isEmpty())
+        return false;
+    m_konfiguracja.Opcje.Ostatnie = DodajOstatni(m_konfiguracja.Opcje.Ostatnie, sciezka);
+    m_dm.OglosZapis(QStringLiteral("Zapisano projekt: %1")
+                        .arg(QDir::toNativeSeparators(QFileInfo(sciezka).absoluteFilePath())));
+    return true;
+}
+
+void TForm_1VELM::wypelnijOstatnie() {
+    m_menuOstatnie->clear();
+    const QStringList &lista = m_konfiguracja.Opcje.Ostatnie;
+    for (int i = 0; i < lista.size(); ++i) {
+        const QString plik = lista[i];
+        // "&1 name" for the keyboard; the whole path shows in the status bar and tool tip.
+        QString nazwa = QFileInfo(plik).fileName();
+        nazwa.replace(u'&', QStringLiteral("&&"));
+        QAction *a = m_menuOstatnie->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(nazwa));
+        a->setStatusTip(plik);
+        a->setToolTip(plik);
+        connect(a, &QAction::triggered, this, [this, plik] { otworzOstatni(plik); });
+    }
+    if (lista.isEmpty())
+        m_menuOstatnie->addAction(QStringLiteral("(pusta lista)"))->setEnabled(false);
+}
+
+void TForm_1VELM::otworzOstatni(const QString &plik) {
+    if (!QFileInfo(plik).isFile()) {
+        m_dm.Komunikat(QStringLiteral("Pliku „%1” już nie ma; usunięto go z listy ostatnio "
+                                      "otwieranych.")
+                           .arg(plik),
+                       TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
+        m_konfiguracja.Opcje.Ostatnie.removeAll(plik);
+        return;
+    }
+    if (PytajOZapis())
+        WczytajProjekt(plik);
+    OdswiezTytul();
+    OdswiezAkcje();
+}
+
+QMenu *TForm_1VELM::MenuMapy() {
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("menuMapy"));
+    QWebEnginePage *strona = WebView1->page();
+    const QWebEngineContextMenuRequest *zadanie = WebView1->lastContextMenuRequest();
+    auto dodaj = [&](const QString &napis, QWebEnginePage::WebAction akcja, bool mozna) {
+        QAction *a = menu->addAction(napis);
+        a->setEnabled(mozna && strona->action(akcja)->isEnabled());
+        connect(a, &QAction::triggered, strona, [strona, akcja] { strona->triggerAction(akcja); });
+    };
+    dodaj(QStringLiteral("Wstecz"), QWebEnginePage::Back, true);
+    dodaj(QStringLiteral("Dalej"), QWebEnginePage::Forward, true);
+    dodaj(QStringLiteral("Odśwież"), QWebEnginePage::Reload, true);
+    menu->addSeparator();
+    const bool edycja = zadanie && zadanie->isContentEditable();
+    if (edycja)
+        dodaj(QStringLiteral("Wytnij"), QWebEnginePage::Cut, true);
+    dodaj(QStringLiteral("Kopiuj"), QWebEnginePage::Copy, strona->hasSelection());
+    if (edycja)
+        dodaj(QStringLiteral("Wklej"), QWebEnginePage::Paste, true);
+    dodaj(QStringLiteral("Zaznacz wszystko"), QWebEnginePage::SelectAll, true);
+    if (zadanie && zadanie->linkUrl().isValid()) {
+        menu->addSeparator();
+        dodaj(QStringLiteral("Kopiuj adres odnośnika"), QWebEnginePage::CopyLinkToClipboard, true);
+    }
+    return menu;
 }
 
 void TForm_1VELM::OtworzZParametrow() {
@@ -826,6 +1009,9 @@ void TForm_1VELM::aZablokujExecute() {
         // Unlock: back to the live map at the entered coordinates; the picture and points stay.
         Odblokuj(m_dokument);
         ZastosujWsp();
+        // The map goes to the document's own address: once it is there (the address check of
+        // the browser's report), it may be locked again, as after the pop-up.
+        MapaNaWsp = true;
         PokazWspTekst();
     } else if (ZacznijZrzut(m_dokument)) {
         ZrobZrzut();
@@ -859,6 +1045,9 @@ void TForm_1VELM::aPrzytnijExecute() {
         m_dm.Komunikat(QStringLiteral("Ramka nie obejmuje żadnej części arkusza."),
                        TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
     OdswiezAkcje();
+    // The crop button has just gone; the keys (arrows, the menu key) belong to the sheet now.
+    if (m_dokument.Etap() == 2)
+        ScrollBox1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm_1VELM::OdswiezArkusz() {
@@ -902,6 +1091,8 @@ void TForm_1VELM::aZapiszJPGExecute() {
             // The sheet as the window shows it after its last drawing: nothing is drawn again.
             ZapiszObrazArkusza(ScrollBox1->pokazanyObraz(), plik);
             u.SD2DefExt = RozszerzeniePliku(plik);
+            m_dm.OglosZapis(QStringLiteral("Zapisano obraz arkusza: %1")
+                                .arg(QDir::toNativeSeparators(QFileInfo(plik).absoluteFilePath())));
         } catch (const OrvelloBlad &b) {
             m_dm.Komunikat(b.komunikat(),
                            FormatZRozszerzenia(plik) == FormatObrazu::Brak ? TDM::IkonaInformacja
@@ -920,9 +1111,14 @@ void TForm_1VELM::WczytajUstawienia() {
     for (const QString &uwaga : std::as_const(m_konfiguracja.UwagiOdczytu))
         m_dm.dziennik().zapisz(QStringLiteral("Ustawienia"), uwaga, {});
     const Ustawienia &Opcje = m_konfiguracja.Opcje;
-    move(Opcje.Okno.topLeft());
-    resize(Opcje.Okno.size());
-    m_ostatnieNormalne = Opcje.Okno;
+    // A size stored on a larger screen (or at another scaling) must not hang off this one.
+    const QScreen *ekran = QGuiApplication::screenAt(Opcje.Okno.center());
+    if (!ekran)
+        ekran = screen();
+    const QRect okno = DopasujDoEkranu(Opcje.Okno, ekran ? ekran->availableGeometry() : QRect());
+    move(okno.topLeft());
+    resize(okno.size());
+    m_ostatnieNormalne = okno;
     AdvEdit1->setFixedWidth(std::max(60, Opcje.AE1Width));
     aPokazInfo->setChecked(Opcje.PokazInfo);
     UstawZakresZoom();
@@ -962,13 +1158,27 @@ void TForm_1VELM::showEvent(QShowEvent *e) {
     QMainWindow::showEvent(e);
     if (!PierwszePokazanie)
         return;
+    PierwszePokazanie = false;
     KursorCzekaj();
     WczytajUstawienia();
+    // The files of the command line open once the window is on the screen: an error about them
+    // must show over the window, not behind it.
+    QTimer::singleShot(0, this, &TForm_1VELM::otworzPoPokazaniu);
+}
+
+void TForm_1VELM::otworzPoPokazaniu() {
+    // The window system maps the window a little after show(); a minimised start never does.
+    constexpr int kProby = 40;
+    if (windowHandle() && !windowHandle()->isExposed() && !isMinimized() &&
+        m_probyPokazania++ < kProby) {
+        QTimer::singleShot(25, this, &TForm_1VELM::otworzPoPokazaniu);
+        return;
+    }
     OtworzZParametrow();
     OdswiezTytul();
     OdswiezAkcje();
-    PierwszePokazanie = false;
     KursorNormalny(true); // the default cursor, whatever it was before
+    m_startZakonczony = true;
 }
 
 void TForm_1VELM::closeEvent(QCloseEvent *e) {

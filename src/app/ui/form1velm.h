@@ -94,6 +94,12 @@ public:
     void ZapiszUstawienia();
 
     StanDokumentu stanDokumentu() const;
+    // The start is over: settings read, the command line's files opened (or a new document).
+    bool startZakonczony() const { return m_startZakonczony; }
+    // The address built from the document's coordinates, zoom and template.
+    QString adresDokumentu() const;
+    // The live map's context menu, for the last request of the browser; the caller owns it.
+    QMenu *MenuMapy();
 
     Konfiguracja &konfiguracja() { return m_konfiguracja; }
     Dokument &dokument() { return m_dokument; }
@@ -101,6 +107,7 @@ public:
     // View state.
     bool MapaNaWsp = false; // the browser shows exactly the address built for the document
     bool WTrakcieNawigacji = false;
+    bool BladWczytania = false; // the last page load failed
 
     // The actions, each also reachable by its name as objectName.
     QAction *aNowy = nullptr;
@@ -121,6 +128,8 @@ public:
     QAction *aOProgramie = nullptr;
     QAction *aQuarnel = nullptr;
     QAction *aKlawiszESC = nullptr;
+    QAction *aZakoncz = nullptr;
+    QAction *aMenuF10 = nullptr;
 
     QWebEngineView *WebView1 = nullptr;
     QLineEdit *AdvEdit1 = nullptr; // address
@@ -157,6 +166,10 @@ private:
     void ukryjDymek();
     void pokazDymek(const QString &tekst, QPoint ekran);
     void polaczArkusz();
+    void zastosujPoleZoomu();
+    void wypelnijOstatnie();
+    void otworzOstatni(const QString &plik);
+    void otworzPoPokazaniu();
 
     Konfiguracja &m_konfiguracja;
     Dokument &m_dokument;
@@ -166,6 +179,11 @@ private:
     QString m_folderDanych;
     QStringList m_argumenty;
     bool PierwszePokazanie = true;
+    bool m_startZakonczony = false;
+    int m_probyPokazania = 0;
     QStackedWidget *m_stos = nullptr;
-    QRect m_ostatnieNormalne; // bounds of the last normal state, kept while maximised
+    QRect m_ostatnieNormalne;       // bounds of the last normal state, kept while maximised
+    QLabel *m_podpowiedz = nullptr; // why the lock is disabled
+    QMenu *m_menuOstatnie = nullptr;
+    QUrl m_wczytywanyAdres; // of the page load started last
 };

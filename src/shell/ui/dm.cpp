@@ -7,8 +7,31 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+// What failed, said by the place that reports it.
+QString NaglowekBledu(const QString &miejsce) {
+    if (miejsce == QLatin1String("U1.OP.439"))
+        return QStringLiteral("Nie udało się otworzyć projektu");
+    if (miejsce == QLatin1String("U1.OP.473"))
+        return QStringLiteral("Nie udało się zapisać projektu");
+    if (miejsce == QLatin1String("U1.WOZP.570"))
+        return QStringLiteral("Brak obrazu arkusza");
+    if (miejsce == QLatin1String("U1.EX.210"))
+        return QStringLiteral("Nie udało się zapisać raportu");
+    return QStringLiteral("Wystąpił błąd");
+}
+
+} // namespace
 
 TDM::TDM(const QString &folderDanych, QObject *parent) : QObject(parent) {
     m_dziennik.otworz(Foldery::plikDziennika(folderDanych));
@@ -21,11 +44,29 @@ TDM::~TDM() {
 int TDM::Komunikat(const QString &tresc, int ikona, int przyciski, const QString &instrukcja,
                    const QString &weryfikacja, const QString &dodatkowePrzyciski,
                    const QString &rozwiniety) {
+    return pokaz(
+        {tresc, ikona, przyciski, instrukcja, weryfikacja, dodatkowePrzyciski, rozwiniety, {}});
+}
+
+int TDM::SzerokoscTekstu(const QFontMetrics &metryka, const QString &tekst, int ekran) {
+    int najdluzszy = 0;
+    for (const QString &akapit : tekst.split(u'\n'))
+        najdluzszy = std::max(najdluzszy, metryka.horizontalAdvance(akapit.trimmed()));
+    // Half the longest paragraph plus a word's slack; never narrower than a short sentence,
+    // never wider than most of the screen.
+    const int minimum = metryka.averageCharWidth() * 40;
+    const int dwieLinie = najdluzszy / 2 + metryka.averageCharWidth() * 12;
+    return std::clamp(dwieLinie, minimum, std::max(minimum, ekran * 3 / 5));
+}
+
+int TDM::pokaz(const ZapytanieKomunikatu &z) {
+    const QString &tresc = z.tresc;
+    const int ikona = z.ikona;
+    const int przyciski = z.przyciski;
     if (ikona == IkonaBlad)
         QApplication::beep();
     if (m_odpowiadacz)
-        return m_odpowiadacz(
-            {tresc, ikona, przyciski, instrukcja, weryfikacja, dodatkowePrzyciski, rozwiniety});
+        return m_odpowiadacz(z);
 
     QMessageBox okno(m_wlasciciel);
     okno.setWindowTitle(QLatin1String(Tytul));
@@ -46,13 +87,37 @@ int TDM::Komunikat(const QString &tresc, int ikona, int przyciski, const QString
     default:
         okno.setIcon(QMessageBox::NoIcon);
     }
-    if (instrukcja.isEmpty()) {
+    if (z.instrukcja.isEmpty() && z.kod.isEmpty()) {
+        okno.setTextFormat(Qt::PlainText);
         okno.setText(tresc);
     } else {
-        okno.setText(QStringLiteral("<b>%1</b>").arg(instrukcja.toHtmlEscaped()));
-        okno.setInformativeText(tresc);
+        // The heading in bold, the message as written (paths may hold anything: escaped), the
+        // code small and grey at the end.
+        QString html = z.instrukcja.isEmpty()
+                           ? QString()
+                           : QStringLiteral("<p><b>%1</b></p>").arg(z.instrukcja.toHtmlEscaped());
+        QString tekst = tresc.trimmed().toHtmlEscaped();
+        tekst.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+        tekst.replace(u'\n', QStringLiteral("<br>"));
+        html += QStringLiteral("<p>%1</p>").arg(tekst);
+        if (!z.kod.isEmpty())
+            html += QStringLiteral("<p><small><font color=\"gray\">%1</font></small></p>")
+                        .arg(z.kod.toHtmlEscaped());
+        okno.setTextFormat(Qt::RichText);
+        okno.setText(html);
     }
-    okno.setTextFormat(instrukcja.isEmpty() ? Qt::PlainText : Qt::RichText);
+    // QMessageBox wraps at a narrow width of its own; a message should read in a line or two.
+    if (auto *etykieta = okno.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        const QScreen *ekran = m_wlasciciel && m_wlasciciel->screen()
+                                   ? m_wlasciciel->screen()
+                                   : QGuiApplication::primaryScreen();
+        const int szerokoscEkranu = ekran ? ekran->availableGeometry().width() : 1024;
+        etykieta->setMinimumWidth(SzerokoscTekstu(etykieta->fontMetrics(),
+                                                  z.instrukcja + u'\n' + tresc, szerokoscEkranu));
+    }
+    const QString &weryfikacja = z.weryfikacja;
+    const QString &dodatkowePrzyciski = z.dodatkowePrzyciski;
+    const QString &rozwiniety = z.rozwiniety;
 
     struct Standard {
         int bit;
@@ -103,7 +168,14 @@ void TDM::ZglosBlad(const QString &miejsce, const QString &komunikat, const QStr
                     bool pokaz) {
     m_dziennik.zapisz(miejsce, komunikat, opis);
     if (pokaz)
-        Komunikat(komunikat, IkonaBlad, PrzyciskOK, QStringLiteral("Błąd: ") + miejsce);
+        this->pokaz({komunikat,
+                     IkonaBlad,
+                     PrzyciskOK,
+                     NaglowekBledu(miejsce),
+                     {},
+                     {},
+                     {},
+                     QStringLiteral("Błąd: ") + miejsce});
 }
 
 QString TDM::WybierzPlik(ZapytanieOPlik z) {

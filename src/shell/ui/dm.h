@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class QFontMetrics;
 class QWidget;
 
 // What one call of Komunikat asked; handed to the answer seam of tests.
@@ -17,6 +18,7 @@ struct ZapytanieKomunikatu {
     QString weryfikacja;
     QString dodatkowePrzyciski;
     QString rozwiniety;
+    QString kod; // the internal error code, in smaller text under the content
 };
 
 // What one file dialog asks for; handed to the file seam of tests.
@@ -76,7 +78,8 @@ public:
         return Komunikat(QStringLiteral("Czy zapisać zmiany?"), IkonaPytanie,
                          PrzyciskTak | PrzyciskNie | PrzyciskAnuluj);
     }
-    // Logs the report and, when asked, shows it as an error with the instruction "Błąd: " + tag.
+    // Logs the report and, when asked, shows it as an error: the heading says what failed (from
+    // the tag), the message follows, and "Błąd: " + tag closes it in smaller text.
     void ZglosBlad(const QString &miejsce, const QString &komunikat, const QString &opis,
                    bool pokaz);
 
@@ -84,6 +87,9 @@ public:
     // overwrites a file. It opens in the folder of an absolute proposed name, otherwise in the
     // folder last used in this run (the home folder at first).
     QString WybierzPlik(ZapytanieOPlik zapytanie);
+
+    // What a window just wrote, for the main window's status bar ("Zapisano projekt: …").
+    void OglosZapis(const QString &opis) { emit zapisano(opis); }
 
     Dziennik &dziennik() { return m_dziennik; }
     // The form the dialogs are centred on.
@@ -96,7 +102,15 @@ public:
     using Wybieracz = std::function<QString(const ZapytanieOPlik &)>;
     void ustawWybieracza(Wybieracz wybieracz) { m_wybieracz = std::move(wybieracz); }
 
+    // The least width of a message's text so that its longest paragraph takes at most two lines,
+    // within the given screen width.
+    static int SzerokoscTekstu(const QFontMetrics &metryka, const QString &tekst, int ekran);
+
+signals:
+    void zapisano(const QString &opis);
+
 private:
+    int pokaz(const ZapytanieKomunikatu &z);
     QString pokazOknoPliku(const ZapytanieOPlik &z);
 
     Dziennik m_dziennik;

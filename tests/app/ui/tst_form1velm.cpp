@@ -18,10 +18,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -30,6 +35,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+#include <QWindow>
 
 namespace {
 // No test reaches the internet: the default template of a new document names a public map
@@ -154,6 +160,17 @@ private slots:
     void tekstySieMieszcza();
     void arkuszNaEtapie2();
     void zrzutEkranu();
+    void adresEdytowanyRecznie();
+    void nieudaneWczytanie();
+    void odblokowanieOtwartego();
+    void zoomSpozaZakresu_data();
+    void zoomSpozaZakresu();
+    void escapeWPopupie();
+    void klawiszeIMenu();
+    void ostatnioOtwierane();
+    void oknoNaEkranie();
+    void menuMapy();
+    void bladStartuNadOknem();
 
 private:
     OknoTestowe otworz(const QStringList &argumenty = {});
@@ -199,7 +216,8 @@ void TestForm1VELM::cleanup() {
 OknoTestowe TestForm1VELM::otworz(const QStringList &argumenty) {
     OknoTestowe okno(std::make_unique<Program>(*m_dm, m_folder, argumenty));
     okno->show();
-    if (!QTest::qWaitForWindowExposed(okno.get()))
+    if (!QTest::qWaitForWindowExposed(okno.get()) ||
+        !QTest::qWaitFor([&] { return okno->startZakonczony(); }, 10000))
         return OknoTestowe();
     return okno;
 }
@@ -429,8 +447,8 @@ void TestForm1VELM::bladZapisuUstawien() {
     QVERIFY(okno->close()); // the window still closes
     QCOMPARE(bledy.size(), 1);
     QCOMPARE(bledy[0].ikona, int(TDM::IkonaBlad));
-    QCOMPARE(bledy[0].tresc,
-             QStringLiteral("Unable to write to ") + plikUstawien() + ": to jest folder, nie plik");
+    QCOMPARE(bledy[0].tresc, QStringLiteral("Nie można zapisać pliku ") + plikUstawien() +
+                                 ": to jest folder, nie plik");
 }
 
 void TestForm1VELM::punktyIOknoGlowne() {
@@ -649,7 +667,7 @@ void TestForm1VELM::parametryWiersza() {
     QVERIFY(okno);
     okno->WebView1->stop();
     QCOMPARE(m_bledy.size(), 1);
-    QCOMPARE(m_bledy[0].instrukcja, QStringLiteral("Błąd: U1.OP.439"));
+    QCOMPARE(m_bledy[0].kod, QStringLiteral("Błąd: U1.OP.439"));
     QVERIFY2(m_bledy[0].tresc.contains(obraz), qPrintable(m_bledy[0].tresc));
     const Ustawienia &u = okno.program().konfiguracja.Opcje;
     QCOMPARE(okno->dokument().NazwaPliku(), QStringLiteral("Nowy"));
@@ -702,6 +720,7 @@ void TestForm1VELM::zablokujIPrzytnij() {
     QCOMPARE(okno->dokument().ObrazArkusza().width(), arkusz.width() - 100);
     QVERIFY(!okno->ScrollBox1->ramkaWidoczna());
     QVERIFY(okno->aPunktyEM->isEnabled());
+    QCOMPARE(okno->focusWidget(), okno->ScrollBox1); // the crop button is gone: keys go on
 
     zablokuj->trigger(); // unlock
     QCOMPARE(okno->dokument().Etap(), 0);
@@ -749,20 +768,23 @@ void TestForm1VELM::etap1ZachowujeMarginesy() {
              QStringLiteral("100;50;150;80"));
 }
 
-// The handler of an address change works on the address it was given: by the time the queued
-// event runs, the browser may already show another.
+// A late report of an address the browser has left since (a load abandoned for the pop-up's)
+// neither takes the lock away nor puts the old address back in the box.
 void TestForm1VELM::adresZeZdarzenia() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->WebView1->stop();
+    okno->dokument().WzorURL = strona("stala.html") + "?z=<zoom>";
+    okno->aPunktRef->trigger();
+    QTest::keyClick(okno->AdvEdit3, Qt::Key_Return);
     const QString zbudowany = strona("stala.html") + "?z=17";
-    okno->AdvEdit1->setText(zbudowany);
-    okno->MapaNaWsp = true;
-    emit okno->WebView1->urlChanged(QUrl(zbudowany));
-    QTRY_COMPARE(okno->AdvEdit1->text(), zbudowany);
+    QTRY_COMPARE_WITH_TIMEOUT(okno->WebView1->url().toString(), zbudowany, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!okno->WTrakcieNawigacji, 20000);
     QVERIFY(okno->MapaNaWsp);
     emit okno->WebView1->urlChanged(QUrl(strona("przesuwa.html")));
-    QTRY_VERIFY(!okno->MapaNaWsp);
+    QTest::qWait(50);
+    QVERIFY(okno->MapaNaWsp);
+    QCOMPARE(okno->AdvEdit1->text(), zbudowany);
+    m_odpowiedzi = {TDM::WynikNie};
 }
 
 void TestForm1VELM::tekstySieMieszcza() {
@@ -833,6 +855,267 @@ void TestForm1VELM::arkuszNaEtapie2() {
     okno->aZapiszJPG->trigger();
     QVERIFY(!QFile::exists(m_dir.filePath("mapa.bmp")));
     m_odpowiedzi = {TDM::WynikNie};
+}
+
+// The address box is the user's to edit: a zoom changed there and navigated to is not the
+// document's map any more, and the lock goes off with a reason in the status bar.
+void TestForm1VELM::adresEdytowanyRecznie() {
+    auto okno = otworz();
+    QVERIFY(okno);
+    okno->dokument().WzorURL = strona("stala.html") + "?z=<zoom>";
+    okno->aPunktRef->trigger();
+    QTest::keyClick(okno->AdvEdit3, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(okno->WTrakcieNawigacji, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!okno->WTrakcieNawigacji, 20000);
+    QVERIFY(okno->aZablokuj->isEnabled());
+    auto *podpowiedz = okno->findChild<QLabel *>(QStringLiteral("lblPodpowiedz"));
+    QVERIFY(podpowiedz);
+    QCOMPARE(podpowiedz->text(), QString());
+
+    okno->AdvEdit1->setText(strona("stala.html") + "?z=16");
+    QTest::keyClick(okno->AdvEdit1, Qt::Key_Return);
+    // The browser's report of the new address takes the lock away (it stayed on before).
+    QTRY_VERIFY_WITH_TIMEOUT(!okno->MapaNaWsp, 20000);
+    QVERIFY(okno->WebView1->url().toString().endsWith("z=16"));
+    QVERIFY(!okno->aZablokuj->isEnabled());
+    QVERIFY2(podpowiedz->text().contains("punkt referencyjny"), qPrintable(podpowiedz->text()));
+    m_odpowiedzi = {TDM::WynikNie};
+}
+
+// A page that failed to load shows the browser's error page: nothing to lock, and the status bar
+// says why. The address is one no server answers (a local port that refuses).
+void TestForm1VELM::nieudaneWczytanie() {
+    auto okno = otworz();
+    QVERIFY(okno);
+    okno->dokument().WzorURL = QStringLiteral("http://127.0.0.1:1/?z=<zoom>");
+    QSignalSpy wczytana(okno->WebView1, &QWebEngineView::loadFinished);
+    okno->aPunktRef->trigger();
+    QTest::keyClick(okno->AdvEdit3, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!wczytana.isEmpty() && okno->WebView1->url().port() == 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!wczytana.last().at(0).toBool(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!okno->WTrakcieNawigacji, 20000);
+    QTRY_VERIFY(!okno->aZablokuj->isEnabled());
+    auto *podpowiedz = okno->findChild<QLabel *>(QStringLiteral("lblPodpowiedz"));
+    QVERIFY(podpowiedz);
+    QVERIFY2(podpowiedz->text().contains("nie wczytała"), qPrintable(podpowiedz->text()));
+    m_odpowiedzi = {TDM::WynikNie};
+}
+
+// A project reopened at its cropped sheet and unlocked goes back to its own map; once that is
+// shown the map may be locked again without the pop-up.
+void TestForm1VELM::odblokowanieOtwartego() {
+    const QString plik = m_dir.filePath("zablokowany.velm");
+    {
+        Konfiguracja k;
+        Dokument d(k);
+        d.NowyProjekt();
+        d.WzorURL = strona("stala.html") + "?z=<zoom>";
+        QImage obraz(200, 150, QImage::Format_RGB32);
+        obraz.fill(Qt::white);
+        d.UstawArkusz(2, obraz);
+        QVERIFY(ZapiszProjekt(d, plik).isEmpty());
+    }
+    auto okno = otworz({plik});
+    QVERIFY(okno);
+    QCOMPARE(okno->dokument().Etap(), 2);
+    QVERIFY(!okno->MapaNaWsp);
+    okno->aZablokuj->trigger(); // unlock
+    QCOMPARE(okno->dokument().Etap(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(okno->WebView1->url().toString().startsWith(strona("stala.html")),
+                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!okno->WTrakcieNawigacji, 20000);
+    QVERIFY(okno->MapaNaWsp);
+    QVERIFY(okno->aZablokuj->isEnabled());
+    m_odpowiedzi = {TDM::WynikNie};
+}
+
+void TestForm1VELM::zoomSpozaZakresu_data() {
+    QTest::addColumn<QString>("wpisany");
+    QTest::addColumn<int>("zoom");   // what the document gets
+    QTest::addColumn<bool>("uwaga"); // the status bar says it was brought into range
+    // The default scale table runs from 10 to 20.
+    QTest::newRow("too big: the largest, said") << "25" << 20 << true;
+    QTest::newRow("too small: the smallest, said") << "3" << 10 << true;
+    QTest::newRow("in range: as typed") << "12" << 12 << false;
+}
+
+// A zoom typed out of range is neither cut to its first digit nor dropped for the old value: the
+// box shows the zoom that is used and the status bar says why.
+void TestForm1VELM::zoomSpozaZakresu() {
+    QFETCH(QString, wpisany);
+    auto okno = otworz();
+    QVERIFY(okno);
+    okno->dokument().WzorURL = QStringLiteral("about:blank#<zoom>");
+    okno->aPunktRef->trigger();
+    okno->AdvSpinEdit1->setFocus();
+    okno->AdvSpinEdit1->selectAll();
+    QTest::keyClicks(okno->AdvSpinEdit1, wpisany);
+    QCOMPARE(okno->AdvSpinEdit1->text(), wpisany); // every digit shows as typed
+    QTest::keyClick(okno->AdvSpinEdit1, Qt::Key_Return);
+    QVERIFY(!okno->spmNawiguj->isVisible());
+    QTEST(okno->dokument().Zoom, "zoom");
+    QCOMPARE(okno->AdvSpinEdit1->text(), QString::number(okno->dokument().Zoom));
+    QFETCH(bool, uwaga);
+    QCOMPARE(okno->statusBar()->currentMessage().contains("spoza tabeli skal"), uwaga);
+    okno->WebView1->stop();
+    m_odpowiedzi = {TDM::WynikNie};
+}
+
+// Escape leaves the pop-up as if nothing had been typed: the document keeps its coordinates and
+// the next opening shows them, not the abandoned text.
+void TestForm1VELM::escapeWPopupie() {
+    auto okno = otworz();
+    QVERIFY(okno);
+    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    okno->aPunktRef->trigger();
+    QVERIFY(okno->spmNawiguj->isVisible());
+    okno->AdvEdit3->setText("10");
+    okno->AdvSpinEdit1->setValue(12);
+    QTest::keyClick(okno->AdvEdit3, Qt::Key_Escape);
+    QVERIFY(!okno->spmNawiguj->isVisible());
+    QCOMPARE(okno->dokument().Zoom, 17);
+    QVERIFY(!okno->dokument().Zmiany());
+    okno->aPunktRef->trigger();
+    QCOMPARE(okno->AdvEdit3->text(), QStringLiteral("52"));
+    QCOMPARE(okno->AdvSpinEdit1->value(), 17);
+    QTest::keyClick(okno->AdvSpinEdit1, Qt::Key_Escape);
+    QVERIFY(!okno->spmNawiguj->isVisible());
+}
+
+// The keys of a desktop program: Save, Save As, Quit, the menus by Alt and F10, the tool bar by
+// Tab.
+void TestForm1VELM::klawiszeIMenu() {
+    auto okno = otworz();
+    QVERIFY(okno);
+    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    QCOMPARE(okno->aZapisz->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QCOMPARE(okno->aZapiszJako->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    QStringList menu;
+    for (QAction *a : okno->menuBar()->actions())
+        menu << a->text();
+    QCOMPARE(menu, (QStringList{"&Plik", "P&unkty", "&Ustawienia", "Pomo&c"}));
+    QMenu *plik = okno->menuBar()->actions().constFirst()->menu();
+    QStringList pozycje;
+    for (QAction *a : plik->actions())
+        pozycje << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(pozycje, (QStringList{"Nowy", "Otwórz", "Zapisz", "Zapisz jako...", "-",
+                                   "Ostatnio otwierane", "-", "Zakończ"}));
+    QCOMPARE(okno->aZakoncz->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    okno->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+    QTest::keyClick(okno.get(), Qt::Key_F10);
+    QTRY_VERIFY(okno->menuBar()->activeAction() != nullptr);
+    QTest::keyClick(okno->menuBar(), Qt::Key_Escape);
+
+    // Every tool button takes the focus from Tab.
+    auto *pasek = okno->findChild<QToolBar *>(QStringLiteral("AdvPanel1"));
+    QVERIFY(pasek);
+    for (QToolButton *b : pasek->findChildren<QToolButton *>())
+        QVERIFY2(b->focusPolicy() & Qt::TabFocus, qPrintable(b->objectName()));
+
+    // Ctrl+Q closes the window the same way as its caption button (nothing to save here).
+    QTest::keyClick(okno.get(), Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(!okno->isVisible());
+}
+
+// A project opened or saved goes to the head of "Ostatnio otwierane", which the settings keep;
+// choosing an entry opens it, and one that has gone is dropped with a word.
+void TestForm1VELM::ostatnioOtwierane() {
+    const QString a = m_dir.filePath("ostatni_a.velm");
+    const QString b = m_dir.filePath("ostatni_b.velm");
+    QVERIFY(zapiszProjektArkusza(a, 0, QSize(10, 10)));
+    {
+        auto okno = otworz();
+        QVERIFY(okno);
+        okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+        QVERIFY(okno->WczytajProjekt(a));
+        okno->WebView1->stop();
+        QVERIFY(okno->ZapiszProjekt(b));
+        const QString komunikat = okno->statusBar()->currentMessage();
+        QVERIFY2(komunikat.contains(QStringLiteral("Zapisano projekt: ") + b),
+                 qPrintable(komunikat));
+        QCOMPARE(okno->konfiguracja().Opcje.Ostatnie, (QStringList{b, a}));
+        QVERIFY(okno->close());
+    }
+    QCOMPARE(IniFile(plikUstawien()).czytajTekst("Ostatnie", "Plik2"), a);
+
+    QVERIFY(QFile::remove(b));
+    auto okno = otworz();
+    QVERIFY(okno);
+    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    auto *ostatnie = okno->findChild<QMenu *>(QStringLiteral("menuOstatnie"));
+    QVERIFY(ostatnie);
+    emit ostatnie->aboutToShow();
+    QCOMPARE(ostatnie->actions().size(), 2);
+    QCOMPARE(ostatnie->actions()[1]->text(), QStringLiteral("&2 ostatni_a.velm"));
+    QList<ZapytanieKomunikatu> uwagi;
+    m_dm->ustawOdpowiadacza([&](const ZapytanieKomunikatu &z) {
+        uwagi << z;
+        return int(TDM::WynikOK);
+    });
+    ostatnie->actions()[0]->trigger(); // b has gone
+    QCOMPARE(uwagi.size(), 1);
+    QVERIFY(uwagi[0].tresc.contains(b));
+    QCOMPARE(okno->konfiguracja().Opcje.Ostatnie, QStringList{a});
+    emit ostatnie->aboutToShow();
+    ostatnie->actions()[0]->trigger();
+    QCOMPARE(okno->dokument().NazwaPliku(), a);
+    okno->WebView1->stop();
+}
+
+// Bounds stored on a bigger screen are brought onto this one.
+void TestForm1VELM::oknoNaEkranie() {
+    QVERIFY(zapiszPlik(plikUstawien(), "[Okno]\r\nStan=0\r\nOdLewej=2500\r\nOdGory=30\r\n"
+                                       "Szer=3000\r\nWys=2000\r\n"));
+    auto okno = otworz();
+    QVERIFY(okno);
+    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    const QRect ekran = okno->screen()->availableGeometry();
+    QVERIFY2(ekran.contains(QRect(okno->pos(), okno->size())),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                            .arg(okno->x())
+                            .arg(okno->y())
+                            .arg(okno->width())
+                            .arg(okno->height())
+                            .arg(ekran.width())
+                            .arg(ekran.height())));
+}
+
+// The live map's own menu is Polish and offers only what works here.
+void TestForm1VELM::menuMapy() {
+    auto okno = otworz();
+    QVERIFY(okno);
+    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    QCOMPARE(okno->WebView1->contextMenuPolicy(), Qt::CustomContextMenu);
+    std::unique_ptr<QMenu> menu(okno->MenuMapy());
+    QStringList napisy;
+    for (QAction *a : menu->actions()) {
+        if (!a->isSeparator())
+            napisy << a->text();
+    }
+    QCOMPARE(napisy, (QStringList{"Wstecz", "Dalej", "Odśwież", "Kopiuj", "Zaznacz wszystko"}));
+}
+
+// A project of the command line that cannot be opened is reported once the main window is on the
+// screen, so that the message is not hidden behind it.
+void TestForm1VELM::bladStartuNadOknem() {
+    const QString zly = m_dir.filePath("zly.velm");
+    QVERIFY(zapiszPlik(zly, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)));
+    QList<bool> oknoWidoczne;
+    m_dm->ustawOdpowiadacza([&](const ZapytanieKomunikatu &) {
+        bool widoczne = false;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *glowne = qobject_cast<TForm_1VELM *>(w))
+                widoczne = glowne->windowHandle() && glowne->windowHandle()->isExposed();
+        }
+        oknoWidoczne << widoczne;
+        return int(TDM::WynikOK);
+    });
+    auto okno = otworz({zly});
+    QVERIFY(okno);
+    okno->WebView1->stop();
+    QCOMPARE(oknoWidoczne, QList<bool>{true});
 }
 
 int main(int argc, char **argv) {

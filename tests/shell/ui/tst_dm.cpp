@@ -3,12 +3,17 @@
 #include "shell/ui/dm.h"
 #include "testsupport.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 class TestDM : public QObject {
@@ -20,7 +25,45 @@ private slots:
     void prawdziweOkno_data();
     void prawdziweOkno();
     void folderOknaPliku();
+    void bladWDwochLiniach();
 };
+
+// A long error reads in one or two lines of a real box, under a heading of what happened, and the
+// code is there in small type; a path with markup characters is shown as written.
+void TestDM::bladWDwochLiniach() {
+    TDM dm{QString()};
+    const QString komunikat =
+        QStringLiteral("Nie można zapisać pliku /home/geodeta/pomiary/2026/stacja bazowa "
+                       "<Wólka Kosowska>/projekt_pomiarowy_sektor_północny.velm: brak miejsca "
+                       "na dysku");
+    QString tekst;
+    int linie = 0;
+    ZamykaczModalny z([&](QWidget *w) -> QString {
+        auto *okno = qobject_cast<QMessageBox *>(w);
+        WYMAGAJ(okno);
+        auto *etykieta = okno->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        WYMAGAJ(etykieta);
+        tekst = etykieta->text();
+        // The message's paragraph laid out at the label's width, as the box shows it.
+        QTextDocument dokument;
+        dokument.setDefaultFont(etykieta->font());
+        dokument.setDocumentMargin(0);
+        dokument.setPlainText(komunikat);
+        dokument.setTextWidth(etykieta->width());
+        dokument.size(); // lays the text out
+        linie = dokument.firstBlock().layout()->lineCount();
+        okno->button(QMessageBox::Ok)->click();
+        return {};
+    });
+    dm.ZglosBlad(QStringLiteral("U1.OP.473"), komunikat, QString(), true);
+    QVERIFY2(z.ok(), z.blad());
+    QVERIFY2(linie >= 1 && linie <= 2, qPrintable(QString::number(linie)));
+    QVERIFY(tekst.contains(QStringLiteral("<b>Nie udało się zapisać projektu</b>")));
+    QVERIFY(tekst.contains(QStringLiteral("&lt;Wólka Kosowska&gt;")));
+    QVERIFY(tekst.contains(QStringLiteral("<small>")) &&
+            tekst.indexOf(QStringLiteral("Błąd: U1.OP.473")) >
+                tekst.indexOf(QStringLiteral("<small>")));
+}
 
 // The file dialog opens where the user last picked a file, or in the folder of a proposed path.
 void TestDM::folderOknaPliku() {
@@ -62,16 +105,20 @@ void TestDM::zglosBladLogujeIPokazuje() {
         pytania << z;
         return int(TDM::WynikOK);
     });
-    const QString komunikat = QStringLiteral("  Unable to write to /x.velm\r\n");
+    const QString komunikat =
+        QStringLiteral("  Nie można zapisać pliku /x.velm: brak miejsca na dysku\r\n");
     dm.ZglosBlad(QStringLiteral("U1.OP.473"), komunikat, QString(), true);
     QCOMPARE(pytania.size(), 1);
     QCOMPARE(pytania[0].tresc, komunikat); // the dialog shows the message unchanged
     QCOMPARE(pytania[0].ikona, int(TDM::IkonaBlad));
     QCOMPARE(pytania[0].przyciski, int(TDM::PrzyciskOK));
-    QCOMPARE(pytania[0].instrukcja, QStringLiteral("Błąd: U1.OP.473"));
+    // The heading says what failed; the code comes last, smaller.
+    QCOMPARE(pytania[0].instrukcja, QStringLiteral("Nie udało się zapisać projektu"));
+    QCOMPARE(pytania[0].kod, QStringLiteral("Błąd: U1.OP.473"));
     QVERIFY(pytania[0].weryfikacja.isEmpty() && pytania[0].rozwiniety.isEmpty());
     const QByteArray log = czytajPlik(dir.filePath("Orvello.log"));
-    QVERIFY(log.endsWith("  [U1.OP.473]\r\nUnable to write to /x.velm\r\n\r\n"));
+    QVERIFY(log.endsWith(
+        "  [U1.OP.473]\r\nNie można zapisać pliku /x.velm: brak miejsca na dysku\r\n\r\n"));
 }
 
 void TestDM::zglosBladBezOkna() {
