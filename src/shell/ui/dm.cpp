@@ -31,6 +31,27 @@ QString NaglowekBledu(const QString &miejsce) {
     return QStringLiteral("Wystąpił błąd");
 }
 
+// The message box with a text as wide as asked: QMessageBox sizes itself when shown, at a width
+// that leaves a long path in four or five lines. A minimum width on its label after that makes it
+// size itself again, around the label.
+class OknoKomunikatu : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    void ustawSzerokoscTekstu(int szerokosc) { m_szerokosc = szerokosc; }
+
+protected:
+    void showEvent(QShowEvent *e) override {
+        QMessageBox::showEvent(e);
+        if (auto *etykieta = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+            etykieta->setWordWrap(true);
+            etykieta->setMinimumWidth(m_szerokosc);
+        }
+    }
+
+private:
+    int m_szerokosc = 0;
+};
+
 } // namespace
 
 TDM::TDM(const QString &folderDanych, QObject *parent) : QObject(parent) {
@@ -52,11 +73,17 @@ int TDM::SzerokoscTekstu(const QFontMetrics &metryka, const QString &tekst, int 
     int najdluzszy = 0;
     for (const QString &akapit : tekst.split(u'\n'))
         najdluzszy = std::max(najdluzszy, metryka.horizontalAdvance(akapit.trimmed()));
-    // Half the longest paragraph plus a word's slack; never narrower than a short sentence,
-    // never wider than most of the screen.
-    const int minimum = metryka.averageCharWidth() * 40;
-    const int dwieLinie = najdluzszy / 2 + metryka.averageCharWidth() * 12;
-    return std::clamp(dwieLinie, minimum, std::max(minimum, ekran * 3 / 5));
+    // One line when it fits, otherwise half the longest paragraph: two lines. A few words of
+    // slack, never narrower than a short sentence, never wider than most of the screen, and room
+    // left for the icon within the width a message box takes at most (the screen up to 1024
+    // pixels, less 480 beyond, at most 1000).
+    const int zapas = metryka.averageCharWidth() * 12;
+    const int okno = ekran <= 1024 ? ekran : std::min(ekran - 480, 1000);
+    const int najwyzej = std::max(0, std::min(ekran * 3 / 5, okno - 120));
+    const int minimum = std::min(metryka.averageCharWidth() * 40, najwyzej);
+    const int szerokosc =
+        najdluzszy + zapas <= najwyzej ? najdluzszy + zapas : najdluzszy / 2 + zapas;
+    return std::clamp(szerokosc, minimum, najwyzej);
 }
 
 int TDM::pokaz(const ZapytanieKomunikatu &z) {
@@ -68,7 +95,7 @@ int TDM::pokaz(const ZapytanieKomunikatu &z) {
     if (m_odpowiadacz)
         return m_odpowiadacz(z);
 
-    QMessageBox okno(m_wlasciciel);
+    OknoKomunikatu okno(m_wlasciciel);
     okno.setWindowTitle(QLatin1String(Tytul));
     switch (ikona) {
     case IkonaOstrzezenie:
@@ -112,7 +139,7 @@ int TDM::pokaz(const ZapytanieKomunikatu &z) {
                                    ? m_wlasciciel->screen()
                                    : QGuiApplication::primaryScreen();
         const int szerokoscEkranu = ekran ? ekran->availableGeometry().width() : 1024;
-        etykieta->setMinimumWidth(SzerokoscTekstu(etykieta->fontMetrics(),
+        okno.ustawSzerokoscTekstu(SzerokoscTekstu(etykieta->fontMetrics(),
                                                   z.instrukcja + u'\n' + tresc, szerokoscEkranu));
     }
     const QString &weryfikacja = z.weryfikacja;

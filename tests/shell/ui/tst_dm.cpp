@@ -25,17 +25,29 @@ private slots:
     void prawdziweOkno_data();
     void prawdziweOkno();
     void folderOknaPliku();
+    void bladWDwochLiniach_data();
     void bladWDwochLiniach();
 };
 
 // A long error reads in one or two lines of a real box, under a heading of what happened, and the
 // code is there in small type; a path with markup characters is shown as written.
+void TestDM::bladWDwochLiniach_data() {
+    QTest::addColumn<QString>("komunikat");
+    QTest::addColumn<int>("linii"); // at most
+    QTest::newRow("long path: two lines")
+        << QStringLiteral("Nie można zapisać pliku /home/geodeta/pomiary/2026/stacja bazowa "
+                          "<Wólka Kosowska>/projekt_pomiarowy_sektor_północny.velm: brak "
+                          "miejsca na dysku")
+        << 2;
+    QTest::newRow("a sentence: one line")
+        << QStringLiteral("Plik /tmp/zly.velm nie jest projektem programu: brak sekcji [Dane]")
+        << 1;
+}
+
 void TestDM::bladWDwochLiniach() {
+    QFETCH(QString, komunikat);
+    QFETCH(int, linii);
     TDM dm{QString()};
-    const QString komunikat =
-        QStringLiteral("Nie można zapisać pliku /home/geodeta/pomiary/2026/stacja bazowa "
-                       "<Wólka Kosowska>/projekt_pomiarowy_sektor_północny.velm: brak miejsca "
-                       "na dysku");
     QString tekst;
     int linie = 0;
     ZamykaczModalny z([&](QWidget *w) -> QString {
@@ -52,14 +64,19 @@ void TestDM::bladWDwochLiniach() {
         dokument.setTextWidth(etykieta->width());
         dokument.size(); // lays the text out
         linie = dokument.firstBlock().layout()->lineCount();
+        // And the box holds the label whole: nothing cut off on the right or at the bottom.
+        const QRect pole = etykieta->geometry();
+        WYMAGAJ(okno->rect().contains(pole));
+        WYMAGAJ(pole.height() >= etykieta->heightForWidth(pole.width()));
         okno->button(QMessageBox::Ok)->click();
         return {};
     });
     dm.ZglosBlad(QStringLiteral("U1.OP.473"), komunikat, QString(), true);
     QVERIFY2(z.ok(), z.blad());
-    QVERIFY2(linie >= 1 && linie <= 2, qPrintable(QString::number(linie)));
+    QVERIFY2(linie >= 1 && linie <= linii, qPrintable(QString::number(linie)));
     QVERIFY(tekst.contains(QStringLiteral("<b>Nie udało się zapisać projektu</b>")));
-    QVERIFY(tekst.contains(QStringLiteral("&lt;Wólka Kosowska&gt;")));
+    if (komunikat.contains(u'<'))
+        QVERIFY(tekst.contains(QStringLiteral("&lt;Wólka Kosowska&gt;")));
     QVERIFY(tekst.contains(QStringLiteral("<small>")) &&
             tekst.indexOf(QStringLiteral("Błąd: U1.OP.473")) >
                 tekst.indexOf(QStringLiteral("<small>")));
