@@ -16,6 +16,20 @@ int zoom(const QString &tekst) {
     return Liczby::calkowita(tekst, 0);
 }
 
+// A cell as the table keeps it: empty, or a whole number in its plain form. False for any other
+// text.
+bool komorkaSkali(const QString &tekst, QString &wynik) {
+    const QString t = tekst.trimmed();
+    int v = 0;
+    if (t.isEmpty())
+        wynik.clear();
+    else if (Liczby::naCalkowita(t, v))
+        wynik = QString::number(v);
+    else
+        return false;
+    return true;
+}
+
 // The text of a CSV file: UTF-8 with a byte-order mark or when it is valid UTF-8, otherwise code
 // page 1250 (a table saved by a Windows spreadsheet).
 QString tekstCSV(QByteArrayView dane) {
@@ -52,14 +66,22 @@ QChar ogranicznik(const QString &tekst) {
     return u',';
 }
 
+struct WierszCSV {
+    int linia = 1; // the line of the file where the row starts, from 1
+    QStringList pola;
+};
+
 // Rows of cells; quotes enclose delimiters and line breaks, "" is a quote inside them.
-QList<QStringList> rozbierzCSV(const QString &tekst, QChar sep) {
-    QList<QStringList> wiersze;
-    QStringList wiersz;
+QList<WierszCSV> rozbierzCSV(const QString &tekst, QChar sep) {
+    QList<WierszCSV> wiersze;
+    WierszCSV wiersz;
     QString komorka;
+    int linia = 1;
     bool cytat = false;
     for (qsizetype i = 0; i < tekst.size(); ++i) {
         const QChar c = tekst[i];
+        const bool koniecLinii = c == u'\n' || c == u'\r';
+        const bool crlf = c == u'\r' && i + 1 < tekst.size() && tekst[i + 1] == u'\n';
         if (cytat) {
             if (c == u'"' && i + 1 < tekst.size() && tekst[i + 1] == u'"') {
                 komorka.append(u'"');
@@ -68,25 +90,27 @@ QList<QStringList> rozbierzCSV(const QString &tekst, QChar sep) {
                 cytat = false;
             } else {
                 komorka.append(c);
+                if (koniecLinii && !crlf)
+                    ++linia;
             }
         } else if (c == u'"') {
             cytat = true;
         } else if (c == sep) {
-            wiersz.append(komorka);
+            wiersz.pola.append(komorka);
             komorka.clear();
-        } else if (c == u'\n' || c == u'\r') {
-            if (c == u'\r' && i + 1 < tekst.size() && tekst[i + 1] == u'\n')
+        } else if (koniecLinii) {
+            if (crlf)
                 ++i;
-            wiersz.append(komorka);
+            wiersz.pola.append(komorka);
             komorka.clear();
             wiersze.append(wiersz);
-            wiersz.clear();
+            wiersz = WierszCSV{++linia, {}};
         } else {
             komorka.append(c);
         }
     }
-    if (!komorka.isEmpty() || !wiersz.isEmpty()) {
-        wiersz.append(komorka);
+    if (!komorka.isEmpty() || !wiersz.pola.isEmpty()) {
+        wiersz.pola.append(komorka);
         wiersze.append(wiersz);
     }
     return wiersze;
@@ -118,10 +142,15 @@ QVariant ModelSkal::data(const QModelIndex &index, int role) const {
     return m_wiersze[index.row()][size_t(index.column())];
 }
 
-QVariant ModelSkal::headerData(int section, Qt::Orientation o, int role) const {
+QString ModelSkal::naglowek(int kolumna) {
     static const char *const naglowki[LiczbaKolumn] = {"Zoom", "Skala", "Precyzja"};
+    return kolumna >= 0 && kolumna < LiczbaKolumn ? QString::fromLatin1(naglowki[kolumna])
+                                                  : QString();
+}
+
+QVariant ModelSkal::headerData(int section, Qt::Orientation o, int role) const {
     if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < LiczbaKolumn)
-        return QString::fromLatin1(naglowki[section]);
+        return naglowek(section);
     return {};
 }
 
@@ -133,9 +162,12 @@ Qt::ItemFlags ModelSkal::flags(const QModelIndex &index) const {
 bool ModelSkal::setData(const QModelIndex &index, const QVariant &value, int role) {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
+    QString nowa;
+    if (!komorkaSkali(value.toString(), nowa))
+        return false; // not a whole number: the cell keeps its value
     QString &komorka = m_wiersze[index.row()][size_t(index.column())];
-    if (komorka != value.toString()) {
-        komorka = value.toString();
+    if (komorka != nowa) {
+        komorka = nowa;
         emit dataChanged(index, index);
     }
     return true;
@@ -272,19 +304,35 @@ QByteArray ModelSkal::NaCSV() const {
     return wynik.toUtf8();
 }
 
-bool ModelSkal::ZCSV(const QByteArray &dane) {
+ModelSkal::OdczytCSV ModelSkal::ZCSV(const QByteArray &dane) {
     const QString tekst = tekstCSV(dane);
     QList<Wiersz> wiersze;
     bool uzyteczny = false;
-    for (const QStringList &pola : rozbierzCSV(tekst, ogranicznik(tekst))) {
-        if (pola.size() == 1 && pola[0].trimmed().isEmpty())
+    bool pierwszy = true;
+    for (const WierszCSV &r : rozbierzCSV(tekst, ogranicznik(tekst))) {
+        if (r.pola.size() == 1 && r.pola[0].trimmed().isEmpty())
             continue;
-        Wiersz w{pola.value(0).trimmed(), pola.value(1).trimmed(), pola.value(2).trimmed()};
+        Wiersz w;
+        int liczb = 0;
+        int zla = -1;
+        for (int k = 0; k < LiczbaKolumn; ++k) {
+            if (!komorkaSkali(r.pola.value(k), w[size_t(k)]))
+                zla = zla < 0 ? k : zla;
+            else if (!w[size_t(k)].isEmpty())
+                ++liczb;
+        }
+        // Column headings, as a spreadsheet writes them: a first line without a single number.
+        const bool naglowek = pierwszy && zla >= 0 && liczb == 0;
+        pierwszy = false;
+        if (naglowek)
+            continue;
+        if (zla >= 0)
+            return {OdczytCSV::NieLiczba, r.linia, zla, r.pola.value(zla).trimmed()};
         uzyteczny = uzyteczny || (!w[kZoom].isEmpty() && !w[kSkala].isEmpty());
         wiersze.append(std::move(w));
     }
     if (!uzyteczny)
-        return false;
+        return {OdczytCSV::BrakTabeli, 0, -1, {}};
     zastap(std::move(wiersze));
-    return true;
+    return {};
 }

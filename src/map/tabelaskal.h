@@ -9,13 +9,25 @@
 
 class SkaleMapy;
 
-// The map-scale table as the options dialog edits it: rows of zoom, scale and precision texts,
-// always at least one (empty) row. Texts are kept as typed; the lookups of the table read a
-// non-number as 0.
+// The map-scale table as the options dialog edits it: rows of zoom, scale and precision, always
+// at least one (empty) row. A cell is empty or a whole number, kept in its plain decimal form (the
+// lookups find a zoom by that text, so "012" would never be found); any other text is refused.
 class ModelSkal : public ModelTabeli {
     Q_OBJECT
 public:
     enum Kolumna { kZoom = 0, kSkala, kPrecyzja, LiczbaKolumn };
+
+    // What reading a CSV file gave; true when the rows were replaced.
+    struct OdczytCSV {
+        enum Wynik { Wczytany, BrakTabeli, NieLiczba } wynik = Wczytany;
+        int linia = 0;    // NieLiczba: the file's line (from 1) where the refused cell's row starts
+        int kolumna = -1; // NieLiczba: that cell's Kolumna
+        QString komorka;  // NieLiczba: its text
+        explicit operator bool() const { return wynik == Wczytany; }
+    };
+
+    // The column's heading ("Zoom", "Skala", "Precyzja").
+    static QString naglowek(int kolumna);
 
     explicit ModelSkal(QObject *parent = nullptr);
 
@@ -37,7 +49,7 @@ public:
     // emitted once when any row moved. Returns the number of swaps that sort makes (at most
     // INT_MAX).
     int SortujSkale();
-    // Drops the rows whose zoom or scale is empty (blanks are not empty); one empty row stays.
+    // Drops the rows whose zoom or scale is empty; one empty row stays.
     void UsunNiepelneSkale();
     // Incomplete rows dropped, then the table replaced by the rows in their order; a zoom that
     // comes again keeps the first row's place with the later row's values.
@@ -46,9 +58,10 @@ public:
     // The rows as UTF-8 CSV: zoom, scale and precision separated by commas, quoted where needed.
     QByteArray NaCSV() const;
     // Replaces the rows by those of a CSV file (delimiter ",", ";" or tab found from the first
-    // lines; quotes; UTF-8 with or without the byte-order mark, or code page 1250). Returns false
-    // and keeps the rows when the file has no row with a zoom and a scale.
-    bool ZCSV(const QByteArray &dane);
+    // lines; quotes; UTF-8 with or without the byte-order mark, or code page 1250). A first line
+    // without a single number is a header and is skipped. Keeps the rows and says why when a
+    // later cell is neither empty nor a whole number, or when no row has a zoom and a scale.
+    OdczytCSV ZCSV(const QByteArray &dane);
 
 signals:
     void zamiana(); // the sort moved rows: the open document counts as changed

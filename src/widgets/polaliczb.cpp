@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <cmath>
 
@@ -17,9 +16,10 @@ namespace PolaLiczb {
 QLineEdit *utworz(QWidget *parent, const QString &nazwa, Rodzaj rodzaj, const QString &podpowiedz) {
     auto *e = new QLineEdit(parent);
     e->setObjectName(nazwa);
-    const QString wzor = rodzaj == Rodzaj::Sekundy ? QStringLiteral("\\d{0,2}([.,]\\d{0,2})?")
-                                                   : QStringLiteral("\\d{0,3}");
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(wzor), e));
+    if (rodzaj == Rodzaj::Sekundy)
+        e->setValidator(new WalidatorRzeczywisty(2, 2, false, e));
+    else
+        e->setValidator(new WalidatorRzeczywisty(3, 0, false, e));
     e->setToolTip(podpowiedz);
     e->setAlignment(Qt::AlignRight);
     e->setFixedWidth(szerokoscNaTekst(e, rodzaj == Rodzaj::Sekundy ? QStringLiteral("00.00")
@@ -52,6 +52,58 @@ QValidator::State WalidatorZakresu::validate(QString &tekst, int &) const {
     if (v > m_max)
         return Invalid;
     return v < m_min ? Intermediate : Acceptable;
+}
+
+WalidatorRzeczywisty::WalidatorRzeczywisty(int cyfr, int miejsc, bool zeZnakiem, QObject *parent)
+    : QValidator(parent) {
+    QString wzor = QStringLiteral("%1[0-9]{0,%2}")
+                       .arg(zeZnakiem ? QStringLiteral("-?") : QString())
+                       .arg(std::max(cyfr, 0));
+    if (miejsc > 0)
+        wzor += QStringLiteral("([.,][0-9]{0,%1})?").arg(miejsc);
+    m_wzor.setPattern(QRegularExpression::anchoredPattern(wzor));
+}
+
+QValidator::State WalidatorRzeczywisty::validate(QString &tekst, int &) const {
+    // Every beginning of a number is itself allowed text, so the box never holds a refused one.
+    return m_wzor.match(tekst).hasMatch() ? Acceptable : Invalid;
+}
+
+PoleRzeczywiste::PoleRzeczywiste(QWidget *parent) : QDoubleSpinBox(parent) {}
+
+QString PoleRzeczywiste::bezOzdob(const QString &tekst) const {
+    QStringView t(tekst);
+    if (!prefix().isEmpty() && t.startsWith(prefix()))
+        t = t.sliced(prefix().size());
+    if (!suffix().isEmpty() && t.endsWith(suffix()))
+        t.chop(suffix().size());
+    return t.trimmed().toString();
+}
+
+QValidator::State PoleRzeczywiste::validate(QString &tekst, int &pozycja) const {
+    QString liczba = bezOzdob(tekst);
+    const double granica = std::max(std::fabs(minimum()), std::fabs(maximum()));
+    const int cyfr = !std::isfinite(granica) ? 309
+                     : granica < 1.0         ? 1
+                                             : int(std::floor(std::log10(granica))) + 1;
+    const WalidatorRzeczywisty wzor(cyfr, decimals(), minimum() < 0.0);
+    if (wzor.validate(liczba, pozycja) == QValidator::Invalid)
+        return QValidator::Invalid;
+    double v = 0;
+    if (!Liczby::naRzeczywista(liczba, v))
+        return QValidator::Intermediate; // "", "-", ",": the beginning of a number
+    if (v >= minimum() && v <= maximum())
+        return QValidator::Acceptable;
+    // More digits only take a number further from zero: beyond the bound away from zero it is
+    // refused as typed; short of the other bound it may still be on its way into the range.
+    if ((v > maximum() && minimum() >= 0.0) || (v < minimum() && maximum() <= 0.0))
+        return QValidator::Invalid;
+    return QValidator::Intermediate;
+}
+
+double PoleRzeczywiste::valueFromText(const QString &tekst) const {
+    double v = 0;
+    return Liczby::naRzeczywista(bezOzdob(tekst), v) ? v : value();
 }
 
 Trojka utworzTrojke(QWidget *parent, int pierwszyNumer, const QString &podpowiedz) {

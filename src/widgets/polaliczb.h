@@ -2,6 +2,8 @@
 
 #include "geo/punkt.h"
 
+#include <QDoubleSpinBox>
+#include <QRegularExpression>
 #include <QString>
 #include <QValidator>
 
@@ -9,7 +11,8 @@ class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
-// The degree, minute and seconds boxes of the coordinate pop-up and the manual point dialog.
+// The number boxes: the degree, minute and seconds boxes of the coordinate pop-up and the manual
+// point dialog, and the real-number boxes of every window.
 namespace PolaLiczb {
 
 enum class Rodzaj { Calkowite, Sekundy };
@@ -29,6 +32,33 @@ public:
 private:
     int m_min;
     int m_max;
+};
+
+// Real numbers typed with "." or "," as the decimal separator, whichever the locale: up to `cyfr`
+// digits before the separator and `miejsc` after it, a leading "-" when `zeZnakiem`. Users type
+// both, and a box that drops the one its locale does not use turns 6371.0 into 63710.
+class WalidatorRzeczywisty : public QValidator {
+public:
+    WalidatorRzeczywisty(int cyfr, int miejsc, bool zeZnakiem, QObject *parent = nullptr);
+    State validate(QString &tekst, int &pozycja) const override;
+
+private:
+    QRegularExpression m_wzor;
+};
+
+// A real-number spin box that takes "." and "," alike (through WalidatorRzeczywisty) and keeps
+// a typed value only within its range; it shows its value in its locale.
+class PoleRzeczywiste : public QDoubleSpinBox {
+    Q_OBJECT
+public:
+    explicit PoleRzeczywiste(QWidget *parent = nullptr);
+
+protected:
+    QValidator::State validate(QString &tekst, int &pozycja) const override;
+    double valueFromText(const QString &tekst) const override;
+
+private:
+    QString bezOzdob(const QString &tekst) const; // without prefix, suffix and blanks
 };
 
 // Degrees, minutes and seconds boxes "AdvEdit<n>".."AdvEdit<n+2>" in a row with their °, ' and "

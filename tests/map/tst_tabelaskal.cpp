@@ -40,6 +40,8 @@ private slots:
     void jakSortWymiana();
     void duzaTabela();
     void testerModelu();
+    void komorka_data();
+    void komorka();
     void zapisTabeli_data();
     void zapisTabeli();
     void csvObieg();
@@ -68,10 +70,10 @@ void TestTabelaSkal::sortowanie_data() {
                             << 0;
     QTest::newRow("out of order, swaps counted") << QStringList{"20/3/7", "10/1/7", "15/2/7"}
                                                  << QStringList{"10/1/7", "15/2/7", "20/3/7"} << 2;
-    QTest::newRow("equal zooms keep their order") << QStringList{"15/b/1", "12/x/1", "15/a/1"}
-                                                  << QStringList{"12/x/1", "15/b/1", "15/a/1"} << 1;
-    QTest::newRow("a non-number sorts as 0")
-        << QStringList{"5/1/1", "abc/2/2"} << QStringList{"abc/2/2", "5/1/1"} << 1;
+    QTest::newRow("equal zooms keep their order") << QStringList{"15/2/1", "12/9/1", "15/1/1"}
+                                                  << QStringList{"12/9/1", "15/2/1", "15/1/1"} << 1;
+    QTest::newRow("an empty zoom sorts as 0")
+        << QStringList{"5/1/1", "/2/2"} << QStringList{"/2/2", "5/1/1"} << 1;
 }
 
 void TestTabelaSkal::sortowanie() {
@@ -109,7 +111,7 @@ void TestTabelaSkal::jakSortWymiana_data() {
     QTest::newRow("one row") << 1 << 5;
 }
 
-// Row for row and swap for swap what exchanging neighbours pass after pass gives, non-numbers
+// Row for row and swap for swap what exchanging neighbours pass after pass gives, empty zooms
 // (zoom 0) and equal zooms included.
 void TestTabelaSkal::jakSortWymiana() {
     QFETCH(int, wierszy);
@@ -119,7 +121,7 @@ void TestTabelaSkal::jakSortWymiana() {
     QList<QPair<int, QString>> wzor; // zoom, row text
     for (int i = 0; i < wierszy; ++i) {
         const int z = int(los.bounded(zoomow));
-        const QString zoom = z == 0 && i % 2 ? QStringLiteral("x") : QString::number(z);
+        const QString zoom = z == 0 && i % 2 ? QString() : QString::number(z);
         csv += zoom + u',' + QString::number(i) + QStringLiteral(",1\n");
         wzor.append({z, zoom + u'/' + QString::number(i) + QStringLiteral("/1")});
     }
@@ -191,6 +193,48 @@ void TestTabelaSkal::testerModelu() {
     QCOMPARE(m.SortujSkale(), 0);
 }
 
+void TestTabelaSkal::komorka_data() {
+    QTest::addColumn<QString>("wpisane");
+    QTest::addColumn<QString>("zostaje"); // the cell afterwards; it held "1250"
+    QTest::addColumn<bool>("przyjete");
+    QTest::newRow("a number") << "2500"
+                              << "2500" << true;
+    QTest::newRow("blanks around, leading zeros") << " 0250 "
+                                                  << "250" << true;
+    QTest::newRow("negative") << "-3"
+                              << "-3" << true;
+    QTest::newRow("emptied") << ""
+                             << "" << true;
+    QTest::newRow("blanks only empty it") << "   "
+                                          << "" << true;
+    QTest::newRow("letters") << "25x0"
+                             << "1250" << false;
+    QTest::newRow("a heading") << "Skala"
+                               << "1250" << false;
+    QTest::newRow("decimal comma") << "1250,5"
+                                   << "1250" << false;
+    QTest::newRow("decimal point") << "1250.5"
+                                   << "1250" << false;
+    QTest::newRow("exponent") << "1e4"
+                              << "1250" << false;
+    QTest::newRow("beyond 32 bits") << "99999999999"
+                                    << "1250" << false;
+}
+
+// Typed into a cell: a whole number (kept in its plain form) or nothing; any other text is
+// refused and the cell keeps its value, without a change signal.
+void TestTabelaSkal::komorka() {
+    QFETCH(QString, wpisane);
+    QFETCH(bool, przyjete);
+    ModelSkal m;
+    wpisz(m, {"10/1250/7"});
+    QSignalSpy zmiany(&m, &ModelSkal::dataChanged);
+    QCOMPARE(m.setData(m.index(0, ModelSkal::kSkala), wpisane), przyjete);
+    QTEST(m.tekst(0, ModelSkal::kSkala), "zostaje");
+    QCOMPARE(zmiany.size(), m.tekst(0, ModelSkal::kSkala) != QLatin1String("1250") ? 1 : 0);
+    QCOMPARE(wiersze(m), QStringList{"10/" + m.tekst(0, ModelSkal::kSkala) + "/7"});
+}
+
 void TestTabelaSkal::zapisTabeli_data() {
     QTest::addColumn<QStringList>("siatka");
     QTest::addColumn<QStringList>("tabela"); // "zoom=value" in stored order
@@ -202,10 +246,10 @@ void TestTabelaSkal::zapisTabeli_data() {
     QTest::newRow("empty scale removed") << QStringList{"10/1250/7", "12//7"}
                                          << QStringList{"10=1250;7"} << QStringList{"10/1250/7"};
     QTest::newRow("two rows of zoom 15: the first place, the later values")
-        << QStringList{"15/a/1", "16/c/3", "15/b/2"} << QStringList{"15=b;2", "16=c;3"}
-        << QStringList{"15/a/1", "16/c/3", "15/b/2"};
-    QTest::newRow("blanks are not empty, texts as typed")
-        << QStringList{" /x/y"} << QStringList{" =x;y"} << QStringList{" /x/y"};
+        << QStringList{"15/100/1", "16/300/3", "15/200/2"} << QStringList{"15=200;2", "16=300;3"}
+        << QStringList{"15/100/1", "16/300/3", "15/200/2"};
+    QTest::newRow("numbers in their plain form")
+        << QStringList{" 012 /+0625/-1"} << QStringList{"12=625;-1"} << QStringList{"12/625/-1"};
     QTest::newRow("the last row emptied stays, empty")
         << QStringList{"10//"} << QStringList{} << QStringList{"//"};
 }
@@ -226,10 +270,9 @@ void TestTabelaSkal::zapisTabeli() {
 
 void TestTabelaSkal::csvObieg() {
     ModelSkal m;
-    wpisz(m, {"10/1250/7", "11/25,00/skala \"ąę\"", "12/5000/"});
+    wpisz(m, {"10/1250/7", "-1/0/", "12/5000/"});
     const QByteArray csv = m.NaCSV();
-    QCOMPARE(csv,
-             QStringLiteral("10,1250,7\n11,\"25,00\",\"skala \"\"ąę\"\"\"\n12,5000,\n").toUtf8());
+    QCOMPARE(csv, QByteArray("10,1250,7\n-1,0,\n12,5000,\n"));
     ModelSkal z;
     QVERIFY(z.ZCSV(csv));
     QCOMPARE(wiersze(z), wiersze(m));
@@ -238,30 +281,75 @@ void TestTabelaSkal::csvObieg() {
 void TestTabelaSkal::csvOdczyt_data() {
     QTest::addColumn<QByteArray>("plik");
     QTest::addColumn<QStringList>("wynik"); // empty: refused, the rows stay
+    QTest::addColumn<int>("linia");         // the line named when a cell is not a number, else 0
+    QTest::addColumn<int>("kolumna");
+    QTest::addColumn<QString>("komorka");
     QTest::newRow("semicolons") << QByteArray("10;1250;7\r\n11;2500;7\r\n")
-                                << QStringList{"10/1250/7", "11/2500/7"};
-    QTest::newRow("tabs") << QByteArray("10\t1250\t7\n") << QStringList{"10/1250/7"};
-    QTest::newRow("quoted cell with the delimiter")
-        << QByteArray("\"1,5\",2,3\n") << QStringList{"1,5/2/3"};
+                                << QStringList{"10/1250/7", "11/2500/7"} << 0 << -1 << QString();
+    QTest::newRow("tabs") << QByteArray("10\t1250\t7\n") << QStringList{"10/1250/7"} << 0 << -1
+                          << QString();
+    QTest::newRow("quoted numbers, blanks around")
+        << QByteArray("\"10\", \"1250\" ,7\n") << QStringList{"10/1250/7"} << 0 << -1 << QString();
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF"
                                                    "10,1,2\n")
-                                     << QStringList{"10/1/2"};
-    QTest::newRow("code page 1250")
-        << QByteArray("10,1,\xB3\xB9ka\n") << QStringList{QStringLiteral("10/1/łąka")};
+                                     << QStringList{"10/1/2"} << 0 << -1 << QString();
     QTest::newRow("more cells ignored, fewer empty")
-        << QByteArray("10,1,2,3,4\n11,5\n") << QStringList{"10/1/2", "11/5/"};
-    QTest::newRow("no usable row") << QByteArray("tylko tekst\n\n") << QStringList{};
-    QTest::newRow("empty file") << QByteArray() << QStringList{};
-    QTest::newRow("binary junk") << QByteArray("\x00\xFF\x01", 3) << QStringList{};
+        << QByteArray("10,1,2,3,4\n11,5\n") << QStringList{"10/1/2", "11/5/"} << 0 << -1
+        << QString();
+    QTest::newRow("header skipped")
+        << QByteArray("Zoom,Skala,Precyzja\n10,1250,7\n11,2500,7\n")
+        << QStringList{"10/1250/7", "11/2500/7"} << 0 << -1 << QString();
+    QTest::newRow("header after the byte-order mark and blank lines, semicolons")
+        << QByteArray("\xEF\xBB\xBF\r\n\r\nZoom;Skala;Precyzja\r\n10;1250;7\r\n")
+        << QStringList{"10/1250/7"} << 0 << -1 << QString();
+    QTest::newRow("header with a quoted delimiter and a line break")
+        << QByteArray("\"Poziom, zoom\",\"Skala\n[px/°]\",Precyzja\n10,1250,7\n")
+        << QStringList{"10/1250/7"} << 0 << -1 << QString();
+    QTest::newRow("header of two cells")
+        << QByteArray("zoom,skala\n10,1250\n") << QStringList{"10/1250/"} << 0 << -1 << QString();
+    QTest::newRow("only a header")
+        << QByteArray("Zoom,Skala,Precyzja\n") << QStringList{} << 0 << -1 << QString();
+    QTest::newRow("letter in a data row, its line named")
+        << QByteArray("Zoom,Skala,Precyzja\n10,1250,7\n11,25OO,7\n12,5000,7\n") << QStringList{}
+        << 3 << int(ModelSkal::kSkala) << QStringLiteral("25OO");
+    QTest::newRow("decimal scale") << QByteArray("10;1250;7\n11;2500,5;7\n") << QStringList{} << 2
+                                   << int(ModelSkal::kSkala) << QStringLiteral("2500,5");
+    QTest::newRow("a first line with a number is data, not a header")
+        << QByteArray("10,Skala,7\n11,2500,7\n") << QStringList{} << 1 << int(ModelSkal::kSkala)
+        << QStringLiteral("Skala");
+    QTest::newRow("only the first line may be a header")
+        << QByteArray("Zoom,Skala\nZoom,Skala\n10,1\n") << QStringList{} << 2
+        << int(ModelSkal::kZoom) << QStringLiteral("Zoom");
+    QTest::newRow("lines counted across a quoted line break and CR LF")
+        << QByteArray("\"Zoom\r\npoziom\";Skala\r\n10;1\r\n\r\n11;1;x7\r\n") << QStringList{} << 5
+        << int(ModelSkal::kPrecyzja) << QStringLiteral("x7");
+    QTest::newRow("code page 1250 cell named as read")
+        << QByteArray("10,1,\xB3\xB9ka\n") << QStringList{} << 1 << int(ModelSkal::kPrecyzja)
+        << QStringLiteral("łąka");
+    QTest::newRow("no usable row")
+        << QByteArray("tylko tekst\n\n") << QStringList{} << 0 << -1 << QString();
+    QTest::newRow("empty file") << QByteArray() << QStringList{} << 0 << -1 << QString();
+    QTest::newRow("binary junk") << QByteArray("\x00\xFF\x01", 3) << QStringList{} << 0 << -1
+                                 << QString();
 }
 
 void TestTabelaSkal::csvOdczyt() {
     QFETCH(QByteArray, plik);
     QFETCH(QStringList, wynik);
+    QFETCH(int, linia);
     ModelSkal m;
     wpisz(m, {"1/2/3"});
-    QCOMPARE(m.ZCSV(plik), !wynik.isEmpty());
+    QSignalSpy reset(&m, &ModelSkal::modelReset);
+    const ModelSkal::OdczytCSV odczyt = m.ZCSV(plik);
+    QCOMPARE(bool(odczyt), !wynik.isEmpty());
     QCOMPARE(wiersze(m), wynik.isEmpty() ? QStringList{"1/2/3"} : wynik);
+    QCOMPARE(reset.size(), wynik.isEmpty() ? 0 : 1); // a refused file changes nothing
+    QCOMPARE(odczyt.wynik, wynik.isEmpty() ? (linia > 0 ? ModelSkal::OdczytCSV::NieLiczba
+                                                        : ModelSkal::OdczytCSV::BrakTabeli)
+                                           : ModelSkal::OdczytCSV::Wczytany);
+    QCOMPARE(odczyt.linia, linia);
+    QTEST(odczyt.kolumna, "kolumna");
+    QTEST(odczyt.komorka, "komorka");
 }
 
 void TestTabelaSkal::csvDuze() {
@@ -271,10 +359,13 @@ void TestTabelaSkal::csvDuze() {
     ModelSkal m;
     QVERIFY(m.ZCSV(duzo));
     QCOMPARE(m.rowCount(), 10000);
-    const QByteArray linia = "7," + QByteArray(1024 * 1024, 'x') + ",1\n";
-    QVERIFY(m.ZCSV(linia));
-    QCOMPARE(m.rowCount(), 1);
-    QCOMPARE(m.tekst(0, 1).size(), 1024 * 1024);
+    // A megabyte-long cell is no number: refused, named by its line, the rows kept.
+    const QByteArray linia = "7," + QByteArray(1024 * 1024, '1') + ",1\n";
+    const ModelSkal::OdczytCSV odczyt = m.ZCSV(duzo + linia);
+    QVERIFY(!odczyt);
+    QCOMPARE(odczyt.linia, 10001);
+    QCOMPARE(odczyt.komorka.size(), 1024 * 1024);
+    QCOMPARE(m.rowCount(), 10000);
 }
 
 QTEST_GUILESS_MAIN(TestTabelaSkal)

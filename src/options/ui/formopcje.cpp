@@ -1,5 +1,6 @@
 #include "formopcje.h"
 
+#include "map/skalemapy.h"
 #include "map/szablonyurl.h"
 #include "map/tabelaskal.h"
 #include "project/dokument.h"
@@ -11,6 +12,7 @@
 #include "shell/zapisatomowy.h"
 #include "widgets/delegatbiezacej.h"
 #include "widgets/ikony.h"
+#include "widgets/polaliczb.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,7 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
@@ -42,6 +44,24 @@ const QString kFiltrCSV = QStringLiteral("Pliki CSV (*.csv);;Wszystkie pliki (*)
 QString stopnie(float v) {
     return FormatTDM::liczba(double(v), 5).remove(QChar(0x00A0));
 }
+
+// The list of a combo box opens as wide as its widest entry (the screen permitting), however
+// narrow the box: the map templates are long addresses that must be read whole.
+class ListaNaSzerokosc : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override {
+        QAbstractItemView *lista = view();
+        // The entries' own width leaves the last letter against the frame: a character's room
+        // is added on each side.
+        int szerokosc = lista->sizeHintForColumn(0) + 2 * lista->frameWidth() +
+                        2 * lista->fontMetrics().averageCharWidth();
+        if (lista->verticalScrollBar()->isVisible() || count() > maxVisibleItems())
+            szerokosc += lista->verticalScrollBar()->sizeHint().width();
+        lista->setMinimumWidth(szerokosc);
+        QComboBox::showPopup();
+    }
+};
 
 // A real number typed with "." or ","; the previous value when the text is none.
 float odczytajStopnie(const QLineEdit *e, float poprzednia) {
@@ -83,11 +103,17 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     auto *nawigacja = new QWidget;
     nawigacja->setObjectName(QLatin1String(kStrony[0]));
     auto *grupaMapa = new QGroupBox(QStringLiteral("Nawigacja"), nawigacja);
-    AdvComboBox1 = new QComboBox(grupaMapa);
+    AdvComboBox1 = new ListaNaSzerokosc(grupaMapa);
     AdvComboBox1->setObjectName(QStringLiteral("AdvComboBox1"));
     AdvComboBox1->setEditable(true);
-    AdvComboBox1->addItems(SzablonyURL());
+    // Enter takes the typed address as the dialog's answer; the list keeps the ready-made ones.
+    AdvComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    for (const QString &szablon : SzablonyURL()) {
+        AdvComboBox1->addItem(szablon);
+        AdvComboBox1->setItemData(AdvComboBox1->count() - 1, szablon, Qt::ToolTipRole);
+    }
     AdvComboBox1->setMinimumContentsLength(40);
+    AdvComboBox1->setToolTip(AdvComboBox1->currentText());
     auto *fMapa = new QFormLayout(grupaMapa);
     fMapa->addRow(QStringLiteral("Mapa:"), AdvComboBox1);
     auto *grupaDomyslne = new QGroupBox(QStringLiteral("Parametry domyślne"), nawigacja);
@@ -97,8 +123,7 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     AdvEdit2->setObjectName(QStringLiteral("AdvEdit2"));
     // Real numbers only: degrees with a point or a comma.
     for (QLineEdit *e : {AdvEdit1, AdvEdit2})
-        e->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("-?\\d{0,3}([.,]\\d{0,7})?")), e));
+        e->setValidator(new PolaLiczb::WalidatorRzeczywisty(3, 7, true, e));
     AdvSpinEdit1 = new QSpinBox(grupaDomyslne);
     AdvSpinEdit1->setObjectName(QStringLiteral("AdvSpinEdit1"));
     AdvSpinEdit1->setRange(0, 50);
@@ -153,6 +178,17 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     SG1->setItemDelegate(new DelegatBiezacejKomorki(SG1));
     SG1->verticalHeader()->hide();
     SG1->horizontalHeader()->setDefaultSectionSize(120);
+    // The last column takes the rest of the width, so no empty strip is left beside the columns.
+    SG1->horizontalHeader()->setStretchLastSection(true);
+    // Rows as compact as a spreadsheet's, and the table tall enough for the eleven rows of the
+    // default table: they all show, with no empty strip under them, at the dialog's own size.
+    const int wysokoscWiersza = SG1->fontMetrics().height() + 4;
+    SG1->verticalHeader()->setMinimumSectionSize(wysokoscWiersza);
+    SG1->verticalHeader()->setDefaultSectionSize(wysokoscWiersza);
+    SG1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    SG1->setMinimumHeight(SG1->horizontalHeader()->sizeHint().height() +
+                          int(SkaleMapy::domyslne().size()) * wysokoscWiersza +
+                          2 * SG1->frameWidth());
     SG1->setSelectionMode(QAbstractItemView::SingleSelection);
     SG1->setStyleSheet(QStringLiteral(
         "QTableView { selection-color: black; selection-background-color: rgb(192,192,192); }"
@@ -165,7 +201,7 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     // Eksport
     auto *eksport = new QWidget;
     eksport->setObjectName(QLatin1String(kStrony[2]));
-    auto *grupaEksport = new QGroupBox(QStringLiteral("Eksport do XML"), eksport);
+    auto *grupaEksport = new QGroupBox(QStringLiteral("Eksport do XLS"), eksport);
     AdvComboBox2 = new QComboBox(grupaEksport);
     AdvComboBox2->setObjectName(QStringLiteral("AdvComboBox2"));
     AdvComboBox2->addItems(
@@ -185,7 +221,7 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     auto *inne = new QWidget;
     inne->setObjectName(QLatin1String(kStrony[3]));
     auto *grupaObliczenia = new QGroupBox(QStringLiteral("Obliczenia"), inne);
-    AdvSpinEdit2 = new QDoubleSpinBox(grupaObliczenia);
+    AdvSpinEdit2 = new PolaLiczb::PoleRzeczywiste(grupaObliczenia);
     AdvSpinEdit2->setObjectName(QStringLiteral("AdvSpinEdit2"));
     AdvSpinEdit2->setDecimals(2);
     AdvSpinEdit2->setSingleStep(0.1);
@@ -210,10 +246,10 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
     btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
-    for (QPushButton *b : {btnOK, btnAnuluj}) {
+    for (QPushButton *b : {btnOK, btnAnuluj})
         b->setMinimumSize(97, 25);
-        b->setAutoDefault(false);
-    }
+    // Enter anywhere but in the footer text accepts; a focused button takes Enter itself.
+    btnOK->setDefault(true);
     auto *prawa = new QVBoxLayout;
     prawa->setSpacing(0);
     prawa->addWidget(naglowek);
@@ -233,7 +269,10 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
         if (w)
             pokazStrone(TV1->indexOfTopLevelItem(w));
     });
-    connect(AdvComboBox1, &QComboBox::currentTextChanged, this, &TForm_Opcje::ZmianyNaTRUE);
+    connect(AdvComboBox1, &QComboBox::currentTextChanged, this, [this](const QString &t) {
+        AdvComboBox1->setToolTip(t);
+        Zmiany = true;
+    });
     for (QLineEdit *e : {AdvEdit1, AdvEdit2})
         connect(e, &QLineEdit::textChanged, this, &TForm_Opcje::ZmianyNaTRUE);
     connect(AdvSpinEdit1, &QSpinBox::valueChanged, this, &TForm_Opcje::ZmianyNaTRUE);
@@ -358,11 +397,24 @@ void TForm_Opcje::btnSkalaMapyOTWORZ_OnClick() {
                        TDM::IkonaBlad, TDM::PrzyciskOK);
         return;
     }
-    if (!skale->ZCSV(f.readAll()))
+    const ModelSkal::OdczytCSV odczyt = skale->ZCSV(f.readAll());
+    if (odczyt.wynik == ModelSkal::OdczytCSV::BrakTabeli)
         m_dm.Komunikat(QStringLiteral("Plik %1 nie zawiera tabeli skal: potrzebny jest wiersz "
                                       "z zoomem i skalą.")
                            .arg(plik),
                        TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
+    else if (odczyt.wynik == ModelSkal::OdczytCSV::NieLiczba) {
+        // A whole line of junk would fill the screen: the cell is shown cut.
+        QString komorka = odczyt.komorka;
+        if (komorka.size() > 40)
+            komorka = komorka.left(39) + QChar(0x2026);
+        m_dm.Komunikat(QStringLiteral("Nie wczytano pliku %1: w wierszu %2, w kolumnie „%3”, jest "
+                                      "„%4”, a tam musi być liczba całkowita. Tabela skal "
+                                      "pozostała bez zmian.")
+                           .arg(plik, QString::number(odczyt.linia),
+                                ModelSkal::naglowek(odczyt.kolumna), komorka),
+                       TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
+    }
 }
 
 void TForm_Opcje::reject() {

@@ -11,9 +11,13 @@
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -33,13 +37,25 @@ private slots:
     void aktywnaKomorkaPogrubiona();
     void sortujPrzenosiBiezacaKomorke();
     void promienDomyslny();
+    void promienZKropkaLubPrzecinkiem_data();
+    void promienZKropkaLubPrzecinkiem();
+    void enterWOknie_data();
+    void enterWOknie();
+    void szablonyCzytelne();
+    void tabelaSkalWypelniaObszar();
+    void grupaEksportu();
+    void komorkaSkaliNieLiczba_data();
+    void komorkaSkaliNieLiczba();
     void stopkaBrak();
     void zamkniecieZPytaniem_data();
     void zamkniecieZPytaniem();
     void plikiCSV();
+    void plikCSVZNaglowkiemIBledem();
     void zrzutEkranu();
 
 private:
+    // The dialog made anew, e.g. after the default locale changed.
+    void noweOkno();
     // Opens the dialog modally, runs `co` in it and returns when it closed.
     void wOknie(const std::function<QString()> &co);
 
@@ -55,6 +71,13 @@ void TestFormOpcje::init() {
     m_konf = std::make_unique<Konfiguracja>();
     m_dok = std::make_unique<Dokument>(*m_konf);
     m_dok->NowyProjekt();
+    m_okno = std::make_unique<TForm_Opcje>(*m_konf, *m_dok, *m_dm);
+    m_tester = std::make_unique<QAbstractItemModelTester>(
+        m_okno->skale, QAbstractItemModelTester::FailureReportingMode::QtTest);
+}
+
+void TestFormOpcje::noweOkno() {
+    m_tester.reset();
     m_okno = std::make_unique<TForm_Opcje>(*m_konf, *m_dok, *m_dm);
     m_tester = std::make_unique<QAbstractItemModelTester>(
         m_okno->skale, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -235,6 +258,200 @@ void TestFormOpcje::zamkniecieZPytaniem() {
     QCOMPARE(m_konf->Opcje.PromZiemi, zapisane ? 7000.0f : 6392.5f);
 }
 
+void TestFormOpcje::promienZKropkaLubPrzecinkiem_data() {
+    QTest::addColumn<QString>("wpisane");
+    QTest::addColumn<float>("promien");
+    QTest::newRow("point") << QStringLiteral("6371.0") << 6371.0f;
+    QTest::newRow("comma") << QStringLiteral("6371,0") << 6371.0f;
+    QTest::newRow("point, two decimals") << QStringLiteral("6371.25") << 6371.25f;
+    QTest::newRow("whole") << QStringLiteral("6371") << 6371.0f;
+}
+
+// In a Polish locale "," is the decimal separator; a "." typed by habit must not vanish and make
+// the radius ten times larger.
+void TestFormOpcje::promienZKropkaLubPrzecinkiem() {
+    QFETCH(QString, wpisane);
+    QFETCH(float, promien);
+    const QLocale poprzedni;
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    const auto przywroc = qScopeGuard([&poprzedni] { QLocale::setDefault(poprzedni); });
+    noweOkno();
+    double wPolu = 0;
+    wOknie([&]() -> QString {
+        m_okno->TV1->setCurrentItem(m_okno->TV1->topLevelItem(3));
+        m_okno->AdvSpinEdit2->setFocus();
+        m_okno->AdvSpinEdit2->selectAll();
+        QTest::keyClicks(m_okno->AdvSpinEdit2, wpisane);
+        wPolu = m_okno->AdvSpinEdit2->value();
+        m_okno->btnOK->click();
+        return {};
+    });
+    QCOMPARE(wPolu, double(promien));
+    QCOMPARE(m_konf->Opcje.PromZiemi, promien);
+}
+
+void TestFormOpcje::enterWOknie_data() {
+    QTest::addColumn<QString>("pole");
+    QTest::addColumn<int>("strona");
+    QTest::addColumn<QString>("wynik"); // "ok", "anuluj" or "otwarte"
+    QTest::addColumn<bool>("zmiany");   // Zmiany right after the key
+    QTest::newRow("map template") << "AdvComboBox1" << 0 << "ok" << false;
+    QTest::newRow("latitude") << "AdvEdit1" << 0 << "ok" << false;
+    QTest::newRow("zoom") << "AdvSpinEdit1" << 0 << "ok" << false;
+    QTest::newRow("tree") << "TV1" << 0 << "ok" << false;
+    QTest::newRow("scale table") << "SG1" << 1 << "ok" << false;
+    QTest::newRow("footer kind") << "AdvComboBox2" << 2 << "ok" << false;
+    QTest::newRow("radius") << "AdvSpinEdit2" << 3 << "ok" << false;
+    QTest::newRow("OK") << "btnOK" << 3 << "ok" << false;
+    QTest::newRow("footer text takes the line break") << "RichEdit1" << 2 << "otwarte" << true;
+    QTest::newRow("focused Anuluj") << "btnAnuluj" << 0 << "anuluj" << false;
+    QTest::newRow("focused default radius") << "btnDefPromienZiemi" << 3 << "otwarte" << true;
+}
+
+// Enter accepts the dialog from any box but the footer text; a focused button takes it itself.
+void TestFormOpcje::enterWOknie() {
+    QFETCH(QString, pole);
+    QFETCH(int, strona);
+    QFETCH(QString, wynik);
+    m_konf->Opcje.TypStopki = 2;       // the footer text box enabled
+    m_konf->Opcje.PromZiemi = 6000.0f; // the default-radius button changes it
+    bool otwarte = false, zmiany = false;
+    wOknie([&]() -> QString {
+        m_okno->TV1->setCurrentItem(m_okno->TV1->topLevelItem(strona));
+        QWidget *w = m_okno->findChild<QWidget *>(pole);
+        WYMAGAJ(w && w->isVisible());
+        m_okno->activateWindow();
+        WYMAGAJ(QTest::qWaitForWindowActive(m_okno.get()));
+        w->setFocus();
+        QWidget *fokus = QApplication::focusWidget();
+        WYMAGAJ(fokus == w || w->isAncestorOf(fokus));
+        QTest::keyClick(fokus, Qt::Key_Return);
+        otwarte = m_okno->isVisible();
+        zmiany = m_okno->Zmiany;
+        if (otwarte)
+            m_okno->reject();
+        return {};
+    });
+    QCOMPARE(otwarte ? QStringLiteral("otwarte")
+                     : (m_okno->result() == QDialog::Accepted ? QStringLiteral("ok")
+                                                              : QStringLiteral("anuluj")),
+             wynik);
+    QTEST(zmiany, "zmiany");
+    if (wynik == QLatin1String("ok"))
+        QCOMPARE(m_konf->Opcje.PromZiemi, 6000.0f); // stored as shown
+}
+
+// The ready-made templates are long addresses: the list opens as wide as the longest one, and
+// every entry and the current text show whole in a tool tip. A typed address taken with Enter is
+// the dialog's answer, not a fourth entry of the list.
+void TestFormOpcje::szablonyCzytelne() {
+    const QString wlasny = QStringLiteral("http://127.0.0.1/<zoom>/<latitude>/<longitude>");
+    wOknie([&]() -> QString {
+        QComboBox *c = m_okno->AdvComboBox1;
+        WYMAGAJ(c->count() == 3);
+        c->showPopup();
+        QAbstractItemView *lista = c->view();
+        WYMAGAJ(QTest::qWaitForWindowExposed(lista->window()));
+        int najszerszy = 0;
+        for (int i = 0; i < c->count(); ++i) {
+            QStyleOptionViewItem o;
+            o.initFrom(lista);
+            najszerszy = std::max(
+                najszerszy, lista->itemDelegate()->sizeHint(o, c->model()->index(i, 0)).width());
+        }
+        const int szerokosc = lista->viewport()->width();
+        c->hidePopup();
+        WYMAGAJ(najszerszy > c->width()); // the entries are wider than the box itself
+        WYMAGAJ(szerokosc >= najszerszy);
+        for (int i = 0; i < c->count(); ++i)
+            WYMAGAJ(c->itemData(i, Qt::ToolTipRole).toString() == c->itemText(i));
+        WYMAGAJ(c->toolTip() == c->currentText());
+        c->setCurrentIndex(1);
+        WYMAGAJ(c->toolTip() == c->itemText(1));
+        c->lineEdit()->selectAll();
+        QTest::keyClicks(c->lineEdit(), wlasny);
+        WYMAGAJ(c->toolTip() == wlasny);
+        QTest::keyClick(c->lineEdit(), Qt::Key_Return);
+        return {};
+    });
+    QCOMPARE(m_okno->result(), int(QDialog::Accepted));
+    QCOMPARE(m_konf->Opcje.DefMapaURL, wlasny);
+    QCOMPARE(m_okno->AdvComboBox1->count(), 3);
+}
+
+// At the dialog's own size the scale table fills its page: its columns span the whole width and
+// the rows it holds show without a scroll bar, so no empty strip is left beside or under them.
+void TestFormOpcje::tabelaSkalWypelniaObszar() {
+    wOknie([this]() -> QString {
+        m_okno->TV1->setCurrentItem(m_okno->TV1->topLevelItem(1));
+        QTest::qWait(20);
+        QTableView *t = m_okno->SG1;
+        WYMAGAJ(m_okno->skale->rowCount() == 11);
+        WYMAGAJ(t->horizontalHeader()->length() == t->viewport()->width());
+        WYMAGAJ(!t->horizontalScrollBar()->isVisible());
+        WYMAGAJ(!t->verticalScrollBar()->isVisible());
+        // All eleven rows inside the viewport, with less than a row to spare under them.
+        const int rzedy = t->verticalHeader()->length();
+        WYMAGAJ(rzedy <= t->viewport()->height());
+        WYMAGAJ(t->viewport()->height() - rzedy < t->verticalHeader()->defaultSectionSize());
+        // Each column still wide enough for its heading.
+        for (int k = 0; k < 3; ++k)
+            WYMAGAJ(t->columnWidth(k) >= t->horizontalHeader()->sectionSizeHint(k));
+        m_okno->reject();
+        return {};
+    });
+}
+
+void TestFormOpcje::grupaEksportu() {
+    QStringList tytuly;
+    for (const QGroupBox *g : m_okno->findChildren<QGroupBox *>())
+        tytuly << g->title();
+    QVERIFY2(tytuly.contains(QStringLiteral("Eksport do XLS")), qPrintable(tytuly.join(", ")));
+    QVERIFY(!tytuly.contains(QStringLiteral("Eksport do XML")));
+}
+
+void TestFormOpcje::komorkaSkaliNieLiczba_data() {
+    QTest::addColumn<QString>("wpisane");
+    QTest::addColumn<QString>("skala");
+    QTest::newRow("a number") << QStringLiteral("2500") << QStringLiteral("2500");
+    QTest::newRow("letters refused") << QStringLiteral("25x0") << QStringLiteral("1250");
+    QTest::newRow("a decimal refused") << QStringLiteral("1250,5") << QStringLiteral("1250");
+    QTest::newRow("emptied") << QString() << QString();
+}
+
+// A scale cell typed in the grid: Enter ends the edit (the dialog stays open); a text that is not
+// a whole number is refused and the cell keeps its value.
+void TestFormOpcje::komorkaSkaliNieLiczba() {
+    QFETCH(QString, wpisane);
+    QString skala;
+    bool otwarte = false;
+    wOknie([&]() -> QString {
+        m_okno->TV1->setCurrentItem(m_okno->TV1->topLevelItem(1));
+        m_okno->activateWindow();
+        WYMAGAJ(QTest::qWaitForWindowActive(m_okno.get()));
+        const QModelIndex komorka = m_okno->skale->index(0, ModelSkal::kSkala);
+        WYMAGAJ(m_okno->skale->tekst(0, ModelSkal::kSkala) == QStringLiteral("1250"));
+        m_okno->SG1->setFocus();
+        m_okno->SG1->setCurrentIndex(komorka);
+        m_okno->SG1->edit(komorka);
+        auto *edytor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        WYMAGAJ(edytor && m_okno->SG1->isAncestorOf(edytor));
+        edytor->selectAll();
+        QTest::keyClicks(edytor, wpisane);
+        if (wpisane.isEmpty())
+            QTest::keyClick(edytor, Qt::Key_Delete);
+        QTest::keyClick(edytor, Qt::Key_Return);
+        QTest::qWait(20); // the edit is committed from the event loop
+        otwarte = m_okno->isVisible();
+        skala = m_okno->skale->tekst(0, ModelSkal::kSkala);
+        if (otwarte)
+            m_okno->reject();
+        return {};
+    });
+    QVERIFY(otwarte);
+    QTEST(skala, "skala");
+}
+
 // The table to a new CSV file and back; a file without a table is refused with a message
 // naming it, and the grid keeps its rows.
 void TestFormOpcje::plikiCSV() {
@@ -262,6 +479,49 @@ void TestFormOpcje::plikiCSV() {
     QVERIFY(m_dm->komunikaty[0].tresc.contains(zly));
 }
 
+// A header line is skipped; a file with a cell that is not a number is refused whole, with a
+// message that names the file and the line, and the grid keeps its rows.
+void TestFormOpcje::plikCSVZNaglowkiemIBledem() {
+    QTemporaryDir dir;
+    const QString naglowek = dir.filePath("naglowek.csv");
+    const QString zly = dir.filePath("zla_komorka.csv");
+    const QString dlugi = dir.filePath("dluga_komorka.csv");
+    QVERIFY(zapiszPlik(naglowek, "Zoom;Skala;Precyzja\n12;5000;7\n13;10000;7\n"));
+    QVERIFY(zapiszPlik(zly, "Zoom,Skala,Precyzja\n12,5000,7\n13,1o000,7\n"));
+    QVERIFY(zapiszPlik(dlugi, "12,5000,7\n13," + QByteArray(100000, 'x') + ",7\n"));
+    QStringList poNaglowku, poBledzie;
+    wOknie([&]() -> QString {
+        auto wiersze = [this] {
+            QStringList w;
+            for (int r = 0; r < m_okno->skale->rowCount(); ++r)
+                w << m_okno->skale->tekst(r, 0) + u'/' + m_okno->skale->tekst(r, 1);
+            return w;
+        };
+        m_dm->pliki = {naglowek};
+        m_okno->findChild<QAction *>("btnSkalaMapyOTWORZ")->trigger();
+        poNaglowku = wiersze();
+        m_dm->pliki = {zly, dlugi};
+        m_okno->findChild<QAction *>("btnSkalaMapyOTWORZ")->trigger();
+        poBledzie = wiersze();
+        m_okno->findChild<QAction *>("btnSkalaMapyOTWORZ")->trigger();
+        WYMAGAJ(wiersze() == poBledzie);
+        m_okno->reject();
+        return {};
+    });
+    QCOMPARE(poNaglowku, (QStringList{"12/5000", "13/10000"}));
+    QCOMPARE(poBledzie, poNaglowku);
+    QCOMPARE(m_dm->komunikaty.size(), 2);
+    const QString tresc = m_dm->komunikaty[0].tresc;
+    QVERIFY2(tresc.contains(zly) && tresc.contains(QStringLiteral("wierszu 3")) &&
+                 tresc.contains(QStringLiteral("1o000")),
+             qPrintable(tresc));
+    // A cell of a hundred thousand letters is named cut, not whole.
+    const QString drugi = m_dm->komunikaty[1].tresc;
+    QVERIFY2(drugi.contains(dlugi) && drugi.contains(QStringLiteral("wierszu 2")) &&
+                 drugi.size() < dlugi.size() + 300,
+             qPrintable(drugi.left(400)));
+}
+
 void TestFormOpcje::zrzutEkranu() {
     const QString folder = qEnvironmentVariable("ORVELLO_ZRZUTY");
     if (folder.isEmpty())
@@ -275,6 +535,15 @@ void TestFormOpcje::zrzutEkranu() {
             bledy += sprawdzZrzut(obraz, m_okno.get());
             WYMAGAJ(obraz.save(QStringLiteral("%1/opcje%2.png").arg(folder).arg(i)));
         }
+        // The list of map templates, open.
+        m_okno->TV1->setCurrentItem(m_okno->TV1->topLevelItem(0));
+        m_okno->AdvComboBox1->showPopup();
+        QWidget *lista = m_okno->AdvComboBox1->view()->window();
+        WYMAGAJ(QTest::qWaitForWindowExposed(lista));
+        const QImage obraz = lista->grab().toImage();
+        m_okno->AdvComboBox1->hidePopup();
+        bledy += sprawdzZrzut(obraz, lista);
+        WYMAGAJ(obraz.save(QStringLiteral("%1/opcje_szablony.png").arg(folder)));
         m_okno->reject();
         return bledy;
     });
