@@ -212,10 +212,10 @@ Raport ZbudujRaport(Raport r, const QList<TPunkt> &punkty, int typStopki,
 }
 
 QList<TPunkt> PunktyRaportu(const ModelPunktow &punkty) {
+    // The same points as the project file holds, also when an incomplete row sorts first.
     QList<TPunkt> lista;
-    for (int w = 0; w < punkty.LiczbaPunktow() && w < punkty.rowCount(); ++w)
-        if (punkty.CzyKompletny(w))
-            lista.append(punkty.WierszDoPunktu(w));
+    for (const int w : punkty.WierszePunktow())
+        lista.append(punkty.WierszDoPunktu(w));
     return lista;
 }
 

@@ -125,10 +125,27 @@ Qt::ItemFlags ModelPunktow::flags(const QModelIndex &index) const {
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     // Only the azimuth and distance of computed points are typed; the rest changes by commands.
+    // A row without a kind is a new one: what is typed there makes it a computed point.
+    const QString typ = TypPunktu(index.row());
     if ((index.column() == kAzymut || index.column() == kDystans) &&
-        TypPunktu(index.row()) == QLatin1String("W"))
+        (typ == QLatin1String("W") || typ.isEmpty()))
         f |= Qt::ItemIsEditable;
     return f;
+}
+
+QString ModelPunktow::BladWartosci(int kolumna, const QString &tekst) {
+    if ((kolumna != kAzymut && kolumna != kDystans) || tekst.trimmed().isEmpty())
+        return {};
+    const bool azymut = kolumna == kAzymut;
+    const int maks = azymut ? MaksAzymut : MaksDystans;
+    int wartosc = 0;
+    if (Liczby::naCalkowita(tekst, wartosc) && wartosc >= 0 && wartosc <= maks)
+        return {};
+    return (azymut
+                ? QStringLiteral("Azymut musi być liczbą całkowitą od 0 do %1° (wpisano: %2).")
+                : QStringLiteral("Dystans musi być liczbą całkowitą od 0 do %1 m (wpisano: %2)."))
+        .arg(maks)
+        .arg(tekst.trimmed().left(20));
 }
 
 bool ModelPunktow::setData(const QModelIndex &index, const QVariant &value, int role) {
@@ -137,6 +154,8 @@ bool ModelPunktow::setData(const QModelIndex &index, const QVariant &value, int 
     const QString nowy = value.toString();
     if (tekst(index.row(), index.column()) == nowy)
         return true;
+    if (!BladWartosci(index.column(), nowy).isEmpty())
+        return false;
     ustawTekst(index.row(), index.column(), nowy);
     if (!m_wyciszone)
         emit OznaczZmiany();
@@ -364,18 +383,29 @@ void ModelPunktow::WczytajPunkty(const IniFile &ini) {
 void ModelPunktow::ZapiszPunkty(IniFile &ini) const {
     ini.zapiszInt(kDane, kPunktow, m_liczbaPunktow);
     WyczyscSekcje(ini, kPunkty);
-    // The complete rows, numbered as the list numbers them; an incomplete row left in the list
-    // (it sorts first) must not push a point out of the file.
+    // The numbered points under their numbers.
     int numer = 0;
-    for (int w = 0; w < m_wiersze.size() && numer < m_liczbaPunktow; ++w) {
-        if (!CzyKompletny(w))
-            continue;
+    for (const int w : WierszePunktow()) {
         const QString linia =
             Formatuj("%s;%s;%s;%s;%s;%s", tekst(w, kTyp), tekst(w, kAzymut), tekst(w, kDystans),
                      WspolrzednaTekst(TekstWspolrzedna(TekstN(w))),
                      WspolrzednaTekst(TekstWspolrzedna(TekstE(w))), tekst(w, kOpis));
         ini.zapiszTekst(kPunkty, kluczPunktu(++numer), linia);
     }
+}
+
+QList<int> ModelPunktow::WierszePunktow() const {
+    // An incomplete row left in the list (it sorts first) must not push a point out.
+    QList<int> wiersze;
+    for (int w = 0; w < m_wiersze.size() && wiersze.size() < m_liczbaPunktow; ++w) {
+        if (CzyKompletny(w))
+            wiersze.append(w);
+    }
+    return wiersze;
+}
+
+bool ModelPunktow::nalezyDoAzymutu(int wiersz, int azymut) const {
+    return azymut >= 0 && calkowita(tekst(wiersz, kAzymut), -1) == azymut;
 }
 
 QList<int> ModelPunktow::ListaAzymutow() const {
@@ -394,19 +424,17 @@ QList<int> ModelPunktow::ListaAzymutow() const {
 int ModelPunktow::MaxDystans(int azymut) const {
     int maks = 0;
     for (int w = 0; w < m_wiersze.size(); ++w) {
-        if (calkowita(tekst(w, kAzymut), 0) == azymut)
+        if (nalezyDoAzymutu(w, azymut))
             maks = std::max(maks, calkowita(tekst(w, kDystans), 0));
     }
     return maks;
 }
 
 QList<TPunkt> ModelPunktow::PunktyAzymutu(int azymut) const {
-    // Rows whose azimuth is no whole number belong to no azimuth, as in ListaAzymutow; only the
-    // matching rows are turned into points.
+    // Only the matching rows are turned into points.
     QList<TPunkt> punkty;
     for (int w = 0; w < m_wiersze.size(); ++w) {
-        const int a = calkowita(tekst(w, kAzymut), -1);
-        if (a >= 0 && a == azymut)
+        if (nalezyDoAzymutu(w, azymut))
             punkty.append(WierszDoPunktu(w));
     }
     return punkty;

@@ -11,6 +11,11 @@
 
 class IniFile;
 
+// The ranges of a typed azimuth (whole degrees) and distance (whole metres): the grid refuses an
+// edit outside them, and the manual point dialog keeps its azimuth to the same range.
+inline constexpr int MaksAzymut = 360;
+inline constexpr int MaksDystans = 100'000;
+
 // What the coordinate columns are computed and written with: the reference point and Earth
 // radius, and the decimals of decimal-degree texts.
 struct KontekstPunktow {
@@ -54,12 +59,19 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    // The azimuth and distance of computed points, and of a row with no kind yet (the empty row
+    // of a new list), which becomes a computed point when they are typed.
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Refuses an azimuth or distance outside its range (BladWartosci); other cells take any text.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
 
     QString tekst(int wiersz, int kolumna) const;
     void ustawTekst(int wiersz, int kolumna, const QString &tekst);
+
+    // Why `tekst` cannot stand in the azimuth or distance column, in the user's words; empty
+    // when it can (an empty text can: the row is then incomplete). Other columns take any text.
+    static QString BladWartosci(int kolumna, const QString &tekst);
 
     QString TypPunktu(int wiersz) const;
     bool CzyKompletny(int wiersz) const;
@@ -79,6 +91,11 @@ public:
     void WyczyscPunkty();
     void WczytajPunkty(const IniFile &ini);
     void ZapiszPunkty(IniFile &ini) const;
+    // The rows of the numbered points, in order: the complete rows, at most LiczbaPunktow of
+    // them, wherever incomplete rows stand among them. What the project file and the report hold.
+    QList<int> WierszePunktow() const;
+    // A row belongs to an azimuth when its azimuth text is a whole number of at least 0 equal to
+    // it; rows of no azimuth (an empty or unreadable one) belong to none. All three agree.
     QList<int> ListaAzymutow() const;
     int MaxDystans(int azymut) const;
     QList<TPunkt> PunktyAzymutu(int azymut) const;
@@ -97,6 +114,7 @@ signals:
 private:
     using Wiersz = std::array<QString, LiczbaKolumn>;
     KontekstPunktow kontekst() const;
+    bool nalezyDoAzymutu(int wiersz, int azymut) const;
     void zastapWszystko(QList<Wiersz> wiersze);
 
     QList<Wiersz> m_wiersze;

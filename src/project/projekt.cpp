@@ -95,7 +95,15 @@ public:
     bool isSequential() const override { return true; }
     // Why the data ended early; empty when it did not.
     const QString &blad() const { return m_blad; }
-    bool pusty() const { return !m_ini.czyKlucz(kMapa, kluczObrazu(1)); }
+    // No picture data: no "PNG1", or keys up to the first missing one that are all empty (an
+    // empty "PNG1=" left by hand or by another program reads as no picture, not as a damaged one).
+    bool pusty() const {
+        for (int n = 1; m_ini.czyKlucz(kMapa, kluczObrazu(n)); ++n) {
+            if (!m_ini.czytajSurowe(kMapa, kluczObrazu(n)).isEmpty())
+                return false;
+        }
+        return true;
+    }
 
 protected:
     qint64 readData(char *cel, qint64 ile) override {

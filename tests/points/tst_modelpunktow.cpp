@@ -1,3 +1,4 @@
+#include "output/raportxls.h"
 #include "points/modelpunktow.h"
 #include "shell/inifile.h"
 #include "shell/serwisy.h"
@@ -52,6 +53,10 @@ private slots:
     void testerModelu();
     void listaAzymutow();
     void maxDystansIPunktyAzymutu();
+    void wierszeAzymutu_data();
+    void wierszeAzymutu();
+    void punktyRaportuIPliku_data();
+    void punktyRaportuIPliku();
     void kluczePunktow_data();
     void kluczePunktow();
     void zapisIOdczyt();
@@ -65,6 +70,8 @@ private slots:
     void niekompletnyWierszNieWypychaPunktu();
     void wygladKomorek();
     void edycjaTylkoAzymutuIDystansuW();
+    void zakresyWartosci_data();
+    void zakresyWartosci();
     void oznaczanieZmian();
     void numeracjaNiePrzepisujeKomorek();
     void usunWierszOstatni();
@@ -192,6 +199,81 @@ void TestModelPunktow::maxDystansIPunktyAzymutu() {
     QCOMPARE(p[1].Typ, QStringLiteral("R"));
     QCOMPARE(p[1].Dystans, 250);
     QCOMPARE(p[2].Dystans, 0);
+}
+
+// A row belongs to an azimuth by one test in MaxDystans, PunktyAzymutu and ListaAzymutow: its
+// azimuth reads as a whole number of at least 0 equal to it.
+void TestModelPunktow::wierszeAzymutu_data() {
+    QTest::addColumn<QStringList>("wiersze");
+    QTest::addColumn<int>("azymut");
+    QTest::addColumn<int>("maks");
+    QTest::addColumn<QStringList>("opisy"); // of PunktyAzymutu, in order
+    const QStringList mieszane{"30/100/W/a", "30/250/R/b", "45/10/W/c", "30/x/W/d"};
+    QTest::newRow("both kinds and an unreadable distance")
+        << mieszane << 30 << 250 << QStringList{"a", "b", "d"};
+    QTest::newRow("an azimuth of its own") << mieszane << 45 << 10 << QStringList{"c"};
+    QTest::newRow("no such azimuth") << mieszane << 7 << 0 << QStringList{};
+    QTest::newRow("unreadable and empty azimuths are not 0")
+        << QStringList{"x/900/W/p", "/800/W/q", "0/5/W/r"} << 0 << 5 << QStringList{"r"};
+    QTest::newRow("only rows of no azimuth")
+        << QStringList{"abc/900/W/p", "/800/W/q"} << 0 << 0 << QStringList{};
+    QTest::newRow("a negative azimuth is none")
+        << QStringList{"-5/700/W/p", "0/3/W/q"} << -5 << 0 << QStringList{};
+}
+
+void TestModelPunktow::wierszeAzymutu() {
+    QFETCH(QStringList, wiersze);
+    QFETCH(int, azymut);
+    ModelPunktow m;
+    m.ustawKontekst(wzorcowy);
+    wypelnij(m, wiersze);
+    QTEST(m.MaxDystans(azymut), "maks");
+    const QList<TPunkt> punkty = m.PunktyAzymutu(azymut);
+    QStringList opisy;
+    int najdalszy = 0;
+    for (const TPunkt &p : punkty) {
+        QCOMPARE(p.Azymut, azymut);
+        opisy << p.Opis;
+        najdalszy = std::max(najdalszy, p.Dystans);
+    }
+    QTEST(opisy, "opisy");
+    // The ray drawn for the azimuth reaches its farthest marker, and only listed azimuths have any.
+    QCOMPARE(m.MaxDystans(azymut), najdalszy);
+    QCOMPARE(m.ListaAzymutow().contains(azymut), !punkty.isEmpty());
+}
+
+// The report and the project file list the same points: the complete rows, wherever the
+// incomplete ones stand.
+void TestModelPunktow::punktyRaportuIPliku_data() {
+    QTest::addColumn<QStringList>("wiersze");
+    QTest::addColumn<QStringList>("opisy");
+    QTest::newRow("all complete") << QStringList{"10/10/W/a", "20/20/W/b"} << QStringList{"a", "b"};
+    QTest::newRow("an incomplete row first")
+        << QStringList{"5//W/n", "10/10/W/a", "20/20/R/b"} << QStringList{"a", "b"};
+    QTest::newRow("incomplete rows between and last")
+        << QStringList{"10/10/W/a", "/3/W/n", "20/20/W/b", "30//W/m"} << QStringList{"a", "b"};
+    QTest::newRow("none complete") << QStringList{"/1/W/n", "7//W/m"} << QStringList{};
+}
+
+void TestModelPunktow::punktyRaportuIPliku() {
+    QFETCH(QStringList, wiersze);
+    QFETCH(QStringList, opisy);
+    ModelPunktow m;
+    m.ustawKontekst(wzorcowy);
+    wypelnij(m, wiersze);
+    m.NumerujPunkty();
+    QCOMPARE(m.LiczbaPunktow(), opisy.size());
+    QStringList wRaporcie;
+    for (const TPunkt &p : PunktyRaportu(m))
+        wRaporcie << p.Opis;
+    QCOMPARE(wRaporcie, opisy);
+    IniFile ini;
+    m.ZapiszPunkty(ini);
+    QStringList wPliku;
+    for (int n = 1; n <= opisy.size(); ++n)
+        wPliku << ini.czytajTekst("Punkty", ModelPunktow::kluczPunktu(n)).section(u';', 5);
+    QCOMPARE(wPliku, opisy);
+    QCOMPARE(ini.klucze("Punkty").size(), opisy.size());
 }
 
 void TestModelPunktow::kluczePunktow_data() {
@@ -330,13 +412,50 @@ void TestModelPunktow::wygladKomorek() {
 
 void TestModelPunktow::edycjaTylkoAzymutuIDystansuW() {
     ModelPunktow m;
-    wypelnij(m, {"1/1/W", "2/2/R", "3/3/"});
-    for (int w = 0; w < 3; ++w) {
+    // A row without a kind is a new one, typed into as a computed point; "X" is no kind of ours.
+    wypelnij(m, {"1/1/W", "2/2/R", "3/3/", "4/4/X"});
+    for (int w = 0; w < 4; ++w) {
         for (int k = 0; k < ModelPunktow::LiczbaKolumn; ++k) {
-            const bool edytowalna = w == 0 && (k == 1 || k == 2);
+            const bool edytowalna = (w == 0 || w == 2) && (k == 1 || k == 2);
             QCOMPARE(bool(m.flags(m.index(w, k)) & Qt::ItemIsEditable), edytowalna);
         }
     }
+}
+
+void TestModelPunktow::zakresyWartosci_data() {
+    QTest::addColumn<int>("kolumna");
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<bool>("przyjety");
+    const int a = ModelPunktow::kAzymut;
+    const int d = ModelPunktow::kDystans;
+    QTest::newRow("azimuth 0") << a << "0" << true;
+    QTest::newRow("azimuth 360") << a << "360" << true;
+    QTest::newRow("azimuth 361") << a << "361" << false;
+    QTest::newRow("azimuth 400") << a << "400" << false;
+    QTest::newRow("azimuth -1") << a << "-1" << false;
+    QTest::newRow("azimuth emptied") << a << "" << true;
+    QTest::newRow("distance 0") << d << "0" << true;
+    QTest::newRow("distance 100000") << d << "100000" << true;
+    QTest::newRow("distance 100001") << d << "100001" << false;
+    QTest::newRow("distance -5") << d << "-5" << false;
+    QTest::newRow("distance 999999999") << d << "999999999" << false;
+    QTest::newRow("distance not a number") << d << "12a" << false;
+    QTest::newRow("distance emptied") << d << "" << true;
+    QTest::newRow("description takes any text") << int(ModelPunktow::kOpis) << "-999999999" << true;
+}
+
+// An azimuth or distance out of range is refused: the old value stays and nothing is marked.
+void TestModelPunktow::zakresyWartosci() {
+    QFETCH(int, kolumna);
+    QFETCH(QString, tekst);
+    QFETCH(bool, przyjety);
+    ModelPunktow m;
+    wypelnij(m, {"45/100/W/opis"});
+    const QString stary = m.tekst(0, kolumna);
+    QSignalSpy zmiany(&m, &ModelPunktow::OznaczZmiany);
+    QCOMPARE(m.setData(m.index(0, kolumna), tekst), przyjety);
+    QCOMPARE(m.tekst(0, kolumna), przyjety ? tekst : stary);
+    QCOMPARE(zmiany.size(), przyjety ? 1 : 0);
 }
 
 void TestModelPunktow::oznaczanieZmian() {

@@ -64,6 +64,15 @@ QByteArray projektZObrazem(const QByteArray &mapa, int etap = 2) {
            QByteArray::number(etap) + "\r\nPunktow=0\r\n[Mapa]\r\n" + mapa;
 }
 
+// Picture sections that hold no picture data: each reads as a missing section.
+void tabelaBezDanychObrazu() {
+    QTest::addColumn<QByteArray>("mapa");
+    QTest::newRow("empty section") << QByteArray();
+    QTest::newRow("empty PNG1") << QByteArray("PNG1=\r\n");
+    QTest::newRow("PNG1 of blanks") << QByteArray("PNG1=   \r\n");
+    QTest::newRow("empty PNG1 and PNG2") << QByteArray("PNG1=\r\nPNG2=\r\n");
+}
+
 } // namespace
 
 class TestProjekt : public QObject {
@@ -75,7 +84,9 @@ private slots:
     void etap0ZachowujeStaryObraz();
     void kawalkiObrazu_data();
     void kawalkiObrazu();
+    void obrazObokProjektu_data();
     void obrazObokProjektu();
+    void brakObrazu_data();
     void brakObrazu();
     void plikWindows();
     void opisZeSrednikiem();
@@ -191,9 +202,14 @@ void TestProjekt::kawalkiObrazu() {
     QCOMPARE(WczytajDaneObrazu(iniZBajtow(ini.naBajty())), dane);
 }
 
+void TestProjekt::obrazObokProjektu_data() {
+    tabelaBezDanychObrazu();
+}
+
 void TestProjekt::obrazObokProjektu() {
+    QFETCH(QByteArray, mapa);
     const QString plik = m_dir.filePath("bez_mapy.velm");
-    QVERIFY(zapiszPlik(plik, projektZObrazem("")));
+    QVERIFY(zapiszPlik(plik, projektZObrazem(mapa)));
     QVERIFY(arkusz().save(m_dir.filePath("bez_mapy.png")));
     const WynikOdczytu w = WczytajProjekt(*m_dok, plik);
     QVERIFY(w.bledy.isEmpty());
@@ -201,9 +217,14 @@ void TestProjekt::obrazObokProjektu() {
     QCOMPARE(m_dok->ObrazArkusza().size(), arkusz().size());
 }
 
+void TestProjekt::brakObrazu_data() {
+    tabelaBezDanychObrazu();
+}
+
 void TestProjekt::brakObrazu() {
+    QFETCH(QByteArray, mapa);
     const QString plik = m_dir.filePath("sam.velm");
-    QVERIFY(zapiszPlik(plik, projektZObrazem("")));
+    QVERIFY(zapiszPlik(plik, projektZObrazem(mapa)));
     m_dok->UstawArkusz(2, arkusz()); // the previous document's picture must not stay
     const WynikOdczytu w = WczytajProjekt(*m_dok, plik);
     QCOMPARE(w.bledy.size(), 1);

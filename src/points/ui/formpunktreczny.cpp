@@ -1,5 +1,6 @@
 #include "formpunktreczny.h"
 
+#include "points/modelpunktow.h"
 #include "project/dokument.h"
 #include "shell/tekst.h"
 #include "shell/ui/zamkniecie.h"
@@ -32,7 +33,7 @@ TForm_PunktReczny::TForm_PunktReczny(const Dokument &dokument, TDM &dm, QWidget 
 
     AdvEdit1 = new QLineEdit(this);
     AdvEdit1->setObjectName(QStringLiteral("AdvEdit1"));
-    AdvEdit1->setValidator(new PolaLiczb::WalidatorZakresu(0, 360, AdvEdit1));
+    AdvEdit1->setValidator(new PolaLiczb::WalidatorZakresu(0, MaksAzymut, AdvEdit1));
     AdvEdit1->setFixedWidth(PolaLiczb::szerokoscNaTekst(AdvEdit1, QStringLiteral("0000")));
     AdvEdit2 = new QLineEdit(this);
     AdvEdit2->setObjectName(QStringLiteral("AdvEdit2"));
@@ -92,11 +93,14 @@ TForm_PunktReczny::TForm_PunktReczny(const Dokument &dokument, TDM &dm, QWidget 
         Ikona(QStringLiteral("dialog-cancel"), QStringLiteral("✕"), QColor(190, 50, 40)),
         QStringLiteral("Anuluj"), this);
     btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
+    // Enter in a field moves to the next one (eventFilter); Enter on a focused button presses
+    // that button, and elsewhere "OK".
     for (QPushButton *b : {btnOK, btnAnuluj}) {
         b->setMinimumWidth(97);
-        b->setAutoDefault(false); // Enter moves between the fields
+        b->setAutoDefault(true);
         przyciski->addWidget(b);
     }
+    btnOK->setDefault(true);
     uklad->addLayout(przyciski);
     connect(btnOK, &QPushButton::clicked, this, [this] {
         ZapiszPola();
@@ -126,9 +130,9 @@ void TForm_PunktReczny::WczytajPola() {
 
 void TForm_PunktReczny::ZapiszPola() {
     if (Punkt) {
-        // The box refuses anything above 360; the clamp guards a text set from elsewhere.
+        // The box refuses anything above the range; the clamp guards a text set from elsewhere.
         if (Liczby::naCalkowita(AdvEdit1->text(), Punkt->Azymut))
-            Punkt->Azymut = std::clamp(Punkt->Azymut, 0, 360);
+            Punkt->Azymut = std::clamp(Punkt->Azymut, 0, MaksAzymut);
         Liczby::naCalkowita(AdvEdit2->text(), Punkt->Dystans);
         Punkt->N = OdczytajN();
         Punkt->E = OdczytajE();

@@ -21,13 +21,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 int calkowita(const QString &t) {
     return Liczby::calkowita(t, 0);
 }
 
-// The integer editor of the azimuth and distance cells; reports each finished edit.
+// The integer editor of the azimuth and distance cells; reports each finished edit, and refuses
+// one out of range with its reason, the cell keeping its old value.
 class EdytorLiczb : public DelegatBiezacejKomorki {
     Q_OBJECT
 public:
@@ -48,11 +52,18 @@ public:
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &i) const override {
+        auto *e = qobject_cast<QLineEdit *>(editor);
+        const QString powod = e ? ModelPunktow::BladWartosci(i.column(), e->text()) : QString();
+        if (!powod.isEmpty()) {
+            emit edycjaOdrzucona(powod);
+            return;
+        }
         QStyledItemDelegate::setModelData(editor, model, i);
         emit edycjaZakonczona(i);
     }
 signals:
     void edycjaZakonczona(const QModelIndex &i) const;
+    void edycjaOdrzucona(const QString &powod) const;
 };
 
 QFrame *separator(QWidget *parent) {
@@ -77,6 +88,10 @@ void SiatkaPunktow::keyPressEvent(QKeyEvent *e) {
     if (e->key() == Qt::Key_Down && e->modifiers() == Qt::NoModifier && model() &&
         currentIndex().row() == model()->rowCount() - 1) {
         emit dodajWierszStrzalka();
+        return;
+    }
+    if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier) {
+        emit usunZaznaczone();
         return;
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
@@ -150,7 +165,8 @@ TForm_PunktyEM::TForm_PunktyEM(Dokument &dokument, TForm_PunktReczny &punktReczn
     SG1->horizontalHeader()->setSectionsClickable(false);
     for (int k = 0; k < ModelPunktow::LiczbaKolumn; ++k)
         SG1->setColumnWidth(k, ModelPunktow::szerokoscKolumny(k));
-    SG1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several points may be selected, to be deleted together.
+    SG1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     SG1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                          QAbstractItemView::AnyKeyPressed);
     SG1->setStyleSheet(QStringLiteral("QTableView { selection-background-color: rgb(135,206,235); "
@@ -163,6 +179,11 @@ TForm_PunktyEM::TForm_PunktyEM(Dokument &dokument, TForm_PunktReczny &punktReczn
     m_liczba->setMinimumWidth(m_liczba->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
     stan->addWidget(napis);
     stan->addWidget(m_liczba);
+    // Why the last edit was refused; cleared by the next one that is taken.
+    m_uwaga = new QLabel(stan);
+    m_uwaga->setObjectName(QStringLiteral("Uwaga"));
+    m_uwaga->setStyleSheet(QStringLiteral("color: rgb(190, 30, 30);"));
+    stan->addWidget(m_uwaga, 1);
 
     auto *uklad = new QVBoxLayout(this);
     uklad->setContentsMargins(0, 0, 0, 0);
@@ -178,10 +199,12 @@ TForm_PunktyEM::TForm_PunktyEM(Dokument &dokument, TForm_PunktReczny &punktReczn
         EdytujPunkt(biezacyWiersz());
         OdswiezAkcje();
     });
-    connect(aUsun, &QAction::triggered, this, &TForm_PunktyEM::aUsunExecute);
+    connect(aUsun, &QAction::triggered, this, &TForm_PunktyEM::UsunZaznaczone);
     connect(aSortuj, &QAction::triggered, this, &TForm_PunktyEM::aSortujExecute);
     connect(aEksport, &QAction::triggered, this, &TForm_PunktyEM::aEksportExecute);
     connect(edytor, &EdytorLiczb::edycjaZakonczona, this, &TForm_PunktyEM::SG1_OnEditCellDone);
+    connect(edytor, &EdytorLiczb::edycjaOdrzucona, m_uwaga, &QLabel::setText);
+    connect(SG1, &SiatkaPunktow::usunZaznaczone, this, &TForm_PunktyEM::UsunZaznaczone);
     connect(SG1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TForm_PunktyEM::OdswiezAkcje);
     connect(SG1, &SiatkaPunktow::dodajWierszStrzalka, this, &TForm_PunktyEM::dodajWyliczony);
@@ -213,7 +236,10 @@ void TForm_PunktyEM::showEvent(QShowEvent *e) {
     setWindowTitle(QStringLiteral("Punkty EM  -  ") + m_dokument.TekstWspolrzednych());
     m_model->UsunNiekompletne();
     m_model->SortujPunkty();
+    m_uwaga->clear();
     SG1->setCurrentIndex(m_model->index(0, ModelPunktow::kAzymut));
+    // Typing goes straight into the first row, also the empty one of a new list.
+    SG1->setFocus();
     OdswiezAkcje();
     QDialog::showEvent(e);
 }
@@ -227,8 +253,11 @@ void TForm_PunktyEM::done(int r) {
 }
 
 void TForm_PunktyEM::dodajWyliczony() {
-    // The new computed row starts on the azimuth of the row it was asked from.
-    m_model->OstatniAzymut = calkowita(m_model->tekst(biezacyWiersz(), ModelPunktow::kAzymut));
+    // The new computed row starts on the azimuth of the row it was asked from; one out of range
+    // (from a file) is no azimuth to start from.
+    const QString azymut = m_model->tekst(biezacyWiersz(), ModelPunktow::kAzymut);
+    m_model->OstatniAzymut =
+        ModelPunktow::BladWartosci(ModelPunktow::kAzymut, azymut).isEmpty() ? calkowita(azymut) : 0;
     const int kolumna = std::max(SG1->currentIndex().column(), 0);
     const int w = m_model->DodajWiersz();
     m_model->setData(m_model->index(w, ModelPunktow::kAzymut),
@@ -251,9 +280,18 @@ void TForm_PunktyEM::EdytujPunkt(int wiersz) {
     }
 }
 
-void TForm_PunktyEM::aUsunExecute() {
+void TForm_PunktyEM::UsunZaznaczone() {
     SG1->zakonczEdycje();
-    UsunWiersz(*m_model, biezacyWiersz());
+    // Every row with a selected cell goes; with nothing selected, the current row.
+    QList<int> wiersze;
+    for (const QModelIndex &i : SG1->selectionModel()->selectedIndexes())
+        wiersze.append(i.row());
+    if (wiersze.isEmpty())
+        wiersze.append(biezacyWiersz());
+    std::sort(wiersze.begin(), wiersze.end(), std::greater<>());
+    wiersze.erase(std::unique(wiersze.begin(), wiersze.end()), wiersze.end());
+    for (const int w : std::as_const(wiersze)) // from the bottom up: the rest keep their indexes
+        UsunWiersz(*m_model, w);
     m_model->NumerujPunkty();
     OdswiezAkcje();
 }
@@ -277,6 +315,7 @@ void TForm_PunktyEM::aEksportExecute() {
 }
 
 void TForm_PunktyEM::SG1_OnEditCellDone(const QModelIndex &i) {
+    m_uwaga->clear();
     if (m_model->TypPunktu(i.row()).isEmpty())
         m_model->setData(m_model->index(i.row(), ModelPunktow::kTyp), QStringLiteral("W"));
     m_model->NumerujPunkty();

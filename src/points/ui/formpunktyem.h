@@ -11,8 +11,8 @@ class QToolBar;
 class TForm_EksportDoXLS;
 class TForm_PunktReczny;
 
-// The grid of the points window: ends an open cell edit on request and appends a row when the
-// down arrow is pressed on the last one.
+// The grid of the points window: ends an open cell edit on request, appends a row when the down
+// arrow is pressed on the last one and asks for the selected rows to go on Delete.
 class SiatkaPunktow : public QTableView {
     Q_OBJECT
 public:
@@ -22,6 +22,7 @@ public:
 signals:
     void dodajWierszStrzalka();
     void enterNaWierszu();
+    void usunZaznaczone(); // Delete outside a cell editor
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -41,6 +42,9 @@ public:
 
     void OdswiezAkcje();
     void EdytujPunkt(int wiersz);
+    // "Usuń" and the Delete key: deletes the rows of the selected cells (the current row when
+    // nothing is selected), with no question; the document is marked changed.
+    void UsunZaznaczone();
 
     SiatkaPunktow *SG1 = nullptr;
     QAction *aDodaj = nullptr;
@@ -61,7 +65,6 @@ protected:
 
 private:
     void aDodajExecute();
-    void aUsunExecute();
     void aSortujExecute();
     void aEksportExecute();
     void dodajWyliczony();
@@ -73,4 +76,5 @@ private:
     TForm_EksportDoXLS &m_eksport;
     ModelPunktow *m_model = nullptr;
     QLabel *m_liczba = nullptr;
+    QLabel *m_uwaga = nullptr;
 };

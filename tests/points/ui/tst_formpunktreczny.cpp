@@ -25,6 +25,8 @@ private slots:
     void zamkniecieZPytaniem_data();
     void zamkniecieZPytaniem();
     void zamkniecieBezZmian();
+    void enterNaPrzycisku_data();
+    void enterNaPrzycisku();
     void azymutDo360_data();
     void azymutDo360();
     void tekstySieMieszcza();
@@ -215,6 +217,53 @@ void TestFormPunktReczny::zamkniecieBezZmian() {
     QVERIFY(!przyjety);
     QVERIFY(m_dm->komunikaty.isEmpty());
     QCOMPARE(p, punkt());
+}
+
+void TestFormPunktReczny::enterNaPrzycisku_data() {
+    QTest::addColumn<QString>("fokus"); // the focused widget; empty: the key goes to the dialog
+    QTest::addColumn<int>("enterow");   // each to the widget that has the focus by then
+    QTest::addColumn<bool>("otwarty");
+    QTest::addColumn<bool>("przyjety");
+    QTest::newRow("on a focused OK") << "btnOK" << 1 << false << true;
+    QTest::newRow("on a focused Anuluj") << "btnAnuluj" << 1 << false << false;
+    QTest::newRow("in a field: on to the next") << "AdvEdit1" << 1 << true << false;
+    QTest::newRow("from the description to OK, then OK") << "AdvEdit9" << 2 << false << true;
+    QTest::newRow("to the dialog: the default button") << "" << 1 << false << true;
+}
+
+// OK is the default button; Enter on a focused button presses that button, Enter in a field
+// moves to the next one.
+void TestFormPunktReczny::enterNaPrzycisku() {
+    QFETCH(QString, fokus);
+    QFETCH(int, enterow);
+    TPunkt p = punkt();
+    bool otwarty = false;
+    bool domyslnyOK = false;
+    const bool przyjety = edytuj(p, [&]() -> QString {
+        domyslnyOK = m_okno->btnOK->isDefault() && !m_okno->btnAnuluj->isDefault();
+        m_okno->AdvEdit9->setText(QStringLiteral("przez Enter"));
+        QWidget *cel = m_okno.get();
+        if (!fokus.isEmpty()) {
+            cel = m_okno->findChild<QWidget *>(fokus);
+            WYMAGAJ(cel);
+            cel->setFocus();
+        }
+        for (int i = 0; i < enterow && m_okno->isVisible(); ++i) {
+            QTest::keyClick(cel, Qt::Key_Return);
+            if (m_okno->focusWidget())
+                cel = m_okno->focusWidget();
+        }
+        otwarty = m_okno->isVisible();
+        if (otwarty)
+            m_okno->reject();
+        return {};
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QTEST(otwarty, "otwarty");
+    QTEST(przyjety, "przyjety");
+    QCOMPARE(p.Opis, przyjety ? QStringLiteral("przez Enter") : QStringLiteral("słup"));
+    QVERIFY(domyslnyOK);
 }
 
 void TestFormPunktReczny::azymutDo360_data() {

@@ -30,10 +30,17 @@ private slots:
     void cleanup();
     void pustaListaIDodaj();
     void dodajZAzymutemBiezacego();
+    void dodajPoAzymucieSpozaZakresu();
     void strzalkaWDolNaOstatnim();
     void edytujTylkoRecznyPunkt();
     void edycjaRecznegoPrzezOkno();
     void usunOstatniPunkt();
+    void deleteUsuwaZaznaczoneWiersze_data();
+    void deleteUsuwaZaznaczoneWiersze();
+    void deleteWEdytorzeNieUsuwaWiersza();
+    void zakresEdycji_data();
+    void zakresEdycji();
+    void pisanieWPustymWierszuNowejListy();
     void eksportOtwieraOknoEksportu();
     void sortujOznaczaTylkoPrzesuniecie();
     void skrotyKlawiszowe();
@@ -43,6 +50,7 @@ private slots:
 
 private:
     void wstaw(const QStringList &wiersze); // "azimuth/distance/kind"
+    QStringList kolumna(int k) const;
     std::unique_ptr<DMTestowy> m_dm;
     // The default configuration: reference 52° N, 20° E.
     std::unique_ptr<Konfiguracja> m_konf;
@@ -91,10 +99,18 @@ void TestFormPunktyEM::wstaw(const QStringList &wiersze) {
     m->NumerujPunkty();
 }
 
+QStringList TestFormPunktyEM::kolumna(int k) const {
+    QStringList wynik;
+    for (int w = 0; w < m->rowCount(); ++w)
+        wynik << m->tekst(w, k);
+    return wynik;
+}
+
 void TestFormPunktyEM::pustaListaIDodaj() {
     m_okno->show();
     QCOMPARE(m_okno->windowTitle(), QStringLiteral("Punkty EM  -  N 52°0'0.00\",  E 20°0'0.00\""));
-    QVERIFY(!(m->flags(m->index(0, 1)) & Qt::ItemIsEditable)); // no kind, nothing to type
+    // No kind yet: typed into, the row becomes a computed point.
+    QVERIFY(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
     QVERIFY(!m_okno->aUsun->isEnabled() && !m_okno->aSortuj->isEnabled() &&
             !m_okno->aEksport->isEnabled() && !m_okno->aEdytuj->isEnabled());
     m_okno->aDodaj->trigger();
@@ -139,6 +155,16 @@ void TestFormPunktyEM::dodajZAzymutemBiezacego() {
     m->setData(m->index(2, ModelPunktow::kAzymut), "90");
     m_okno->SG1->setCurrentIndex(m->index(2, 1));
     QCOMPARE(m->tekst(2, ModelPunktow::kNr), QString());
+}
+
+// A file may hold an azimuth the grid would refuse: the row added from it starts at 0.
+void TestFormPunktyEM::dodajPoAzymucieSpozaZakresu() {
+    wstaw({"400/100/W"});
+    m_okno->show();
+    m_okno->aDodaj->trigger();
+    QCOMPARE(m->rowCount(), 2);
+    QCOMPARE(m->tekst(1, ModelPunktow::kAzymut), QStringLiteral("0"));
+    QCOMPARE(m->TypPunktu(1), QStringLiteral("W"));
 }
 
 void TestFormPunktyEM::strzalkaWDolNaOstatnim() {
@@ -212,6 +238,142 @@ void TestFormPunktyEM::usunOstatniPunkt() {
     QVERIFY(!m_okno->aUsun->isEnabled() && !m_okno->aSortuj->isEnabled() &&
             !m_okno->aEksport->isEnabled());
     QCOMPARE(m_okno->findChild<QLabel *>("LiczbaPunktow")->text(), QStringLiteral("0"));
+}
+
+void TestFormPunktyEM::deleteUsuwaZaznaczoneWiersze_data() {
+    QTest::addColumn<QList<QPoint>>("komorki"); // (column, row) of the selected cells
+    QTest::addColumn<QStringList>("zostaja");   // azimuths left
+    QTest::newRow("the current cell's row")
+        << QList<QPoint>{{2, 1}} << QStringList{"10", "30", "40"};
+    QTest::newRow("cells in two rows") << QList<QPoint>{{1, 0}, {5, 2}} << QStringList{"20", "40"};
+    QTest::newRow("several cells of one row")
+        << QList<QPoint>{{1, 3}, {2, 3}, {12, 3}} << QStringList{"10", "20", "30"};
+    QTest::newRow("every row: one empty row stays")
+        << QList<QPoint>{{1, 0}, {1, 1}, {1, 2}, {1, 3}} << QStringList{""};
+}
+
+// Delete in the grid removes the rows of the selected cells, with no question; the document is
+// then changed.
+void TestFormPunktyEM::deleteUsuwaZaznaczoneWiersze() {
+    QFETCH(QList<QPoint>, komorki);
+    wstaw({"10/5/W", "20/7/R", "30/9/W", "40/11/W"});
+    m_okno->show();
+    m_dok->UstawZmiany(false);
+    m_okno->SG1->setCurrentIndex(m->index(komorki[0].y(), komorki[0].x()));
+    for (const QPoint &k : komorki)
+        m_okno->SG1->selectionModel()->select(m->index(k.y(), k.x()), QItemSelectionModel::Select);
+    QTest::keyClick(m_okno->SG1, Qt::Key_Delete);
+    QTEST(kolumna(ModelPunktow::kAzymut), "zostaja");
+    QVERIFY(m_dok->Zmiany());
+    QVERIFY(m_dm->komunikaty.isEmpty());
+    const int punkty = kolumna(ModelPunktow::kAzymut).count(QString()) == 0 ? m->rowCount() : 0;
+    QCOMPARE(m->LiczbaPunktow(), punkty);
+    QCOMPARE(m_okno->aUsun->isEnabled(), punkty != 0);
+}
+
+// In an open cell editor Delete deletes a character, not the row.
+void TestFormPunktyEM::deleteWEdytorzeNieUsuwaWiersza() {
+    wstaw({"10/5/W", "20/7/W"});
+    m_okno->show();
+    const QModelIndex dystans = m->index(0, ModelPunktow::kDystans);
+    m_okno->SG1->setCurrentIndex(dystans);
+    m_okno->SG1->edit(dystans);
+    auto *edytor = qobject_cast<QLineEdit *>(m_okno->SG1->indexWidget(dystans));
+    QVERIFY(edytor);
+    edytor->setCursorPosition(0);
+    QTest::keyClick(edytor, Qt::Key_Delete);
+    m_okno->SG1->zakonczEdycje();
+    QCOMPARE(m->rowCount(), 2);
+    QCOMPARE(m->tekst(0, ModelPunktow::kDystans), QString());
+}
+
+void TestFormPunktyEM::zakresEdycji_data() {
+    QTest::addColumn<int>("kolumna");
+    QTest::addColumn<QString>("wpisany");
+    QTest::addColumn<QString>("powod"); // in the status bar; empty when the value is taken
+    const int a = ModelPunktow::kAzymut;
+    const int d = ModelPunktow::kDystans;
+    QTest::newRow("azimuth 400") << a << "400"
+                                 << "Azymut musi być liczbą całkowitą od 0 do 360° (wpisano: 400).";
+    QTest::newRow("azimuth 360") << a << "360"
+                                 << "";
+    QTest::newRow("distance -5") << d << "-5"
+                                 << "Dystans musi być liczbą całkowitą od 0 do 100000 m "
+                                    "(wpisano: -5).";
+    QTest::newRow("distance 999999999")
+        << d << "999999999"
+        << "Dystans musi być liczbą całkowitą od 0 do 100000 m (wpisano: 999999999).";
+    QTest::newRow("distance 100000") << d << "100000"
+                                     << "";
+    QTest::newRow("distance 0") << d << "0"
+                                << "";
+}
+
+// An azimuth or distance typed out of range is refused with its reason in the status bar: the
+// cell keeps its value and the point its coordinates. The next accepted edit clears the reason.
+void TestFormPunktyEM::zakresEdycji() {
+    QFETCH(int, kolumna);
+    QFETCH(QString, wpisany);
+    QFETCH(QString, powod);
+    wstaw({"45/100/W"});
+    m_okno->show();
+    const QString staraN = m->TekstN(0);
+    auto wpisz = [this](const QModelIndex &i, const QString &tekst) {
+        m_okno->SG1->setCurrentIndex(i);
+        m_okno->SG1->edit(i);
+        auto *edytor = qobject_cast<QLineEdit *>(m_okno->SG1->indexWidget(i));
+        if (!edytor)
+            return false;
+        edytor->clear();
+        QTest::keyClicks(edytor, tekst);
+        QTest::keyClick(edytor, Qt::Key_Return);
+        QApplication::processEvents(); // the editor hands its value over queued
+        return true;
+    };
+    const QModelIndex komorka = m->index(0, kolumna);
+    const QString stary = m->tekst(0, kolumna);
+    QVERIFY(wpisz(komorka, wpisany));
+    auto *uwaga = m_okno->findChild<QLabel *>("Uwaga");
+    QVERIFY(uwaga);
+    QCOMPARE(uwaga->text(), powod);
+    QCOMPARE(m->tekst(0, kolumna), powod.isEmpty() ? wpisany : stary);
+    if (!powod.isEmpty()) {
+        QCOMPARE(m->TekstN(0), staraN);
+        QVERIFY(uwaga->isVisible());
+        QTRY_COMPARE(tekstyUciete(m_okno.get()), QString());
+        QVERIFY(wpisz(komorka, "90"));
+        QCOMPARE(m->tekst(0, kolumna), QStringLiteral("90"));
+        QCOMPARE(uwaga->text(), QString());
+    }
+}
+
+// A new list: the window opens on its empty row, which takes typing at once and becomes a
+// computed point.
+void TestFormPunktyEM::pisanieWPustymWierszuNowejListy() {
+    m_okno->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_okno.get()));
+    // Keys go where the user's would: to the widget with the focus.
+    auto pisz = [](const QString &tekst) {
+        for (const QChar z : tekst) {
+            if (!QApplication::focusWidget())
+                return false;
+            QTest::keyClick(QApplication::focusWidget(), z.toLatin1());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents(); // the editor hands its value over queued
+        return true;
+    };
+    QCOMPARE(QApplication::focusWidget(), m_okno->SG1);
+    QCOMPARE(m_okno->SG1->currentIndex(), m->index(0, ModelPunktow::kAzymut));
+    QVERIFY(pisz("45"));
+    QCOMPARE(m->tekst(0, ModelPunktow::kAzymut), QStringLiteral("45"));
+    QCOMPARE(m->TypPunktu(0), QStringLiteral("W"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QVERIFY(pisz("250"));
+    QCOMPARE(m->tekst(0, ModelPunktow::kDystans), QStringLiteral("250"));
+    QCOMPARE(m->tekst(0, ModelPunktow::kNr), QStringLiteral("1"));
+    QCOMPARE(m->LiczbaPunktow(), 1);
+    QVERIFY(m_dok->Zmiany());
 }
 
 // "Eksport" cleans the list and opens the export window it was given, on the cleaned list.
