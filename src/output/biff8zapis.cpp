@@ -67,6 +67,8 @@ namespace {
 
 using namespace Biff;
 
+constexpr qsizetype kMaksTekstu = 32767; // characters of one cell
+
 class Strumien {
 public:
     QByteArray b;
@@ -125,9 +127,19 @@ public:
         u16(0);
         return b.size();
     }
+    // A body longer than a record holds would get a wrapped length and a file no reader
+    // understands. The records that may grow past it (the string table, merged cells) are split
+    // by their writers; for every other one such a body means data the format cannot hold.
     void koniec(qsizetype start) {
         const qsizetype n = b.size() - start;
-        Q_ASSERT(n <= MaksDlugosc);
+        if (n > MaksDlugosc) {
+            const quint16 id = qFromLittleEndian<quint16>(b.constData() + start - 4);
+            throw OrvelloBlad(
+                QStringLiteral("rekord 0x%1 pliku .xls miałby %2 bajtów, a mieści najwyżej %3")
+                    .arg(id, 4, 16, QLatin1Char('0'))
+                    .arg(n)
+                    .arg(MaksDlugosc));
+        }
         qToLittleEndian(quint16(n), b.data() + start - 2);
     }
     void pusty(quint16 id) { koniec(poczatek(id)); }
@@ -274,9 +286,18 @@ QByteArray ZapiszStrumienBIFF8(const Skoroszyt &s) {
     for (int w = 0; w < wiersze; ++w)
         for (int k = 0; k < kolumny; ++k) {
             const Komorka &c = s.komorka(w, k);
-            if (c.rodzaj == Komorka::Rodzaj::Tekst)
+            if (c.rodzaj == Komorka::Rodzaj::Tekst) {
+                // The string table stores a length of 16 bits; spreadsheets take half of it.
+                if (c.tekst.size() > kMaksTekstu)
+                    throw OrvelloBlad(
+                        QStringLiteral("tekst komórki %1%2 ma %3 znaków, a plik .xls mieści w "
+                                       "komórce najwyżej %4")
+                            .arg(NazwaKolumny(k))
+                            .arg(w + 1)
+                            .arg(c.tekst.size())
+                            .arg(kMaksTekstu));
                 tekst.napis(c.tekst);
-            else if (c.rodzaj == Komorka::Rodzaj::Formula)
+            } else if (c.rodzaj == Komorka::Rodzaj::Formula)
                 formuly.insert(qint64(w) << 16 | k, KompilujFormule(c.tekst));
         }
 

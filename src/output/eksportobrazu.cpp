@@ -28,6 +28,35 @@ QString NazwaEksportu(const QString &nazwaPliku, const QString &rozszerzenie) {
     return bez + QStringLiteral("_Export") + rozszerzenie;
 }
 
+FiltryObrazu FiltryZapisuObrazu(const QString &zapamietaneRozszerzenie) {
+    FiltryObrazu f;
+    f.filtry =
+        QStringList{QStringLiteral("Pliki JPG (*.jpg *.jpeg)"), QStringLiteral("Pliki PNG (*.png)"),
+                    QStringLiteral("Wszystkie pliki (*)")};
+    f.wybrany = f.filtry.value(zapamietaneRozszerzenie.toLower() == QLatin1String(".png") ? 1 : 0);
+    return f;
+}
+
+namespace {
+
+bool nieprzezroczysty(const QImage &obraz) {
+    if (!obraz.hasAlphaChannel())
+        return true;
+    const QImage argb = obraz.format() == QImage::Format_ARGB32 ||
+                                obraz.format() == QImage::Format_ARGB32_Premultiplied
+                            ? obraz
+                            : obraz.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *wiersz = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(wiersz[x]) != 255)
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void ZapiszObrazArkusza(const QImage &obraz, const QString &sciezka) {
     const FormatObrazu format = FormatZRozszerzenia(sciezka);
     if (format == FormatObrazu::Brak)
@@ -46,10 +75,16 @@ void ZapiszObrazArkusza(const QImage &obraz, const QString &sciezka) {
     if (format == FormatObrazu::JPEG) {
         pisarz.setQuality(90);
         pisarz.setProgressiveScanWrite(false);
+    } else {
+        // Qt's PNG writer takes the quality as 100 minus a compression of 0–100, which it maps
+        // to zlib's 0–9 as compression × 9 / 91: quality 25 is level 7.
+        pisarz.setQuality(25);
     }
-    // JPEG has no transparency: the sheet goes on white, as it shows.
-    const QImage doZapisu =
-        format == FormatObrazu::JPEG ? obraz.convertToFormat(QImage::Format_RGB32) : obraz;
+    // JPEG has no transparency: the sheet goes on white, as it shows. An opaque sheet goes into
+    // a PNG as RGB: an alpha channel would only make the file larger.
+    const QImage doZapisu = format == FormatObrazu::JPEG || nieprzezroczysty(obraz)
+                                ? obraz.convertToFormat(QImage::Format_RGB32)
+                                : obraz;
     // The device's reason (a full disk) says more than the encoder's "device error".
     if (!pisarz.write(doZapisu) || !plik.zatwierdz())
         throw blad(!plik.powod().isEmpty() ? plik.powod() : pisarz.errorString());

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 // The annotated sheet as a picture file: JPEG or PNG by the extension of the chosen name.
 enum class FormatObrazu { Brak, JPEG, PNG };
@@ -16,7 +17,18 @@ FormatObrazu FormatZRozszerzenia(const QString &sciezka);
 // "Nowy_Export.jpg").
 QString NazwaEksportu(const QString &nazwaPliku, const QString &rozszerzenie);
 
-// Writes the picture at its own size: baseline JPEG at quality 90 or PNG. The file is written
+// The save dialog's file types, always in this order, and the one to preselect: "Pliki PNG"
+// when the remembered extension is ".png" (in any case), "Pliki JPG" otherwise.
+struct FiltryObrazu {
+    QStringList filtry;
+    QString wybrany;
+    // The filters as the file dialog takes them, ";;" between them.
+    QString razem() const { return filtry.join(QStringLiteral(";;")); }
+};
+FiltryObrazu FiltryZapisuObrazu(const QString &zapamietaneRozszerzenie);
+
+// Writes the picture at its own size: baseline JPEG at quality 90, or PNG at compression level 7
+// with no alpha channel when every pixel is opaque. The file is written
 // into a temporary file beside it that replaces it at the end, so a failed write never leaves a
 // truncated picture. Throws OrvelloBlad with the reason when the format is none of the two or the
 // file cannot be written.

@@ -89,6 +89,26 @@ private:
     [[noreturn]] void blad() const {
         throw OrvelloBlad(QStringLiteral("Nie można zapisać formuły „%1”.").arg(m_t));
     }
+    // Every parenthesis, function and sign goes one call deeper: a limit keeps a formula of
+    // thousands of them from running out of stack. Spreadsheets nest functions 64 deep at most.
+    class Glebiej {
+    public:
+        explicit Glebiej(Parser &p) : m_p(p) {
+            if (++m_p.m_glebokosc > kMaksGlebokosc)
+                throw OrvelloBlad(
+                    QStringLiteral("Formuła „%1” ma więcej niż %2 poziomów nawiasów, funkcji i "
+                                   "znaków.")
+                        .arg(m_p.m_t.left(80) +
+                             (m_p.m_t.size() > 80 ? QStringLiteral("…") : QString()))
+                        .arg(kMaksGlebokosc));
+        }
+        ~Glebiej() { --m_p.m_glebokosc; }
+        Glebiej(const Glebiej &) = delete;
+        Glebiej &operator=(const Glebiej &) = delete;
+
+    private:
+        Parser &m_p;
+    };
     void pomin() {
         while (m_i < m_t.size() && m_t[m_i] == u' ')
             ++m_i;
@@ -128,6 +148,7 @@ private:
         return b;
     }
     QByteArray znak(bool ref) {
+        const Glebiej g(*this);
         if (jest(u"-")) {
             QByteArray b = znak(ref);
             b.append(char(tUminus));
@@ -320,8 +341,10 @@ private:
         return b;
     }
 
+    static constexpr int kMaksGlebokosc = 100;
     const QString &m_t;
     qsizetype m_i = 0;
+    int m_glebokosc = 0;
 };
 
 } // namespace
@@ -366,4 +389,374 @@ bool CzytajAdres(const QString &tekst, AdresKomorki &adres) {
     adres.kolumna = kolumna - 1;
     adres.wiersz = int(wiersz - 1);
     return true;
+}
+
+namespace {
+
+using R = WartoscXls::Rodzaj;
+
+// A number from a value as arithmetic takes it: empty is 0, TRUE 1, text that reads as a number
+// (with a point or, as a Polish spreadsheet writes it, a comma) that number; anything else
+// "#VALUE!".
+bool naLiczbe(const WartoscXls &w, double &v, WartoscXls &blad) {
+    switch (w.rodzaj) {
+    case R::Pusta:
+        v = 0;
+        return true;
+    case R::Liczba:
+    case R::Logiczna:
+        v = w.liczba;
+        return true;
+    case R::Tekst: {
+        bool ok = false;
+        v = w.tekst.trimmed().replace(u',', u'.').toDouble(&ok);
+        if (ok && std::isfinite(v))
+            return true;
+        blad = WartoscXls::blad("#VALUE!");
+        return false;
+    }
+    case R::Blad:
+        blad = w;
+        return false;
+    }
+    return false;
+}
+
+// Text from a value as "&" takes it, as a Polish spreadsheet shows it.
+QString naTekst(const WartoscXls &w) {
+    switch (w.rodzaj) {
+    case R::Liczba:
+        return QString::number(w.liczba, 'g', 15).replace(u'.', u',');
+    case R::Logiczna:
+        return w.liczba != 0 ? QStringLiteral("PRAWDA") : QStringLiteral("FAŁSZ");
+    case R::Tekst:
+    case R::Blad:
+        return w.tekst;
+    case R::Pusta:
+        break;
+    }
+    return {};
+}
+
+// A stack entry: a value, or a block of cells for the functions that take references.
+struct Element {
+    WartoscXls wartosc;
+    bool obszar = false;
+    int w1 = 0, w2 = 0, k1 = 0, k2 = 0;
+};
+
+class Obliczenie {
+public:
+    Obliczenie(const WartoscKomorkiXls &komorka, int wiersze, int kolumny)
+        : m_komorka(komorka), m_wiersze(wiersze), m_kolumny(kolumny) {}
+
+    WartoscXls oblicz(const QByteArray &t) {
+        qsizetype i = 0;
+        const auto u16 = [&](qsizetype at) {
+            return quint16(quint8(t[at]) | quint8(t[at + 1]) << 8);
+        };
+        // The bytes each token needs, its id included; 0 for an id not known here.
+        const auto dlugosc = [&](quint8 id) -> qsizetype {
+            switch (id) {
+            case tAttr:
+                return 4;
+            case tStr:
+                return i + 2 < t.size() ? 3 + quint8(t[i + 1]) * ((t[i + 2] & 1) ? 2 : 1) : 3;
+            case tBool:
+                return 2;
+            case tInt:
+            case tFuncV:
+                return 3;
+            case tNum:
+            case tAreaV:
+            case tAreaV - kKlasaR:
+                return 9;
+            case tRefV:
+            case tRefV - kKlasaR:
+                return 5;
+            case tFuncVarV:
+                return 4;
+            default:
+                return id >= tAdd && id <= tParen ? 1 : 0;
+            }
+        };
+        while (i < t.size()) {
+            const quint8 id = quint8(t[i]);
+            const qsizetype n = dlugosc(id);
+            if (n == 0 || i + n > t.size())
+                return WartoscXls::blad("#NAME?");
+            switch (id) {
+            case tAdd:
+            case tSub:
+            case tMul:
+            case tDiv:
+            case tPower:
+            case tConcat:
+            case tLt:
+            case tLe:
+            case tEq:
+            case tGe:
+            case tGt:
+            case tNe: {
+                const WartoscXls b = zdejmij(), a = zdejmij();
+                m_stos.append({dwa(id, a, b)});
+                ++i;
+                break;
+            }
+            case tUplus:
+            case tUminus:
+            case tPercent: {
+                const WartoscXls a = zdejmij();
+                double v = 0;
+                WartoscXls blad;
+                if (!naLiczbe(a, v, blad))
+                    m_stos.append({blad});
+                else
+                    m_stos.append({liczba(id == tUminus ? -v : id == tPercent ? v / 100 : v)});
+                ++i;
+                break;
+            }
+            case tParen:
+                ++i;
+                break;
+            case tAttr: // jumps of IF: every branch is computed, IF picks one
+                i += 4;
+                break;
+            case tStr: {
+                const int znaki = quint8(t[i + 1]);
+                const bool szeroki = t[i + 2] & 1;
+                QString s;
+                for (int j = 0; j < znaki; ++j)
+                    s += szeroki ? QChar(u16(i + 3 + 2 * j)) : QChar(quint8(t[i + 3 + j]));
+                m_stos.append({WartoscXls::zTekstem(s)});
+                i += n;
+                break;
+            }
+            case tBool:
+                m_stos.append({WartoscXls::logiczna(t[i + 1] != 0)});
+                i += 2;
+                break;
+            case tInt:
+                m_stos.append({WartoscXls::zLiczba(u16(i + 1))});
+                i += 3;
+                break;
+            case tNum:
+                m_stos.append(
+                    {WartoscXls::zLiczba(qFromLittleEndian<double>(t.constData() + i + 1))});
+                i += 9;
+                break;
+            case tRefV:
+            case tRefV - kKlasaR: {
+                const int w = u16(i + 1), k = u16(i + 3) & 0x3FFF;
+                if (id == tRefV)
+                    m_stos.append({komorka(w, k)});
+                else
+                    m_stos.append({{}, true, w, w, k, k});
+                i += 5;
+                break;
+            }
+            case tAreaV:
+            case tAreaV - kKlasaR:
+                m_stos.append(
+                    {{}, true, u16(i + 1), u16(i + 3), u16(i + 5) & 0x3FFF, u16(i + 7) & 0x3FFF});
+                i += 9;
+                break;
+            case tFuncV:
+                m_stos.append({funkcja(u16(i + 1), -1)});
+                i += 3;
+                break;
+            case tFuncVarV:
+                m_stos.append({funkcja(u16(i + 2), quint8(t[i + 1]))});
+                i += 4;
+                break;
+            default:
+                return WartoscXls::blad("#NAME?");
+            }
+        }
+        if (m_stos.size() != 1)
+            return WartoscXls::blad("#NAME?");
+        return wartosc(m_stos.takeLast());
+    }
+
+private:
+    static WartoscXls liczba(double v) {
+        return std::isfinite(v) ? WartoscXls::zLiczba(v) : WartoscXls::blad("#NUM!");
+    }
+    WartoscXls komorka(int w, int k) const {
+        if (w < 0 || w >= m_wiersze || k < 0 || k >= m_kolumny)
+            return {};
+        return m_komorka(w, k);
+    }
+    // A block where one value is wanted: its only cell.
+    WartoscXls wartosc(const Element &e) const {
+        if (!e.obszar)
+            return e.wartosc;
+        if (e.w1 == e.w2 && e.k1 == e.k2)
+            return komorka(e.w1, e.k1);
+        return WartoscXls::blad("#VALUE!");
+    }
+    WartoscXls zdejmij() { return m_stos.isEmpty() ? WartoscXls{} : wartosc(m_stos.takeLast()); }
+
+    WartoscXls dwa(quint8 op, const WartoscXls &a, const WartoscXls &b) const {
+        if (a.rodzaj == R::Blad)
+            return a;
+        if (b.rodzaj == R::Blad)
+            return b;
+        if (op == tConcat)
+            return WartoscXls::zTekstem(naTekst(a) + naTekst(b));
+        if (op >= tLt && op <= tNe) {
+            const int r = porownaj(a, b);
+            switch (op) {
+            case tLt:
+                return WartoscXls::logiczna(r < 0);
+            case tLe:
+                return WartoscXls::logiczna(r <= 0);
+            case tEq:
+                return WartoscXls::logiczna(r == 0);
+            case tGe:
+                return WartoscXls::logiczna(r >= 0);
+            case tGt:
+                return WartoscXls::logiczna(r > 0);
+            default:
+                return WartoscXls::logiczna(r != 0);
+            }
+        }
+        double x = 0, y = 0;
+        WartoscXls blad;
+        if (!naLiczbe(a, x, blad) || !naLiczbe(b, y, blad))
+            return blad;
+        switch (op) {
+        case tAdd:
+            return liczba(x + y);
+        case tSub:
+            return liczba(x - y);
+        case tMul:
+            return liczba(x * y);
+        case tDiv:
+            return y == 0 ? WartoscXls::blad("#DIV/0!") : liczba(x / y);
+        default:
+            return x == 0 && y < 0 ? WartoscXls::blad("#DIV/0!") : liczba(std::pow(x, y));
+        }
+    }
+    // Numbers before texts before TRUE and FALSE; an empty cell is 0 or "" as the other side.
+    static int porownaj(WartoscXls a, WartoscXls b) {
+        const auto ranga = [](const WartoscXls &w) {
+            return w.rodzaj == R::Tekst ? 1 : w.rodzaj == R::Logiczna ? 2 : 0;
+        };
+        if (a.rodzaj == R::Pusta)
+            a = b.rodzaj == R::Tekst      ? WartoscXls::zTekstem({})
+                : b.rodzaj == R::Logiczna ? WartoscXls::logiczna(false)
+                                          : WartoscXls::zLiczba(0);
+        if (b.rodzaj == R::Pusta)
+            b = a.rodzaj == R::Tekst      ? WartoscXls::zTekstem({})
+                : a.rodzaj == R::Logiczna ? WartoscXls::logiczna(false)
+                                          : WartoscXls::zLiczba(0);
+        if (ranga(a) != ranga(b))
+            return ranga(a) < ranga(b) ? -1 : 1;
+        if (a.rodzaj == R::Tekst)
+            return a.tekst.compare(b.tekst, Qt::CaseInsensitive);
+        return a.liczba < b.liczba ? -1 : a.liczba > b.liczba ? 1 : 0;
+    }
+
+    WartoscXls funkcja(quint16 numer, int n) {
+        const auto argumenty = [&](int ile) {
+            QList<Element> a;
+            for (int j = 0; j < ile && !m_stos.isEmpty(); ++j)
+                a.prepend(m_stos.takeLast());
+            return a;
+        };
+        const auto jedna = [&](auto f) -> WartoscXls {
+            double v = 0;
+            WartoscXls blad;
+            if (!naLiczbe(zdejmij(), v, blad))
+                return blad;
+            return f(v);
+        };
+        switch (numer) {
+        case 19: // PI
+            return WartoscXls::zLiczba(M_PI);
+        case 24: // ABS
+            return jedna([](double v) { return liczba(std::abs(v)); });
+        case 20: // SQRT
+            return jedna(
+                [](double v) { return v < 0 ? WartoscXls::blad("#NUM!") : liczba(std::sqrt(v)); });
+        case 27: { // ROUND, halves away from zero
+            const WartoscXls miejsca = zdejmij();
+            double m = 0, v = 0;
+            WartoscXls blad;
+            if (!naLiczbe(zdejmij(), v, blad) || !naLiczbe(miejsca, m, blad))
+                return blad;
+            const double p = std::pow(10.0, std::trunc(qBound(-300.0, m, 300.0)));
+            return liczba(std::round(v * p) / p);
+        }
+        case 1: { // IF
+            const QList<Element> a = argumenty(n);
+            if (a.size() < 2)
+                return WartoscXls::blad("#VALUE!");
+            double warunek = 0;
+            WartoscXls blad;
+            if (!naLiczbe(wartosc(a[0]), warunek, blad))
+                return blad;
+            if (warunek != 0)
+                return wartosc(a[1]);
+            return a.size() > 2 ? wartosc(a[2]) : WartoscXls::logiczna(false);
+        }
+        case 4:   // SUM
+        case 5:   // AVERAGE
+        case 6:   // MIN
+        case 7: { // MAX
+            double suma = 0, mn = 0, mx = 0;
+            int ile = 0;
+            WartoscXls blad;
+            const auto dodaj = [&](double v) {
+                suma += v;
+                mn = ile == 0 ? v : qMin(mn, v);
+                mx = ile == 0 ? v : qMax(mx, v);
+                ++ile;
+            };
+            for (const Element &e : argumenty(n)) {
+                if (!e.obszar) {
+                    double v = 0;
+                    if (!naLiczbe(e.wartosc, v, blad))
+                        return blad;
+                    dodaj(v);
+                    continue;
+                }
+                // Only numbers count in a block; the cells past the sheet are empty.
+                for (int w = qMax(0, qMin(e.w1, e.w2)); w <= qMin(qMax(e.w1, e.w2), m_wiersze - 1);
+                     ++w)
+                    for (int k = qMax(0, qMin(e.k1, e.k2));
+                         k <= qMin(qMax(e.k1, e.k2), m_kolumny - 1); ++k) {
+                        const WartoscXls c = komorka(w, k);
+                        if (c.rodzaj == R::Blad)
+                            return c;
+                        if (c.rodzaj == R::Liczba)
+                            dodaj(c.liczba);
+                    }
+            }
+            if (numer == 5 && ile == 0)
+                return WartoscXls::blad("#DIV/0!");
+            return liczba(numer == 4 ? suma : numer == 5 ? suma / ile : numer == 6 ? mn : mx);
+        }
+        default:
+            return WartoscXls::blad("#NAME?");
+        }
+    }
+
+    const WartoscKomorkiXls &m_komorka;
+    int m_wiersze, m_kolumny;
+    QList<Element> m_stos;
+};
+
+} // namespace
+
+WartoscXls ObliczFormule(const QString &formula, const WartoscKomorkiXls &komorka, int wiersze,
+                         int kolumny) {
+    QByteArray tokeny;
+    try {
+        tokeny = KompilujFormule(formula);
+    } catch (const OrvelloBlad &) {
+        return WartoscXls::blad("#NAME?");
+    }
+    return Obliczenie(komorka, wiersze, kolumny).oblicz(tokeny);
 }

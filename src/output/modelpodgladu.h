@@ -3,10 +3,12 @@
 #include "output/skoroszyt.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QRect>
 
 // A workbook's sheet as a read-only table: texts, numbers as their formats show them, formulas
-// as written; fonts, fills and alignment of the cells; column names "A", "B", … and row numbers
-// in the headers.
+// by their values (the formula itself in the tool tip); fonts, fills and alignment of the cells;
+// column names "A", "B", … and row numbers in the headers.
 class ModelPodgladu : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -22,9 +24,15 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     // What a cell shows: a number with its format's decimals ("0.00" gives two), a comma as
-    // the decimal separator as the report's coordinates have.
+    // the decimal separator as the report's coordinates have; a formula's value computed from
+    // the cells of `s`, in the same way.
     static QString tekstKomorki(const Skoroszyt &s, const Komorka &k);
 
 private:
     Skoroszyt m_s;
+    QHash<qint64, QString> m_wartosci; // what each formula cell shows, by row << 16 | column
 };
+
+// Where the export window goes: `okno` (its frame) made no larger than the screen's free area
+// `dostepny` and moved into it. An empty area (no screen known) leaves `okno` as it is.
+QRect DopasujDoEkranu(const QRect &okno, const QRect &dostepny);

@@ -6,7 +6,13 @@
 #include "shell/blad.h"
 #include "shell/ustawienia.h"
 
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
+#include <QImage>
+#include <QTextLayout>
+#include <cmath>
 
 namespace {
 
@@ -16,6 +22,86 @@ constexpr int kPalecieKrawedzi = 16;
 constexpr int kWlosowa = 7;
 constexpr int kWysokoscLinii = 255; // twips of one line of the default font
 constexpr int kZapasStopki = 75;    // 5 pixels
+
+constexpr int kMaksWysokosc = 8180;    // twips: 409 points, the tallest row
+constexpr double kMarginesKomorki = 3; // pixels of a cell's edge on either side of its text
+
+// Text laid out as the preview's cells and the spreadsheet programs do it: 96 dots per inch,
+// wrapped at word boundaries or, for a word longer than the line, anywhere.
+struct Miara {
+    QFont font;
+    QImage urzadzenie{1, 1, QImage::Format_RGB32};
+    // Font metrics need the font database of a GUI application; without one (a benchmark, a
+    // tool) the widths are estimated from the font size.
+    bool czcionki = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+
+    explicit Miara(const Czcionka &c)
+        : font(c.nazwa.isEmpty() ? QStringLiteral("Arial") : c.nazwa) {
+        font.setPointSizeF(qBound(1.0, c.wysokosc / 20.0, 409.0));
+        font.setBold(c.waga >= 700);
+        font.setItalic(c.kursywa);
+        urzadzenie.setDotsPerMeterX(3780);
+        urzadzenie.setDotsPerMeterY(3780);
+    }
+    double em() const { return font.pointSizeF() * 96.0 / 72.0; }
+    double cyfra() const {
+        return czcionki ? QFontMetricsF(font, &urzadzenie).horizontalAdvance(u'0') : 0.55 * em();
+    }
+    // Twips of one line; never less than the spreadsheets' own line (12.75 points for 10).
+    int linia() const {
+        const double px = czcionki ? QFontMetricsF(font, &urzadzenie).lineSpacing() : 1.15 * em();
+        return qMax(int(std::ceil(px * 15)), int(std::ceil(font.pointSizeF() * 25.5)));
+    }
+    int linie(QString tekst, double szerokosc) const {
+        szerokosc = qMax(1.0, szerokosc);
+        tekst.replace(u'\n', QChar::LineSeparator);
+        if (!czcionki) {
+            // Three fifths of an em a character, wider than most text: rather a line too many
+            // than one too few.
+            const auto znaki = qMax<qsizetype>(1, qsizetype(szerokosc / (0.6 * em())));
+            int n = 0;
+            for (const QString &akapit : tekst.split(QChar::LineSeparator)) {
+                ++n;
+                qsizetype wLinii = 0;
+                for (const QString &slowo : akapit.split(u' ')) {
+                    if (wLinii > 0 && wLinii + 1 + slowo.size() > znaki) {
+                        ++n;
+                        wLinii = 0;
+                    }
+                    wLinii += (wLinii > 0 ? 1 : 0) + slowo.size();
+                    for (; wLinii > znaki; wLinii -= znaki)
+                        ++n;
+                }
+            }
+            return n;
+        }
+        QTextLayout uklad(tekst, font, &urzadzenie);
+        QTextOption opcje;
+        opcje.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        uklad.setTextOption(opcje);
+        uklad.beginLayout();
+        int n = 0;
+        for (QTextLine l = uklad.createLine(); l.isValid(); l = uklad.createLine()) {
+            l.setLineWidth(szerokosc);
+            ++n;
+        }
+        uklad.endLayout();
+        return qMax(1, n);
+    }
+};
+
+// The pixels of text in cells `kolumna1` to `kolumna2` merged. Column widths count the widest
+// digit of the workbook's first font.
+double szerokoscTekstu(const Skoroszyt &s, int kolumna1, int kolumna2) {
+    const double cyfra = Miara(s.czcionki.value(0)).cyfra();
+    double px = -2 * kMarginesKomorki;
+    for (int k = kolumna1; k <= kolumna2; ++k) {
+        const int jednostki = s.szerokoscKolumny(k);
+        px += jednostki >= 0 ? std::floor(jednostki * cyfra / 256)
+                             : std::floor(s.domyslnaSzerokosc * cyfra) + 5;
+    }
+    return px;
+}
 
 // The grid's default for cells the template does not format: centred both ways.
 FormatKomorki formatPunktu(const Skoroszyt &s) {
@@ -56,9 +142,13 @@ QString FormulaKolumny(int kolumna, int wiersz) {
 }
 
 QString KodStopki(const QStringList &linie) {
-    const QString poczatek = QStringLiteral("&C&\"Arial\"&8");
     QString tekst = linie.join(u'\n').trimmed();
     tekst.replace(u'&', QStringLiteral("&&"));
+    // The size code takes every digit after it ("&82024" would be size 82024): text that begins
+    // with a digit follows the font name instead, which its closing quote ends.
+    const QString poczatek = !tekst.isEmpty() && tekst.front().isDigit()
+                                 ? QStringLiteral("&C&8&\"Arial\"")
+                                 : QStringLiteral("&C&\"Arial\"&8");
     QString kod = poczatek + tekst;
     if (kod.size() > 255) {
         kod.truncate(255);
@@ -108,6 +198,11 @@ void WypelnijPunkty(Raport &r, const QList<TPunkt> &punkty) {
     }
     const int fZwykly = s.dodajFormat(zwykly);
     const int fFormuly = s.dodajFormat(formuly);
+    // Spreadsheet programs fit a row to its text, but not to the text of merged cells: a row
+    // with a description gets the height of its lines in B:C.
+    const Miara miara(s.czcionki.value(zwykly.czcionka, s.czcionki.value(0)));
+    const double szerokoscOpisu = szerokoscTekstu(s, 1, 2);
+    const int linia = miara.linia();
 
     s.ustawRozmiar(szablon + r.LiczbaEksportowanych, s.kolumny());
     for (int k = 1; k <= r.LiczbaEksportowanych; ++k) {
@@ -121,6 +216,9 @@ void WypelnijPunkty(Raport &r, const QList<TPunkt> &punkty) {
             // User text: always a text cell, even when it starts with "=".
             s.komorka(w, 1) = Komorka::zTekstem(opis, fZwykly);
             s.scalenia.append({w, w, 1, 2});
+            s.ustawWysokoscWiersza(
+                w, int(qMin<qint64>(qint64(miara.linie(opis, szerokoscOpisu)) * linia,
+                                    kMaksWysokosc)));
         } else {
             s.komorka(w, 1) = Komorka::zTekstem(StopnieTekstPrzecinek(p.N), fZwykly);
             s.komorka(w, 2) = Komorka::zTekstem(StopnieTekstPrzecinek(p.E), fZwykly);

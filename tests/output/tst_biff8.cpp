@@ -107,6 +107,8 @@ private slots:
     void tablicaNapisowNaGranicach_data();
     void tablicaNapisowNaGranicach();
     void napisZmieniaSzerokoscWKontynuacji();
+    void granicaRekordu_data();
+    void granicaRekordu();
     void szablonProgramu();
     void plikXlwt();
     void plikLibreOffice();
@@ -189,6 +191,47 @@ void TestBiff8::napisZmieniaSzerokoscWKontynuacji() {
                                   5));
     const Skoroszyt r = CzytajStrumienBIFF8(strumien(tablica, labelsst(0, 0, 0, 0)));
     QCOMPARE(r.komorka(0, 0).tekst, QStringLiteral("ąbcdef"));
+}
+
+void TestBiff8::granicaRekordu_data() {
+    QTest::addColumn<QString>("formatLiczby");
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<QString>("powod"); // empty: written and read back whole
+    // A FORMAT record holds its index, the code's length and width byte, then the code.
+    QTest::newRow("number format filling a record") << QString(8224 - 5, u'0') << "a"
+                                                    << "";
+    QTest::newRow("number format one byte over") << QString(8224 - 4, u'0') << "a"
+                                                 << "najwyżej 8224";
+    QTest::newRow("wide number format over") << QString(5000, QChar(0x142)) << "a"
+                                             << "najwyżej 8224";
+    // The string table runs on in CONTINUE records, but a string's length is 16 bits.
+    QTest::newRow("cell text at the limit") << "0.00" << QString(32767, QChar(0x105)) << "";
+    QTest::newRow("cell text over the limit") << "0.00" << QString(70000, u'a') << "najwyżej 32767";
+}
+
+// What a record cannot hold is an error with the reason, never a wrapped length.
+void TestBiff8::granicaRekordu() {
+    QFETCH(QString, formatLiczby);
+    QFETCH(QString, tekst);
+    QFETCH(QString, powod);
+    Skoroszyt s;
+    FormatKomorki f;
+    f.formatLiczby = formatLiczby;
+    s.ustawRozmiar(1, 2);
+    s.komorka(0, 0) = Komorka::zLiczba(1.5, s.dodajFormat(f));
+    s.komorka(0, 1) = Komorka::zTekstem(tekst);
+    if (powod.isEmpty()) {
+        const Skoroszyt r = CzytajStrumienBIFF8(ZapiszStrumienBIFF8(s));
+        QCOMPARE(r.formaty.value(r.komorka(0, 0).format).formatLiczby, formatLiczby);
+        QCOMPARE(r.komorka(0, 1).tekst, tekst);
+        return;
+    }
+    try {
+        ZapiszStrumienBIFF8(s);
+        QFAIL("no error");
+    } catch (const OrvelloBlad &b) {
+        QVERIFY2(b.komunikat().contains(powod), qPrintable(b.komunikat()));
+    }
 }
 
 void TestBiff8::szablonProgramu() {

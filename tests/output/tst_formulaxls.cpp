@@ -10,6 +10,8 @@ private slots:
     void tokeny();
     void odrzucone_data();
     void odrzucone();
+    void zagniezdzenie_data();
+    void zagniezdzenie();
     void adresy_data();
     void adresy();
 };
@@ -67,6 +69,35 @@ void TestFormulaXls::odrzucone_data() {
 void TestFormulaXls::odrzucone() {
     QFETCH(QString, formula);
     QVERIFY_THROWS_EXCEPTION(OrvelloBlad, KompilujFormule(formula));
+}
+
+void TestFormulaXls::zagniezdzenie_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<bool>("przyjeta");
+    const auto nawiasy = [](int n) { return u'=' + QString(n, u'(') + u'1' + QString(n, u')'); };
+    QTest::newRow("50 parentheses") << nawiasy(50) << true;
+    QTest::newRow("ten thousand parentheses") << nawiasy(10000) << false;
+    QTest::newRow("ten thousand signs") << u'=' + QString(10000, u'-') + u'1' << false;
+    QTest::newRow("ten thousand functions")
+        << u'=' + QStringLiteral("ABS(").repeated(10000) + u'1' + QString(10000, u')') << false;
+    QTest::newRow("ten thousand unclosed") << u'=' + QString(10000, u'(') << false;
+}
+
+// Nesting deeper than any spreadsheet allows is an error, never a stack overflow.
+void TestFormulaXls::zagniezdzenie() {
+    QFETCH(QString, formula);
+    QFETCH(bool, przyjeta);
+    if (przyjeta) {
+        QCOMPARE(KompilujFormule(formula).count(char(0x15)), 50);
+        return;
+    }
+    try {
+        KompilujFormule(formula);
+        QFAIL("no error");
+    } catch (const OrvelloBlad &b) {
+        QVERIFY2(b.komunikat().contains(QStringLiteral("poziomów")), qPrintable(b.komunikat()));
+        QVERIFY(b.komunikat().size() < 300);
+    }
 }
 
 void TestFormulaXls::adresy_data() {

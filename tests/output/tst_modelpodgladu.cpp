@@ -46,8 +46,12 @@ private slots:
     void testerModelu();
     void tekstKomorki_data();
     void tekstKomorki();
+    void formuly_data();
+    void formuly();
     void wygladKomorek();
     void naglowki();
+    void dopasujDoEkranu_data();
+    void dopasujDoEkranu();
 };
 
 // The model tester watches the preview through every new workbook, a smaller and an empty one
@@ -97,8 +101,9 @@ void TestModelPodgladu::tekstKomorki_data() {
         << "";
     QTest::newRow("text as it is, point kept") << Komorka::zTekstem("52.5 m") << "0.00"
                                                << "52.5 m";
-    QTest::newRow("formula as written") << Komorka::zFormula("=E1*F1/100", 2.5) << "0.00"
-                                        << "=E1*F1/100";
+    // Its value, whatever was stored: the cells it reads are empty here.
+    QTest::newRow("formula by its value") << Komorka::zFormula("=E1*F1/100", 2.5) << "0.00"
+                                          << "0,00";
     QTest::newRow("empty cell") << Komorka{} << "0.00"
                                 << "";
 }
@@ -116,7 +121,151 @@ void TestModelPodgladu::tekstKomorki() {
     ModelPodgladu m;
     m.ustaw(s);
     QTEST(m.index(0, 0).data().toString(), "tekst");
-    QTEST(m.index(0, 0).data(Qt::ToolTipRole).toString(), "tekst");
+    // The tool tip of a formula is the formula.
+    if (komorka.rodzaj == Komorka::Rodzaj::Formula)
+        QCOMPARE(m.index(0, 0).data(Qt::ToolTipRole).toString(), komorka.tekst);
+    else
+        QTEST(m.index(0, 0).data(Qt::ToolTipRole).toString(), "tekst");
+}
+
+void TestModelPodgladu::formuly_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("tekst");
+    // The sheet below: E1 10, F1 20, J1 18, A2:B3 1 to 4, C1 "x", K1 and L1 empty, G1 and H1
+    // the report's first formulas, Y1 and Z1 referring to each other.
+    QTest::newRow("G") << "=E1*F1/100"
+                       << "0.00"
+                       << "2,00";
+    QTest::newRow("H from G") << "=E1+G1"
+                              << "0.00"
+                              << "12,00";
+    QTest::newRow("three levels") << "=H1*2"
+                                  << ""
+                                  << "24";
+    QTest::newRow("IF, empty divisor") << "=IF(K1<>0,J1/K1,0)"
+                                       << "0.000"
+                                       << "0,000";
+    QTest::newRow("IF, taken") << "=IF(E1<>0,J1/E1,0)"
+                               << "0.000"
+                               << "1,800";
+    QTest::newRow("N") << "=J1/(PI()*120)"
+                       << "0.0000"
+                       << "0,0477";
+    QTest::newRow("division by zero") << "=J1/L1"
+                                      << "0.00"
+                                      << "#DIV/0!";
+    QTest::newRow("text in arithmetic") << "=C1+1"
+                                        << ""
+                                        << "#VALUE!";
+    QTest::newRow("text that is a number") << "=\"2.5\"*2"
+                                           << ""
+                                           << "5";
+    QTest::newRow("text with a comma") << "=\"2,5\"*2"
+                                       << ""
+                                       << "5";
+    QTest::newRow("concatenation") << "=\"a\"&E1/4&(E1>0)"
+                                   << ""
+                                   << "a2,5PRAWDA";
+    QTest::newRow("sum of a block") << "=SUM(A2:B3)"
+                                    << ""
+                                    << "10";
+    QTest::newRow("sum past the sheet") << "=SUM(A2:C65536)"
+                                        << ""
+                                        << "10";
+    QTest::newRow("average of nothing") << "=AVERAGE(K1:L1)"
+                                        << ""
+                                        << "#DIV/0!";
+    QTest::newRow("min and max") << "=MAX(A2:B3)-MIN(A2:B3,0.5)"
+                                 << ""
+                                 << "3,5";
+    QTest::newRow("minus before power") << "=-2^2"
+                                        << ""
+                                        << "4";
+    QTest::newRow("percent") << "=50%"
+                             << "0.00"
+                             << "0,50";
+    QTest::newRow("round half away") << "=ROUND(-2.5,0)"
+                                     << ""
+                                     << "-3";
+    QTest::newRow("square root of -1") << "=SQRT(-1)"
+                                       << ""
+                                       << "#NUM!";
+    QTest::newRow("comparison") << "=E1>=F1"
+                                << ""
+                                << "FAŁSZ";
+    QTest::newRow("text above numbers") << "=C1>F1"
+                                        << ""
+                                        << "PRAWDA";
+    QTest::newRow("empty cell equals 0") << "=K1=0"
+                                         << ""
+                                         << "PRAWDA";
+    QTest::newRow("reference to an empty cell") << "=K1"
+                                                << "0.00"
+                                                << "0,00";
+    QTest::newRow("circular") << "=Z1"
+                              << ""
+                              << "#REF!";
+    QTest::newRow("unknown function") << "=JEŻELI(1,2,3)"
+                                      << ""
+                                      << "#NAME?";
+}
+
+// A formula shows its value as the workbook would, in the cell's format; its tool tip is the
+// formula.
+void TestModelPodgladu::formuly() {
+    QFETCH(QString, formula);
+    QFETCH(QString, format);
+    QFETCH(QString, tekst);
+    Skoroszyt s;
+    s.ustawRozmiar(4, 26);
+    s.komorka(0, 4) = Komorka::zLiczba(10);
+    s.komorka(0, 5) = Komorka::zLiczba(20);
+    s.komorka(0, 9) = Komorka::zLiczba(18);
+    s.komorka(0, 2) = Komorka::zTekstem(QStringLiteral("x"));
+    for (int i = 0; i < 4; ++i)
+        s.komorka(1 + i / 2, i % 2) = Komorka::zLiczba(i + 1);
+    s.komorka(0, 6) = Komorka::zFormula(QStringLiteral("=E1*F1/100"), 0);
+    s.komorka(0, 7) = Komorka::zFormula(QStringLiteral("=E1+G1"), 0);
+    s.komorka(0, 24) = Komorka::zFormula(QStringLiteral("=Z1"), 0);
+    s.komorka(0, 25) = Komorka::zFormula(QStringLiteral("=Y1+1"), 0);
+    FormatKomorki f;
+    f.formatLiczby = format;
+    s.komorka(3, 3) = Komorka::zFormula(formula, 0, s.dodajFormat(f));
+    ModelPodgladu m;
+    m.ustaw(s);
+    QCOMPARE(m.index(3, 3).data().toString(), tekst);
+    QCOMPARE(m.index(3, 3).data(Qt::ToolTipRole).toString(), formula);
+    QCOMPARE(ModelPodgladu::tekstKomorki(s, s.komorka(3, 3)), tekst);
+}
+
+void TestModelPodgladu::dopasujDoEkranu_data() {
+    QTest::addColumn<QRect>("okno");
+    QTest::addColumn<QRect>("ekran");
+    QTest::addColumn<QRect>("wynik");
+    const QRect xga(0, 0, 1024, 728); // 1024 × 768 less a 40-pixel panel
+    QTest::newRow("1024x768: the width shrinks, the height stays")
+        << QRect(-70, 100, 1163, 570) << xga << QRect(0, 100, 1024, 570);
+    QTest::newRow("taller and wider than the screen")
+        << QRect(10, 10, 1163, 900) << xga << QRect(0, 0, 1024, 728);
+    QTest::newRow("fits: as it is")
+        << QRect(300, 200, 1163, 570) << QRect(0, 0, 1920, 1040) << QRect(300, 200, 1163, 570);
+    QTest::newRow("past the right and bottom edges")
+        << QRect(900, 600, 400, 300) << xga << QRect(624, 428, 400, 300);
+    QTest::newRow("past the left and top edges")
+        << QRect(-50, -30, 400, 300) << xga << QRect(0, 0, 400, 300);
+    QTest::newRow("second screen to the right")
+        << QRect(1800, 100, 1163, 570) << QRect(1920, 0, 1280, 984) << QRect(1920, 100, 1163, 570);
+    QTest::newRow("no screen known")
+        << QRect(-70, 100, 1163, 570) << QRect() << QRect(-70, 100, 1163, 570);
+}
+
+void TestModelPodgladu::dopasujDoEkranu() {
+    QFETCH(QRect, okno);
+    QFETCH(QRect, ekran);
+    QTEST(DopasujDoEkranu(okno, ekran), "wynik");
+    if (ekran.isValid())
+        QVERIFY(ekran.contains(DopasujDoEkranu(okno, ekran)));
 }
 
 void TestModelPodgladu::wygladKomorek() {
@@ -141,7 +290,8 @@ void TestModelPodgladu::wygladKomorek() {
     QCOMPARE(m.index(1, 1).data(Qt::TextAlignmentRole).toInt(),
              int(Qt::AlignHCenter | Qt::AlignVCenter));
     QCOMPARE(m.index(1, 1).data().toString(), QStringLiteral("3,14"));
-    QCOMPARE(m.index(2, 2).data().toString(), QStringLiteral("=B2*2"));
+    QCOMPARE(m.index(2, 2).data().toString(), QStringLiteral("6,28318"));
+    QCOMPARE(m.index(2, 2).data(Qt::ToolTipRole).toString(), QStringLiteral("=B2*2"));
     for (int w = 0; w < m.rowCount(); ++w)
         for (int k = 0; k < m.columnCount(); ++k)
             QCOMPARE(m.flags(m.index(w, k)), Qt::ItemIsEnabled | Qt::ItemIsSelectable);

@@ -1,3 +1,4 @@
+#include "output/plikskoroszytu.h"
 #include "output/raportxls.h"
 
 #include <QTest>
@@ -52,6 +53,7 @@ private slots:
     void opisAlboWspolrzedne();
     void opisZeZnakiemRownosci_data();
     void opisZeZnakiemRownosci();
+    void wysokoscWierszaOpisu();
     void stopka_data();
     void stopka();
     void kodStopki_data();
@@ -145,6 +147,39 @@ void TestRaportXls::opisZeZnakiemRownosci() {
     QCOMPARE(formatKomorki(r, 2, 1).wzor, 0); // not coloured as a formula either
 }
 
+// Spreadsheet programs do not fit a row to merged cells: a description's row gets the height of
+// its wrapped lines in B:C, in the written file.
+void TestRaportXls::wysokoscWierszaOpisu() {
+    const QString dlugi = QStringLiteral("Dach budynku mieszkalnego przy ulicy Długiej 15, od "
+                                         "strony podwórza, dwa metry od krawędzi attyki");
+    const auto wysokosci = [&](int szerokoscKolumny) {
+        Skoroszyt s = szablon(2);
+        s.ustawSzerokoscKolumny(1, szerokoscKolumny);
+        s.ustawSzerokoscKolumny(2, szerokoscKolumny);
+        const Raport r = ZbudujRaport(s,
+                                      {punkt(0, QStringLiteral("Dach")), punkt(1, dlugi),
+                                       punkt(2, QStringLiteral("a\nb\nc")), punkt(3),
+                                       punkt(4, QString(20000, u'x'))},
+                                      RodzajStopki::Brak, {});
+        const Skoroszyt odczyt = CzytajXLS(ZapiszXLSDoPamieci(r.arkusz));
+        QList<int> w;
+        for (int i = 2; i < 7; ++i)
+            w << odczyt.wysokoscWiersza(i);
+        return w;
+    };
+    const QList<int> waskie = wysokosci(2000); // about 7 characters of the first font each
+    QCOMPARE(waskie[0], 255);                  // one line of Arial 10
+    QVERIFY2(waskie[1] >= 5 * 255, qPrintable(QString::number(waskie[1])));
+    QCOMPARE(waskie[2], 3 * 255);
+    QCOMPARE(waskie[3], -1);   // coordinates: the spreadsheet fits the row itself
+    QCOMPARE(waskie[4], 8180); // the tallest row there is
+    const QList<int> szerokie = wysokosci(12000);
+    QCOMPARE(szerokie[0], 255);
+    QVERIFY(szerokie[1] < waskie[1]);
+    QVERIFY(szerokie[1] >= 255);
+    QCOMPARE(szerokie[2], 3 * 255);
+}
+
 void TestRaportXls::stopka_data() {
     QTest::addColumn<int>("typ");
     QTest::addColumn<int>("wiersze");
@@ -181,6 +216,9 @@ void TestRaportXls::kodStopki_data() {
     QTest::addColumn<QString>("kod");
     QTest::newRow("blank lines trimmed") << QStringList{"", "Tekst", ""} << "&C&\"Arial\"&8Tekst";
     QTest::newRow("empty") << QStringList{"  "} << "";
+    // "&82024" would be the size 82024 and the text " Raport".
+    QTest::newRow("text beginning with digits")
+        << QStringList{"2024 Raport"} << "&C&8&\"Arial\"2024 Raport";
     // 255 characters at most, never ending in half of "&&".
     QTest::newRow("long") << QStringList{QString(242, u'x') + QStringLiteral("&&&&")}
                           << "&C&\"Arial\"&8" + QString(242, u'x');

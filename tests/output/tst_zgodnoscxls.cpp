@@ -43,6 +43,18 @@ Raport raport(int typStopki) {
     return r;
 }
 
+const QString kDlugiOpis = QStringLiteral(
+    "Dach budynku mieszkalnego przy ulicy Długiej 15, od strony podwórza, dwa metry od krawędzi "
+    "attyki, obok komina wentylacyjnego");
+
+// Descriptions short and long, and a page footer that begins with a year.
+Raport raportOpisow() {
+    const Skoroszyt szablon =
+        WczytajXLS(QStringLiteral(ORVELLO_ZRODLA "/Pliki/SzablonEksportu.xls"));
+    return ZbudujRaport(szablon, {punkt(10, QStringLiteral("Dach")), punkt(20, kDlugiOpis)},
+                        RodzajStopki::Stopka, {QStringLiteral("2024 Raport")});
+}
+
 struct KomorkaOds {
     QString tekst, formula, wartosc;
     int scalone = 1;
@@ -50,19 +62,32 @@ struct KomorkaOds {
 
 struct Ods {
     QMap<std::pair<int, int>, KomorkaOds> komorki;
+    QMap<int, double> wysokosci; // points, by 0-based row
     int wierszeNaglowka = 0;
     QString stopka;
     QString xml;
 };
 
-// The first table of a flat OpenDocument file, cell by cell, with its repeated header rows and
-// the page footer's text.
+// A length of OpenDocument ("0.1776in", "0.451cm") in points.
+double punkty(const QString &dlugosc) {
+    static const std::pair<const char *, double> jednostki[] = {
+        {"in", 72.0}, {"cm", 72.0 / 2.54}, {"mm", 72.0 / 25.4}, {"pt", 1.0}};
+    for (const auto &[j, ile] : jednostki)
+        if (dlugosc.endsWith(QLatin1String(j)))
+            return dlugosc.chopped(2).toDouble() * ile;
+    return 0;
+}
+
+// The first table of a flat OpenDocument file, cell by cell, with its rows' heights, its
+// repeated header rows and the page footer's text.
 Ods czytajOds(const QString &plik) {
     Ods o;
     o.xml = QString::fromUtf8(czytajPlik(plik));
     QXmlStreamReader x(o.xml);
-    int w = -1, k = 0, tabela = 0;
+    int w = -1, k = 0, tabela = 0, powtorzony = 1;
     bool naglowek = false, wStopce = false;
+    QString styl;
+    QMap<QString, double> wysokosciStylow;
     KomorkaOds *biezaca = nullptr;
     while (!x.atEnd()) {
         x.readNext();
@@ -71,6 +96,11 @@ Ods czytajOds(const QString &plik) {
             const auto a = x.attributes();
             if (n == u"footer" && x.namespaceUri().endsWith(u"style:1.0"))
                 wStopce = true;
+            else if (n == u"style" && a.value(QStringLiteral("style:family")) == u"table-row")
+                styl = a.value(QStringLiteral("style:name")).toString();
+            else if (n == u"table-row-properties" && !styl.isEmpty())
+                wysokosciStylow[styl] =
+                    punkty(a.value(QStringLiteral("style:row-height")).toString());
             else if (n == u"table")
                 ++tabela;
             else if (tabela != 1)
@@ -78,7 +108,10 @@ Ods czytajOds(const QString &plik) {
             else if (n == u"table-header-rows")
                 naglowek = true;
             else if (n == u"table-row") {
-                ++w;
+                w += powtorzony;
+                powtorzony = qMax(1, a.value(QStringLiteral("table:number-rows-repeated")).toInt());
+                o.wysokosci[w] =
+                    wysokosciStylow.value(a.value(QStringLiteral("table:style-name")).toString());
                 k = 0;
                 if (naglowek)
                     ++o.wierszeNaglowka;
@@ -119,6 +152,8 @@ private slots:
     void libreOffice_data();
     void libreOffice();
     void xlrd();
+    void opisyIStopka_data();
+    void opisyIStopka();
 
 private:
     QTemporaryDir m_dir;
@@ -134,6 +169,9 @@ void TestZgodnoscXls::initTestCase() {
     ZapiszSkoroszyt(r1.arkusz, m_dir.filePath("stopkax.xlsx"));
     ZapiszSkoroszyt(raport(RodzajStopki::Tekst).arkusz, m_dir.filePath("tekst.xls"));
     ZapiszSkoroszyt(raport(RodzajStopki::Brak).arkusz, m_dir.filePath("brak.xls"));
+    const Raport opisy = raportOpisow();
+    ZapiszSkoroszyt(opisy.arkusz, m_dir.filePath("opisy.xls"));
+    ZapiszSkoroszyt(opisy.arkusz, m_dir.filePath("opisyx.xlsx"));
     // One LibreOffice start for all files: starting it costs seconds. Its profile asks for
     // formulas to be recalculated on loading .xlsx files too, as it does for .xls files.
     QVERIFY(QDir().mkpath(m_dir.filePath("profil/user")));
@@ -154,11 +192,12 @@ void TestZgodnoscXls::initTestCase() {
                    QStringLiteral("--convert-to"), QStringLiteral("fods"),
                    QStringLiteral("--outdir"), m_wynik, m_dir.filePath("stopka.xls"),
                    m_dir.filePath("stopkax.xlsx"), m_dir.filePath("tekst.xls"),
-                   m_dir.filePath("brak.xls")});
+                   m_dir.filePath("brak.xls"), m_dir.filePath("opisy.xls"),
+                   m_dir.filePath("opisyx.xlsx")});
     QVERIFY2(soffice.waitForStarted(), "LibreOffice (soffice) is not installed");
     QVERIFY(soffice.waitForFinished(180000));
     // soffice says 0 even when a file failed: the files tell.
-    for (const char *f : {"stopka", "stopkax", "tekst", "brak"})
+    for (const char *f : {"stopka", "stopkax", "tekst", "brak", "opisy", "opisyx"})
         QVERIFY2(QFile::exists(m_wynik + u'/' + QLatin1String(f) + QStringLiteral(".fods")),
                  soffice.readAll().constData());
 }
@@ -281,5 +320,30 @@ void TestZgodnoscXls::xlrd() {
     QCOMPARE(komorka(m_pierwszy, 0).value("wzor").toInt(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestZgodnoscXls)
+void TestZgodnoscXls::opisyIStopka_data() {
+    QTest::addColumn<QString>("plik");
+    QTest::newRow("xls") << "opisy";
+    QTest::newRow("xlsx") << "opisyx";
+}
+
+// LibreOffice does not fit a row to merged cells: the long description's row is as tall as the
+// report made it, lines enough for the text in B:C. A footer that begins with digits keeps them.
+void TestZgodnoscXls::opisyIStopka() {
+    QFETCH(QString, plik);
+    const Ods o = czytajOds(m_wynik + u'/' + plik + QStringLiteral(".fods"));
+    const int w = m_pierwszy;
+    QCOMPARE(o.komorki.value({w + 1, 1}).tekst, kDlugiOpis);
+    QCOMPARE(o.komorki.value({w + 1, 1}).scalone, 2);
+    const Raport r = raportOpisow();
+    const double krotki = o.wysokosci.value(w), dlugi = o.wysokosci.value(w + 1);
+    QVERIFY2(qAbs(krotki - r.arkusz.wysokoscWiersza(w) / 20.0) < 0.2,
+             qPrintable(QString::number(krotki)));
+    QVERIFY2(qAbs(dlugi - r.arkusz.wysokoscWiersza(w + 1) / 20.0) < 0.2,
+             qPrintable(QString::number(dlugi)));
+    // B:C hold some 35 characters of Arial 10 a line: the long description needs four lines.
+    QVERIFY2(dlugi >= 3 * krotki, qPrintable(QStringLiteral("%1 %2").arg(krotki).arg(dlugi)));
+    QVERIFY2(o.stopka.contains(QStringLiteral("2024 Raport")), qPrintable(o.stopka));
+}
+
+QTEST_MAIN(TestZgodnoscXls)
 #include "tst_zgodnoscxls.moc"

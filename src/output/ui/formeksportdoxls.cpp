@@ -12,14 +12,112 @@
 #include "widgets/ikony.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+constexpr QSize kRozmiarOkna(1163, 540); // the client area, when the screen has room for it
+
+// The preview's cells as a spreadsheet shows wrapped text: a word wider than its cell breaks
+// inside it instead of ending in "…", and the row grows to the last line.
+class KomorkaPodgladu : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *p, const QStyleOptionViewItem &o, const QModelIndex &i) const override {
+        QStyleOptionViewItem opt = o;
+        initStyleOption(&opt, i);
+        if (!zawija(opt)) {
+            QStyledItemDelegate::paint(p, o, i);
+            return;
+        }
+        const QString tekst = opt.text;
+        opt.text.clear(); // the style draws the background, selection and focus; the text is ours
+        const QWidget *w = opt.widget;
+        QStyle *styl = w ? w->style() : QApplication::style();
+        styl->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+        const QRectF obszar = obszarTekstu(opt);
+        QTextLayout uklad;
+        const qreal wys = uloz(uklad, tekst, opt, obszar.width());
+        qreal y = obszar.top();
+        if (opt.displayAlignment & Qt::AlignVCenter)
+            y += (obszar.height() - wys) / 2;
+        else if (opt.displayAlignment & Qt::AlignBottom)
+            y += obszar.height() - wys;
+        const QPalette::ColorGroup grupa = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (opt.state & QStyle::State_Active)
+                                               ? QPalette::Normal
+                                               : QPalette::Inactive;
+        p->save();
+        p->setClipRect(opt.rect);
+        p->setPen(opt.palette.color(grupa, opt.state & QStyle::State_Selected
+                                               ? QPalette::HighlightedText
+                                               : QPalette::Text));
+        uklad.draw(p, QPointF(obszar.left(), qMax(obszar.top(), y)));
+        p->restore();
+    }
+
+    // With a width in `o.rect`: that width and the height of the wrapped lines.
+    QSize sizeHint(const QStyleOptionViewItem &o, const QModelIndex &i) const override {
+        QStyleOptionViewItem opt = o;
+        initStyleOption(&opt, i);
+        if (!zawija(opt) || o.rect.width() <= 0)
+            return QStyledItemDelegate::sizeHint(o, i);
+        const QRectF obszar = obszarTekstu(opt);
+        QTextLayout uklad;
+        const qreal wys = uloz(uklad, opt.text, opt, obszar.width());
+        return QSize(o.rect.width(), int(std::ceil(wys)) + 2 * (marginesy(opt).height() + 1));
+    }
+
+private:
+    static bool zawija(const QStyleOptionViewItem &opt) {
+        return (opt.features & QStyleOptionViewItem::WrapText) && !opt.text.isEmpty();
+    }
+    // The margins the style keeps around an item's text.
+    static QSize marginesy(const QStyleOptionViewItem &opt) {
+        const QStyle *styl = opt.widget ? opt.widget->style() : QApplication::style();
+        return {styl->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1,
+                styl->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, opt.widget)};
+    }
+    static QRectF obszarTekstu(const QStyleOptionViewItem &opt) {
+        const QSize m = marginesy(opt);
+        return QRectF(opt.rect).adjusted(m.width(), m.height(), -m.width(), -m.height());
+    }
+    // Lays `tekst` out in lines of `szerokosc`; the height of them all.
+    static qreal uloz(QTextLayout &uklad, QString tekst, const QStyleOptionViewItem &opt,
+                      qreal szerokosc) {
+        uklad.setText(tekst.replace(u'\n', QChar::LineSeparator));
+        uklad.setFont(opt.font);
+        QTextOption opcje(opt.displayAlignment & Qt::AlignHorizontal_Mask);
+        opcje.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        uklad.setTextOption(opcje);
+        uklad.beginLayout();
+        qreal y = 0;
+        for (QTextLine l = uklad.createLine(); l.isValid(); l = uklad.createLine()) {
+            l.setLineWidth(qMax<qreal>(1, szerokosc));
+            l.setPosition(QPointF(0, y));
+            y += l.height();
+        }
+        uklad.endLayout();
+        return y;
+    }
+};
+
+} // namespace
 
 TForm_EksportDoXLS::TForm_EksportDoXLS(Dokument &dokument, Konfiguracja &konfiguracja,
                                        QString plikSzablonu, TDM &dm, QWidget *parent)
@@ -29,7 +127,7 @@ TForm_EksportDoXLS::TForm_EksportDoXLS(Dokument &dokument, Konfiguracja &konfigu
       m_dm(dm), m_otwieracz([](const QUrl &u) { return QDesktopServices::openUrl(u); }) {
     setObjectName(QStringLiteral("Form_EksportDoXLS"));
     setWindowTitle(QStringLiteral("Eksport do XLS"));
-    resize(1163, 540);
+    resize(kRozmiarOkna);
 
     auto *pasek = new QToolBar(this);
     pasek->setIconSize(QSize(16, 16));
@@ -59,6 +157,7 @@ TForm_EksportDoXLS::TForm_EksportDoXLS(Dokument &dokument, Konfiguracja &konfigu
     SG1->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_model = new ModelPodgladu(this);
     SG1->setModel(m_model);
+    SG1->setItemDelegate(new KomorkaPodgladu(SG1));
 
     auto *uklad = new QVBoxLayout(this);
     uklad->setContentsMargins(0, 0, 0, 0);
@@ -102,23 +201,68 @@ void TForm_EksportDoXLS::pokazPodglad() {
         if (m.wiersz2 < s.wiersze() && m.kolumna2 < s.kolumny())
             SG1->setSpan(m.wiersz1, m.kolumna1, m.wiersz2 - m.wiersz1 + 1,
                          m.kolumna2 - m.kolumna1 + 1);
-    // Rows with a height of their own keep it (twips to pixels at 96 dpi); the rest fit their
-    // contents.
+    // Rows keep a height of their own (twips to pixels at 96 dpi) unless their text needs more:
+    // the preview's fonts may be wider than the workbook's, and text must show whole.
     for (int w = 0; w < s.wiersze(); ++w) {
         const int wys = s.wysokoscWiersza(w);
-        if (wys >= 0)
-            SG1->setRowHeight(w, qMax(4, wys / 15));
-        else
-            SG1->resizeRowToContents(w);
+        SG1->setRowHeight(w, qMax(wys >= 0 ? qMax(4, wys / 15) : 0, wysokoscTresci(w)));
     }
     SG1->verticalHeader()->setMinimumWidth(
         SG1->verticalHeader()->fontMetrics().horizontalAdvance(QString::number(s.wiersze())) + 12);
 }
 
+int TForm_EksportDoXLS::wysokoscTresci(int wiersz) const {
+    QStyleOptionViewItem opt;
+    opt.initFrom(SG1);
+    opt.widget = SG1;
+    opt.features = SG1->wordWrap() ? QStyleOptionViewItem::WrapText : QStyleOptionViewItem::None;
+    int wys = SG1->verticalHeader()->minimumSectionSize();
+    for (int k = 0; k < m_model->columnCount(); ++k) {
+        // A merged block's text spans its columns (the loop then steps over them); a block over
+        // several rows is left alone.
+        if (SG1->rowSpan(wiersz, k) > 1)
+            continue;
+        const int kolumny = qMax(1, SG1->columnSpan(wiersz, k));
+        const QModelIndex i = m_model->index(wiersz, k);
+        if (i.data().toString().isEmpty()) {
+            k += kolumny - 1;
+            continue;
+        }
+        int szer = 0;
+        for (int j = k; j < k + kolumny && j < m_model->columnCount(); ++j)
+            szer += SG1->columnWidth(j);
+        opt.rect = QRect(0, 0, szer - (SG1->showGrid() ? 1 : 0), 1);
+        wys = qMax(wys, SG1->itemDelegateForIndex(i)->sizeHint(opt, i).height());
+        k += kolumny - 1;
+    }
+    return wys;
+}
+
 int TForm_EksportDoXLS::PokazEksport() {
     if (!ZbudujPodglad())
         return QDialog::Rejected;
+    ulozNaEkranie();
     return exec();
+}
+
+void TForm_EksportDoXLS::ulozNaEkranie() {
+    const QWidget *wlasciciel = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen *ekran = wlasciciel ? wlasciciel->screen() : screen();
+    if (!ekran)
+        return;
+    const QRect dostepny = ekran->availableGeometry();
+    // The frame is known once the window has been shown; before that, a title bar and a
+    // border as the style draws them.
+    const QRect g = geometry(), f = frameGeometry();
+    const int bok = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    const QMargins ramka =
+        f != g ? QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                          f.bottom() - g.bottom())
+               : QMargins(bok, bok + style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this),
+                          bok, bok);
+    QRect okno(QPoint(), kRozmiarOkna.grownBy(ramka));
+    okno.moveCenter(wlasciciel ? wlasciciel->frameGeometry().center() : dostepny.center());
+    setGeometry(DopasujDoEkranu(okno, dostepny).marginsRemoved(ramka));
 }
 
 void TForm_EksportDoXLS::aZapiszExecute() {

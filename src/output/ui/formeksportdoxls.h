@@ -43,6 +43,10 @@ public:
 
 private:
     void pokazPodglad();
+    // Pixels the texts of grid row `wiersz` need, wrapped in their cells (merged ones included).
+    int wysokoscTresci(int wiersz) const;
+    // The window's size, centred on its owner, within the free area of the owner's screen.
+    void ulozNaEkranie();
 
     Dokument &m_dokument;
     Konfiguracja &m_konfiguracja;

@@ -10,16 +10,40 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolBar>
 
 namespace {
 const QString kSzablon = QStringLiteral(ORVELLO_ZRODLA "/Pliki/SzablonEksportu.xls");
+
+// The height of a cell's text wrapped in a cell `szerokosc` pixels wide, in the cell's font,
+// measured apart from the preview; the style keeps its focus frame's margin and a pixel on
+// either side of the text.
+qreal wysokoscTekstu(const QModelIndex &i, int szerokosc) {
+    szerokosc -= 2 * (QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    QTextLayout linie(i.data().toString(), i.data(Qt::FontRole).value<QFont>());
+    QTextOption zawijanie;
+    zawijanie.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    linie.setTextOption(zawijanie);
+    linie.beginLayout();
+    qreal wysokosc = 0;
+    for (QTextLine l = linie.createLine(); l.isValid(); l = linie.createLine()) {
+        l.setLineWidth(szerokosc);
+        wysokosc += l.height();
+    }
+    linie.endLayout();
+    return wysokosc;
 }
+} // namespace
 
 class TestFormEksportDoXLS : public QObject {
     Q_OBJECT
@@ -34,6 +58,7 @@ private slots:
     void zlySzablon_data();
     void zlySzablon();
     void dwaRazyTenSam();
+    void niskiWierszPodpisow();
     void zrzutEkranu();
 
 private:
@@ -109,15 +134,45 @@ void TestFormEksportDoXLS::podglad() {
         WYMAGAJ(m->index(szablon, 1).data().toString().startsWith(u"52,0008"));
         WYMAGAJ(m->index(szablon + 1, 1).data().toString() == u"Dach");
         WYMAGAJ(m_okno->SG1->columnSpan(szablon + 1, 1) == 2);
-        WYMAGAJ(m->index(szablon, 6).data().toString() ==
+        // Formulas by their values as the workbook shows them, the formula in the tool tip.
+        WYMAGAJ(m->index(szablon, 6).data().toString() == u"0,00");
+        WYMAGAJ(m->index(szablon, 6).data(Qt::ToolTipRole).toString() ==
                 QStringLiteral("=E%1*F%1/100").arg(szablon + 1));
+        WYMAGAJ(m->index(szablon, 13).data().toString() == u"0,0000");
         // Formula cells in the colour of the template's G cell in its last row.
         const QVariant kolorG = m->index(szablon - 1, 6).data(Qt::BackgroundRole);
         WYMAGAJ(kolorG.isValid());
         WYMAGAJ(m->index(szablon, 13).data(Qt::BackgroundRole) == kolorG);
         WYMAGAJ(!m->index(szablon, 0).data(Qt::BackgroundRole).isValid());
+        // The column captions of the template (its third row, in a wider font here than the
+        // workbook's) wrap inside their cells, long words too, and the row shows every line.
+        const QTableView *v = m_okno->SG1;
+        QStyleOptionViewItem opt;
+        opt.initFrom(v);
+        opt.widget = v;
+        opt.features = QStyleOptionViewItem::WrapText;
+        int podpisy = 0;
+        for (int k = 0; k < m->columnCount(); k += qMax(1, v->columnSpan(2, k))) {
+            const QModelIndex i = m->index(2, k);
+            if (i.data().toString().isEmpty())
+                continue;
+            int szer = -1; // the grid line
+            for (int j = k; j < k + v->columnSpan(2, k); ++j)
+                szer += v->columnWidth(j);
+            opt.rect = QRect(0, 0, szer, 1);
+            const QSize miejsce = v->itemDelegateForIndex(i)->sizeHint(opt, i);
+            WYMAGAJ(miejsce.width() <= szer);
+            WYMAGAJ(miejsce.height() <= v->rowHeight(2));
+            WYMAGAJ(wysokoscTekstu(i, szer) <= v->rowHeight(2));
+            ++podpisy;
+        }
+        WYMAGAJ(podpisy == 15); // B and C merged
         const QString uciete = tekstyUciete(m_okno.get());
         WYMAGAJ(uciete.isEmpty());
+        // The whole window on the screen, however small it is (the test screen is 800 × 600).
+        const QRect ekran = m_okno->screen()->availableGeometry();
+        WYMAGAJ(ekran.contains(m_okno->frameGeometry()));
+        WYMAGAJ(ekran.width() > 1200 || m_okno->width() < 1163);
         m_okno->reject();
         return {};
     });
@@ -233,6 +288,29 @@ void TestFormEksportDoXLS::dwaRazyTenSam() {
     for (int w = 0; w < drugi.wiersze(); ++w)
         for (int k = 0; k < drugi.kolumny(); ++k)
             QCOMPARE(drugi.komorka(w, k), pierwszy.komorka(w, k));
+}
+
+// A template row too low for its caption in the preview's font grows to show every line.
+void TestFormEksportDoXLS::niskiWierszPodpisow() {
+    Skoroszyt s;
+    s.ustawRozmiar(2, 16);
+    s.komorka(0, 4) = Komorka::zTekstem(
+        QStringLiteral("Zmierzone natężenie pola elektrycznego E z niepewnością pomiaru"));
+    s.ustawWysokoscWiersza(0, 255); // one line
+    s.komorka(1, 0) = Komorka::zTekstem(QStringLiteral("Nr"));
+    s.ustawWysokoscWiersza(1, 1500); // 100 pixels
+    s.ustawSzerokoscKolumny(4, 2000);
+    const QString szablon = m_dir.filePath("niski.xls");
+    QVERIFY(zapiszPlik(szablon, ZapiszXLSDoPamieci(s)));
+    TForm_EksportDoXLS okno(*m_dok, *m_konf, szablon, *m_dm);
+    QVERIFY(okno.ZbudujPodglad());
+    const QModelIndex podpis = okno.SG1->model()->index(0, 4);
+    const qreal potrzeba = wysokoscTekstu(podpis, okno.SG1->columnWidth(4) - 1);
+    QVERIFY2(potrzeba > 2 * 17, qPrintable(QString::number(potrzeba))); // several lines
+    QVERIFY2(okno.SG1->rowHeight(0) >= potrzeba,
+             qPrintable(QStringLiteral("%1 < %2").arg(okno.SG1->rowHeight(0)).arg(potrzeba)));
+    // A row the template makes taller than its text keeps its height.
+    QCOMPARE(okno.SG1->rowHeight(1), 100);
 }
 
 void TestFormEksportDoXLS::zrzutEkranu() {
