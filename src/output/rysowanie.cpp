@@ -80,6 +80,21 @@ QPointF przytnij(QPointF od, QPointF do_, const QRectF &r) {
     return od + d * t;
 }
 
+// Whether a projected position is a pixel of the sheet.
+bool naArkuszu(QPointF q, QSize arkusz) {
+    return q.x() >= 0 && q.y() >= 0 && q.x() <= arkusz.width() - 1 && q.y() <= arkusz.height() - 1;
+}
+
+// Where a point's marker goes: its own coordinates, not its azimuth and distance.
+QPointF rzutPunktu(const TPunkt &punkt, float fi0, float lambda0, qint32 skala, QSize arkusz) {
+    return rzut(float(NaStopnie(punkt.N)), float(NaStopnie(punkt.E)), fi0, lambda0, skala, arkusz);
+}
+
+// The bar across a ray whose points go on beyond the sheet: this far inside the edge, so that it
+// shows whole, and this long on each side of the ray.
+constexpr double kWciecieKreski = 4.0;
+constexpr double kPolKreski = 7.0;
+
 } // namespace
 
 ZnacznikiArkusza ZnacznikiArkusza::wczytaj(const QString &folder) {
@@ -130,8 +145,28 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
     QList<TPunktAzymut> konce;
     konce.reserve(azymuty.size());
     p.setPen(QPen(kCzerwony, 2.0));
+    const QRectF krawedz(0, 0, rozmiar.width() - 1, rozmiar.height() - 1);
     for (const int a : azymuty) {
-        const qint64 dlugosc = qint64(punkty.MaxDystans(a)) + nadmiar;
+        const int najdalszy = punkty.MaxDystans(a);
+        const QPointF ostatni = rzut(WspNPunktu(o, a, najdalszy), WspEPunktu(o, a, najdalszy), fi0,
+                                     lambda0, skala, rozmiar);
+        if (!rozmiar.isEmpty() && !naArkuszu(ostatni, rozmiar)) {
+            // The ray's points go on beyond the edge: an arrowhead there would say that the ray
+            // ends on the sheet, so it stops at the edge with a bar across it instead. The centre
+            // is on the sheet and the point is not, so the direction has a length.
+            const QPointF kierunek = ostatni - QPointF(srodek);
+            const QPointF u = kierunek / std::hypot(kierunek.x(), kierunek.y());
+            const QPointF kraniec = przytnij(srodek, ostatni, krawedz);
+            const double doKrawedzi =
+                std::hypot(kraniec.x() - srodek.x(), kraniec.y() - srodek.y());
+            const QPointF kreska = kraniec - u * std::min(kWciecieKreski, doKrawedzi);
+            const QPointF wpoprzek(-u.y() * kPolKreski, u.x() * kPolKreski);
+            p.drawLine(QLineF(srodek, kreska));
+            p.drawLine(QLineF(kreska - wpoprzek, kreska + wpoprzek));
+            konce.append({kreska.x(), kreska.y(), a});
+            continue;
+        }
+        const qint64 dlugosc = qint64(najdalszy) + nadmiar;
         const qint32 l = qint32(std::clamp<qint64>(dlugosc, -2147483647 - 1, 2147483647));
         const QPointF koniec =
             rzut(WspNPunktu(o, a, l), WspEPunktu(o, a, l), fi0, lambda0, skala, rozmiar);
@@ -157,8 +192,7 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
     p.setPen(Qt::black);
     for (const int a : azymuty) {
         for (const TPunkt &punkt : punkty.PunktyAzymutu(a)) {
-            const QPointF qf = rzut(float(NaStopnie(punkt.N)), float(NaStopnie(punkt.E)), fi0,
-                                    lambda0, skala, rozmiar);
+            const QPointF qf = rzutPunktu(punkt, fi0, lambda0, skala, rozmiar);
             const QString tekst = QString::number(++licznik);
             if (!widoczne.contains(qf))
                 continue; // numbered all the same, but nothing of it reaches the sheet
@@ -208,6 +242,34 @@ QImage RysujArkusz(const Dokument &d, const ZnacznikiArkusza &z) {
     RysujArkusz(p, d, z);
     p.end();
     return wynik;
+}
+
+int PunktyPozaArkuszem(const Dokument &d) {
+    const QSize rozmiar = d.ObrazArkusza().size();
+    const qint32 skala = d.konfiguracja().Skale.SkalaZoomu(d.Zoom);
+    if (rozmiar.isEmpty() || skala <= 0)
+        return 0;
+    const Odniesienie o = d.odniesienie();
+    const float fi0 = float(NaStopnie(o.N));
+    const float lambda0 = float(NaStopnie(o.E));
+    const ModelPunktow &punkty = d.Punkty();
+    int poza = 0;
+    for (const int a : punkty.ListaAzymutow()) {
+        for (const TPunkt &punkt : punkty.PunktyAzymutu(a))
+            poza += naArkuszu(rzutPunktu(punkt, fi0, lambda0, skala, rozmiar), rozmiar) ? 0 : 1;
+    }
+    return poza;
+}
+
+QString TekstPozaArkuszem(int liczba) {
+    if (liczba <= 0)
+        return {};
+    const int jednosci = liczba % 10;
+    const int dziesiatki = liczba % 100 / 10;
+    const char *punkt = liczba == 1                                         ? "punkt"
+                        : jednosci >= 2 && jednosci <= 4 && dziesiatki != 1 ? "punkty"
+                                                                            : "punktów";
+    return QStringLiteral("%1 %2 poza arkuszem").arg(liczba).arg(QString::fromUtf8(punkt));
 }
 
 QImage ObramujZrzut(const QImage &obraz) {

@@ -19,7 +19,8 @@ struct ZnacznikiArkusza {
     static ZnacznikiArkusza wczytaj(const QString &folder);
 };
 
-// The end of one ray on the sheet, in double: an end far off the sheet stays on its ray's side.
+// The end of one ray on the sheet, where its label goes: the arrowhead's centre, or the bar of a
+// ray stopped at the sheet's edge. In double: an end off the sheet stays on its ray's side.
 struct TPunktAzymut {
     double X = 0;
     double Y = 0;
@@ -32,12 +33,20 @@ struct TPunktAzymut {
 QPoint RzutArkusza(float fi, float lambda, float fi0, float lambda0, qint32 skala, QSize arkusz);
 
 // Draws the annotated sheet of the document (its picture, rays, arrowheads, reference marker,
-// numbered point markers and azimuth labels) onto `p`, whose device has the picture's size.
+// numbered point markers and azimuth labels) onto `p`, whose device has the picture's size. A ray
+// whose farthest point lies off the sheet stops just inside the sheet's edge with a short bar
+// across it, and its label stands there.
 // Returns the number of point markers drawn (LicznikPunktow). Without a scale for the document's
 // zoom only the picture and the reference marker are drawn.
 int RysujArkusz(QPainter &p, const Dokument &dokument, const ZnacznikiArkusza &znaczniki);
 // The same into a new picture of the sheet's size.
 QImage RysujArkusz(const Dokument &dokument, const ZnacznikiArkusza &znaczniki);
+
+// How many of the point markers that RysujArkusz places fall off the sheet (their centre outside
+// the picture); 0 without a scale for the document's zoom, when nothing is placed.
+int PunktyPozaArkuszem(const Dokument &dokument);
+// That number for the status bar ("3 punkty poza arkuszem"); empty for none.
+QString TekstPozaArkuszem(int liczba);
 
 // A copy of a fresh capture with a black one-pixel frame along its outermost pixels; the capture
 // itself stays as it was.

@@ -108,3 +108,16 @@ QString TekstInfoPunktu(const TPunkt &p) {
            Formatuj("%s  %s \r\n", WspolrzednaTekst(p.N), WspolrzednaTekst(p.E)) +
            Formatuj("%.7f  %.7f", NaStopnie(p.N), NaStopnie(p.E));
 }
+
+QPoint MiejsceDymka(QPoint klik, QSize dymek, const QRect &ekran) {
+    // Flipped to the other side, the balloon ends 4 pixels before the pointer.
+    QPoint p = klik + OdsuniecieDymka;
+    if (p.x() + dymek.width() > ekran.x() + ekran.width())
+        p.setX(klik.x() - 4 - dymek.width());
+    if (p.y() + dymek.height() > ekran.y() + ekran.height())
+        p.setY(klik.y() - 4 - dymek.height());
+    // A balloon larger than the screen's area shows its top left part.
+    p.setX(std::max(ekran.x(), std::min(p.x(), ekran.x() + ekran.width() - dymek.width())));
+    p.setY(std::max(ekran.y(), std::min(p.y(), ekran.y() + ekran.height() - dymek.height())));
+    return p;
+}

@@ -50,3 +50,11 @@ QImage PrzytnijArkusz(const QImage &obraz, const QMargins &marginesy);
 
 // The four lines of the point info balloon.
 QString TekstInfoPunktu(const TPunkt &p);
+
+// Where the balloon of size `dymek` goes for a click at the screen point `klik`: below and right
+// of the pointer, clear of its arrow, as tool tips are; on the other side of the pointer where it
+// would leave the screen's area `ekran`, and inside that area whatever happens. The pointer stays
+// outside the balloon unless the balloon does not fit beside it at all, so the balloon does not
+// take the pointer away from the sheet.
+inline constexpr QPoint OdsuniecieDymka{2, 24};
+QPoint MiejsceDymka(QPoint klik, QSize dymek, const QRect &ekran);

@@ -2,10 +2,10 @@
 
 Starts the built program with a fresh settings folder and a local map page as its URL template,
 finds the widgets through the desktop's accessibility bus (AT-SPI, as screen readers do) and
-drives them with XTest mouse and key events (xdotool): reference point, lock, crop, computed
-points in the points window, a manual point from the sheet's pop-up menu, save, close; then
-starts it again with the project on the command line, saves the picture, exports the workbook
-and closes. The files it made are checked with the program's batch commands and LibreOffice; a
+drives them with XTest mouse and key events (xdotool): reference point, lock, crop, the point
+info balloon of a click on the sheet, computed points in the points window, a manual point from
+the sheet's pop-up menu, save, close; then starts it again with the project on the command line,
+saves the picture, exports the workbook and closes. The files it made are checked with the program's batch commands and LibreOffice; a
 screenshot of every step is kept in OUTPUT_DIR.
 
 Usage: e2e.py PROGRAM SOURCE_DIR OUTPUT_DIR
@@ -55,19 +55,31 @@ def czekaj(warunek, co, t=30):
     blad("timed out waiting for " + co)
 
 
-def znajdz(korzen, rola, nazwa=None, widoczny=True):
-    """The first accessible below `korzen` with this role (and name), depth first."""
+def znajdz_gdzie(korzen, warunek):
+    """The first accessible below `korzen` that meets `warunek`, depth first."""
     stos = [korzen]
     while stos:
         a = stos.pop()
         try:
-            if a.getRoleName() == rola and (nazwa is None or a.name == nazwa) and (
-                    not widoczny or a.getState().contains(pyatspi.STATE_SHOWING)):
+            if warunek(a):
                 return a
             stos.extend(a.getChildAtIndex(i) for i in reversed(range(a.childCount)))
         except Exception:
             pass
     return None
+
+
+def znajdz(korzen, rola, nazwa=None, widoczny=True):
+    """The first accessible below `korzen` with this role (and name), depth first."""
+    return znajdz_gdzie(korzen, lambda a: a.getRoleName() == rola and (
+        nazwa is None or a.name == nazwa) and (
+        not widoczny or a.getState().contains(pyatspi.STATE_SHOWING)))
+
+
+def znajdz_tekst(korzen, poczatek):
+    """The first showing accessible below `korzen` whose name starts with `poczatek`."""
+    return znajdz_gdzie(korzen, lambda a: (a.name or "").startswith(poczatek) and
+                        a.getState().contains(pyatspi.STATE_SHOWING))
 
 
 def aktywny(a):
@@ -217,6 +229,30 @@ klik(przytnij)
 punkty_em = przycisk(app, "Punkty EM")
 time.sleep(0.5)
 zrzut("arkusz")
+# The crop button went with the frame: the keyboard focus is on the sheet area (the page of the
+# central stack), not on the next control along the tab chain.
+czekaj(lambda: znajdz_gdzie(okno, lambda a: a.getRoleName() == "filler" and
+                            a.parent.getRoleName() == "layered pane" and
+                            a.getState().contains(pyatspi.STATE_FOCUSED) and
+                            a.getState().contains(pyatspi.STATE_SHOWING)),
+       "the keyboard focus on the sheet after the crop", t=5)
+
+# A left click on the sheet shows the spot's data in a balloon, which stays while the pointer
+# rests on the sheet; Esc hides it.
+e = znajdz(okno, "layered pane").queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+mysz(e.x + e.width * 35 // 100, e.y + e.height * 60 // 100)
+czekaj(lambda: znajdz_tekst(app, "Azymut:"), "the point info balloon", t=5)
+time.sleep(1)
+subprocess.run(["xdotool", "mousemove_relative", "--", "4", "-3"], check=True)
+time.sleep(0.8)
+zrzut("dymek")
+dymek = znajdz_tekst(app, "Azymut:")
+if dymek is None:
+    blad("the point info balloon went while the pointer stayed on the sheet")
+if "Dystans:" not in dymek.name:
+    blad("the balloon lacks the distance: " + dymek.name)
+klawisz("Escape")
+czekaj(lambda: znajdz_tekst(app, "Azymut:") is None, "Esc to hide the balloon", t=5)
 
 # Three computed points typed into the points window's grid.
 klik(punkty_em)

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -58,6 +59,11 @@ private slots:
     void etykiety();
     void etykietyPrzyKrawedzi_data();
     void etykietyPrzyKrawedzi();
+    void krawedzArkusza_data();
+    void krawedzArkusza();
+    void punktyPozaArkuszem();
+    void tekstPozaArkuszem_data();
+    void tekstPozaArkuszem();
     void bezSkali();
     void drugieRysowanieTakieSamo();
     void brakujaceZnaczniki();
@@ -65,8 +71,10 @@ private slots:
 
 private:
     void ustawArkusz(int w, int h);
+    TPunkt punkt(int azymut, int dystans) const;
     void dodaj(int azymut, int dystans);
     QPoint naArkuszu(int azymut, int dystans) const;
+    QPoint znacznik(const TPunkt &p) const;
     std::unique_ptr<Konfiguracja> m_konf;
     std::unique_ptr<Dokument> m_dok;
 };
@@ -84,8 +92,7 @@ void TestRysowanie::ustawArkusz(int w, int h) {
     m_dok->UstawArkusz(2, arkusz);
 }
 
-void TestRysowanie::dodaj(int azymut, int dystans) {
-    ModelPunktow &m = m_dok->Punkty();
+TPunkt TestRysowanie::punkt(int azymut, int dystans) const {
     TPunkt p;
     p.Azymut = azymut;
     p.Dystans = dystans;
@@ -93,8 +100,20 @@ void TestRysowanie::dodaj(int azymut, int dystans) {
     const Odniesienie o = m_dok->odniesienie();
     p.N = NaWspolrzedna(WspNPunktu(o, azymut, dystans));
     p.E = NaWspolrzedna(WspEPunktu(o, azymut, dystans));
-    m.DodajPunkt(p);
+    return p;
+}
+
+void TestRysowanie::dodaj(int azymut, int dystans) {
+    ModelPunktow &m = m_dok->Punkty();
+    m.DodajPunkt(punkt(azymut, dystans));
     m.UsunNiekompletne();
+}
+
+// Where a point's marker goes: its stored coordinates, cut to hundredths of a second.
+QPoint TestRysowanie::znacznik(const TPunkt &p) const {
+    const Odniesienie o = m_dok->odniesienie();
+    return RzutArkusza(float(NaStopnie(p.N)), float(NaStopnie(p.E)), float(NaStopnie(o.N)),
+                       float(NaStopnie(o.E)), 160000, m_dok->ObrazArkusza().size());
 }
 
 QPoint TestRysowanie::naArkuszu(int azymut, int dystans) const {
@@ -221,10 +240,11 @@ void TestRysowanie::etykietyPrzyKrawedzi_data() {
         << 270 << 2000 << 17 << QRect(0, 400, 40, 16) << QRect(940, 400, 60, 16);
     QTest::newRow("bottom edge: y clamped to H - th")
         << 180 << 2000 << 17 << QRect(500, 780, 60, 20) << QRect(500, 0, 60, 20);
-    // The end lies some 10^10 pixels up and left, beyond the integer range: the label stays at
-    // the top left, on its ray's side, and nothing overflows on the way.
-    QTest::newRow("far point, zoom 20: top left")
-        << 300 << 999999999 << 20 << QRect(0, 0, 40, 16) << QRect(940, 0, 60, 16);
+    // The end lies some 10^10 pixels up and left, beyond the integer range: the ray stops at the
+    // top edge some 120 pixels from the left, the label stands left of its bar there, not in the
+    // corner that the far end would give, and nothing overflows on the way.
+    QTest::newRow("far point, zoom 20: by the bar on the top edge")
+        << 315 << 999999999 << 20 << QRect(70, 2, 45, 16) << QRect(0, 0, 40, 16);
 }
 
 void TestRysowanie::etykietyPrzyKrawedzi() {
@@ -238,6 +258,99 @@ void TestRysowanie::etykietyPrzyKrawedzi() {
     const QImage obraz = RysujArkusz(*m_dok, znaczniki());
     QVERIFY(czerwonych(obraz, obszar) > 20);
     QCOMPARE(czerwonych(obraz, nieTu), 0);
+}
+
+// A ray whose points go on beyond the sheet stops 4 pixels inside the edge with a bar across it
+// (7 pixels each way), instead of running off the sheet.
+void TestRysowanie::krawedzArkusza_data() {
+    QTest::addColumn<int>("azymut");
+    QTest::addColumn<int>("dystans");
+    QTest::newRow("east: right edge") << 90 << 2000;
+    QTest::newRow("south: bottom edge") << 180 << 2000;
+    QTest::newRow("west: left edge") << 270 << 2000;
+    QTest::newRow("north: top edge") << 0 << 2000;
+    QTest::newRow("30: top edge, slanting") << 30 << 3000;
+    QTest::newRow("120: right edge, slanting") << 120 << 3000;
+}
+
+void TestRysowanie::krawedzArkusza() {
+    QFETCH(int, azymut);
+    QFETCH(int, dystans);
+    dodaj(azymut, 100); // a point on the sheet on the same ray
+    dodaj(azymut, dystans);
+    const QImage obraz = RysujArkusz(*m_dok, znaczniki());
+    const QPointF c(500, 400);
+    const QPointF d = QPointF(naArkuszu(azymut, dystans)) - c;
+    QVERIFY(!QRectF(0, 0, 999, 799).contains(c + d));
+    const QPointF u = d / std::hypot(d.x(), d.y());
+    // Where the ray meets the outermost pixel row or column.
+    double t = 1e12;
+    if (u.x() > 1e-9)
+        t = std::min(t, (999 - c.x()) / u.x());
+    if (u.x() < -1e-9)
+        t = std::min(t, -c.x() / u.x());
+    if (u.y() > 1e-9)
+        t = std::min(t, (799 - c.y()) / u.y());
+    if (u.y() < -1e-9)
+        t = std::min(t, -c.y() / u.y());
+    const QPointF krawedz = c + u * t;
+    const QPointF kreska = krawedz - u * 4;
+    const QPointF wpoprzek(-u.y() * 5, u.x() * 5);
+    // The pixel a position falls in.
+    auto piksel = [&obraz](QPointF p) {
+        return obraz.pixel(int(std::floor(p.x())), int(std::floor(p.y())));
+    };
+    QVERIFY(czerwony(piksel(kreska + wpoprzek)));
+    QVERIFY(czerwony(piksel(kreska - wpoprzek)));
+    QVERIFY(!czerwony(piksel(krawedz))); // the ray stops at the bar
+    QVERIFY(czerwony(piksel(c + (kreska - c) * 0.75)));
+    QCOMPARE(obraz.pixel(znacznik(punkt(azymut, 100)) - QPoint(7, 7)), kPunkt);
+    for (int y = 0; y < obraz.height(); ++y) {
+        for (int x = 0; x < obraz.width(); ++x)
+            QVERIFY(!jakGrot(obraz.pixel(x, y))); // no arrowhead: the ray does not end here
+    }
+}
+
+// The markers off the sheet, on a 1000 x 800 sheet: the last column (x 999) is on it, the next
+// one is not.
+void TestRysowanie::punktyPozaArkuszem() {
+    QCOMPARE(PunktyPozaArkuszem(*m_dok), 0); // no points
+    int ostatni = 100;
+    while (znacznik(punkt(90, ostatni + 1)).x() <= 999)
+        ++ostatni;
+    QCOMPARE(znacznik(punkt(90, ostatni)).x(), 999);
+    dodaj(90, 100);
+    dodaj(90, ostatni);
+    dodaj(200, 80);
+    QCOMPARE(PunktyPozaArkuszem(*m_dok), 0);
+    dodaj(90, ostatni + 1);
+    dodaj(0, 1000);        // above the top edge
+    dodaj(315, 999999999); // far beyond any integer pixel
+    dodaj(180, 200);       // south, on the sheet
+    QCOMPARE(PunktyPozaArkuszem(*m_dok), 3);
+    m_dok->Zoom = 5; // no scale: nothing is placed
+    QCOMPARE(PunktyPozaArkuszem(*m_dok), 0);
+}
+
+void TestRysowanie::tekstPozaArkuszem_data() {
+    QTest::addColumn<int>("liczba");
+    QTest::addColumn<QString>("tekst");
+    QTest::newRow("0") << 0 << QString();
+    QTest::newRow("1") << 1 << QStringLiteral("1 punkt poza arkuszem");
+    QTest::newRow("2") << 2 << QStringLiteral("2 punkty poza arkuszem");
+    QTest::newRow("4") << 4 << QStringLiteral("4 punkty poza arkuszem");
+    QTest::newRow("5") << 5 << QStringLiteral("5 punktów poza arkuszem");
+    QTest::newRow("11") << 11 << QStringLiteral("11 punktów poza arkuszem");
+    QTest::newRow("12") << 12 << QStringLiteral("12 punktów poza arkuszem");
+    QTest::newRow("21") << 21 << QStringLiteral("21 punktów poza arkuszem");
+    QTest::newRow("22") << 22 << QStringLiteral("22 punkty poza arkuszem");
+    QTest::newRow("112") << 112 << QStringLiteral("112 punktów poza arkuszem");
+    QTest::newRow("124") << 124 << QStringLiteral("124 punkty poza arkuszem");
+}
+
+void TestRysowanie::tekstPozaArkuszem() {
+    QFETCH(int, liczba);
+    QTEST(TekstPozaArkuszem(liczba), "tekst");
 }
 
 void TestRysowanie::bezSkali() {

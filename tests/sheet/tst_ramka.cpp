@@ -19,6 +19,8 @@ private slots:
     void przyciecie();
     void tekstInfo_data();
     void tekstInfo();
+    void miejsceDymka_data();
+    void miejsceDymka();
 };
 
 void TestRamka::uklad() {
@@ -167,6 +169,42 @@ void TestRamka::tekstInfo() {
     o.N = {52, 0, 0.0f};
     o.E = {20, 0, 0.0f};
     QTEST(TekstInfoPunktu(PunktKursora(o, 160000, kursor, QSize(1000, 800))), "tekst");
+}
+
+// A 200 x 80 balloon on a 1400 x 900 screen (the second one of a pair: from x 1400): below and
+// right of the click, on the other side of the pointer where it would leave the screen.
+void TestRamka::miejsceDymka_data() {
+    QTest::addColumn<QPoint>("klik");
+    QTest::addColumn<QSize>("dymek");
+    QTest::addColumn<QRect>("ekran");
+    QTest::addColumn<QPoint>("miejsce");
+    QTest::addColumn<bool>("wolnyWskaznik"); // the pointer outside the balloon
+    const QRect e(1400, 0, 1400, 900);
+    const QSize d(200, 80);
+    QTest::newRow("below right") << QPoint(1500, 100) << d << e << QPoint(1502, 124) << true;
+    QTest::newRow("right edge: left of the pointer")
+        << QPoint(2700, 100) << d << e << QPoint(2496, 124) << true;
+    QTest::newRow("bottom edge: above the pointer")
+        << QPoint(1500, 850) << d << e << QPoint(1502, 766) << true;
+    QTest::newRow("bottom right corner")
+        << QPoint(2799, 899) << d << e << QPoint(2595, 815) << true;
+    QTest::newRow("fits just so") << QPoint(2598, 796) << d << e << QPoint(2600, 820) << true;
+    QTest::newRow("left edge of the second screen")
+        << QPoint(1400, 0) << d << e << QPoint(1402, 24) << true;
+    QTest::newRow("larger than the screen: its top left shows")
+        << QPoint(1500, 100) << QSize(1500, 1000) << e << QPoint(1400, 0) << false;
+}
+
+void TestRamka::miejsceDymka() {
+    QFETCH(QPoint, klik);
+    QFETCH(QSize, dymek);
+    QFETCH(QRect, ekran);
+    QFETCH(bool, wolnyWskaznik);
+    const QPoint m = MiejsceDymka(klik, dymek, ekran);
+    QTEST(m, "miejsce");
+    QCOMPARE(!QRect(m, dymek).contains(klik), wolnyWskaznik);
+    if (dymek.width() <= ekran.width() && dymek.height() <= ekran.height())
+        QVERIFY(ekran.contains(QRect(m, dymek)));
 }
 
 QTEST_GUILESS_MAIN(TestRamka)

@@ -1,16 +1,20 @@
 #include "obszararkusza.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <cmath>
 
 namespace {
 
 const QColor kCzerwony(255, 0, 0);
+const QColor kSrebrny(192, 192, 192);
+const QSize kRozmiarPrzytnij(153, 25);
 
 // The displayed sheet: its picture at 1:1.
 class WidokObrazu : public QWidget {
@@ -77,8 +81,21 @@ QPixmap znacznikSrodka() {
 ObszarArkusza::ObszarArkusza(QWidget *parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("ScrollBox1"));
     setFrameShape(QFrame::NoFrame);
-    setBackgroundRole(QPalette::Mid);
+    // Silver around a sheet smaller than the area; the scroll bars keep the style's colours.
+    QPalette tlo = viewport()->palette();
+    tlo.setColor(QPalette::Window, kSrebrny);
+    viewport()->setPalette(tlo);
+    viewport()->setBackgroundRole(QPalette::Window);
+    viewport()->setAutoFillBackground(true);
     setWidgetResizable(false);
+    // The pointer passes through the balloon: over it, the pointer is still over the sheet.
+    m_dymek = new QLabel(this, Qt::ToolTip | Qt::WindowTransparentForInput);
+    m_dymek->setObjectName(QStringLiteral("BalloonHint1"));
+    m_dymek->setForegroundRole(QPalette::ToolTipText);
+    m_dymek->setBackgroundRole(QPalette::ToolTipBase);
+    m_dymek->setAutoFillBackground(true);
+    m_dymek->setMargin(6);
+    m_dymek->setFrameShape(QFrame::Box);
     m_tresc = new QWidget;
     m_tresc->setObjectName(QStringLiteral("TrescArkusza"));
     setWidget(m_tresc);
@@ -99,7 +116,24 @@ ObszarArkusza::ObszarArkusza(QWidget *parent) : QScrollArea(parent) {
     m_image2->resize(32, 32);
     m_przytnij = new QPushButton(m_tresc);
     m_przytnij->setObjectName(QStringLiteral("btnPrzytnij"));
+    m_przytnij->setFixedSize(kRozmiarPrzytnij);
     pokazRamke(false);
+}
+
+void ObszarArkusza::pokazDymek(const QString &tekst, QPoint klik) {
+    m_dymek->setText(tekst);
+    m_dymek->adjustSize();
+    m_dymek->winId(); // a frame, where the platform draws one, counts once the window exists
+    QScreen *ekran = QGuiApplication::screenAt(klik);
+    if (!ekran)
+        ekran = screen();
+    m_dymek->move(MiejsceDymka(klik, m_dymek->frameGeometry().size(), ekran->availableGeometry()));
+    m_dymek->show();
+    m_dymek->raise();
+}
+
+void ObszarArkusza::ukryjDymek() {
+    m_dymek->hide();
 }
 
 void ObszarArkusza::pokazObraz(const QImage &obraz) {
@@ -110,6 +144,9 @@ void ObszarArkusza::pokazObraz(const QImage &obraz) {
 }
 
 void ObszarArkusza::pokazRamke(bool widoczna) {
+    // Focus first: hiding the focused button would hand the focus on along the tab chain.
+    if (!widoczna && ramkaWidoczna() && isVisible())
+        setFocus(Qt::OtherFocusReason);
     for (QWidget *w :
          {m_shape4, static_cast<QWidget *>(m_image2), static_cast<QWidget *>(m_przytnij)})
         w->setVisible(widoczna);
@@ -148,7 +185,6 @@ void ObszarArkusza::UlozRamke() {
     m_pasy[1]->setGeometry(u.Shape4Top);
     m_pasy[2]->setGeometry(u.Shape4Right);
     m_pasy[3]->setGeometry(u.Shape4Bottom);
-    m_przytnij->adjustSize();
     m_przytnij->move(u.btnPrzytnij);
     m_image2->move(u.Image2);
     // Stacking, bottom to top: the picture, the bands, the frame, the marker, the button.
@@ -162,6 +198,18 @@ void ObszarArkusza::UlozRamke() {
 void ObszarArkusza::przewin(QPoint o) {
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() + o.x());
     verticalScrollBar()->setValue(verticalScrollBar()->value() + o.y());
+}
+
+bool ObszarArkusza::wskaznikNadObrazem() const {
+    const QPoint g = QCursor::pos(m_image1->screen());
+    const QRect widoczny = QRect(m_image1->mapTo(viewport(), QPoint(0, 0)), m_image1->size())
+                               .intersected(viewport()->rect());
+    if (!widoczny.contains(viewport()->mapFromGlobal(g)))
+        return false;
+    // Inside the visible picture: over the picture itself or over a tool tip window above it
+    // (the balloon), not over the frame or its button, nor under another window.
+    const QWidget *pod = QApplication::widgetAt(g);
+    return pod && (pod == m_image1 || pod->window()->windowType() == Qt::ToolTip);
 }
 
 bool ObszarArkusza::eventFilter(QObject *o, QEvent *e) {
@@ -179,6 +227,7 @@ bool ObszarArkusza::zdarzenieObrazu(QEvent *e) {
         m_punktKlikniecia = m->globalPosition().toPoint();
         m_ostatni = m->position().toPoint();
         m_przeciaganie = false;
+        ukryjDymek();
         if (m->button() == Qt::LeftButton)
             emit nacisnietyLewy();
         else
@@ -197,8 +246,7 @@ bool ObszarArkusza::zdarzenieObrazu(QEvent *e) {
         m_image1->unsetCursor();
         m_ostatni = p;
         const QPoint d = m->globalPosition().toPoint() - m_punktKlikniecia;
-        if (int(std::sqrt(double(d.x()) * d.x() + double(d.y()) * d.y())) >
-            QApplication::startDragDistance())
+        if (int(std::sqrt(double(d.x()) * d.x() + double(d.y()) * d.y())) > ProgPrzeciagania)
             m_przeciaganie = true;
         return true;
     }
@@ -210,7 +258,12 @@ bool ObszarArkusza::zdarzenieObrazu(QEvent *e) {
         return true;
     }
     case QEvent::Leave:
-        emit opuszczony();
+        // A window opening under the pointer (a tool tip) takes it away from the picture
+        // without the pointer leaving the sheet: that is no leave.
+        if (!wskaznikNadObrazem()) {
+            ukryjDymek();
+            emit opuszczony();
+        }
         return false;
     default:
         return false;
@@ -259,10 +312,17 @@ bool ObszarArkusza::zdarzenieRamki(QEvent *e) {
 void ObszarArkusza::resizeEvent(QResizeEvent *e) {
     QScrollArea::resizeEvent(e);
     UlozArkusz();
+    ukryjDymek();
     emit przewiniety();
+}
+
+void ObszarArkusza::hideEvent(QHideEvent *e) {
+    ukryjDymek();
+    QScrollArea::hideEvent(e);
 }
 
 void ObszarArkusza::scrollContentsBy(int dx, int dy) {
     QScrollArea::scrollContentsBy(dx, dy);
+    ukryjDymek();
     emit przewiniety();
 }

@@ -25,7 +25,9 @@ public:
     QWidget *Image1() const { return m_image1; }
 
     // The crop frame, shown in stage 1 at the margins it is given: they come checked against
-    // the picture (MarginesyRamki), and a drag only offers new ones (marginesyZmienione).
+    // the picture (MarginesyRamki), and a drag only offers new ones (marginesyZmienione). When the
+    // frame goes while the sheet stays in view (the crop), the sheet takes the keyboard focus: the
+    // crop button that had it is gone.
     void pokazRamke(bool widoczna);
     bool ramkaWidoczna() const;
     const QMargins &Marginesy() const { return m_marginesy; }
@@ -42,23 +44,37 @@ public:
     QPoint PunktKlikniecia() const { return m_punktKlikniecia; }
     bool Przeciaganie() const { return m_przeciaganie; }
 
+    // A right press starts a drag of the sheet once the pointer is farther than this from the
+    // press point.
+    static constexpr int ProgPrzeciagania = 5;
+
+    // The point info balloon: a tool tip window beside the screen point `klik` (MiejsceDymka),
+    // kept on the screen. It goes at the next press on the sheet, when the pointer leaves the
+    // sheet, on a scroll and when the area changes size or is hidden; what else hides it is the
+    // main window's (ukryjDymek).
+    QLabel *BalloonHint1() const { return m_dymek; }
+    void pokazDymek(const QString &tekst, QPoint klik);
+    void ukryjDymek();
+
 signals:
     void nacisnietyLewy();                  // a left press on the sheet
     void nacisnietyInny();                  // any other press
     void menuZadane(QPoint ekran);          // a right click without a drag
-    void opuszczony();                      // the pointer left the sheet
+    void opuszczony();                      // the pointer really left the sheet
     void marginesyZmienione(QMargins nowe); // an edge of the frame was dragged there
     void przewiniety();                     // the sheet scrolled or the area changed size
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
     bool zdarzenieObrazu(QEvent *e);
     bool zdarzenieRamki(QEvent *e);
     void przewin(QPoint o);
+    bool wskaznikNadObrazem() const;
 
     QWidget *m_tresc = nullptr;
     QWidget *m_image1 = nullptr;
@@ -66,6 +82,7 @@ private:
     QWidget *m_pasy[4] = {};
     QLabel *m_image2 = nullptr;
     QPushButton *m_przytnij = nullptr;
+    QLabel *m_dymek = nullptr;
     QImage m_obraz;
     QMargins m_marginesy;
     QPoint m_ostatni;
