@@ -176,15 +176,3 @@ QVariant ModelPodgladu::headerData(int section, Qt::Orientation o, int role) con
 Qt::ItemFlags ModelPodgladu::flags(const QModelIndex &index) const {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
-
-QRect DopasujDoEkranu(const QRect &okno, const QRect &dostepny) {
-    if (!dostepny.isValid())
-        return okno;
-    const QSize rozmiar(qBound(1, okno.width(), dostepny.width()),
-                        qBound(1, okno.height(), dostepny.height()));
-    // Into the area: past its right or bottom edge back left or up, then past its left or top
-    // edge back to it.
-    const int x = qMax(dostepny.left(), qMin(okno.left(), dostepny.right() + 1 - rozmiar.width()));
-    const int y = qMax(dostepny.top(), qMin(okno.top(), dostepny.bottom() + 1 - rozmiar.height()));
-    return QRect(QPoint(x, y), rozmiar);
-}

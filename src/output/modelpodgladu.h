@@ -32,7 +32,3 @@ private:
     Skoroszyt m_s;
     QHash<qint64, QString> m_wartosci; // what each formula cell shows, by row << 16 | column
 };
-
-// Where the export window goes: `okno` (its frame) made no larger than the screen's free area
-// `dostepny` and moved into it. An empty area (no screen known) leaves `okno` as it is.
-QRect DopasujDoEkranu(const QRect &okno, const QRect &dostepny);

@@ -58,8 +58,8 @@ QString KodStopki(const QStringList &linie);
 class ModelPunktow;
 struct Ustawienia;
 
-// The points the report lists: the complete rows at the top of the list, in its order (the
-// caller has cleaned, sorted and numbered it).
+// The points the report lists: the complete rows in the list's order, the same points the project
+// file stores (the caller has cleaned, sorted and numbered them).
 QList<TPunkt> PunktyRaportu(const ModelPunktow &punkty);
 // The report of these points from the template file with the footer of the settings.
 Raport RaportPunktow(const ModelPunktow &punkty, const Ustawienia &ustawienia,

@@ -50,8 +50,6 @@ private slots:
     void formuly();
     void wygladKomorek();
     void naglowki();
-    void dopasujDoEkranu_data();
-    void dopasujDoEkranu();
 };
 
 // The model tester watches the preview through every new workbook, a smaller and an empty one
@@ -237,35 +235,6 @@ void TestModelPodgladu::formuly() {
     QCOMPARE(m.index(3, 3).data().toString(), tekst);
     QCOMPARE(m.index(3, 3).data(Qt::ToolTipRole).toString(), formula);
     QCOMPARE(ModelPodgladu::tekstKomorki(s, s.komorka(3, 3)), tekst);
-}
-
-void TestModelPodgladu::dopasujDoEkranu_data() {
-    QTest::addColumn<QRect>("okno");
-    QTest::addColumn<QRect>("ekran");
-    QTest::addColumn<QRect>("wynik");
-    const QRect xga(0, 0, 1024, 728); // 1024 × 768 less a 40-pixel panel
-    QTest::newRow("1024x768: the width shrinks, the height stays")
-        << QRect(-70, 100, 1163, 570) << xga << QRect(0, 100, 1024, 570);
-    QTest::newRow("taller and wider than the screen")
-        << QRect(10, 10, 1163, 900) << xga << QRect(0, 0, 1024, 728);
-    QTest::newRow("fits: as it is")
-        << QRect(300, 200, 1163, 570) << QRect(0, 0, 1920, 1040) << QRect(300, 200, 1163, 570);
-    QTest::newRow("past the right and bottom edges")
-        << QRect(900, 600, 400, 300) << xga << QRect(624, 428, 400, 300);
-    QTest::newRow("past the left and top edges")
-        << QRect(-50, -30, 400, 300) << xga << QRect(0, 0, 400, 300);
-    QTest::newRow("second screen to the right")
-        << QRect(1800, 100, 1163, 570) << QRect(1920, 0, 1280, 984) << QRect(1920, 100, 1163, 570);
-    QTest::newRow("no screen known")
-        << QRect(-70, 100, 1163, 570) << QRect() << QRect(-70, 100, 1163, 570);
-}
-
-void TestModelPodgladu::dopasujDoEkranu() {
-    QFETCH(QRect, okno);
-    QFETCH(QRect, ekran);
-    QTEST(DopasujDoEkranu(okno, ekran), "wynik");
-    if (ekran.isValid())
-        QVERIFY(ekran.contains(DopasujDoEkranu(okno, ekran)));
 }
 
 void TestModelPodgladu::wygladKomorek() {

@@ -325,6 +325,8 @@ void TestKonfiguracja::naEkranie() {
     QFETCH(QRect, okno);
     QFETCH(QRect, ekran);
     QTEST(DopasujDoEkranu(okno, ekran), "wynik");
+    if (ekran.isValid())
+        QVERIFY(ekran.contains(DopasujDoEkranu(okno, ekran)));
 }
 
 QTEST_GUILESS_MAIN(TestKonfiguracja)

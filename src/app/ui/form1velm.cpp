@@ -151,6 +151,10 @@ TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     m_podpowiedz = new QLabel(statusBar());
     m_podpowiedz->setObjectName(QStringLiteral("lblPodpowiedz"));
     statusBar()->addWidget(m_podpowiedz, 1);
+    // Points whose rays end at the sheet's edge: how many, always in view while there are any.
+    m_pozaArkuszem = new QLabel(statusBar());
+    m_pozaArkuszem->setObjectName(QStringLiteral("lblPozaArkuszem"));
+    statusBar()->addPermanentWidget(m_pozaArkuszem);
     // Whatever a window wrote is said here, with where it went.
     connect(&m_dm, &TDM::zapisano, this,
             [this](const QString &opis) { statusBar()->showMessage(opis, 15000); });
@@ -769,11 +773,8 @@ void TForm_1VELM::ukryjDymek() {
 }
 
 void TForm_1VELM::pokazDymek(const QString &tekst, QPoint ekran) {
-    BalloonHint1->setText(tekst);
-    BalloonHint1->adjustSize();
-    BalloonHint1->move(ekran);
-    BalloonHint1->show();
-    BalloonHint1->raise();
+    // The sheet area places it beside the pointer and keeps it while the pointer is on the sheet.
+    ScrollBox1->pokazDymek(tekst, ekran);
 }
 
 bool TForm_1VELM::PytajOZapis() {
@@ -793,6 +794,8 @@ void TForm_1VELM::UstawWidok() {
     const int etap = m_dokument.ZrzutWToku() ? 0 : m_dokument.Etap();
     m_stos->setCurrentWidget(etap == 0 ? static_cast<QWidget *>(WebView1) : ScrollBox1);
     ScrollBox1->pokazRamke(false);
+    if (etap != 2)
+        m_pozaArkuszem->clear();
     if (etap == 1) {
         // The frame at the stored margins, checked against this picture; what is shown is what
         // the settings keep.
@@ -821,7 +824,8 @@ void TForm_1VELM::NowyProjekt() {
 
 void TForm_1VELM::aOtworzExecute() {
     if (PytajOZapis()) {
-        const QString plik = m_dm.WybierzPlik({false, {}, kFiltrVELM, QStringLiteral("velm"), {}});
+        const QString plik =
+            m_dm.WybierzPlik({false, {}, kFiltrVELM, QStringLiteral("velm"), {}, {}});
         if (!plik.isEmpty())
             WczytajProjekt(plik);
     }
@@ -840,8 +844,8 @@ bool TForm_1VELM::Zapisz() {
 }
 
 bool TForm_1VELM::ZapiszJako() {
-    const QString plik =
-        m_dm.WybierzPlik({true, m_dokument.NazwaPliku(), kFiltrVELM, QStringLiteral("velm"), {}});
+    const QString plik = m_dm.WybierzPlik(
+        {true, m_dokument.NazwaPliku(), kFiltrVELM, QStringLiteral("velm"), {}, {}});
     const bool zapisany = !plik.isEmpty() && ZapiszProjekt(plik);
     OdswiezTytul();
     OdswiezAkcje();
@@ -973,13 +977,7 @@ void TForm_1VELM::polaczArkusz() {
     ScrollBox1->btnPrzytnij()->setText(aPrzytnij->text());
     ScrollBox1->btnPrzytnij()->setIcon(aPrzytnij->icon());
     connect(ScrollBox1->btnPrzytnij(), &QPushButton::clicked, aPrzytnij, &QAction::trigger);
-    BalloonHint1 = new QLabel(this, Qt::ToolTip);
-    BalloonHint1->setObjectName(QStringLiteral("BalloonHint1"));
-    BalloonHint1->setForegroundRole(QPalette::ToolTipText);
-    BalloonHint1->setBackgroundRole(QPalette::ToolTipBase);
-    BalloonHint1->setAutoFillBackground(true);
-    BalloonHint1->setMargin(6);
-    BalloonHint1->setFrameShape(QFrame::Box);
+    BalloonHint1 = ScrollBox1->BalloonHint1();
     popmenuImage1 = new QMenu(this);
     popmenuImage1->setObjectName(QStringLiteral("popmenuImage1"));
     popmenuImage1->addAction(aDodajPunktReczny);
@@ -1052,6 +1050,7 @@ void TForm_1VELM::aPrzytnijExecute() {
 
 void TForm_1VELM::OdswiezArkusz() {
     ScrollBox1->pokazObraz(RysujArkusz(m_dokument, m_znaczniki));
+    m_pozaArkuszem->setText(TekstPozaArkuszem(PunktyPozaArkuszem(m_dokument)));
 }
 
 TPunkt TForm_1VELM::PunktKursora() const {
@@ -1080,10 +1079,9 @@ void TForm_1VELM::aZapiszJPGExecute() {
     ZapytanieOPlik z;
     z.zapis = true;
     z.proponowany = NazwaEksportu(m_dokument.NazwaPliku(), rozszerzenie);
-    z.filtr =
-        rozszerzenie == QLatin1String(".png")
-            ? QStringLiteral("Pliki PNG (*.png);;Pliki JPG (*.jpg *.jpeg);;Wszystkie pliki (*)")
-            : QStringLiteral("Pliki JPG (*.jpg *.jpeg);;Pliki PNG (*.png);;Wszystkie pliki (*)");
+    const FiltryObrazu filtry = FiltryZapisuObrazu(rozszerzenie);
+    z.filtr = filtry.razem();
+    z.wybranyFiltr = filtry.wybrany;
     z.rozszerzenie = rozszerzenie.mid(1);
     const QString plik = m_dm.WybierzPlik(z);
     if (!plik.isEmpty()) {

@@ -182,8 +182,9 @@ private:
     bool m_startZakonczony = false;
     int m_probyPokazania = 0;
     QStackedWidget *m_stos = nullptr;
-    QRect m_ostatnieNormalne;       // bounds of the last normal state, kept while maximised
-    QLabel *m_podpowiedz = nullptr; // why the lock is disabled
+    QRect m_ostatnieNormalne;         // bounds of the last normal state, kept while maximised
+    QLabel *m_podpowiedz = nullptr;   // why the lock is disabled
+    QLabel *m_pozaArkuszem = nullptr; // how many points lie off the cropped sheet
     QMenu *m_menuOstatnie = nullptr;
     QUrl m_wczytywanyAdres; // of the page load started last
 };

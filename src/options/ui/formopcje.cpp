@@ -378,7 +378,7 @@ void TForm_Opcje::btnSkalaMapyZAPISZ_OnClick() {
     zakonczEdycje();
     // A new file may be named here (the save dialog must not insist on an existing one).
     const QString plik = m_dm.WybierzPlik(
-        {true, QStringLiteral("SkaleMapy.csv"), kFiltrCSV, QStringLiteral("csv"), {}});
+        {true, QStringLiteral("SkaleMapy.csv"), kFiltrCSV, QStringLiteral("csv"), {}, {}});
     if (plik.isEmpty())
         return;
     if (const QString powod = ZapiszAtomowo(plik, skale->NaCSV()); !powod.isEmpty())
@@ -388,7 +388,7 @@ void TForm_Opcje::btnSkalaMapyZAPISZ_OnClick() {
 
 void TForm_Opcje::btnSkalaMapyOTWORZ_OnClick() {
     zakonczEdycje();
-    const QString plik = m_dm.WybierzPlik({false, {}, kFiltrCSV, QStringLiteral("csv"), {}});
+    const QString plik = m_dm.WybierzPlik({false, {}, kFiltrCSV, QStringLiteral("csv"), {}, {}});
     if (plik.isEmpty())
         return;
     QFile f(plik);

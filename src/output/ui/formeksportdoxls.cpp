@@ -9,12 +9,14 @@
 #include "shell/blad.h"
 #include "shell/kursor.h"
 #include "shell/ui/dm.h"
+#include "shell/ustawienia.h"
 #include "widgets/ikony.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
@@ -291,6 +293,8 @@ void TForm_EksportDoXLS::aZapiszExecute() {
         m_dm.ZglosBlad(QStringLiteral("U1.EX.210"), b.komunikat(), QString(), true);
         return;
     }
+    m_dm.OglosZapis(QStringLiteral("Zapisano raport: %1")
+                        .arg(QDir::toNativeSeparators(QFileInfo(plik).absoluteFilePath())));
     if (cbOtworz->isChecked() &&
         !m_otwieracz(QUrl::fromLocalFile(QFileInfo(plik).absoluteFilePath())))
         m_dm.Komunikat(

@@ -225,6 +225,8 @@ QString TDM::pokazOknoPliku(const ZapytanieOPlik &z) {
     okno.setAcceptMode(z.zapis ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     okno.setFileMode(z.zapis ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     okno.setNameFilters(z.filtr.split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+    if (!z.wybranyFiltr.isEmpty())
+        okno.selectNameFilter(z.wybranyFiltr);
     okno.setDefaultSuffix(z.rozszerzenie);
     if (!z.proponowany.isEmpty())
         okno.selectFile(z.proponowany);

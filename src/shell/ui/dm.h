@@ -28,6 +28,7 @@ struct ZapytanieOPlik {
     QString filtr;        // name filters, ";;" between them
     QString rozszerzenie; // added when the user types a name without one, no dot
     QString folder;       // where the dialog opens: filled in by WybierzPlik
+    QString wybranyFiltr; // the filter preselected; empty: the first
 };
 
 // The shared service module: the one message dialog of the program, the error log and the

@@ -171,6 +171,7 @@ private slots:
     void oknoNaEkranie();
     void menuMapy();
     void bladStartuNadOknem();
+    void punktyPozaArkuszem();
 
 private:
     OknoTestowe otworz(const QStringList &argumenty = {});
@@ -851,6 +852,18 @@ void TestForm1VELM::arkuszNaEtapie2() {
     QCOMPARE(m_zapytaniaOPlik.last().proponowany, QStringLiteral("arkusz_Export.jpg"));
     QCOMPARE(QImage(jpg).size(), QSize(600, 400));
     QCOMPARE(okno->konfiguracja().Opcje.SD2DefExt, QStringLiteral(".jpg"));
+    QVERIFY2(okno->statusBar()->currentMessage().contains("Zapisano obraz arkusza: " + jpg),
+             qPrintable(okno->statusBar()->currentMessage()));
+    // A PNG next: the filters keep their order, the remembered type is the one preselected.
+    const QString filtryJpg = m_zapytaniaOPlik.last().filtr;
+    QVERIFY(m_zapytaniaOPlik.last().wybranyFiltr.contains("*.jpg"));
+    m_pliki = {m_dir.filePath("mapa.png")};
+    okno->aZapiszJPG->trigger();
+    QVERIFY(QFile::exists(m_dir.filePath("mapa.png")));
+    m_pliki = {QString()};
+    okno->aZapiszJPG->trigger(); // cancelled
+    QCOMPARE(m_zapytaniaOPlik.last().filtr, filtryJpg);
+    QVERIFY(m_zapytaniaOPlik.last().wybranyFiltr.contains("*.png"));
     m_pliki = {m_dir.filePath("mapa.bmp")};
     okno->aZapiszJPG->trigger();
     QVERIFY(!QFile::exists(m_dir.filePath("mapa.bmp")));
@@ -1116,6 +1129,22 @@ void TestForm1VELM::bladStartuNadOknem() {
     QVERIFY(okno);
     okno->WebView1->stop();
     QCOMPARE(oknoWidoczne, QList<bool>{true});
+}
+
+// The status bar counts the points whose rays end at the sheet's edge, and says nothing when all
+// lie on it.
+void TestForm1VELM::punktyPozaArkuszem() {
+    const QString plik = m_dir.filePath("poza.velm");
+    QVERIFY(zapiszProjektArkusza(plik, 2, QSize(600, 400), {{90, 50}, {0, 90000}, {180, 90000}}));
+    auto okno = otworz({plik});
+    QVERIFY(okno);
+    auto *poza = okno->findChild<QLabel *>(QStringLiteral("lblPozaArkuszem"));
+    QVERIFY(poza);
+    QCOMPARE(poza->text(), QStringLiteral("2 punkty poza arkuszem"));
+    QVERIFY(okno->dokument().Punkty().removeRows(1, 2));
+    okno->OdswiezArkusz();
+    QCOMPARE(poza->text(), QString());
+    m_odpowiedzi = {TDM::WynikNie};
 }
 
 int main(int argc, char **argv) {

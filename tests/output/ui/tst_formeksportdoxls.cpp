@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -197,12 +198,16 @@ void TestFormEksportDoXLS::zapis() {
         m_dok->UstawPlik(m_dir.filePath(projekt));
     const QString cel = m_dir.filePath(nazwa);
     m_dm->pliki << cel;
+    QSignalSpy ogloszone(m_dm.get(), &TDM::zapisano);
     const int wynik = wOknie([&]() -> QString {
         m_okno->cbOtworz->setChecked(otworz);
         m_okno->aZapisz->trigger();
         return {};
     });
     QCOMPARE(wynik, int(QDialog::Accepted)); // it closes itself after saving
+    // The main window's status bar says what was written where.
+    QCOMPARE(ogloszone.size(), 1);
+    QCOMPARE(ogloszone[0][0].toString(), "Zapisano raport: " + cel);
     QCOMPARE(m_dm->pytaniaOPlik.size(), 1);
     const ZapytanieOPlik &z = m_dm->pytaniaOPlik.first();
     QVERIFY(z.zapis);

@@ -91,9 +91,9 @@ void TestDM::folderOknaPliku() {
         zapytania << z;
         return odpowiedzi.takeFirst();
     });
-    dm.WybierzPlik({true, "Nowy", "", "velm", {}});
-    dm.WybierzPlik({false, {}, "", "velm", {}}); // cancelled: the last folder stays
-    dm.WybierzPlik({true, "/projekty/stary.velm", "", "velm", {}});
+    dm.WybierzPlik({true, "Nowy", "", "velm", {}, {}});
+    dm.WybierzPlik({false, {}, "", "velm", {}, {}}); // cancelled: the last folder stays
+    dm.WybierzPlik({true, "/projekty/stary.velm", "", "velm", {}, {}});
     QCOMPARE(zapytania.size(), 3);
     QCOMPARE(zapytania[0].folder, QDir::homePath());
     QCOMPARE(zapytania[0].proponowany, QStringLiteral("Nowy"));
