@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds Orvello and runs every test; then builds the core and the
-# windows without the browser under AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# their tests again; then fuzzes the readers of outside files for a short while.
+# Installs what is needed, builds Orvello and runs every test; then builds the Debian package
+# from the release preset, installs it, tries the installed program and removes it again; then
+# builds the core and the windows without the browser under AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs their tests again; then fuzzes the readers of outside files
+# for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/zaleznosci.sh
@@ -11,6 +13,10 @@ export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu"
 cmake --preset ci
 cmake --build --preset ci -j"$(nproc)"
 ctest --preset ci
+
+cmake --preset release
+cmake --build --preset release -j"$(nproc)"
+bash tests/app/pakiet.sh build/release .
 
 cmake --preset asan
 cmake --build --preset asan -j"$(nproc)"

@@ -9,7 +9,8 @@ PAKIETY=(
     libgsf-1-dev libxlsxwriter-dev
     libreoffice-calc-nogui python3-xlrd python3-xlwt poppler-utils
     fonts-dejavu-core xvfb xauth
-    desktop-file-utils appstream shared-mime-info xdotool
+    desktop-file-utils appstream shared-mime-info xdotool x11-utils
+    dpkg-dev file libqt6webenginecore6-bin libqt6svg6
     dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-xlib imagemagick
     clang libclang-rt-14-dev
     locales

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QStringList>
 #include <cstring>
 
 namespace {
@@ -96,4 +97,24 @@ QHash<QString, QString> InformacjeOPliku(const QString &plik) {
 
 QString InfoOPliku(const QString &plik, const QString &klucz) {
     return InformacjeOPliku(plik).value(klucz);
+}
+
+OpisProgramu OpisZPliku(const QString &plik) {
+    const QHash<QString, QString> info = InformacjeOPliku(plik);
+    return {info.value(QStringLiteral("ProductName")),
+            info.value(QStringLiteral("FileDescription")),
+            info.value(QStringLiteral("FileVersion"))};
+}
+
+QString EtykietaWersji(const OpisProgramu &o) {
+    return QStringLiteral("Wersja aplikacji: ") + o.wersja;
+}
+
+QString LiniaWersji(const OpisProgramu &o) {
+    QStringList czesci;
+    for (const QString &c : {o.produkt, o.wersja}) {
+        if (!c.isEmpty())
+            czesci << c;
+    }
+    return czesci.join(u' ');
 }

@@ -11,4 +11,17 @@ QString InfoOPliku(const QString &plik, const QString &klucz);
 // All the texts of the version information at once, read from the file once.
 QHash<QString, QString> InformacjeOPliku(const QString &plik);
 
+// What the About box shows and `orvello --version` prints, from one reading of a program file's
+// version information: both show the same version because both come from here.
+struct OpisProgramu {
+    QString produkt; // "ProductName"
+    QString opis;    // "FileDescription"
+    QString wersja;  // "FileVersion"
+};
+OpisProgramu OpisZPliku(const QString &plik);
+// The About box's version line.
+QString EtykietaWersji(const OpisProgramu &o);
+// The line of `orvello --version`: the product name and the version.
+QString LiniaWersji(const OpisProgramu &o);
+
 inline constexpr const char *SekcjaWersji = ".orvello_wersja";

@@ -1,3 +1,4 @@
+#include "about/infoopliku.h"
 #include "about/ui/formoprogramie.h"
 #include "app/instancja.h"
 #include "app/ui/form1velm.h"
@@ -19,8 +20,11 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QTextStream>
+#include <QTimer>
+#include <QWindow>
 #include <csignal>
 #include <cstdio>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcInstancja, "orvello.instancja", QtWarningMsg)
 
@@ -29,7 +33,6 @@ namespace {
 void nazwij(QCoreApplication &app) {
     app.setApplicationName(QLatin1String(Foldery::TytulAplikacji));
     app.setOrganizationName(QLatin1String(Foldery::FolderProducenta));
-    app.setApplicationVersion(QStringLiteral(ORVELLO_WERSJA));
 }
 
 // Standard error of a batch command is for its own messages: Qt's notice that a session has no
@@ -44,20 +47,76 @@ void komunikatyWsadowe(QtMsgType typ, const QMessageLogContext &kontekst, const 
 
 // A batch command: no window, no browser, no display needed; the settings are read, never
 // written, and no other copy is asked anything.
-int wsadowo(int argc, char *argv[]) {
+int wsadowo(Polecenie polecenie, char *program) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(komunikatyWsadowe);
+    // The arguments are parsed already: Qt is given none to take as its own.
+    int argc = 1;
+    char *argv[] = {program, nullptr};
     QGuiApplication app(argc, argv);
     nazwij(app);
     ZaladujTlumaczeniaQt(app);
+    // The version the About box shows, from the same place.
+    polecenie.wersja = LiniaWersji(OpisZPliku(QString()));
     Konfiguracja konfiguracja;
     konfiguracja.wczytaj(IniFile(Foldery::plikUstawien(Foldery::sciezkaFolderuDanych())),
                          Konfiguracja::domyslne());
     QTextStream wyjscie(stdout);
     QTextStream bledy(stderr);
-    return UruchomWsadowo(RozbierzWiersz(app.arguments()), konfiguracja, Foldery::folderPlikow(),
-                          wyjscie, bledy);
+    return UruchomWsadowo(polecenie, konfiguracja, Foldery::folderPlikow(), wyjscie, bledy);
 }
+
+// Messages of the main window's first show (a project named on the command line that cannot be
+// opened) wait until the window is on the screen. The window appears only after its show
+// handler has run, so a box opened from there would come up before it, alone, and end up behind
+// it; here the box opens over the window instead. The first show only reports errors, which the
+// user can only acknowledge, so they are answered OK at once and shown later.
+class KomunikatyPoPokazaniu : public QObject {
+public:
+    KomunikatyPoPokazaniu(TDM &dm, QWidget &okno) : m_dm(dm), m_okno(okno) {
+        m_dm.ustawOdpowiadacza([this](const ZapytanieKomunikatu &z) {
+            m_odlozone.append(z);
+            return int(TDM::WynikOK);
+        });
+    }
+
+    // After the first show: the messages go to the dialog again, and those that waited are shown
+    // once the window is exposed.
+    void pokazane() {
+        m_dm.ustawOdpowiadacza({});
+        if (m_odlozone.isEmpty())
+            return;
+        if (m_okno.windowHandle() && m_okno.windowHandle()->isExposed())
+            QTimer::singleShot(0, this, &KomunikatyPoPokazaniu::pokaz);
+        else
+            qApp->installEventFilter(this);
+    }
+
+protected:
+    // Watched on the whole application: the web view makes Qt create the window's surface anew,
+    // so the window object present now need not be the one that gets exposed.
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() == QEvent::Expose && o == m_okno.windowHandle() &&
+            m_okno.windowHandle()->isExposed()) {
+            qApp->removeEventFilter(this);
+            // Not from inside the expose event: the box runs its own event loop.
+            QTimer::singleShot(0, this, &KomunikatyPoPokazaniu::pokaz);
+        }
+        return false;
+    }
+
+private:
+    void pokaz() {
+        const QList<ZapytanieKomunikatu> odlozone = std::exchange(m_odlozone, {});
+        for (const ZapytanieKomunikatu &z : odlozone)
+            m_dm.Komunikat(z.tresc, z.ikona, z.przyciski, z.instrukcja, z.weryfikacja,
+                           z.dodatkowePrzyciski, z.rozwiniety);
+    }
+
+    TDM &m_dm;
+    QWidget &m_okno;
+    QList<ZapytanieKomunikatu> m_odlozone;
+};
 
 // The question of a second copy. ORVELLO_ODPOWIEDZ_INSTANCJI ("tak" or "nie") answers it without
 // the message box, so that tests can run two real copies unattended.
@@ -79,18 +138,22 @@ int main(int argc, char *argv[]) {
     QStringList surowe;
     for (int i = 0; i < argc; ++i)
         surowe << QString::fromLocal8Bit(argv[i]);
-    if (CzyWsadowe(surowe))
-        return wsadowo(argc, argv);
+    const Polecenie polecenie = RozbierzWiersz(surowe);
+    if (polecenie.rodzaj != Polecenie::Rodzaj::Okno)
+        return wsadowo(polecenie, argv[0]);
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // required by the web view
-    QApplication app(argc, argv);
+    // Qt is given no arguments: a project named "-style" after "--" is a file, not Qt's option.
+    int argcOkna = 1;
+    char *argvOkna[] = {argv[0], nullptr};
+    QApplication app(argcOkna, argvOkna);
     // The desktop matches the windows to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("pl.quarnel.Orvello"));
     app.setWindowIcon(
         Ikona(QStringLiteral("pl.quarnel.Orvello"), QStringLiteral("O"), QColor(192, 40, 28)));
     nazwij(app);
     ZaladujTlumaczeniaQt(app);
-    const QStringList argumenty = app.arguments().mid(1);
+    const QStringList &argumenty = polecenie.pliki;
 
     // A second copy ends here: no window, no settings and no log of its own. Project files it was
     // started with go to the running copy.
@@ -147,6 +210,8 @@ int main(int argc, char *argv[]) {
         okno.OtworzPrzekazane(p);
         qCInfo(lcInstancja) << "open:" << okno.dokument().NazwaPliku();
     });
+    KomunikatyPoPokazaniu poPokazaniu(dm, okno);
     okno.show();
+    poPokazaniu.pokazane();
     return app.exec();
 }

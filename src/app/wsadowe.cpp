@@ -11,7 +11,6 @@
 #include "shell/filtrbledow.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -21,31 +20,124 @@ namespace {
 const QString kPunkty = QStringLiteral("points");
 const QString kRysuj = QStringLiteral("render");
 const QString kRaport = QStringLiteral("export-xls");
+const QString kPomoc = QStringLiteral("help");
+const QString kWersja = QStringLiteral("version");
+
+// The options the program knows, in the order of the help text. The parser and the help are made
+// from this one table; Qt's own help and version options would bring English texts.
+struct Opcja {
+    QStringList nazwy;
+    QString wartosc; // the value's name in the help; empty for a plain switch
+    QString opis;
+};
+
+const QList<Opcja> &opcje() {
+    static const QList<Opcja> lista = {
+        {{QStringLiteral("h"), kPomoc}, {}, QStringLiteral("Wypisuje ten opis użycia.")},
+        {{QStringLiteral("v"), kWersja}, {}, QStringLiteral("Wypisuje nazwę i wersję programu.")},
+        {{kPunkty},
+         QStringLiteral("projekt.velm"),
+         QStringLiteral("Wypisuje punkty projektu tak, jak pokazuje je okno punktów: wiersz "
+                        "nagłówka i wiersz na punkt, kolumny rozdzielone tabulatorem, UTF-8.")},
+        {{kRysuj},
+         QStringLiteral("projekt.velm"),
+         QStringLiteral("Zapisuje arkusz projektu z naniesionymi punktami tak, jak pokazuje go "
+                        "okno programu, do pliku PNG lub JPG podanego po projekcie.")},
+        {{kRaport},
+         QStringLiteral("projekt.velm"),
+         QStringLiteral("Zapisuje raport pomiarów z punktami projektu, tak jak okno eksportu, do "
+                        "pliku .xls lub .xlsx podanego po projekcie; stopka z pliku ustawień.")},
+    };
+    return lista;
+}
+
+QString zMyslnikami(const QString &nazwa) {
+    return (nazwa.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + nazwa;
+}
+
+// One entry of the help: the name column, then the description wrapped at 79 columns.
+QString wpisPomocy(const QString &nazwa, const QString &opis) {
+    constexpr int kolumna = 30;
+    constexpr int szerokosc = 79 - kolumna;
+    QStringList linie;
+    QString linia;
+    for (const QString &slowo : opis.split(u' ', Qt::SkipEmptyParts)) {
+        if (!linia.isEmpty() && linia.size() + 1 + slowo.size() > szerokosc) {
+            linie << linia;
+            linia.clear();
+        }
+        linia += (linia.isEmpty() ? QString() : QStringLiteral(" ")) + slowo;
+    }
+    linie << linia;
+    const QString wciecie(kolumna, u' ');
+    const QString poczatek = QStringLiteral("  ") + nazwa;
+    return (poczatek.size() < kolumna ? poczatek.leftJustified(kolumna)
+                                      : poczatek + u'\n' + wciecie) +
+           linie.join(u'\n' + wciecie) + u'\n';
+}
+
+QString tekstPomocy() {
+    QString t = QStringLiteral(
+        "Użycie: orvello [opcje] [--] [projekty...]\n"
+        "Orvello: punkty pomiarowe pola elektromagnetycznego wokół obiektu nadawczego.\n"
+        "Bez opcji otwiera w oknie programu podane projekty.\n\nOpcje:\n");
+    for (const Opcja &o : opcje()) {
+        QStringList nazwy;
+        for (const QString &n : o.nazwy)
+            nazwy << zMyslnikami(n);
+        QString nazwa = nazwy.join(QStringLiteral(", "));
+        if (!o.wartosc.isEmpty())
+            nazwa += QStringLiteral(" <") + o.wartosc + u'>';
+        t += wpisPomocy(nazwa, o.opis);
+    }
+    t += QStringLiteral("\nArgumenty:\n");
+    t += wpisPomocy(QStringLiteral("projekty"),
+                    QStringLiteral("Pliki projektów (.velm) do otwarcia w oknie."));
+    t += wpisPomocy(QStringLiteral("--"),
+                    QStringLiteral("Koniec opcji: każdy dalszy argument jest nazwą pliku, także "
+                                   "gdy zaczyna się od „-”."));
+    return t;
+}
 
 void przygotuj(QCommandLineParser &p) {
-    p.setApplicationDescription(
-        QStringLiteral("Orvello: punkty pomiarowe pola elektromagnetycznego wokół obiektu "
-                       "nadawczego.\nBez opcji otwiera w oknie programu podane projekty."));
-    p.addHelpOption();
-    p.addVersionOption();
-    p.addOption({kPunkty,
-                 QStringLiteral("Wypisuje punkty projektu tak, jak pokazuje je okno punktów: "
-                                "wiersz nagłówka i wiersz na punkt, kolumny rozdzielone "
-                                "tabulatorem, UTF-8."),
-                 QStringLiteral("projekt.velm")});
-    p.addOption({kRysuj,
-                 QStringLiteral("Zapisuje arkusz projektu z naniesionymi punktami tak, jak "
-                                "pokazuje go okno programu, do pliku PNG lub JPG podanego "
-                                "po projekcie."),
-                 QStringLiteral("projekt.velm")});
-    p.addOption({kRaport,
-                 QStringLiteral("Zapisuje raport pomiarów z punktami projektu, tak jak okno "
-                                "eksportu, do pliku .xls lub .xlsx podanego po projekcie; "
-                                "stopka z pliku ustawień."),
-                 QStringLiteral("projekt.velm")});
-    p.addPositionalArgument(QStringLiteral("projekty"),
-                            QStringLiteral("Pliki projektów (.velm) do otwarcia w oknie."),
-                            QStringLiteral("[projekty...]"));
+    for (const Opcja &o : opcje())
+        p.addOption(QCommandLineOption(o.nazwy, o.opis, o.wartosc));
+}
+
+const Opcja *opcjaONazwie(const QString &nazwa) {
+    for (const Opcja &o : opcje()) {
+        if (o.nazwy.contains(nazwa))
+            return &o;
+    }
+    return nullptr;
+}
+
+// Why the arguments do not parse, in the program's words (Qt's error texts are English), naming
+// the argument as it was typed.
+QString bladRozbioru(const QStringList &argumenty) {
+    for (qsizetype i = 1; i < argumenty.size() && argumenty[i] != u"--"; ++i) {
+        const QString &a = argumenty[i];
+        if (!a.startsWith(u'-') || a.size() == 1)
+            continue;
+        if (!a.startsWith(u"--")) {
+            // Switches of one letter, which may come together ("-hv").
+            for (const QChar c : a.mid(1)) {
+                if (!opcjaONazwie(c))
+                    return QStringLiteral("nieznana opcja ") + a;
+            }
+            continue;
+        }
+        const QString nazwa = a.mid(2).section(u'=', 0, 0);
+        const Opcja *o = opcjaONazwie(nazwa);
+        const bool zWartoscia = a.contains(u'=');
+        if (!o)
+            return QStringLiteral("nieznana opcja --") + nazwa;
+        if (o->wartosc.isEmpty() && zWartoscia)
+            return QStringLiteral("--") + nazwa + QStringLiteral(" nie przyjmuje wartości");
+        if (!o->wartosc.isEmpty() && !zWartoscia && ++i == argumenty.size())
+            return QStringLiteral("po --") + nazwa + QStringLiteral(" brakuje pliku ") + o->wartosc;
+    }
+    return QStringLiteral("błędne argumenty");
 }
 
 // The file of a batch command must exist and be readable; the reason when it is not.
@@ -70,28 +162,24 @@ bool nieLibpng(QByteArrayView linia) {
 } // namespace
 
 bool CzyWsadowe(const QStringList &argumenty) {
-    for (qsizetype i = 1; i < argumenty.size(); ++i) {
-        if (argumenty[i].startsWith(u'-') && argumenty[i].size() > 1)
-            return true;
-    }
-    return false;
+    return RozbierzWiersz(argumenty).rodzaj != Polecenie::Rodzaj::Okno;
 }
 
 Polecenie RozbierzWiersz(const QStringList &argumenty) {
     QCommandLineParser p;
     przygotuj(p);
     Polecenie wynik;
-    wynik.pomoc = p.helpText();
+    wynik.pomoc = tekstPomocy();
     if (!p.parse(argumenty)) {
         wynik.rodzaj = Polecenie::Rodzaj::Blad;
-        wynik.blad = p.errorText();
+        wynik.blad = bladRozbioru(argumenty);
         return wynik;
     }
-    if (p.isSet(QStringLiteral("help"))) {
+    if (p.isSet(kPomoc)) {
         wynik.rodzaj = Polecenie::Rodzaj::Pomoc;
         return wynik;
     }
-    if (p.isSet(QStringLiteral("version"))) {
+    if (p.isSet(kWersja)) {
         wynik.rodzaj = Polecenie::Rodzaj::Wersja;
         return wynik;
     }
@@ -161,12 +249,10 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
         wyjscie << polecenie.pomoc;
         return 0;
     case Polecenie::Rodzaj::Wersja:
-        wyjscie << QCoreApplication::applicationName() << u' '
-                << QCoreApplication::applicationVersion() << u'\n';
+        wyjscie << polecenie.wersja << u'\n';
         return 0;
     case Polecenie::Rodzaj::Blad:
-        bledy << program << ": " << polecenie.blad << u'\n'
-              << QStringLiteral("Więcej: orvello --help\n");
+        bledy << program << ": " << polecenie.blad << QStringLiteral("\n\n") << polecenie.pomoc;
         return KodZlegoUzycia;
     case Polecenie::Rodzaj::Punkty:
     case Polecenie::Rodzaj::Rysuj:

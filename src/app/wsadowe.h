@@ -7,9 +7,10 @@ class Konfiguracja;
 class ModelPunktow;
 class QTextStream;
 
-// The command line. Plain paths are for the window (projects to open); an argument that starts
-// with "-" asks for a batch command, which runs without a window, without the browser and without
-// writing anything: for scripts and tests.
+// The command line. Plain paths are for the window (projects to open); an option the program
+// knows asks for a batch command, which runs without a window, without the browser and without
+// writing anything: for scripts and tests. After "--" every argument is a path, even one that
+// starts with "-"; an option the program does not know is bad usage.
 struct Polecenie {
     enum class Rodzaj {
         Okno,   // start the program with `pliki`
@@ -23,14 +24,16 @@ struct Polecenie {
     Rodzaj rodzaj = Rodzaj::Okno;
     QStringList pliki;
     QString blad;
-    QString pomoc; // the help text
+    QString pomoc;  // the help text
+    QString wersja; // the line of --version: the caller reads it as the About box does
 };
 
 // Exit codes of batch commands.
 inline constexpr int KodZlychDanych = 1;
 inline constexpr int KodZlegoUzycia = 2;
 
-// Whether the arguments (program name first) ask for a batch command.
+// Whether the arguments (program name first) ask for something other than the window: a batch
+// command, or bad usage to be reported.
 bool CzyWsadowe(const QStringList &argumenty);
 Polecenie RozbierzWiersz(const QStringList &argumenty);
 

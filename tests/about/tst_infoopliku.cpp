@@ -14,6 +14,7 @@ private slots:
     void plikiBezInformacji_data();
     void plikiBezInformacji();
     void naglowkiSekcjiZeSkrajnymiPolami();
+    void opisProgramu();
 };
 
 void TestInfoOPliku::wlasnyPlik_data() {
@@ -83,6 +84,22 @@ void TestInfoOPliku::plikiBezInformacji() {
     QVERIFY(zapiszPlik(plik, zawartosc));
     QCOMPARE(InfoOPliku(plik, "ProductName"), QString());
     QCOMPARE(InfoOPliku(dir.filePath("brak"), "ProductName"), QString());
+}
+
+// The texts of the About box and of `--version`; a file without version information gives the
+// bare label and an empty line.
+void TestInfoOPliku::opisProgramu() {
+    const OpisProgramu opis = OpisZPliku(QString());
+    QCOMPARE(opis.produkt, QStringLiteral("Orvello Test"));
+    QCOMPARE(opis.opis, QStringLiteral("Opis z polskimi literami: żółć"));
+    QCOMPARE(opis.wersja, QStringLiteral("1.0.1.1"));
+    QCOMPARE(EtykietaWersji(opis), QStringLiteral("Wersja aplikacji: 1.0.1.1"));
+    QCOMPARE(LiniaWersji(opis), QStringLiteral("Orvello Test 1.0.1.1"));
+    QTemporaryDir dir;
+    QVERIFY(zapiszPlik(dir.filePath("plik"), "to nie jest program"));
+    const OpisProgramu pusty = OpisZPliku(dir.filePath("plik"));
+    QCOMPARE(EtykietaWersji(pusty), QStringLiteral("Wersja aplikacji: "));
+    QCOMPARE(LiniaWersji(pusty), QString());
 }
 
 QTEST_GUILESS_MAIN(TestInfoOPliku)

@@ -1,3 +1,4 @@
+#include "about/infoopliku.h"
 #include "output/plikskoroszytu.h"
 #include "output/rysowanie.h"
 #include "project/dokument.h"
@@ -7,10 +8,12 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -28,9 +31,19 @@ private slots:
     void rysowanie();
     void pelnyDysk_data();
     void pelnyDysk();
+    void pomocPoPolsku_data();
+    void pomocPoPolsku();
+    void wersjaJakWOknieOProgramie();
+    void oknoOtwieraProjekt_data();
+    void oknoOtwieraProjekt();
+    void bladStartuNadOknem();
 
 private:
     QProcess *uruchom(const QStringList &argumenty, const std::function<void()> &wDziecku = {});
+    // The program with its window: a settings folder of its own whose map is a blank page, and a
+    // private runtime folder, so that no other copy answers.
+    bool uruchomOkno(QProcess &p, const QTemporaryDir &dir, const QStringList &argumenty,
+                     const QProcessEnvironment &dodatki = {});
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_proces;
 };
@@ -88,12 +101,12 @@ void TestProgram::polecenia_data() {
         << "Nr\tAzymut\tDystans\tN\tE\tN°\tN'\tN\"\tE°\tE'\tE\"\tTyp\tOpis\n"
            "1\t45\t101\t52.0006256\t20.0010700\t52\t0\t2.25\t20\t0\t3.85\tRęczny\tsłup\n"
         << "";
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << "Orvello 1.0.0\n"
-                               << "";
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << ""
-                            << "";
-    QTest::newRow("unknown option is bad usage") << QStringList{"--render"} << 2 << ""
-                                                 << "render";
+    QTest::newRow("--render without a project is bad usage") << QStringList{"--render"} << 2 << ""
+                                                             << "po --render brakuje";
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
+                                    << "orvello: nieznana opcja --bogus\n";
+    QTest::newRow("unknown option beside a project") << QStringList{"p.velm", "-x"} << 2 << ""
+                                                     << "orvello: nieznana opcja -x\n";
     QTest::newRow("missing project") << QStringList{"--points", "brak.velm"} << 1 << ""
                                      << "brak.velm: nie ma takiego pliku";
     QTest::newRow("damaged picture") << QStringList{"--points", "zly.velm"} << 1 << ""
@@ -122,14 +135,14 @@ void TestProgram::polecenia() {
     QVERIFY2(p.exitCode() == kod,
              qPrintable(QStringLiteral("exit %1, stderr: %2").arg(p.exitCode()).arg(bl)));
     QVERIFY2(wyjscie.isEmpty() || wyj.startsWith(wyjscie), qPrintable(wyj));
-    if (argumenty == QStringList{"--help"})
-        QVERIFY2(wyj.contains("--points <projekt.velm>"), qPrintable(wyj));
     if (bledy.isEmpty())
         QVERIFY2(bl.isEmpty(), qPrintable(bl));
     else
         QVERIFY2(bl.contains(bledy), qPrintable(bl));
     if (kod != 0)
         QVERIFY(wyj.isEmpty());
+    if (kod == 2) // the usage follows the reason
+        QVERIFY2(bl.contains("\n\nUżycie: orvello [opcje]"), qPrintable(bl));
     if (argumenty.first() == u"--export-xls" && kod == 0) {
         const QString raport = m_dir.filePath(argumenty.last());
         QVERIFY(QFileInfo(raport).size() > 0);
@@ -229,6 +242,166 @@ void TestProgram::pelnyDysk() {
     QVERIFY2(bl.count(u'\n') == 1 && bl.contains(cel) && bl.contains(powod), qPrintable(bl));
     QCOMPARE(czytajPlik(m_dir.filePath(cel)), stary);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden), przed);
+}
+
+void TestProgram::pomocPoPolsku_data() {
+    QTest::addColumn<QString>("opcja");
+    QTest::newRow("--help") << "--help";
+    QTest::newRow("-h") << "-h";
+}
+
+// The help as the real program prints it, with Qt's translations loaded: the program's own
+// Polish lines, none of the English texts of Qt's command-line parser.
+void TestProgram::pomocPoPolsku() {
+    QFETCH(QString, opcja);
+    QProcess &p = *uruchom({opcja});
+    const QString wyj = QString::fromUtf8(p.readAllStandardOutput());
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
+    for (const QString &linia : wyj.split(u'\n')) {
+        for (const char *angielski :
+             {"Displays help", "Displays version", "Options:", "Arguments:", "Usage:"})
+            QVERIFY2(!linia.contains(QLatin1String(angielski)), qPrintable(linia));
+    }
+    QVERIFY2(wyj.startsWith("Użycie: orvello [opcje] [--] [projekty...]\n"), qPrintable(wyj));
+    QVERIFY2(wyj.contains("--points <projekt.velm>"), qPrintable(wyj));
+}
+
+// `orvello --version` prints what the About box shows: the product and the version, both read
+// from the program file's version information by the function the box uses.
+void TestProgram::wersjaJakWOknieOProgramie() {
+    const OpisProgramu opis = OpisZPliku(QStringLiteral(ORVELLO_PROGRAM));
+    QCOMPARE(opis.produkt, QStringLiteral("Orvello"));
+    QVERIFY(!opis.wersja.isEmpty());
+    for (const char *opcja : {"--version", "-v"}) {
+        QProcess &p = *uruchom({opcja});
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), LiniaWersji(opis) + u'\n');
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
+    }
+}
+
+bool TestProgram::uruchomOkno(QProcess &p, const QTemporaryDir &dir, const QStringList &argumenty,
+                              const QProcessEnvironment &dodatki) {
+    const QString dane = dir.filePath("config/Quarnel/Orvello/");
+    const QString runtime = dir.filePath("runtime");
+    if (!QDir().mkpath(dane) || !QDir().mkpath(runtime) ||
+        !QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
+        !zapiszPlik(dane + "Orvello.ini", "[Opcje]\r\nDefMapaURL=about:blank\r\n"))
+        return false;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert(dodatki);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir.path());
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(ORVELLO_PROGRAM), argumenty);
+    return p.waitForStarted();
+}
+
+namespace {
+// Ends a program that waits in its window.
+void zakoncz(QProcess &p) {
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished(10000);
+    }
+}
+} // namespace
+
+void TestProgram::oknoOtwieraProjekt_data() {
+    QTest::addColumn<QStringList>("argumenty");
+    QTest::addColumn<QString>("plik"); // the project the window opens
+    QTest::newRow("a path") << QStringList{"t.velm"} << "t.velm";
+    QTest::newRow("a path after --") << QStringList{"--", "t.velm"} << "t.velm";
+    QTest::newRow("after --, a name that starts with a dash")
+        << QStringList{"--", "-t.velm"} << "-t.velm";
+    QTest::newRow("after --, the name of an option") << QStringList{"--", "--points"} << "--points";
+}
+
+// Paths, also after "--", start the window, which opens them as projects. The file is not a
+// project, so the window's report of it in the log shows that the window tried it.
+void TestProgram::oknoOtwieraProjekt() {
+    QFETCH(QStringList, argumenty);
+    QFETCH(QString, plik);
+    QTemporaryDir dir;
+    QVERIFY(zapiszPlik(dir.filePath(plik), "zakupy\r\n"));
+    QProcess p;
+    QVERIFY(uruchomOkno(p, dir, argumenty));
+    const QString dziennik = dir.filePath("config/Quarnel/Orvello/Orvello.log");
+    const QString oczekiwany =
+        QStringLiteral("Plik %1 nie jest projektem programu").arg(dir.filePath(plik));
+    QTRY_VERIFY2_WITH_TIMEOUT(QString::fromUtf8(czytajPlik(dziennik)).contains(oczekiwany) ||
+                                  p.state() == QProcess::NotRunning,
+                              "", 60000);
+    const bool dziala = p.state() == QProcess::Running;
+    const QString wypisane = QString::fromUtf8(p.readAll());
+    zakoncz(p);
+    QVERIFY2(dziala, qPrintable(QStringLiteral("exit %1: %2").arg(p.exitCode()).arg(wypisane)));
+    QVERIFY2(QString::fromUtf8(czytajPlik(dziennik)).contains(oczekiwany),
+             czytajPlik(dziennik).constData());
+}
+
+// A project on the command line that cannot be opened, on a real X server without a window
+// manager, where a window mapped later lies over those mapped before: the error box comes up
+// once the main window is on the screen, and over it.
+void TestProgram::bladStartuNadOknem() {
+    for (const char *narzedzie : {"Xvfb", "xdotool", "xwininfo"})
+        QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(narzedzie)).isEmpty(), narzedzie);
+    QTemporaryDir dir;
+    QProcess x;
+    x.start(QStringLiteral("Xvfb"),
+            {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    QVERIFY(x.waitForReadyRead(30000));
+    const QString ekran = u':' + QString::fromLatin1(x.readAllStandardOutput()).trimmed();
+    QProcessEnvironment naEkranie;
+    naEkranie.insert("DISPLAY", ekran);
+    naEkranie.insert("QT_QPA_PLATFORM", "xcb");
+    // What an X client of this test prints: xdotool's window ids, xwininfo's tree.
+    auto wypisz = [&](const QString &program, const QStringList &argumenty) {
+        QProcess q;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(naEkranie);
+        q.setProcessEnvironment(env);
+        q.start(program, argumenty);
+        q.waitForFinished(10000);
+        return QString::fromLatin1(q.readAllStandardOutput());
+    };
+    auto widoczne = [&](const QString &nazwa) {
+        return wypisz("xdotool", {"search", "--onlyvisible", "--name", nazwa})
+            .split(u'\n', Qt::SkipEmptyParts);
+    };
+
+    QVERIFY(zapiszPlik(dir.filePath("zly.velm"), "[Dane]\r\nEtap=2\r\n[Mapa]\r\nPNG1=0\r\n"));
+    QProcess p;
+    QVERIFY(uruchomOkno(p, dir, {dir.filePath("zly.velm")}, naEkranie));
+    // Each look asks the X server anew, so the wait is measured by the clock.
+    QStringList bledy;
+    QElapsedTimer czas;
+    czas.start();
+    while ((bledy = widoczne("^Halvenor$")).isEmpty() && p.state() == QProcess::Running &&
+           czas.elapsed() < 60000)
+        QTest::qWait(200);
+    const QStringList okna = widoczne("Orvello");
+    // The top-level windows from the top of the stack down.
+    const QString stos = wypisz("xwininfo", {"-root", "-children"});
+    const QString wypisane = QString::fromUtf8(p.readAll());
+    zakoncz(p);
+    x.terminate();
+    x.waitForFinished(10000);
+    QCOMPARE(bledy.size(), 1);
+    QVERIFY2(okna.size() == 1,
+             qPrintable(QStringLiteral("main window not on the screen; ") + wypisane));
+    auto miejsce = [&](const QString &id) {
+        return stos.indexOf(QStringLiteral("0x%1 ").arg(id.toULongLong(), 0, 16));
+    };
+    QVERIFY2(miejsce(bledy[0]) >= 0 && miejsce(okna[0]) >= 0, qPrintable(stos));
+    QVERIFY2(miejsce(bledy[0]) < miejsce(okna[0]), qPrintable(stos));
 }
 
 QTEST_MAIN(TestProgram)

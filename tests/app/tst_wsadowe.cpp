@@ -16,6 +16,8 @@ class TestWsadowe : public QObject {
 private slots:
     void rozbior_data();
     void rozbior();
+    void zleUzycie();
+    void pomocPoPolsku();
     void punktyJakWOknie();
     void bledyDanych_data();
     void bledyDanych();
@@ -97,31 +99,61 @@ void TestWsadowe::rozbior_data() {
     QTest::addColumn<bool>("wsadowe");
     QTest::addColumn<Polecenie::Rodzaj>("rodzaj");
     QTest::addColumn<QStringList>("pliki");
+    QTest::addColumn<QString>("blad"); // a part of the reason of bad usage
     using R = Polecenie::Rodzaj;
-    QTest::newRow("no arguments: the window") << QStringList{} << false << R::Okno << QStringList{};
-    QTest::newRow("paths: the window")
-        << QStringList{"a.velm", "b.velm"} << false << R::Okno << QStringList{"a.velm", "b.velm"};
+    QTest::newRow("no arguments: the window")
+        << QStringList{} << false << R::Okno << QStringList{} << "";
+    QTest::newRow("paths: the window") << QStringList{"a.velm", "b.velm"} << false << R::Okno
+                                       << QStringList{"a.velm", "b.velm"} << "";
     QTest::newRow("a lone dash is a path")
-        << QStringList{"-"} << false << R::Okno << QStringList{"-"};
-    QTest::newRow("--help") << QStringList{"--help"} << true << R::Pomoc << QStringList{};
-    QTest::newRow("--version") << QStringList{"--version"} << true << R::Wersja << QStringList{};
+        << QStringList{"-"} << false << R::Okno << QStringList{"-"} << "";
+    QTest::newRow("-- then a path: the window")
+        << QStringList{"--", "p.velm"} << false << R::Okno << QStringList{"p.velm"} << "";
+    QTest::newRow("after --, a name that starts with a dash is a path")
+        << QStringList{"a.velm", "--", "-p.velm", "--points"} << false << R::Okno
+        << QStringList{"a.velm", "-p.velm", "--points"} << "";
+    QTest::newRow("after --, Qt's own option is a path")
+        << QStringList{"--", "-style", "x"} << false << R::Okno << QStringList{"-style", "x"} << "";
+    QTest::newRow("--help") << QStringList{"--help"} << true << R::Pomoc << QStringList{} << "";
+    QTest::newRow("-h") << QStringList{"-h"} << true << R::Pomoc << QStringList{} << "";
+    QTest::newRow("--version") << QStringList{"--version"} << true << R::Wersja << QStringList{}
+                               << "";
+    QTest::newRow("-v") << QStringList{"-v"} << true << R::Wersja << QStringList{} << "";
     QTest::newRow("--points") << QStringList{"--points", "p.velm"} << true << R::Punkty
-                              << QStringList{"p.velm"};
+                              << QStringList{"p.velm"} << "";
     QTest::newRow("--points=") << QStringList{"--points=p.velm"} << true << R::Punkty
-                               << QStringList{"p.velm"};
+                               << QStringList{"p.velm"} << "";
+    QTest::newRow("--points of a project that starts with a dash")
+        << QStringList{"--points", "-p.velm"} << true << R::Punkty << QStringList{"-p.velm"} << "";
     QTest::newRow("--points without a project")
-        << QStringList{"--points"} << true << R::Blad << QStringList{};
+        << QStringList{"--points"} << true << R::Blad << QStringList{} << "po --points brakuje";
     QTest::newRow("--points with two projects")
-        << QStringList{"--points", "a", "b"} << true << R::Blad << QStringList{};
-    QTest::newRow("unknown option")
-        << QStringList{"--render", "x"} << true << R::Blad << QStringList{};
+        << QStringList{"--points", "a", "b"} << true << R::Blad << QStringList{}
+        << "dokładnie jeden projekt";
+    QTest::newRow("--render without its picture")
+        << QStringList{"--render", "x"} << true << R::Blad << QStringList{} << "--render";
+    QTest::newRow("unknown long option")
+        << QStringList{"--bogus"} << true << R::Blad << QStringList{} << "nieznana opcja --bogus";
+    QTest::newRow("unknown option before a path")
+        << QStringList{"-x", "a.velm"} << true << R::Blad << QStringList{} << "nieznana opcja -x";
+    QTest::newRow("unknown option after a path")
+        << QStringList{"a.velm", "--nowy"} << true << R::Blad << QStringList{}
+        << "nieznana opcja --nowy";
+    QTest::newRow("Qt's own option is not the program's")
+        << QStringList{"-style", "fusion"} << true << R::Blad << QStringList{}
+        << "nieznana opcja -style";
+    QTest::newRow("unknown letter among switches")
+        << QStringList{"-hq"} << true << R::Blad << QStringList{} << "nieznana opcja -hq";
+    QTest::newRow("a switch with a value") << QStringList{"--help=tak"} << true << R::Blad
+                                           << QStringList{} << "--help nie przyjmuje wartości";
     QTest::newRow("--export-xls") << QStringList{"--export-xls", "p.velm", "r.xls"} << true
-                                  << R::Raport << QStringList{"p.velm", "r.xls"};
+                                  << R::Raport << QStringList{"p.velm", "r.xls"} << "";
     QTest::newRow("--export-xls without the report")
-        << QStringList{"--export-xls", "p.velm"} << true << R::Blad << QStringList{};
+        << QStringList{"--export-xls", "p.velm"} << true << R::Blad << QStringList{}
+        << "--export-xls";
     QTest::newRow("--export-xls with --points")
         << QStringList{"--export-xls", "p.velm", "--points", "q.velm", "r.xls"} << true << R::Blad
-        << QStringList{};
+        << QStringList{} << "--export-xls";
 }
 
 void TestWsadowe::rozbior() {
@@ -131,8 +163,46 @@ void TestWsadowe::rozbior() {
     const Polecenie p = RozbierzWiersz(argumenty);
     QTEST(p.rodzaj, "rodzaj");
     QTEST(p.pliki, "pliki");
+    QFETCH(QString, blad);
     QCOMPARE(p.blad.isEmpty(), p.rodzaj != Polecenie::Rodzaj::Blad);
+    QVERIFY2(p.blad.contains(blad), qPrintable(p.blad));
     QVERIFY(p.pomoc.contains(QStringLiteral("--points <projekt.velm>")));
+}
+
+// Bad usage: the reason and the usage on standard error, nothing on standard output, exit 2.
+void TestWsadowe::zleUzycie() {
+    const Polecenie p = RozbierzWiersz({QStringLiteral("orvello"), QStringLiteral("--bogus")});
+    QString wyjscie, bledy;
+    QTextStream w(&wyjscie), b(&bledy);
+    Konfiguracja k;
+    QCOMPARE(UruchomWsadowo(p, k, QString(), w, b), KodZlegoUzycia);
+    w.flush();
+    b.flush();
+    QCOMPARE(wyjscie, QString());
+    QVERIFY2(bledy.startsWith(QStringLiteral("orvello: nieznana opcja --bogus\n")),
+             qPrintable(bledy));
+    QVERIFY2(bledy.contains(p.pomoc), qPrintable(bledy));
+}
+
+// The help is the program's own, in Polish: none of the English lines of Qt's parser.
+void TestWsadowe::pomocPoPolsku() {
+    const Polecenie p = RozbierzWiersz({QStringLiteral("orvello"), QStringLiteral("--help")});
+    QString wyjscie, bledy;
+    QTextStream w(&wyjscie), b(&bledy);
+    Konfiguracja k;
+    QCOMPARE(UruchomWsadowo(p, k, QString(), w, b), 0);
+    w.flush();
+    QCOMPARE(wyjscie, p.pomoc);
+    for (const QString &linia : wyjscie.split(u'\n')) {
+        QVERIFY2(linia.size() <= 79, qPrintable(linia));
+        for (const char *angielski :
+             {"Displays help", "Displays version", "Options:", "Arguments:", "Usage:", "help on "})
+            QVERIFY2(!linia.contains(QLatin1String(angielski)), qPrintable(linia));
+    }
+    QVERIFY2(wyjscie.contains(QStringLiteral("Użycie: orvello")), qPrintable(wyjscie));
+    for (const char *opcja : {"-h, --help", "-v, --version", "--points <projekt.velm>",
+                              "--render <projekt.velm>", "--export-xls <projekt.velm>"})
+        QVERIFY2(wyjscie.contains(QLatin1String(opcja)), opcja);
 }
 
 // The same lines as the grid: sorted, numbered, the kind in words, a tab in a description made a

@@ -77,11 +77,10 @@ TForm_OProgramie::TForm_OProgramie(QWidget *parent) : QDialog(parent) {
 }
 
 void TForm_OProgramie::wypelnij() {
-    const QHash<QString, QString> info = InformacjeOPliku(m_plik);
-    Label1->setText(info.value(QStringLiteral("ProductName")));
-    Label2->setText(info.value(QStringLiteral("FileDescription")));
-    Label3->setText(QStringLiteral("Wersja aplikacji: ") +
-                    info.value(QStringLiteral("FileVersion")));
+    const OpisProgramu opis = OpisZPliku(m_plik);
+    Label1->setText(opis.produkt);
+    Label2->setText(opis.opis);
+    Label3->setText(EtykietaWersji(opis));
     Label8->setToolTip(QStringLiteral("mailto:") + AdresEmail + QStringLiteral("?subject=") +
                        Label1->text());
 }

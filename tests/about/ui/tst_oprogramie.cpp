@@ -1,3 +1,4 @@
+#include "about/infoopliku.h"
 #include "about/ui/formoprogramie.h"
 #include "oknatestowe.h"
 #include "testsupport.h"
@@ -13,6 +14,7 @@ class TestOProgramie : public QObject {
 private slots:
     void tekstyZInformacjiOWersji();
     void plikBezInformacji();
+    void tekstyJakWersjaProgramu();
     void najechanieNaLink();
 };
 
@@ -41,6 +43,17 @@ void TestOProgramie::plikBezInformacji() {
     QVERIFY(okno.Label2->text().isEmpty());
     QCOMPARE(okno.Label3->text(), QStringLiteral("Wersja aplikacji: "));
     QVERIFY(okno.Label8->toolTip().endsWith(QStringLiteral("?subject=")));
+}
+
+// The box shows what OpisZPliku reads, the texts `orvello --version` prints.
+void TestOProgramie::tekstyJakWersjaProgramu() {
+    const OpisProgramu opis = OpisZPliku(QString());
+    TForm_OProgramie okno;
+    okno.show();
+    QCOMPARE(okno.Label1->text(), opis.produkt);
+    QCOMPARE(okno.Label2->text(), opis.opis);
+    QCOMPARE(okno.Label3->text(), EtykietaWersji(opis));
+    QCOMPARE(LiniaWersji(opis), QStringLiteral("Orvello 1.0.1.1"));
 }
 
 void TestOProgramie::najechanieNaLink() {
