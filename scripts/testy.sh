@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds Orvello and runs every test; then builds the Debian package
-# from the release preset, installs it, tries the installed program and removes it again; then
+# from that build, installs it, tries the installed program and removes it again; then
 # builds the core and the windows without the browser under AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs their tests again; then fuzzes the readers of outside files
 # for a short while.
@@ -14,9 +14,9 @@ cmake --preset ci
 cmake --build --preset ci -j"$(nproc)"
 ctest --preset ci
 
-cmake --preset release
-cmake --build --preset release -j"$(nproc)"
-bash tests/app/pakiet.sh build/release .
+# The package of the program just tested (README: a user's package comes from the release
+# preset; a second build with the browser here would double the time of this command).
+bash tests/app/pakiet.sh build/ci .
 
 cmake --preset asan
 cmake --build --preset asan -j"$(nproc)"

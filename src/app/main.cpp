@@ -20,11 +20,8 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QTextStream>
-#include <QTimer>
-#include <QWindow>
 #include <csignal>
 #include <cstdio>
-#include <utility>
 
 Q_LOGGING_CATEGORY(lcInstancja, "orvello.instancja", QtWarningMsg)
 
@@ -65,58 +62,6 @@ int wsadowo(Polecenie polecenie, char *program) {
     QTextStream bledy(stderr);
     return UruchomWsadowo(polecenie, konfiguracja, Foldery::folderPlikow(), wyjscie, bledy);
 }
-
-// Messages of the main window's first show (a project named on the command line that cannot be
-// opened) wait until the window is on the screen. The window appears only after its show
-// handler has run, so a box opened from there would come up before it, alone, and end up behind
-// it; here the box opens over the window instead. The first show only reports errors, which the
-// user can only acknowledge, so they are answered OK at once and shown later.
-class KomunikatyPoPokazaniu : public QObject {
-public:
-    KomunikatyPoPokazaniu(TDM &dm, QWidget &okno) : m_dm(dm), m_okno(okno) {
-        m_dm.ustawOdpowiadacza([this](const ZapytanieKomunikatu &z) {
-            m_odlozone.append(z);
-            return int(TDM::WynikOK);
-        });
-    }
-
-    // After the first show: the messages go to the dialog again, and those that waited are shown
-    // once the window is exposed.
-    void pokazane() {
-        m_dm.ustawOdpowiadacza({});
-        if (m_odlozone.isEmpty())
-            return;
-        if (m_okno.windowHandle() && m_okno.windowHandle()->isExposed())
-            QTimer::singleShot(0, this, &KomunikatyPoPokazaniu::pokaz);
-        else
-            qApp->installEventFilter(this);
-    }
-
-protected:
-    // Watched on the whole application: the web view makes Qt create the window's surface anew,
-    // so the window object present now need not be the one that gets exposed.
-    bool eventFilter(QObject *o, QEvent *e) override {
-        if (e->type() == QEvent::Expose && o == m_okno.windowHandle() &&
-            m_okno.windowHandle()->isExposed()) {
-            qApp->removeEventFilter(this);
-            // Not from inside the expose event: the box runs its own event loop.
-            QTimer::singleShot(0, this, &KomunikatyPoPokazaniu::pokaz);
-        }
-        return false;
-    }
-
-private:
-    void pokaz() {
-        const QList<ZapytanieKomunikatu> odlozone = std::exchange(m_odlozone, {});
-        for (const ZapytanieKomunikatu &z : odlozone)
-            m_dm.Komunikat(z.tresc, z.ikona, z.przyciski, z.instrukcja, z.weryfikacja,
-                           z.dodatkowePrzyciski, z.rozwiniety);
-    }
-
-    TDM &m_dm;
-    QWidget &m_okno;
-    QList<ZapytanieKomunikatu> m_odlozone;
-};
 
 // The question of a second copy. ORVELLO_ODPOWIEDZ_INSTANCJI ("tak" or "nie") answers it without
 // the message box, so that tests can run two real copies unattended.
@@ -210,8 +155,8 @@ int main(int argc, char *argv[]) {
         okno.OtworzPrzekazane(p);
         qCInfo(lcInstancja) << "open:" << okno.dokument().NazwaPliku();
     });
-    KomunikatyPoPokazaniu poPokazaniu(dm, okno);
+    // A project of the command line opens once the window is on the screen (its errors show
+    // over it).
     okno.show();
-    poPokazaniu.pokazane();
     return app.exec();
 }

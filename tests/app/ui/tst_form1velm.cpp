@@ -1141,7 +1141,9 @@ void TestForm1VELM::punktyPozaArkuszem() {
     auto *poza = okno->findChild<QLabel *>(QStringLiteral("lblPozaArkuszem"));
     QVERIFY(poza);
     QCOMPARE(poza->text(), QStringLiteral("2 punkty poza arkuszem"));
-    QVERIFY(okno->dokument().Punkty().removeRows(1, 2));
+    // The list is kept by azimuth: 0 and 180 (far) around 90 (near).
+    QVERIFY(okno->dokument().Punkty().removeRows(2, 1));
+    QVERIFY(okno->dokument().Punkty().removeRows(0, 1));
     okno->OdswiezArkusz();
     QCOMPARE(poza->text(), QString());
     m_odpowiedzi = {TDM::WynikNie};
