@@ -240,8 +240,13 @@ czekaj(lambda: znajdz_gdzie(okno, lambda a: a.getRoleName() == "filler" and
 # A left click on the sheet shows the spot's data in a balloon, which stays while the pointer
 # rests on the sheet; Esc hides it.
 e = znajdz(okno, "layered pane").queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-mysz(e.x + e.width * 35 // 100, e.y + e.height * 60 // 100)
+klik_x, klik_y = e.x + e.width * 35 // 100, e.y + e.height * 60 // 100
+mysz(klik_x, klik_y)
 czekaj(lambda: znajdz_tekst(app, "Azymut:"), "the point info balloon", t=5)
+# Beside the pointer, as a tool tip: the spot clicked stays in view.
+b = znajdz_tekst(app, "Azymut:").queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+if b.x <= klik_x < b.x + b.width and b.y <= klik_y < b.y + b.height:
+    blad(f"the balloon {b.x},{b.y} {b.width}x{b.height} lies under the pointer {klik_x},{klik_y}")
 time.sleep(1)
 subprocess.run(["xdotool", "mousemove_relative", "--", "4", "-3"], check=True)
 time.sleep(0.8)
@@ -298,7 +303,16 @@ pola = [a for a in (reczny.getChildAtIndex(i) for i in range(reczny.childCount))
 klik(pola[-1])  # "Opis:"
 pisz("Slup przy drodze")
 zrzut("punkt-reczny")
-klik(znajdz(reczny, "push button", "OK"))
+# Enter on the focused button presses it: Tab along to OK, then Return.
+ok = znajdz(reczny, "push button", "OK")
+for _ in range(8):
+    if ok.getState().contains(pyatspi.STATE_FOCUSED):
+        break
+    klawisz("Tab")
+    time.sleep(0.2)
+if not ok.getState().contains(pyatspi.STATE_FOCUSED):
+    blad("Tab never reached the OK button of the manual point dialog")
+klawisz("Return")
 czekaj(lambda: znajdz(app, "dialog", "Punkt ręczny") is None, "the manual point dialog to close")
 time.sleep(0.8)
 zrzut("arkusz-z-punktami")
