@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package in a build folder of the program (the release preset), checks what it
+# Builds the Debian package in a build folder of the program (with the browser), checks what it
 # declares and holds, installs it with apt as a user would, runs the installed program (its
 # version, and a report written from the installed template from a project of the Windows
 # program) and removes the package again, also when a step fails.
