@@ -4,24 +4,12 @@
 #include "project/konfiguracja.h"
 #include "project/projekt.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <cstddef>
-#include <cstdint>
+#include "plikwejscia.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dane, size_t rozmiar) {
-    // The reader takes a path; a file in memory-backed /dev/shm keeps this fast.
-    static const QString folder =
-        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-    static const QString plik =
-        folder + QStringLiteral("/orvello-fuzz-%1.velm").arg(QCoreApplication::applicationPid());
-    {
-        QFile f(plik);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(reinterpret_cast<const char *>(dane), qint64(rozmiar));
-    }
+    const QString plik = ZapiszWejscie(dane, rozmiar, QStringLiteral(".velm"));
+    if (plik.isEmpty())
+        return 0;
     Konfiguracja k;
     Dokument d(k);
     d.NowyProjekt();

@@ -7,12 +7,9 @@
 #include "project/konfiguracja.h"
 #include "project/projekt.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
+#include "plikwejscia.h"
+
 #include <QGuiApplication>
-#include <cstddef>
-#include <cstdint>
 
 namespace {
 
@@ -33,20 +30,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dane, size_t rozmiar) {
-    static const QString folder =
-        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-    static const QString plik =
-        folder +
-        QStringLiteral("/orvello-fuzz-%1-rysowanie.velm").arg(QCoreApplication::applicationPid());
     static const ZnacznikiArkusza znaczniki{plamka(11, 21, qRgb(255, 0, 255)),
                                             plamka(9, 9, qRgb(0, 200, 0)),
                                             plamka(15, 15, qRgb(0, 0, 255))};
-    {
-        QFile f(plik);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(reinterpret_cast<const char *>(dane), qint64(rozmiar));
-    }
+    const QString plik = ZapiszWejscie(dane, rozmiar, QStringLiteral("-rysowanie.velm"));
+    if (plik.isEmpty())
+        return 0;
     Konfiguracja k;
     Dokument d(k);
     d.NowyProjekt();
