@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the benchmark programs in Release and prints one table of the ratios that matter.
-# Start-up is timed under Xvfb from the start of the process to its first window on screen,
-# for the program and for a bare Qt WebEngine window started the same way (best of 5 each).
+# Builds the benchmark programs in Release and prints one table of the figures that matter: each
+# step beside what it cannot do without (a PNG decode, a blit, writing bytes), and the steps of a
+# 100,000-point project, so that a step growing faster than linear shows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/zaleznosci.sh >/dev/null
@@ -13,73 +13,64 @@ export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu"
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 projekt=$("$b/bench_projekt")
 rysowanie=$("$b/bench_rysowanie")
 punkty=$("$b/bench_punkty")
 raport=$("$b/bench_raport")
+# Start-up: the X server's map event of each program's first window, 7 alternating pairs.
+start=$(bash scripts/pomiar_startu.sh build/release/src/orvello "$b/pusta_przegladarka" | tail -n 1)
 
-# Milliseconds from starting a program until a visible window of its WM class is mapped, best
-# of 5; run inside one Xvfb session for both programs.
-pomiar_startu=$(mktemp)
-trap 'rm -rf "$pomiar_startu" "$XDG_RUNTIME_DIR"' EXIT
-cat >"$pomiar_startu" <<'SKRYPT'
-start() {
-    local klasa=$1 najlepszy=999999
-    shift
-    for _ in 1 2 3 4 5; do
-        local dom t0 t1 pid
-        dom=$(mktemp -d)
-        t0=$(date +%s%N)
-        env -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$dom" XDG_RUNTIME_DIR="$dom" "$@" \
-            >/dev/null 2>&1 &
-        pid=$!
-        xdotool search --sync --onlyvisible --classname "$klasa" >/dev/null
-        t1=$(date +%s%N)
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-        rm -rf "$dom"
-        local ms=$(((t1 - t0) / 1000000))
-        [ "$ms" -lt "$najlepszy" ] && najlepszy=$ms
-    done
-    echo "$najlepszy"
-}
-echo "$(start orvello "$1") $(start pusta_przegladarka "$2")"
-SKRYPT
-starty=$(xvfb-run -a -s "-screen 0 1600x1000x24" bash "$pomiar_startu" \
-    build/release/src/orvello "$b/pusta_przegladarka")
-startProgramu=${starty% *}
-startPustej=${starty#* }
-
-wiersz() { printf '%-52s %12s %12s %8s\n' "$@"; }
+wiersz() { printf '%-56s %12s %12s %8s\n' "$@"; }
 iloraz() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
-pole() { awk -v w="$2" -v k="$3" '$1 == w { print $k }' <<<"$1"; }
+# Field k of the line of `tekst` that begins with `poczatek`.
+pole() { awk -v w="$2" -v k="$3" 'index($0, w) == 1 { print $k; exit }' <<<"$1"; }
+# Field k of the table row whose first field is `n`.
+komorka() { awk -v n="$2" -v k="$3" '$1 == n { print $k; exit }' <<<"$1"; }
 
 echo
 wiersz "what" "measured" "against" "ratio"
 wiersz "----" "--------" "-------" "-----"
-o=$(grep '^decode PNG' <<<"$projekt")
-wiersz "open 4000x3000 project / PNG decode (ms)" "$(awk '{print $7}' <<<"$o")" \
-    "$(awk '{print $3}' <<<"$o")" "$(awk '{print $10}' <<<"$o")"
-z=$(grep '^encode PNG' <<<"$projekt")
-wiersz "save 4000x3000 project / PNG encode (ms)" "$(awk '{print $7}' <<<"$z")" \
-    "$(awk '{print $3}' <<<"$z")" "$(awk '{print $10}' <<<"$z")"
-r=$(grep '^background alone' <<<"$rysowanie")
-wiersz "render 1,000 points / bare sheet (ms)" "$(awk '{print $7}' <<<"$r")" \
-    "$(awk '{print $3}' <<<"$r")" "$(awk '{print $10}' <<<"$r")"
-for n in 1000 10000; do
+wiersz "start-up to the main window / bare browser, median (ms)" \
+    "$(awk '{print $3}' <<<"$start")" "$(awk '{print $4}' <<<"$start")" \
+    "$(awk '{print $6}' <<<"$start")"
+wiersz "  spread of 7 runs: program / bare browser (ms)" "$(awk '{print $8}' <<<"$start")" \
+    "$(awk '{print $9}' <<<"$start")" ""
+wiersz "open 4000x3000 project / PNG decode (ms)" "$(pole "$projekt" "decode PNG" 7)" \
+    "$(pole "$projekt" "decode PNG" 3)" "$(pole "$projekt" "decode PNG" 10)"
+wiersz "save 4000x3000 project, new picture / PNG encode (ms)" "$(pole "$projekt" "encode PNG" 7)" \
+    "$(pole "$projekt" "encode PNG" 3)" "$(pole "$projekt" "encode PNG" 10)"
+wiersz "save unchanged picture / its bytes as hex text (ms)" \
+    "$(pole "$projekt" "save unchanged" 3)" "$(pole "$projekt" "save unchanged" 7)" \
+    "$(pole "$projekt" "save unchanged" 10)"
+wiersz "render 1,000 points as the window does / bare sheet (ms)" \
+    "$(pole "$rysowanie" "background alone" 7)" "$(pole "$rysowanie" "background alone" 3)" \
+    "$(pole "$rysowanie" "background alone" 10)"
+wiersz "render 1,000 points into a new picture (ms)" \
+    "$(pole "$rysowanie" "render into a new picture" 6)" "" ""
+m=$(grep '^memory per row xls' <<<"$raport" || true)
+wiersz "workbook memory per row, .xls / .xlsx (KB)" "$(awk '{print $5}' <<<"$m")" \
+    "$(awk '{print $8}' <<<"$m")" ""
+for n in 1000 10000 100000; do
     suma=$(awk -v n="$n" '$1 == n { printf "%.1f", $2 + $3 + $4 + $5 + $6 }' <<<"$punkty")
-    eval "punkty$n=$suma"
+    eval "punkty$n=\${suma:-0}"
 done
-wiersz "points load+sort+save, 10,000 / 1,000 (ms)" "$punkty10000" "$punkty1000" \
+wiersz "points load+sort+number+save, 10,000 / 1,000 (ms)" "$punkty10000" "$punkty1000" \
     "$(iloraz "$punkty10000" "$punkty1000")"
-x1=$(pole "$raport" 1000 3)
-x10=$(pole "$raport" 10000 3)
-wiersz "workbook .xls writing, 10,000 / 1,000 points (ms)" "$x10" "$x1" "$(iloraz "$x10" "$x1")"
-y1=$(pole "$raport" 1000 5)
-y10=$(pole "$raport" 10000 5)
-wiersz "workbook .xlsx writing, 10,000 / 1,000 points (ms)" "$y10" "$y1" "$(iloraz "$y10" "$y1")"
-wiersz "start-up to the main window / bare browser (ms)" "$startProgramu" "$startPustej" \
-    "$(iloraz "$startProgramu" "$startPustej")"
+wiersz "points load+sort+number+save, 100,000 / 10,000 (ms)" "$punkty100000" "$punkty10000" \
+    "$(iloraz "$punkty100000" "$punkty10000")"
+for k in 2 3 5; do
+    eval "r$k=(\"$(komorka "$raport" 1000 $k)\" \"$(komorka "$raport" 10000 $k)\" \"$(komorka "$raport" 100000 $k)\")"
+done
+wiersz "workbook building, 10,000 / 1,000 points (ms)" "${r2[1]}" "${r2[0]}" "$(iloraz "${r2[1]}" "${r2[0]}")"
+wiersz "workbook building, 100,000 / 10,000 points (ms)" "${r2[2]}" "${r2[1]}" "$(iloraz "${r2[2]}" "${r2[1]}")"
+wiersz "workbook .xls writing, 10,000 / 1,000 points (ms)" "${r3[1]}" "${r3[0]}" "$(iloraz "${r3[1]}" "${r3[0]}")"
+wiersz "workbook .xlsx writing, 10,000 / 1,000 points (ms)" "${r5[1]}" "${r5[0]}" "$(iloraz "${r5[1]}" "${r5[0]}")"
+wiersz "workbook .xlsx writing, 100,000 / 10,000 points (ms)" "${r5[2]}" "${r5[1]}" "$(iloraz "${r5[2]}" "${r5[1]}")"
+wiersz "render 100,000 points on 360 azimuths (ms)" \
+    "$(pole "$rysowanie" "render 100000 points" 7)" "" ""
 echo
-echo "Growth ratios (10,000 / 1,000) near 10 mean linear growth."
+echo "Growth ratios near 10 mean linear growth. The .xls format holds at most 65,536 rows:"
+echo "its 100,000-point row says so in the benchmark's own output:"
+grep -E '^ *100000 ' <<<"$raport" || true
