@@ -125,6 +125,7 @@ private slots:
     void obramowanie();
     void wzorce_data();
     void wzorce();
+    void trzymanyObraz();
 
 private:
     void ustawArkusz(int w, int h);
@@ -577,6 +578,48 @@ void TestRysowanie::wzorce() {
         blad = roznica(obraz2, wzorzec, 1);
         QVERIFY2(blad.isEmpty(), qPrintable(blad));
     }
+    // Into a kept picture that shows something else: the same render, white under a
+    // transparent sheet.
+    QImage trzymany(rozmiar, QImage::Format_ARGB32_Premultiplied);
+    trzymany.fill(Qt::black);
+    QCOMPARE(RysujArkusz(*m_dok, z, trzymany), punktow);
+    blad = roznica(trzymany, wzorzec, 1);
+    QVERIFY2(blad.isEmpty(), qPrintable(blad));
+}
+
+// The picture kept between renders is drawn over in place, unless a copy of it is held elsewhere
+// (that copy keeps what it showed) or the sheet changed size; without a sheet it becomes null.
+void TestRysowanie::trzymanyObraz() {
+    dodaj(90, 100);
+    dodaj(200, 80);
+    QImage cel;
+    QCOMPARE(RysujArkusz(*m_dok, znaczniki(), cel), 2);
+    QCOMPARE(cel.size(), QSize(1000, 800));
+    QCOMPARE(cel, RysujArkusz(*m_dok, znaczniki()));
+    const uchar *pamiec = cel.constBits();
+    cel.setDotsPerMeterX(10000); // fonts are sized for the screen whatever the picture says
+    cel.setDotsPerMeterY(10000);
+    dodaj(30, 60);
+    QCOMPARE(RysujArkusz(*m_dok, znaczniki(), cel), 3);
+    QCOMPARE(cel.constBits(), pamiec);
+    QCOMPARE(cel, RysujArkusz(*m_dok, znaczniki()));
+
+    const QImage pokazany = cel;
+    const QImage przed = cel.copy();
+    dodaj(300, 70);
+    QCOMPARE(RysujArkusz(*m_dok, znaczniki(), cel), 4);
+    QCOMPARE(pokazany, przed);
+    QVERIFY(cel != przed);
+    QCOMPARE(cel, RysujArkusz(*m_dok, znaczniki()));
+
+    ustawArkusz(300, 200);
+    QCOMPARE(RysujArkusz(*m_dok, znaczniki(), cel), 4);
+    QCOMPARE(cel.size(), QSize(300, 200));
+    QCOMPARE(cel, RysujArkusz(*m_dok, znaczniki()));
+
+    m_dok->UstawArkusz(2, QImage());
+    QCOMPARE(RysujArkusz(*m_dok, znaczniki(), cel), 0);
+    QVERIFY(cel.isNull());
 }
 
 QTEST_MAIN(TestRysowanie)
