@@ -69,6 +69,10 @@ int main(int argc, char **argv) {
     std::printf("background alone %7.1f ms   whole render %7.1f ms   ratio %.2f\n", tlo, calosc,
                 calosc / tlo);
 
+    // What a render costs when every one draws into a new picture of the sheet's size.
+    const double nowy = najlepszyCzas(5, [&] { licznik = RysujArkusz(d, z).isNull() ? 0 : 1; });
+    std::printf("render into a new picture %7.1f ms\n", nowy);
+
     Dokument duzy(k);
     duzy.NowyProjekt();
     duzy.UstawArkusz(2, arkusz);
