@@ -95,10 +95,12 @@ QPointF rzutPunktu(const TPunkt &punkt, float fi0, float lambda0, qint32 skala, 
 // The point numbers drawn from the glyphs of the ten digits, placed where drawText places them,
 // without laying out the text of every number anew. Only where the font lays digits out one after
 // another by their own advances (no kerning between them), which is checked on a text holding
-// every pair of digits; otherwise the numbers go through drawText.
+// every pair of digits, and on a painter that does not move what it draws (the engine cuts the
+// start of a text to 1/64 pixel after moving it); otherwise the numbers go through drawText.
 class Numery {
 public:
-    Numery(const QFont &font, QPaintDevice *urzadzenie) : m_miara(font, urzadzenie) {
+    Numery(const QFont &font, const QPainter &p) : m_miara(font, p.device()) {
+        QPaintDevice *const urzadzenie = p.device();
         // Every ordered pair of digits once (a de Bruijn sequence).
         static const char *const kPary =
             "0010203040506070809112131415161718192232425262728293343536"
@@ -130,7 +132,7 @@ public:
         if (x - pozycje[0].x() != m_miara.horizontalAdvance(pary))
             return;
         m_przebieg.setRawFont(przebieg.rawFont());
-        m_wlasne = true;
+        m_wlasne = p.transform().type() == QTransform::TxNone;
     }
 
     // `liczba` centred across `srodekX`, its baseline at `y`; as drawText(QPointF(srodekX -
@@ -279,7 +281,7 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
         QRectF(QPointF(0, 0), QSizeF(rozmiar)).adjusted(-margines, -margines, margines, margines);
     p.setFont(numer);
     p.setPen(Qt::black);
-    Numery numery(numer, p.device());
+    Numery numery(numer, p);
     for (const PunktyNaAzymucie &g : azymuty) {
         for (const TPunkt &punkt : g.Punkty) {
             const QPointF qf = rzutPunktu(punkt, fi0, lambda0, skala, rozmiar);
