@@ -7,9 +7,11 @@
 #include "shell/tekst.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImageReader>
 #include <QList>
 #include <QPainter>
+#include <QTextLayout>
 #include <cmath>
 
 namespace {
@@ -90,6 +92,84 @@ QPointF rzutPunktu(const TPunkt &punkt, float fi0, float lambda0, qint32 skala, 
     return rzut(float(NaStopnie(punkt.N)), float(NaStopnie(punkt.E)), fi0, lambda0, skala, arkusz);
 }
 
+// The point numbers drawn from the glyphs of the ten digits, placed where drawText places them,
+// without laying out the text of every number anew. Only where the font lays digits out one after
+// another by their own advances (no kerning between them), which is checked on a text holding
+// every pair of digits, and on a painter that does not move what it draws (the engine cuts the
+// start of a text to 1/64 pixel after moving it); otherwise the numbers go through drawText.
+class Numery {
+public:
+    Numery(const QFont &font, const QPainter &p) : m_miara(font, p.device()) {
+        QPaintDevice *const urzadzenie = p.device();
+        // Every ordered pair of digits once (a de Bruijn sequence).
+        static const char *const kPary =
+            "0010203040506070809112131415161718192232425262728293343536"
+            "37383944546474849556575859667686977879889900";
+        const QString pary = QString::fromLatin1(kPary);
+        for (int c = 0; c < 10; ++c)
+            m_szerokosc[c] = m_miara.horizontalAdvance(QString(QChar(u'0' + c)));
+        QTextLayout uklad(pary, QFont(font, urzadzenie), urzadzenie);
+        uklad.beginLayout();
+        uklad.createLine();
+        uklad.endLayout();
+        const QList<QGlyphRun> przebiegi = uklad.glyphRuns();
+        if (przebiegi.size() != 1 || przebiegi[0].glyphIndexes().size() != pary.size())
+            return;
+        const QGlyphRun &przebieg = przebiegi[0];
+        const QList<quint32> glify = przebieg.glyphIndexes();
+        const QList<QPointF> pozycje = przebieg.positions();
+        double x = pozycje[0].x();
+        for (qsizetype i = 0; i < pary.size(); ++i) {
+            const int c = pary[i].unicode() - u'0';
+            if (pozycje[i].x() != x || pozycje[i].y() != pozycje[0].y())
+                return;
+            if (m_glif[c] == 0)
+                m_glif[c] = glify[i];
+            if (m_glif[c] != glify[i])
+                return;
+            x += m_szerokosc[c];
+        }
+        if (x - pozycje[0].x() != m_miara.horizontalAdvance(pary))
+            return;
+        m_przebieg.setRawFont(przebieg.rawFont());
+        m_wlasne = p.transform().type() == QTransform::TxNone;
+    }
+
+    // `liczba` centred across `srodekX`, its baseline at `y`; as drawText(QPointF(srodekX -
+    // width / 2, y), text) draws it.
+    void rysuj(QPainter &p, int liczba, double srodekX, double y) {
+        m_tekst.setNum(liczba);
+        if (!m_wlasne) {
+            const double bw = m_miara.horizontalAdvance(m_tekst);
+            p.drawText(QPointF(srodekX - bw / 2, y), m_tekst);
+            return;
+        }
+        const int n = int(m_tekst.size());
+        double bw = 0;
+        for (int i = 0; i < n; ++i) {
+            const int c = m_tekst[i].unicode() - u'0';
+            m_glify[i] = m_glif[c];
+            m_pozycje[i] = QPointF(bw, 0);
+            bw += m_szerokosc[c];
+        }
+        // The font engine places glyphs in 1/64 pixel, cutting the start toward zero; cut here,
+        // every glyph position stays the same sum of the start and the advances before it.
+        const double x = std::trunc((srodekX - bw / 2) * 64) / 64;
+        m_przebieg.setRawData(m_glify, m_pozycje, n);
+        p.drawGlyphRun(QPointF(x, y), m_przebieg);
+    }
+
+private:
+    QFontMetricsF m_miara;
+    double m_szerokosc[10] = {};
+    quint32 m_glif[10] = {};
+    bool m_wlasne = false;
+    QGlyphRun m_przebieg;
+    QString m_tekst;
+    quint32 m_glify[16] = {};
+    QPointF m_pozycje[16];
+};
+
 // The bar across a ray whose points go on beyond the sheet: this far inside the edge, so that it
 // shows whole, and this long on each side of the ray.
 constexpr double kWciecieKreski = 4.0;
@@ -135,19 +215,25 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
     const Odniesienie o = d.odniesienie();
     const float fi0 = float(NaStopnie(o.N));
     const float lambda0 = float(NaStopnie(o.E));
-    const ModelPunktow &punkty = d.Punkty();
-    const QList<int> azymuty = punkty.ListaAzymutow();
+    // Every azimuth with its points and farthest distance, read in one pass over the rows.
+    const QList<PunktyNaAzymucie> azymuty = d.Punkty().PunktyWedlugAzymutow();
 
     // Rays, each ending the width of a point marker (in metres at this scale) beyond its
     // farthest point, with the arrowhead turned along it.
     const qint64 nadmiar = qint64(z.PunktPomiar.width()) * 150000 / skala;
     const QRectF widoczne = zasieg(rozmiar, z);
+    // The turned arrowhead lies within this distance of its centre.
+    const double promienGrotu = std::hypot(z.Grot.width(), z.Grot.height()) / 2 + 2;
+    const QRectF zasiegGrotu =
+        QRectF(QPointF(0, 0), QSizeF(rozmiar))
+            .adjusted(-promienGrotu, -promienGrotu, promienGrotu, promienGrotu);
     QList<TPunktAzymut> konce;
     konce.reserve(azymuty.size());
     p.setPen(QPen(kCzerwony, 2.0));
     const QRectF krawedz(0, 0, rozmiar.width() - 1, rozmiar.height() - 1);
-    for (const int a : azymuty) {
-        const int najdalszy = punkty.MaxDystans(a);
+    for (const PunktyNaAzymucie &g : azymuty) {
+        const int a = g.Azymut;
+        const int najdalszy = g.MaxDystans;
         const QPointF ostatni = rzut(WspNPunktu(o, a, najdalszy), WspEPunktu(o, a, najdalszy), fi0,
                                      lambda0, skala, rozmiar);
         if (!rozmiar.isEmpty() && !naArkuszu(ostatni, rozmiar)) {
@@ -171,7 +257,7 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
         const QPointF koniec =
             rzut(WspNPunktu(o, a, l), WspEPunktu(o, a, l), fi0, lambda0, skala, rozmiar);
         p.drawLine(QLineF(srodek, przytnij(srodek, koniec, widoczne)));
-        if (!z.Grot.isNull() && widoczne.contains(koniec)) {
+        if (!z.Grot.isNull() && zasiegGrotu.contains(koniec)) {
             p.save();
             p.translate(koniec);
             p.rotate(a);
@@ -188,19 +274,23 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
     const QFont numer = czcionka(10.0);
     const QFontMetricsF miaraNumeru(numer, p.device());
     const double wysokoscNumeru = miaraNumeru.height();
+    // A marker or a number whose centre lies farther off the sheet than this shows nothing of
+    // itself on it: the margin is wider than the marker and than half the widest number.
+    const double margines = z.PunktPomiar.width() + z.PunktPomiar.height() + 8 * wysokoscNumeru;
+    const QRectF zasiegPunktu =
+        QRectF(QPointF(0, 0), QSizeF(rozmiar)).adjusted(-margines, -margines, margines, margines);
     p.setFont(numer);
     p.setPen(Qt::black);
-    for (const int a : azymuty) {
-        for (const TPunkt &punkt : punkty.PunktyAzymutu(a)) {
+    Numery numery(numer, p);
+    for (const PunktyNaAzymucie &g : azymuty) {
+        for (const TPunkt &punkt : g.Punkty) {
             const QPointF qf = rzutPunktu(punkt, fi0, lambda0, skala, rozmiar);
-            const QString tekst = QString::number(++licznik);
-            if (!widoczne.contains(qf))
-                continue; // numbered all the same, but nothing of it reaches the sheet
+            ++licznik; // numbered all the same when nothing of it reaches the sheet
+            if (!zasiegPunktu.contains(qf))
+                continue;
             const QPoint q = qf.toPoint();
             rysujWSrodku(p, z.PunktPomiar, q);
-            const double bw = miaraNumeru.horizontalAdvance(tekst);
-            p.drawText(QPointF(q.x() - bw / 2, q.y() - wysokoscNumeru / 2 + miaraNumeru.ascent()),
-                       tekst);
+            numery.rysuj(p, licznik, q.x(), q.y() - wysokoscNumeru / 2 + miaraNumeru.ascent());
         }
     }
 
@@ -229,18 +319,32 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
     return licznik;
 }
 
-QImage RysujArkusz(const Dokument &d, const ZnacznikiArkusza &z) {
+int RysujArkusz(const Dokument &d, const ZnacznikiArkusza &z, QImage &cel) {
     const QImage &arkusz = d.ObrazArkusza();
-    if (arkusz.isNull())
-        return {};
-    QImage wynik(arkusz.size(), QImage::Format_ARGB32_Premultiplied);
+    if (arkusz.isNull()) {
+        cel = QImage();
+        return 0;
+    }
+    // Drawing into a picture that is shared (a copy held elsewhere) would first copy all of it:
+    // a new one costs less, and the copy keeps what it shows.
+    if (cel.size() != arkusz.size() || cel.format() != QImage::Format_ARGB32_Premultiplied ||
+        !cel.isDetached())
+        cel = QImage(arkusz.size(), QImage::Format_ARGB32_Premultiplied);
     // Font sizes in points become pixels at the screen's 96 dpi, whatever the picture file says.
-    wynik.setDotsPerMeterX(3780);
-    wynik.setDotsPerMeterY(3780);
-    wynik.fill(Qt::white);
-    QPainter p(&wynik);
-    RysujArkusz(p, d, z);
+    cel.setDotsPerMeterX(3780);
+    cel.setDotsPerMeterY(3780);
+    // An opaque sheet covers every pixel; white shows through only where it is transparent.
+    if (arkusz.hasAlphaChannel())
+        cel.fill(Qt::white);
+    QPainter p(&cel);
+    const int licznik = RysujArkusz(p, d, z);
     p.end();
+    return licznik;
+}
+
+QImage RysujArkusz(const Dokument &d, const ZnacznikiArkusza &z) {
+    QImage wynik;
+    RysujArkusz(d, z, wynik);
     return wynik;
 }
 
@@ -252,10 +356,9 @@ int PunktyPozaArkuszem(const Dokument &d) {
     const Odniesienie o = d.odniesienie();
     const float fi0 = float(NaStopnie(o.N));
     const float lambda0 = float(NaStopnie(o.E));
-    const ModelPunktow &punkty = d.Punkty();
     int poza = 0;
-    for (const int a : punkty.ListaAzymutow()) {
-        for (const TPunkt &punkt : punkty.PunktyAzymutu(a))
+    for (const PunktyNaAzymucie &g : d.Punkty().PunktyWedlugAzymutow()) {
+        for (const TPunkt &punkt : g.Punkty)
             poza += naArkuszu(rzutPunktu(punkt, fi0, lambda0, skala, rozmiar), rozmiar) ? 0 : 1;
     }
     return poza;

@@ -39,6 +39,10 @@ QPoint RzutArkusza(float fi, float lambda, float fi0, float lambda0, qint32 skal
 // Returns the number of point markers drawn (LicznikPunktow). Without a scale for the document's
 // zoom only the picture and the reference marker are drawn.
 int RysujArkusz(QPainter &p, const Dokument &dokument, const ZnacznikiArkusza &znaczniki);
+// The same into `cel`, a picture the caller keeps between renders: it is drawn over in place when
+// it has the sheet's size and nothing else shares it, and replaced by a new one otherwise. A null
+// sheet leaves it null. Returns LicznikPunktow.
+int RysujArkusz(const Dokument &dokument, const ZnacznikiArkusza &znaczniki, QImage &cel);
 // The same into a new picture of the sheet's size.
 QImage RysujArkusz(const Dokument &dokument, const ZnacznikiArkusza &znaczniki);
 

@@ -5,6 +5,7 @@
 #include "shell/tekst.h"
 
 #include <QColor>
+#include <QHash>
 #include <algorithm>
 #include <numeric>
 
@@ -70,6 +71,8 @@ void ModelPunktow::ustawTekst(int wiersz, int kolumna, const QString &tekst) {
     if (komorka == tekst)
         return; // an unchanged cell is not rewritten, nor repainted
     komorka = tekst;
+    if (kolumna >= kNSt && kolumna <= kESek)
+        m_wiersze[wiersz].wspolrzedne.reset();
     const QModelIndex i = index(wiersz, kolumna);
     emit dataChanged(i, i);
 }
@@ -193,12 +196,22 @@ QString ModelPunktow::TekstE(int wiersz) const {
     return Formatuj("%s°%s'%s\"", tekst(wiersz, kESt), tekst(wiersz, kEMin), tekst(wiersz, kESek));
 }
 
+const std::pair<TWspolrzedna, TWspolrzedna> &ModelPunktow::wspolrzedneWiersza(int wiersz) const {
+    const Wiersz &w = m_wiersze[wiersz];
+    if (!w.wspolrzedne)
+        w.wspolrzedne.emplace(TekstWspolrzedna(TekstN(wiersz)), TekstWspolrzedna(TekstE(wiersz)));
+    return *w.wspolrzedne;
+}
+
 TPunkt ModelPunktow::WierszDoPunktu(int wiersz) const {
     TPunkt p;
     p.Azymut = calkowita(tekst(wiersz, kAzymut), 0);
     p.Dystans = calkowita(tekst(wiersz, kDystans), 0);
-    p.N = TekstWspolrzedna(TekstN(wiersz));
-    p.E = TekstWspolrzedna(TekstE(wiersz));
+    if (wiersz >= 0 && wiersz < m_wiersze.size()) {
+        const auto &[n, e] = wspolrzedneWiersza(wiersz);
+        p.N = n;
+        p.E = e;
+    }
     p.Opis = tekst(wiersz, kOpis);
     p.Typ = tekst(wiersz, kTyp);
     return p;
@@ -438,4 +451,39 @@ QList<TPunkt> ModelPunktow::PunktyAzymutu(int azymut) const {
             punkty.append(WierszDoPunktu(w));
     }
     return punkty;
+}
+
+QList<PunktyNaAzymucie> ModelPunktow::PunktyWedlugAzymutow() const {
+    // Each azimuth's points gathered in row order, then handed out in the order of
+    // ListaAzymutow; the lists are shared, not copied, where an azimuth comes back.
+    QList<PunktyNaAzymucie> grupy; // one per distinct azimuth, in first-seen order
+    QHash<int, qsizetype> grupaAzymutu;
+    QList<qsizetype> kolejnosc; // ListaAzymutow as indices into `grupy`
+    int ostatni = -1;
+    qsizetype biezaca = -1;
+    for (int w = 0; w < m_wiersze.size(); ++w) {
+        const int a = calkowita(m_wiersze[w][kAzymut], -1);
+        if (a < 0)
+            continue;
+        if (a != ostatni) {
+            const auto it = grupaAzymutu.constFind(a);
+            if (it == grupaAzymutu.constEnd()) {
+                biezaca = grupy.size();
+                grupaAzymutu.insert(a, biezaca);
+                grupy.append({a, 0, {}});
+            } else {
+                biezaca = *it;
+            }
+            kolejnosc.append(biezaca);
+            ostatni = a;
+        }
+        PunktyNaAzymucie &g = grupy[biezaca];
+        g.Punkty.append(WierszDoPunktu(w));
+        g.MaxDystans = std::max(g.MaxDystans, g.Punkty.constLast().Dystans);
+    }
+    QList<PunktyNaAzymucie> wynik;
+    wynik.reserve(kolejnosc.size());
+    for (const qsizetype i : std::as_const(kolejnosc))
+        wynik.append(grupy[i]);
+    return wynik;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 class IniFile;
 
@@ -21,6 +22,13 @@ inline constexpr int MaksDystans = 100'000;
 struct KontekstPunktow {
     Odniesienie odniesienie;
     int precyzja = 7;
+};
+
+// The points of one entry of ListaAzymutow: its MaxDystans and its PunktyAzymutu.
+struct PunktyNaAzymucie {
+    int Azymut = 0;
+    int MaxDystans = 0;
+    QList<TPunkt> Punkty;
 };
 
 // The points of the open project: the one store of points, shown by the points window's grid.
@@ -99,6 +107,9 @@ public:
     QList<int> ListaAzymutow() const;
     int MaxDystans(int azymut) const;
     QList<TPunkt> PunktyAzymutu(int azymut) const;
+    // ListaAzymutow with MaxDystans and PunktyAzymutu of each entry, in one pass over the rows:
+    // what the sheet draws. An azimuth listed twice shares its points.
+    QList<PunktyNaAzymucie> PunktyWedlugAzymutow() const;
 
     int LiczbaPunktow() const { return m_liczbaPunktow; }
     int OstatniAzymut = 0;
@@ -112,8 +123,14 @@ signals:
     void liczbaPunktowZmieniona(int liczba);
 
 private:
-    using Wiersz = std::array<QString, LiczbaKolumn>;
+    // A row's cells, and its N and E as WierszDoPunktu reads them from the degree, minute and
+    // second cells: kept until one of those cells changes, so that a render does not parse
+    // the texts of every point again.
+    struct Wiersz : std::array<QString, LiczbaKolumn> {
+        mutable std::optional<std::pair<TWspolrzedna, TWspolrzedna>> wspolrzedne;
+    };
     KontekstPunktow kontekst() const;
+    const std::pair<TWspolrzedna, TWspolrzedna> &wspolrzedneWiersza(int wiersz) const;
     bool nalezyDoAzymutu(int wiersz, int azymut) const;
     void zastapWszystko(QList<Wiersz> wiersze);
 

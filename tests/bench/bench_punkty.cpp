@@ -12,7 +12,7 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     std::printf("%8s %10s %10s %10s %10s %10s\n", "points", "load ms", "sort ms", "number ms",
                 "save ms", "ini ms");
-    for (int n : {1000, 2500, 5000, 10000, 20000}) {
+    for (int n : {1000, 2500, 5000, 10000, 20000, 100000}) {
         IniFile zrodlo;
         zrodlo.zapiszInt("Dane", "Punktow", n);
         QRandomGenerator los(n);

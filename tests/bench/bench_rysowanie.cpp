@@ -1,6 +1,8 @@
-// Renders 1,000 points on 30 azimuths onto a 4000 x 3000 sheet and prints the time beside that of
-// drawing the bare sheet once (the background step alone). Not a test: run it by hand
-// (build/ci/tests/bench_rysowanie).
+// Renders 1,000 points on 30 azimuths onto a 4000 x 3000 sheet the way the main window does (into
+// the picture the sheet view keeps between renders) and prints the time beside that of drawing
+// the bare sheet once (the background step alone); then 100,000 points on 360 azimuths, to show
+// how the time grows with the points. Not a test: run it by hand (build/ci/tests/bench_rysowanie).
+// `--profil N` only renders the first document N times, for a profiler.
 #include "output/rysowanie.h"
 #include "pomiar.h"
 #include "project/dokument.h"
@@ -13,6 +15,29 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace {
+
+// `punktow` points spread evenly over `azymutow` azimuths 360 / `azymutow` degrees apart, at
+// random distances of 20 m to 4 km.
+void dodajPunkty(Dokument &d, int punktow, int azymutow) {
+    QRandomGenerator los(3);
+    const Odniesienie o = d.odniesienie();
+    for (int i = 0; i < punktow; ++i) {
+        const int a = 360 / azymutow * (i % azymutow);
+        const int dyst = int(los.bounded(20, 4000));
+        d.Punkty().DodajWiersz();
+        d.Punkty().PunktDoWiersza({a, dyst, NaWspolrzedna(WspNPunktu(o, a, dyst)),
+                                   NaWspolrzedna(WspEPunktu(o, a, dyst)), QString(),
+                                   QStringLiteral("W")},
+                                  d.Punkty().rowCount() - 1);
+    }
+    d.Punkty().UsunNiekompletne();
+    d.Punkty().SortujPunkty();
+    d.Punkty().NumerujPunkty();
+}
+
+} // namespace
+
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -23,31 +48,37 @@ int main(int argc, char **argv) {
     QImage arkusz(4000, 3000, QImage::Format_RGB32);
     arkusz.fill(QColor(242, 239, 233));
     d.UstawArkusz(2, arkusz);
-    QRandomGenerator los(3);
-    const Odniesienie o = d.odniesienie();
-    for (int i = 0; i < 1000; ++i) {
-        const int a = 12 * (i % 30);
-        const int dyst = int(los.bounded(20, 4000));
-        d.Punkty().DodajPunkt({a, dyst, NaWspolrzedna(WspNPunktu(o, a, dyst)),
-                               NaWspolrzedna(WspEPunktu(o, a, dyst)), QString(),
-                               QStringLiteral("W")});
-    }
-    d.Punkty().UsunNiekompletne();
+    dodajPunkty(d, 1000, 30);
     const QString folder = Foldery::folderPlikow(QStringLiteral(ORVELLO_PLIKI_ZRODLA));
     const ZnacznikiArkusza z = ZnacznikiArkusza::wczytaj(folder);
-    QImage cel(arkusz.size(), QImage::Format_ARGB32_Premultiplied);
-    int licznik = 0;
+    // The picture the sheet view keeps: drawn over by every render after the first.
+    QImage widok;
+    int licznik = RysujArkusz(d, z, widok);
+    if (argc == 3 && qstrcmp(argv[1], "--profil") == 0) {
+        for (int i = QByteArray(argv[2]).toInt(); i > 0; --i)
+            licznik += RysujArkusz(d, z, widok);
+        return licznik > 0 ? 0 : 1;
+    }
     const double tlo = najlepszyCzas(5, [&] {
-        QPainter p(&cel);
+        QPainter p(&widok);
         p.drawImage(QPoint(0, 0), arkusz);
     });
-    const double calosc = najlepszyCzas(5, [&] {
-        QPainter p(&cel);
-        licznik = RysujArkusz(p, d, z);
-    });
+    const double calosc = najlepszyCzas(5, [&] { licznik = RysujArkusz(d, z, widok); });
     std::printf("%d points on 30 azimuths, sheet 4000 x 3000, markers from %s\n", licznik,
                 qPrintable(folder));
     std::printf("background alone %7.1f ms   whole render %7.1f ms   ratio %.2f\n", tlo, calosc,
                 calosc / tlo);
-    return 0;
+
+    // What a render costs when every one draws into a new picture of the sheet's size.
+    const double nowy = najlepszyCzas(5, [&] { licznik = RysujArkusz(d, z).isNull() ? 0 : 1; });
+    std::printf("render into a new picture %7.1f ms\n", nowy);
+
+    Dokument duzy(k);
+    duzy.NowyProjekt();
+    duzy.UstawArkusz(2, arkusz);
+    dodajPunkty(duzy, 100000, 360);
+    int duzyLicznik = 0;
+    const double duzo = najlepszyCzas(5, [&] { duzyLicznik = RysujArkusz(duzy, z, widok); });
+    std::printf("render %d points on 360 azimuths  %7.1f ms\n", duzyLicznik, duzo);
+    return licznik > 0 && duzyLicznik > 0 ? 0 : 1;
 }

@@ -3,6 +3,8 @@
 #include "project/konfiguracja.h"
 #include "testsupport.h"
 
+#include <QDir>
+#include <QFontInfo>
 #include <QPainter>
 #include <QTest>
 #include <cmath>
@@ -44,6 +46,59 @@ int czerwonych(const QImage &obraz, const QRect &obszar) {
     return n;
 }
 
+// The pictures the renderer drew for the documents of `wzorce`, kept in tests/data/rysowanie with
+// the real marker pictures. ORVELLO_ZAPISZ_WZORCE=1 writes them anew from the current renderer.
+QString folderWzorcow() {
+    return QStringLiteral(ORVELLO_TEST_DATA "/rysowanie/");
+}
+
+// A sheet that is not flat, so that a marker, a glyph or a ray blended differently shows.
+QImage tloArkusza(int w, int h, bool przezroczyste) {
+    QImage obraz(w, h, przezroczyste ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int a = przezroczyste ? (x * 255 / std::max(1, w - 1)) : 255;
+            const int pole = (x / 24 + y / 24) % 3; // squares compress well
+            obraz.setPixel(x, y, qRgba(230 - 40 * pole, 215 + 15 * pole, 180 + 20 * pole, a));
+        }
+    }
+    return obraz;
+}
+
+// The first pixel where the two pictures differ by more than `tolerancja` in a channel, and how
+// many pixels differ at all; an empty text when none differs by more.
+QString roznica(const QImage &a, const QImage &b, int tolerancja) {
+    if (a.size() != b.size())
+        return QStringLiteral("size %1x%2, expected %3x%4")
+            .arg(a.width())
+            .arg(a.height())
+            .arg(b.width())
+            .arg(b.height());
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    QString pierwsza;
+    int ile = 0;
+    for (int j = 0; j < x.height(); ++j) {
+        for (int i = 0; i < x.width(); ++i) {
+            const QRgb c = x.pixel(i, j);
+            const QRgb d = y.pixel(i, j);
+            const int r =
+                std::max({std::abs(qRed(c) - qRed(d)), std::abs(qGreen(c) - qGreen(d)),
+                          std::abs(qBlue(c) - qBlue(d)), std::abs(qAlpha(c) - qAlpha(d))});
+            if (r <= tolerancja)
+                continue;
+            if (ile++ == 0)
+                pierwsza = QStringLiteral("(%1, %2): %3, expected %4")
+                               .arg(i)
+                               .arg(j)
+                               .arg(c, 8, 16, QLatin1Char('0'))
+                               .arg(d, 8, 16, QLatin1Char('0'));
+        }
+    }
+    return ile == 0 ? QString()
+                    : QStringLiteral("%1 pixels differ, first %2").arg(ile).arg(pierwsza);
+}
+
 } // namespace
 
 class TestRysowanie : public QObject {
@@ -68,6 +123,9 @@ private slots:
     void drugieRysowanieTakieSamo();
     void brakujaceZnaczniki();
     void obramowanie();
+    void wzorce_data();
+    void wzorce();
+    void trzymanyObraz();
 
 private:
     void ustawArkusz(int w, int h);
@@ -399,6 +457,169 @@ void TestRysowanie::obramowanie() {
         QCOMPARE(ramka.pixel(p), qRgb(0, 0, 0));
     QCOMPARE(ramka.pixel(1, 1), qRgb(10, 200, 30));
     QCOMPARE(zrzut.pixel(0, 0), qRgb(10, 200, 30)); // the capture itself has no frame
+}
+
+// Whole renders of small documents against the pictures the renderer drew for them before it was
+// made faster: rays off the sheet, many points on one azimuth, numbers of one to four digits,
+// manual points, rows of no azimuth and an azimuth that comes back after another.
+void TestRysowanie::wzorce_data() {
+    QTest::addColumn<QString>("nazwa");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<QSize>("rozmiar");
+    QTest::addColumn<bool>("przezroczyste");
+    QTest::addColumn<int>("punktow");
+    QTest::newRow("kilka") << QStringLiteral("kilka") << 17 << QSize(600, 400) << false << 9;
+    QTest::newRow("poza arkuszem")
+        << QStringLiteral("poza") << 16 << QSize(601, 401) << false << 14;
+    QTest::newRow("jeden azymut") << QStringLiteral("jedenazymut") << 17 << QSize(600, 400) << false
+                                  << 150;
+    QTest::newRow("tysiac") << QStringLiteral("tysiac") << 17 << QSize(300, 200) << false << 1008;
+    QTest::newRow("reczne") << QStringLiteral("reczne") << 17 << QSize(600, 400) << false << 8;
+    QTest::newRow("przezroczysty arkusz")
+        << QStringLiteral("przezroczysty") << 17 << QSize(300, 200) << true << 4;
+}
+
+void TestRysowanie::wzorce() {
+    QFETCH(QString, nazwa);
+    QFETCH(int, zoom);
+    QFETCH(QSize, rozmiar);
+    QFETCH(bool, przezroczyste);
+    QFETCH(int, punktow);
+    QFont czcionka;
+    czcionka.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    if (QFontInfo(czcionka).family() != QLatin1String("DejaVu Sans"))
+        QSKIP("the pictures were drawn with DejaVu Sans, which is not the face used here");
+
+    m_dok->Zoom = zoom;
+    m_dok->UstawArkusz(2, tloArkusza(rozmiar.width(), rozmiar.height(), przezroczyste));
+    ModelPunktow &m = m_dok->Punkty();
+    const Odniesienie o = m_dok->odniesienie();
+    if (nazwa == QLatin1String("kilka")) {
+        for (const auto &[a, d] : std::initializer_list<std::pair<int, int>>{{0, 40},
+                                                                             {0, 90},
+                                                                             {45, 60},
+                                                                             {90, 30},
+                                                                             {90, 110},
+                                                                             {200, 75},
+                                                                             {300, 50},
+                                                                             {300, 100},
+                                                                             {359, 120}})
+            dodaj(a, d);
+    } else if (nazwa == QLatin1String("poza")) {
+        for (const auto &[a, d] : std::initializer_list<std::pair<int, int>>{{0, 80},
+                                                                             {0, 900},
+                                                                             {30, 2000},
+                                                                             {90, 150},
+                                                                             {90, 700},
+                                                                             {135, 400},
+                                                                             {180, 3000},
+                                                                             {180, 20},
+                                                                             {250, 600},
+                                                                             {315, 100},
+                                                                             {315, 5000},
+                                                                             {359, 250},
+                                                                             {100, 60},
+                                                                             {270, 90}})
+            dodaj(a, d);
+    } else if (nazwa == QLatin1String("jedenazymut")) {
+        for (int d = 1; d <= 150; ++d)
+            dodaj(60, d);
+    } else if (nazwa == QLatin1String("tysiac")) {
+        for (int a = 0; a < 360; a += 10) {
+            for (int d = 2; d <= 56; d += 2)
+                m.DodajPunkt(punkt(a, d));
+        }
+        m.UsunNiekompletne();
+    } else if (nazwa == QLatin1String("reczne")) {
+        dodaj(30, 50);
+        dodaj(90, 70);
+        dodaj(90, 120);
+        dodaj(200, 60);
+        // Manual points where the pointer was: their own coordinates, between the rays.
+        for (const QPoint kursor : {QPoint(400, 120), QPoint(170, 330), QPoint(523, 377)})
+            m.DodajPunkt(PunktKursora(o, 160000, kursor, rozmiar));
+        m.UsunNiekompletne();
+        // A row of no azimuth is not drawn; an azimuth typed out of order comes back in the list
+        // and is drawn again, its points numbered again.
+        const QList<int> azymuty = m.ListaAzymutow();
+        QVERIFY(azymuty.size() >= 4);
+        int w = 0;
+        while (m.tekst(w, ModelPunktow::kAzymut) != QString::number(azymuty[1]))
+            ++w;
+        m.ustawTekst(w, ModelPunktow::kAzymut, QString::number(azymuty[3]));
+        m.ustawTekst(w + 1, ModelPunktow::kAzymut, QStringLiteral("x"));
+    } else {
+        dodaj(0, 30);
+        dodaj(90, 60);
+        dodaj(180, 40);
+        dodaj(270, 20);
+    }
+    const ZnacznikiArkusza z = ZnacznikiArkusza::wczytaj(folderWzorcow());
+    QVERIFY(!z.Grot.isNull() && !z.PunktPomiar.isNull() && !z.PunktReferenc.isNull());
+    const QImage obraz = RysujArkusz(*m_dok, z);
+    const QString plik = folderWzorcow() + nazwa + QStringLiteral(".png");
+    if (qEnvironmentVariableIsSet("ORVELLO_ZAPISZ_WZORCE")) {
+        QVERIFY(obraz.save(plik));
+        QSKIP("picture written");
+    }
+    QImage wzorzec(plik);
+    QVERIFY2(!wzorzec.isNull(), qPrintable(plik));
+
+    // Antialiased edges may come out one step apart when the same shape reaches the painter by
+    // another way (a glyph from the cache instead of laid-out text); everything else must match.
+    QString blad = roznica(obraz, wzorzec, 1);
+    QVERIFY2(blad.isEmpty(), qPrintable(blad));
+    QImage obraz2(rozmiar, QImage::Format_ARGB32_Premultiplied);
+    obraz2.fill(Qt::black);
+    QPainter q(&obraz2);
+    QCOMPARE(RysujArkusz(q, *m_dok, z), punktow);
+    q.end();
+    if (!przezroczyste) { // the picture covers whatever was there
+        blad = roznica(obraz2, wzorzec, 1);
+        QVERIFY2(blad.isEmpty(), qPrintable(blad));
+    }
+    // Into a kept picture that shows something else: the same render, white under a
+    // transparent sheet.
+    QImage trzymany(rozmiar, QImage::Format_ARGB32_Premultiplied);
+    trzymany.fill(Qt::black);
+    QCOMPARE(RysujArkusz(*m_dok, z, trzymany), punktow);
+    blad = roznica(trzymany, wzorzec, 1);
+    QVERIFY2(blad.isEmpty(), qPrintable(blad));
+}
+
+// The picture kept between renders is drawn over in place, unless a copy of it is held elsewhere
+// (that copy keeps what it showed) or the sheet changed size; without a sheet it becomes null.
+void TestRysowanie::trzymanyObraz() {
+    dodaj(90, 100);
+    dodaj(200, 80);
+    QImage cel;
+    QCOMPARE(RysujArkusz(*m_dok, znaczniki(), cel), 2);
+    QCOMPARE(cel.size(), QSize(1000, 800));
+    QCOMPARE(cel, RysujArkusz(*m_dok, znaczniki()));
+    const uchar *pamiec = cel.constBits();
+    cel.setDotsPerMeterX(10000); // fonts are sized for the screen whatever the picture says
+    cel.setDotsPerMeterY(10000);
+    dodaj(30, 60);
+    QCOMPARE(RysujArkusz(*m_dok, znaczniki(), cel), 3);
+    QCOMPARE(cel.constBits(), pamiec);
+    QCOMPARE(cel, RysujArkusz(*m_dok, znaczniki()));
+
+    const QImage pokazany = cel;
+    const QImage przed = cel.copy();
+    dodaj(300, 70);
+    QCOMPARE(RysujArkusz(*m_dok, znaczniki(), cel), 4);
+    QCOMPARE(pokazany, przed);
+    QVERIFY(cel != przed);
+    QCOMPARE(cel, RysujArkusz(*m_dok, znaczniki()));
+
+    ustawArkusz(300, 200);
+    QCOMPARE(RysujArkusz(*m_dok, znaczniki(), cel), 4);
+    QCOMPARE(cel.size(), QSize(300, 200));
+    QCOMPARE(cel, RysujArkusz(*m_dok, znaczniki()));
+
+    m_dok->UstawArkusz(2, QImage());
+    QCOMPARE(RysujArkusz(*m_dok, znaczniki(), cel), 0);
+    QVERIFY(cel.isNull());
 }
 
 QTEST_MAIN(TestRysowanie)

@@ -55,6 +55,10 @@ private slots:
     void maxDystansIPunktyAzymutu();
     void wierszeAzymutu_data();
     void wierszeAzymutu();
+    void punktyWedlugAzymutow_data();
+    void punktyWedlugAzymutow();
+    void wspolrzedneZmienioneKomorka_data();
+    void wspolrzedneZmienioneKomorka();
     void punktyRaportuIPliku_data();
     void punktyRaportuIPliku();
     void kluczePunktow_data();
@@ -240,6 +244,91 @@ void TestModelPunktow::wierszeAzymutu() {
     // The ray drawn for the azimuth reaches its farthest marker, and only listed azimuths have any.
     QCOMPARE(m.MaxDystans(azymut), najdalszy);
     QCOMPARE(m.ListaAzymutow().contains(azymut), !punkty.isEmpty());
+}
+
+// The one-pass grouping that the sheet draws from says what the three per-azimuth readings say,
+// for every entry of the list, including an azimuth that comes back after another.
+void TestModelPunktow::punktyWedlugAzymutow_data() {
+    QTest::addColumn<QStringList>("wiersze");
+    QTest::addColumn<QList<int>>("azymuty");
+    QTest::newRow("sorted, both kinds, an unreadable distance")
+        << QStringList{"30/100/W/a", "30/250/R/b", "30/x/W/d", "45/10/W/c"} << QList<int>{30, 45};
+    QTest::newRow("rows of no azimuth among them")
+        << QStringList{"x/900/W/p", "/800/W/q", "0/5/W/r", "-5/700/W/s", "0/2/W/t", "abc/1/W/u"}
+        << QList<int>{0};
+    QTest::newRow("an azimuth comes back after another")
+        << QStringList{"90/10/W/a", "30/20/W/b", "90/300/W/c", "90/5/R/d", "30/1/W/e"}
+        << QList<int>{90, 30, 90, 30};
+    QTest::newRow("only rows of no azimuth")
+        << QStringList{"abc/900/W/p", "/800/W/q"} << QList<int>{};
+    QTest::newRow("distances below 0 keep the farthest at 0")
+        << QStringList{"7/-40/W/a", "7/-3/W/b"} << QList<int>{7};
+}
+
+void TestModelPunktow::punktyWedlugAzymutow() {
+    QFETCH(QStringList, wiersze);
+    QFETCH(QList<int>, azymuty);
+    ModelPunktow m;
+    m.ustawKontekst(wzorcowy);
+    wypelnij(m, wiersze);
+    for (int w = 0; w < m.rowCount(); ++w)
+        m.PrzeliczWiersz(w); // coordinates of their own for every row
+    QCOMPARE(m.ListaAzymutow(), azymuty);
+    const QList<PunktyNaAzymucie> grupy = m.PunktyWedlugAzymutow();
+    QCOMPARE(grupy.size(), azymuty.size());
+    for (qsizetype i = 0; i < grupy.size(); ++i) {
+        QCOMPARE(grupy[i].Azymut, azymuty[i]);
+        QCOMPARE(grupy[i].MaxDystans, m.MaxDystans(azymuty[i]));
+        QCOMPARE(grupy[i].Punkty, m.PunktyAzymutu(azymuty[i]));
+    }
+}
+
+// The coordinates read from a row follow a change of any of its degree, minute or second cells,
+// however it is made, also after the row was read once.
+void TestModelPunktow::wspolrzedneZmienioneKomorka_data() {
+    QTest::addColumn<int>("kolumna");
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<TWspolrzedna>("n");
+    QTest::addColumn<TWspolrzedna>("e");
+    const TWspolrzedna n0{52, 1, 30.5f};
+    const TWspolrzedna e0{20, 2, 15.25f};
+    QTest::newRow("N degrees") << int(ModelPunktow::kNSt) << "51" << TWspolrzedna{51, 1, 30.5f}
+                               << e0;
+    QTest::newRow("N minutes") << int(ModelPunktow::kNMin) << "7" << TWspolrzedna{52, 7, 30.5f}
+                               << e0;
+    QTest::newRow("N seconds") << int(ModelPunktow::kNSek) << "1.25" << TWspolrzedna{52, 1, 1.25f}
+                               << e0;
+    QTest::newRow("E degrees") << int(ModelPunktow::kESt) << "19" << n0
+                               << TWspolrzedna{19, 2, 15.25f};
+    QTest::newRow("E minutes") << int(ModelPunktow::kEMin) << "59" << n0
+                               << TWspolrzedna{20, 59, 15.25f};
+    QTest::newRow("E seconds") << int(ModelPunktow::kESek) << "x" << n0 << TWspolrzedna{20, 2, 0};
+}
+
+void TestModelPunktow::wspolrzedneZmienioneKomorka() {
+    QFETCH(int, kolumna);
+    QFETCH(QString, tekst);
+    ModelPunktow m;
+    m.ustawKontekst(wzorcowy);
+    wypelnij(m, {"10/5/R/a", "20/7/W/b"});
+    m.WpiszWspolrzedne(0, {52, 1, 30.5f}, {20, 2, 15.25f});
+    QCOMPARE(m.WierszDoPunktu(0).N, (TWspolrzedna{52, 1, 30.5f}));
+    QCOMPARE(m.PunktyWedlugAzymutow().constFirst().Punkty.constFirst().E,
+             (TWspolrzedna{20, 2, 15.25f}));
+    // Through the grid's edit path and straight into the cell.
+    QVERIFY(m.setData(m.index(0, kolumna), tekst));
+    QTEST(m.WierszDoPunktu(0).N, "n");
+    QTEST(m.PunktyWedlugAzymutow().constFirst().Punkty.constFirst().E, "e");
+    m.ustawTekst(0, kolumna, QStringLiteral("3"));
+    QCOMPARE(m.PunktyAzymutu(10).constFirst(), m.WierszDoPunktu(0));
+    QVERIFY(m.WierszDoPunktu(0).N != (TWspolrzedna{52, 1, 30.5f}) ||
+            m.WierszDoPunktu(0).E != (TWspolrzedna{20, 2, 15.25f}));
+    // The row keeps its coordinates when the sort moves it.
+    m.ustawTekst(0, ModelPunktow::kAzymut, QStringLiteral("90"));
+    const TPunkt przed = m.WierszDoPunktu(0);
+    QVERIFY(m.SortujPunkty());
+    QCOMPARE(m.WierszDoPunktu(1), przed);
+    QCOMPARE(m.PunktyAzymutu(90).constFirst(), przed);
 }
 
 // The report and the project file list the same points: the complete rows, wherever the

@@ -143,6 +143,13 @@ void ObszarArkusza::pokazObraz(const QImage &obraz) {
     UlozArkusz();
 }
 
+void ObszarArkusza::przerysujObraz(const std::function<void(QImage &)> &rysuj) {
+    rysuj(m_obraz);
+    m_image1->resize(m_obraz.size());
+    m_image1->update();
+    UlozArkusz();
+}
+
 void ObszarArkusza::pokazRamke(bool widoczna) {
     // Focus first: hiding the focused button would hand the focus on along the tab chain.
     if (!widoczna && ramkaWidoczna() && isVisible())

@@ -6,6 +6,7 @@
 #include <QMargins>
 #include <QPoint>
 #include <QScrollArea>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -21,6 +22,10 @@ public:
 
     // The picture shown; the sheet takes its size.
     void pokazObraz(const QImage &obraz);
+    // Draws the picture shown anew: `rysuj` gets the picture the sheet holds, to draw over in
+    // place (a render of the same size then needs no new memory) or to replace. The sheet takes
+    // its size.
+    void przerysujObraz(const std::function<void(QImage &)> &rysuj);
     const QImage &pokazanyObraz() const { return m_obraz; }
     QWidget *Image1() const { return m_image1; }
 

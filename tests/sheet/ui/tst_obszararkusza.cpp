@@ -40,6 +40,7 @@ private slots:
     void dymekZnika();
     void tloIPrzycisk();
     void fokusPoPrzycieciu();
+    void przerysowanieWMiejscu();
 
 private:
     std::unique_ptr<ObszarArkusza> m_obszar;
@@ -53,6 +54,35 @@ void TestObszarArkusza::init() {
     QImage obraz(1000, 800, QImage::Format_RGB32);
     obraz.fill(Qt::darkGreen);
     m_obszar->pokazObraz(obraz);
+}
+
+// A redraw gets the picture the sheet holds: drawn over in place it keeps its memory, a copy
+// taken from the sheet before keeps what it showed, and a picture of another size resizes the
+// sheet.
+void TestObszarArkusza::przerysowanieWMiejscu() {
+    const uchar *pamiec = m_obszar->pokazanyObraz().constBits();
+    m_obszar->przerysujObraz([](QImage &obraz) {
+        QCOMPARE(obraz.size(), QSize(1000, 800));
+        obraz.fill(Qt::red);
+    });
+    QCOMPARE(m_obszar->pokazanyObraz().constBits(), pamiec);
+    QCOMPARE(m_obszar->pokazanyObraz().pixel(10, 10), qRgb(255, 0, 0));
+    QCOMPARE(m_obszar->Image1()->size(), QSize(1000, 800));
+    QCOMPARE(m_obszar->Image1()->grab().toImage().pixel(10, 10), qRgb(255, 0, 0));
+
+    const QImage zapisany = m_obszar->pokazanyObraz();
+    m_obszar->przerysujObraz([](QImage &obraz) { obraz.fill(Qt::blue); });
+    QCOMPARE(zapisany.pixel(10, 10), qRgb(255, 0, 0));
+    QCOMPARE(m_obszar->Image1()->grab().toImage().pixel(10, 10), qRgb(0, 0, 255));
+
+    m_obszar->przerysujObraz([](QImage &obraz) {
+        obraz = QImage(300, 200, QImage::Format_RGB32);
+        obraz.fill(Qt::white);
+    });
+    QCOMPARE(m_obszar->Image1()->size(), QSize(300, 200));
+    const QSize widok = m_obszar->viewport()->size();
+    QCOMPARE(m_obszar->Image1()->pos(),
+             QPoint((widok.width() - 300) / 2, (widok.height() - 200) / 2));
 }
 
 void TestObszarArkusza::mniejszyObrazWysrodkowany() {
