@@ -224,8 +224,10 @@ void WypelnijPunkty(Raport &r, const QList<TPunkt> &punkty) {
             s.ustawKomorke(w, 2, Komorka::zTekstem(StopnieTekstPrzecinek(p.E), fZwykly));
         }
         // With the measured values still empty every formula comes to 0.
+        // The first point row's formulas filled down, as the spreadsheet itself would.
         for (int c : {6, 7, 9, 12, 13, 14})
-            s.ustawKomorke(w, c, Komorka::zFormula(FormulaKolumny(c, w + 1), 0.0, fFormuly));
+            if (k == 1 || !s.kopiujFormule(szablon, c, w, c, 0.0, fFormuly))
+                s.ustawKomorke(w, c, Komorka::zFormula(FormulaKolumny(c, w + 1), 0.0, fFormuly));
         s.ustawKomorke(w, 15, Komorka::zLiczba(p.Azymut, fZwykly));
     }
 }

@@ -154,6 +154,18 @@ void Skoroszyt::ustawKomorke(int w, int k, const Komorka &c) {
     m_komorki[indeks(w, k)] = z;
 }
 
+bool Skoroszyt::kopiujFormule(int zW, int zK, int w, int k, double wynik, int format) {
+    const Zwarta &z = zwarta(zW, zK);
+    if (z.rodzaj != quint32(Komorka::Rodzaj::Formula) ||
+        !m_ksztalty.value(z.numer).startsWith(u'w'))
+        return false;
+    Zwarta nowa = z;
+    nowa.liczba = wynik;
+    nowa.format = format;
+    m_komorki[indeks(w, k)] = nowa;
+    return true;
+}
+
 QStringView Skoroszyt::tekst(int w, int k) const {
     const Zwarta &z = zwarta(w, k);
     return z.rodzaj == quint32(Komorka::Rodzaj::Formula) ? QStringView() : tekstNumer(z.numer);

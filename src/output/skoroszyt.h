@@ -131,6 +131,11 @@ public:
     Komorka komorka(int w, int k) const;
     ZmianaKomorki komorka(int w, int k);
     void ustawKomorke(int w, int k, const Komorka &c);
+    // Cell (w, k) gets the formula of cell (zW, zK) copied as a spreadsheet copies it, its
+    // relative row numbers moved by w - zW, with the result and format given. Cheaper than
+    // giving the text; false, and nothing changed, when (zW, zK) holds no formula with a relative
+    // row.
+    bool kopiujFormule(int zW, int zK, int w, int k, double wynik, int format);
 
     // Parts of a cell without building the whole of it, for the writers.
     Komorka::Rodzaj rodzaj(int w, int k) const { return Komorka::Rodzaj(zwarta(w, k).rodzaj); }

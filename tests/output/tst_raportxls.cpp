@@ -64,6 +64,8 @@ private slots:
     void nazwyKolumn();
     void komorkiWracajaBezZmian_data();
     void komorkiWracajaBezZmian();
+    void kopiaFormuly_data();
+    void kopiaFormuly();
 };
 
 void TestRaportXls::formulyPierwszegoWiersza() {
@@ -335,6 +337,33 @@ void TestRaportXls::komorkiWracajaBezZmian() {
     QCOMPARE(s.komorka(wiersz, 0), Komorka::zFormula(formula, 2.5, 1));
     QCOMPARE(s.komorka(wiersz, 1), Komorka::zTekstem(formula));
     QCOMPARE(s.komorka(wiersz + 2, 1), Komorka{});
+}
+
+void TestRaportXls::kopiaFormuly_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("doWiersza");
+    QTest::addColumn<QString>("kopia"); // empty: no formula to copy
+    QTest::newRow("down") << "=IF(K12<>0,J12/K12,0)" << 20 << "=IF(K21<>0,J21/K21,0)";
+    QTest::newRow("up") << "=E11+E13" << 5 << "=E5+E7";
+    QTest::newRow("absolute rows stay") << "=$A$1+A$2+$A12" << 12 << "=$A$1+A$2+$A13";
+    QTest::newRow("only absolute rows") << "=$A$1*2" << 12 << "";
+    QTest::newRow("no references") << "=PI()" << 12 << "";
+}
+
+// Filling a formula down moves its relative rows and nothing else.
+void TestRaportXls::kopiaFormuly() {
+    QFETCH(QString, formula);
+    QFETCH(int, doWiersza);
+    QFETCH(QString, kopia);
+    Skoroszyt s;
+    s.ustawRozmiar(30, 2);
+    s.komorka(11, 0) = Komorka::zFormula(formula, 1);
+    s.komorka(doWiersza, 1) = Komorka::zLiczba(7);
+    QCOMPARE(s.kopiujFormule(11, 0, doWiersza, 1, 2.5, 0), !kopia.isEmpty());
+    QCOMPARE(s.komorka(doWiersza, 1),
+             kopia.isEmpty() ? Komorka::zLiczba(7) : Komorka::zFormula(kopia, 2.5));
+    QCOMPARE(s.komorka(11, 0), Komorka::zFormula(formula, 1));
+    QVERIFY(!s.kopiujFormule(doWiersza, 0, 11, 0, 0, 0)); // not from an empty cell
 }
 
 QTEST_GUILESS_MAIN(TestRaportXls)
