@@ -3,6 +3,7 @@
 #include "output/skoroszyt.h"
 
 #include <QByteArray>
+#include <functional>
 
 // The "Workbook" stream of an Excel 97–2003 file (BIFF8 records), without the compound-file
 // container around it.
@@ -11,6 +12,9 @@
 // Formula cells are compiled (KompilujFormule); text cells are always text, whatever they begin
 // with. Throws OrvelloBlad for a formula it cannot compile.
 QByteArray ZapiszStrumienBIFF8(const Skoroszyt &s);
+// The same stream handed to `pisz` piece by piece as it is built, so that a large sheet is never
+// held whole in memory. Whatever `pisz` throws goes on to the caller.
+void ZapiszStrumienBIFF8(const Skoroszyt &s, const std::function<void(QByteArrayView)> &pisz);
 
 // The first worksheet of a stream with its formatting. A formula cell comes in as the value it
 // last had. Throws OrvelloBlad with the reason (in Polish) for a stream that is encrypted, of an

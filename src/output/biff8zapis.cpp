@@ -5,7 +5,10 @@
 
 #include <QHash>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 namespace Biff {
 
@@ -67,11 +70,24 @@ namespace {
 
 using namespace Biff;
 
-constexpr qsizetype kMaksTekstu = 32767; // characters of one cell
+constexpr qsizetype kMaksTekstu = 32767;  // characters of one cell
+constexpr qsizetype kPorcja = 256 * 1024; // bytes of the sheet handed on at a time
 
+// Records are built in `b`; `oddaj` hands what is complete to the sink and empties it. Offsets in
+// the stream count what was handed on.
 class Strumien {
 public:
     QByteArray b;
+    const std::function<void(QByteArrayView)> *ujscie = nullptr;
+    qint64 oddane = 0;
+
+    void oddaj() {
+        if (!ujscie || b.isEmpty())
+            return;
+        (*ujscie)(b);
+        oddane += b.size();
+        b.resize(0);
+    }
 
     void u8(quint8 v) { b.append(char(v)); }
     void u16(quint16 v) {
@@ -213,18 +229,19 @@ struct Kubelek {
     quint16 wRekordzie;
 };
 
-QList<Kubelek> tablicaNapisow(Strumien &z, const QStringList &napisy, quint32 odwolania,
+QList<Kubelek> tablicaNapisow(Strumien &z, qsizetype ile,
+                              const std::function<QStringView(qsizetype)> &napis, quint32 odwolania,
                               int naKubelek) {
     QList<Kubelek> kubelki;
     qsizetype start = z.poczatek(SST);
     z.u32(odwolania);
-    z.u32(quint32(napisy.size()));
+    z.u32(quint32(ile));
     const auto nastepny = [&] {
         z.koniec(start);
         start = z.poczatek(CONTINUE);
     };
-    for (qsizetype i = 0; i < napisy.size(); ++i) {
-        const QString &n = napisy[i];
+    for (qsizetype i = 0; i < ile; ++i) {
+        const QStringView n = napis(i);
         const bool jeden = Strumien::jednobajtowy(n);
         const int szer = jeden ? 1 : 2;
         if (z.b.size() - start + 3 + szer > MaksDlugosc)
@@ -241,38 +258,109 @@ QList<Kubelek> tablicaNapisow(Strumien &z, const QStringList &napisy, quint32 od
                 z.u8(jeden ? 0 : 1);
                 continue;
             }
-            const qsizetype ile = qMin(miejsce, n.size() - zrobione);
-            z.znaki(QStringView(n).mid(zrobione, ile), jeden);
-            zrobione += ile;
+            const qsizetype kawalek = qMin(miejsce, n.size() - zrobione);
+            z.znaki(n.mid(zrobione, kawalek), jeden);
+            zrobione += kawalek;
         }
     }
     z.koniec(start);
     return kubelki;
 }
 
-struct Komorki {
-    QStringList napisy;
-    QHash<QString, quint32> indeksy;
+// The shared string table of a workbook's text cells: each different text once, in the order the
+// cells first use it (row by row). The workbook numbers its stored texts; equal texts under
+// different numbers are found by a table of hashes that holds only numbers.
+class TablicaNapisow {
+public:
+    explicit TablicaNapisow(const Skoroszyt &s) : m_s(s), m_wTablicy(s.liczbaTekstow(), kBrak) {}
+
     quint32 odwolania = 0;
-    quint32 napis(const QString &s) {
+
+    qsizetype ile() const { return m_teksty.size(); }
+    QStringView napis(qsizetype i) const { return m_s.tekstNumer(m_teksty[i]); }
+    // The index in the table of the text of a text cell, added when it is new.
+    quint32 dodaj(quint32 numer) {
         ++odwolania;
-        auto it = indeksy.constFind(s);
-        if (it != indeksy.constEnd())
-            return *it;
-        const quint32 i = quint32(napisy.size());
-        indeksy.insert(s, i);
-        napisy.append(s);
-        return i;
+        quint32 &i = m_wTablicy[numer];
+        if (i != kBrak)
+            return i;
+        const QStringView t = m_s.tekstNumer(numer);
+        if (m_kosze.size() < 2 * (m_teksty.size() + 1))
+            przebuduj();
+        const size_t maska = size_t(m_kosze.size()) - 1;
+        for (size_t k = qHash(t) & maska;; k = (k + 1) & maska) {
+            const quint32 kandydat = m_kosze[qsizetype(k)];
+            if (kandydat == kBrak) {
+                i = quint32(m_teksty.size());
+                m_kosze[qsizetype(k)] = i;
+                m_teksty.append(numer);
+                return i;
+            }
+            if (napis(kandydat) == t)
+                return i = kandydat;
+        }
     }
+    // The index of a text cell already added.
+    quint32 indeks(quint32 numer) const { return m_wTablicy.value(numer, 0); }
+
+private:
+    static constexpr quint32 kBrak = 0xFFFFFFFF;
+    void przebuduj() {
+        qsizetype n = 64;
+        while (n < 4 * (m_teksty.size() + 1))
+            n *= 2;
+        m_kosze.fill(kBrak, n);
+        const size_t maska = size_t(n) - 1;
+        for (qsizetype i = 0; i < m_teksty.size(); ++i) {
+            size_t k = qHash(napis(i)) & maska;
+            while (m_kosze[qsizetype(k)] != kBrak)
+                k = (k + 1) & maska;
+            m_kosze[qsizetype(k)] = quint32(i);
+        }
+    }
+
+    const Skoroszyt &m_s;
+    QList<quint32> m_wTablicy; // by the workbook's number of a text
+    QList<quint32> m_teksty;   // the workbook's number of each text of the table
+    QList<quint32> m_kosze;    // open addressing: table indices, kBrak for none
 };
+
+// Every formula compiled in row order: the first that cannot be throws. A report fails on its
+// first bad formula before anything else is said about it, as when each formula was compiled
+// before writing began.
+void sprawdzFormuly(const Skoroszyt &s, qint64 doKomorki) {
+    for (int w = 0; w < s.wiersze(); ++w)
+        for (int k = 0; k < s.kolumny(); ++k) {
+            if (qint64(w) * s.kolumny() + k >= doKomorki)
+                return;
+            if (s.rodzaj(w, k) == Komorka::Rodzaj::Formula)
+                KompilujFormule(s.formula(w, k));
+        }
+}
+
+void zapisz(const Skoroszyt &s, Strumien &z);
+void zapiszRekordy(const Skoroszyt &s, Strumien &z, const TablicaNapisow &tekst);
 
 } // namespace
 
 QByteArray ZapiszStrumienBIFF8(const Skoroszyt &s) {
     Strumien z;
+    zapisz(s, z);
+    return z.b;
+}
+
+void ZapiszStrumienBIFF8(const Skoroszyt &s, const std::function<void(QByteArrayView)> &pisz) {
+    Strumien z;
+    z.ujscie = &pisz;
+    zapisz(s, z);
+    z.oddaj();
+}
+
+namespace {
+
+void zapisz(const Skoroszyt &s, Strumien &z) {
     const int wiersze = s.wiersze();
     const int kolumny = s.kolumny();
-    const auto xfKomorki = [](int format) { return quint16(15 + format); };
     if (wiersze > Xls::MaksWierszy)
         throw OrvelloBlad(
             QStringLiteral("raport ma %1 wierszy, a plik .xls mieści najwyżej %2; zapisz raport "
@@ -280,27 +368,39 @@ QByteArray ZapiszStrumienBIFF8(const Skoroszyt &s) {
                 .arg(wiersze)
                 .arg(Xls::MaksWierszy));
 
-    // The strings and compiled formulas first: a bad formula fails before anything is built.
-    Komorki tekst;
-    QHash<qint64, QByteArray> formuly;
+    // The strings first. The formulas are compiled as their cells are written; whatever fails on
+    // the way is reported after the first bad formula, if there is one.
+    TablicaNapisow tekst(s);
     for (int w = 0; w < wiersze; ++w)
         for (int k = 0; k < kolumny; ++k) {
-            const Komorka &c = s.komorka(w, k);
-            if (c.rodzaj == Komorka::Rodzaj::Tekst) {
-                // The string table stores a length of 16 bits; spreadsheets take half of it.
-                if (c.tekst.size() > kMaksTekstu)
-                    throw OrvelloBlad(
-                        QStringLiteral("tekst komórki %1%2 ma %3 znaków, a plik .xls mieści w "
-                                       "komórce najwyżej %4")
-                            .arg(NazwaKolumny(k))
-                            .arg(w + 1)
-                            .arg(c.tekst.size())
-                            .arg(kMaksTekstu));
-                tekst.napis(c.tekst);
-            } else if (c.rodzaj == Komorka::Rodzaj::Formula)
-                formuly.insert(qint64(w) << 16 | k, KompilujFormule(c.tekst));
+            if (s.rodzaj(w, k) != Komorka::Rodzaj::Tekst)
+                continue;
+            // The string table stores a length of 16 bits; spreadsheets take half of it.
+            const QStringView t = s.tekst(w, k);
+            if (t.size() > kMaksTekstu) {
+                sprawdzFormuly(s, qint64(w) * kolumny + k);
+                throw OrvelloBlad(
+                    QStringLiteral("tekst komórki %1%2 ma %3 znaków, a plik .xls mieści w "
+                                   "komórce najwyżej %4")
+                        .arg(NazwaKolumny(k))
+                        .arg(w + 1)
+                        .arg(t.size())
+                        .arg(kMaksTekstu));
+            }
+            tekst.dodaj(s.numerTekstu(w, k));
         }
+    try {
+        zapiszRekordy(s, z, tekst);
+    } catch (const OrvelloBlad &) {
+        sprawdzFormuly(s, std::numeric_limits<qint64>::max());
+        throw;
+    }
+}
 
+void zapiszRekordy(const Skoroszyt &s, Strumien &z, const TablicaNapisow &tekst) {
+    const int wiersze = s.wiersze();
+    const int kolumny = s.kolumny();
+    const auto xfKomorki = [](int format) { return quint16(15 + format); };
     // Globals.
     bof(z, 0x0005);
     z.rekord16(CODEPAGE, 1200);
@@ -398,8 +498,9 @@ QByteArray ZapiszStrumienBIFF8(const Skoroszyt &s) {
             z.u16(v);
         z.koniec(r);
     }
-    const int naKubelek = qMax(8, int((tekst.napisy.size() + 127) / 128));
-    const QList<Kubelek> kubelki = tablicaNapisow(z, tekst.napisy, tekst.odwolania, naKubelek);
+    const int naKubelek = qMax(8, int((tekst.ile() + 127) / 128));
+    const QList<Kubelek> kubelki = tablicaNapisow(
+        z, tekst.ile(), [&](qsizetype i) { return tekst.napis(i); }, tekst.odwolania, naKubelek);
     {
         const auto r = z.poczatek(EXTSST);
         z.u16(quint16(naKubelek));
@@ -469,22 +570,27 @@ QByteArray ZapiszStrumienBIFF8(const Skoroszyt &s) {
 
     // Cells of a merged block other than its first keep the block's format, so its borders and
     // fill are drawn across; their content is not written.
-    QHash<qint64, int> wnetrzaScalen;
+    // Sorted by cell; of a cell in more than one block the last block counts.
+    struct Wnetrze {
+        qint64 klucz;
+        int format;
+    };
+    QList<Wnetrze> wnetrzaScalen;
     for (const Scalenie &m : s.scalenia)
         for (int w = m.wiersz1; w <= m.wiersz2 && w < wiersze; ++w)
             for (int k = m.kolumna1; k <= m.kolumna2 && k < kolumny; ++k)
                 if (w != m.wiersz1 || k != m.kolumna1)
-                    wnetrzaScalen.insert(qint64(w) << 16 | k,
-                                         s.komorka(w, k).format != 0
-                                             ? s.komorka(w, k).format
-                                             : s.komorka(m.wiersz1, m.kolumna1).format);
+                    wnetrzaScalen.append(
+                        {qint64(w) << 16 | k,
+                         s.format(w, k) != 0 ? s.format(w, k) : s.format(m.wiersz1, m.kolumna1)});
+    std::stable_sort(wnetrzaScalen.begin(), wnetrzaScalen.end(),
+                     [](const Wnetrze &a, const Wnetrze &b) { return a.klucz < b.klucz; });
+    qsizetype nastepneWnetrze = 0;
 
     const auto maKomorki = [&](int w) {
-        for (int k = 0; k < kolumny; ++k) {
-            const Komorka &c = s.komorka(w, k);
-            if (c.rodzaj != Komorka::Rodzaj::Pusta || c.format != 0)
+        for (int k = 0; k < kolumny; ++k)
+            if (s.rodzaj(w, k) != Komorka::Rodzaj::Pusta || s.format(w, k) != 0)
                 return true;
-        }
         return false;
     };
     // Blocks of 32 rows: the rows' records, then their cells.
@@ -506,12 +612,21 @@ QByteArray ZapiszStrumienBIFF8(const Skoroszyt &s) {
         }
         for (int w = blok; w < koniecBloku; ++w) {
             for (int k = 0; k < kolumny; ++k) {
-                const Komorka &c = s.komorka(w, k);
                 const qint64 klucz = qint64(w) << 16 | k;
-                const auto wnetrze = wnetrzaScalen.constFind(klucz);
-                const Komorka::Rodzaj rodzaj =
-                    wnetrze != wnetrzaScalen.constEnd() ? Komorka::Rodzaj::Pusta : c.rodzaj;
-                const int format = wnetrze != wnetrzaScalen.constEnd() ? *wnetrze : c.format;
+                bool wnetrze = false;
+                int format = s.format(w, k);
+                while (nastepneWnetrze < wnetrzaScalen.size() &&
+                       wnetrzaScalen[nastepneWnetrze].klucz <= klucz) {
+                    if (wnetrzaScalen[nastepneWnetrze].klucz == klucz) {
+                        wnetrze = true;
+                        format = wnetrzaScalen[nastepneWnetrze].format;
+                    }
+                    ++nastepneWnetrze;
+                }
+                const Komorka::Rodzaj rodzaj = wnetrze ? Komorka::Rodzaj::Pusta : s.rodzaj(w, k);
+                // A formula hidden under a merged block is not written, but must still compile.
+                if (wnetrze && s.rodzaj(w, k) == Komorka::Rodzaj::Formula)
+                    KompilujFormule(s.formula(w, k));
                 const quint16 xfIndeks = xfKomorki(qBound(0, format, int(s.formaty.size()) - 1));
                 switch (rodzaj) {
                 case Komorka::Rodzaj::Pusta: {
@@ -529,26 +644,28 @@ QByteArray ZapiszStrumienBIFF8(const Skoroszyt &s) {
                     z.u16(quint16(w));
                     z.u16(quint16(k));
                     z.u16(xfIndeks);
-                    z.u32(tekst.indeksy.value(c.tekst));
+                    z.u32(tekst.indeks(s.numerTekstu(w, k)));
                     z.koniec(r);
                     break;
                 }
                 case Komorka::Rodzaj::Liczba: {
+                    const double v = s.liczba(w, k);
                     const auto r = z.poczatek(NUMBER);
                     z.u16(quint16(w));
                     z.u16(quint16(k));
                     z.u16(xfIndeks);
-                    z.f64(std::isfinite(c.liczba) ? c.liczba : 0.0);
+                    z.f64(std::isfinite(v) ? v : 0.0);
                     z.koniec(r);
                     break;
                 }
                 case Komorka::Rodzaj::Formula: {
-                    const QByteArray tokeny = formuly.value(klucz);
+                    const QByteArray tokeny = KompilujFormule(s.formula(w, k));
+                    const double v = s.liczba(w, k);
                     const auto r = z.poczatek(FORMULA);
                     z.u16(quint16(w));
                     z.u16(quint16(k));
                     z.u16(xfIndeks);
-                    z.f64(std::isfinite(c.liczba) ? c.liczba : 0.0);
+                    z.f64(std::isfinite(v) ? v : 0.0);
                     z.u16(0);
                     z.u32(0);
                     z.u16(quint16(tokeny.size()));
@@ -558,6 +675,9 @@ QByteArray ZapiszStrumienBIFF8(const Skoroszyt &s) {
                 }
                 }
             }
+            // Whole records only go on, so the lengths filled in later are always at hand.
+            if (z.b.size() >= kPorcja)
+                z.oddaj();
         }
     }
     {
@@ -583,5 +703,6 @@ QByteArray ZapiszStrumienBIFF8(const Skoroszyt &s) {
         z.koniec(r);
     }
     z.pusty(EOF_);
-    return z.b;
 }
+
+} // namespace

@@ -7,15 +7,21 @@
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-utils.h>
 
 #include "ole2.h"
 
 #include "shell/blad.h"
+#include "shell/zapisatomowy.h"
 
 #include <QFile>
 #include <QString>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -51,33 +57,124 @@ struct Zwolnij {
 
 } // namespace
 
-QByteArray OpakujWOLE2(const QByteArray &skoroszyt, const char *nazwaStrumienia) {
+namespace {
+
+// The compound file around one stream, written into a sink that can seek (the directory goes at
+// its end, the header at its start). Streams under 4096 bytes are padded to that: as Excel writes
+// them, they never go into the small-block area.
+class KontenerOLE2 {
+public:
+    KontenerOLE2(GsfOutput *ujscie, const char *nazwaStrumienia) {
+        m_ole = gsf_outfile_msole_new(ujscie);
+        if (!m_ole)
+            nieDaSieZapisac(nullptr);
+        m_strumien = gsf_outfile_new_child(m_ole, nazwaStrumienia, FALSE);
+        if (!m_strumien)
+            nieDaSieZapisac(nullptr);
+    }
+    ~KontenerOLE2() {
+        if (m_strumien)
+            g_object_unref(m_strumien);
+        if (m_ole)
+            g_object_unref(m_ole);
+    }
+    KontenerOLE2(const KontenerOLE2 &) = delete;
+    KontenerOLE2 &operator=(const KontenerOLE2 &) = delete;
+
+    bool pisz(QByteArrayView dane) {
+        m_zapisane += dane.size();
+        return dane.isEmpty() ||
+               gsf_output_write(m_strumien, size_t(dane.size()),
+                                reinterpret_cast<const guint8 *>(dane.constData()));
+    }
+    bool zamknij() {
+        bool ok = true;
+        if (m_zapisane < 4096)
+            ok = pisz(QByteArray(4096 - m_zapisane, '\0'));
+        ok = gsf_output_close(m_strumien) && ok;
+        ok = gsf_output_close(GSF_OUTPUT(m_ole)) && ok;
+        return ok;
+    }
+
+private:
+    GsfOutfile *m_ole = nullptr;
+    GsfOutput *m_strumien = nullptr;
+    qint64 m_zapisane = 0;
+};
+
+} // namespace
+
+QByteArray ZapiszOLE2DoPamieci(const TrescStrumienia &tresc, const char *nazwaStrumienia) {
     przygotujGsf();
     GsfOutput *pamiec = gsf_output_memory_new();
     Zwolnij zp{pamiec};
-    GsfOutfile *ole = gsf_outfile_msole_new(pamiec);
-    if (!ole)
-        nieDaSieZapisac(nullptr);
-    Zwolnij zo{ole};
-    GsfOutput *strumien = gsf_outfile_new_child(ole, nazwaStrumienia, FALSE);
-    if (!strumien)
-        nieDaSieZapisac(nullptr);
-    Zwolnij zs{strumien};
-    // At least 4096 bytes, so the stream never goes into the small-block area, as Excel writes it.
-    QByteArray dane = skoroszyt;
-    if (dane.size() < 4096)
-        dane.append(4096 - dane.size(), '\0');
-    bool ok = gsf_output_write(strumien, size_t(dane.size()),
-                               reinterpret_cast<const guint8 *>(dane.constData()));
-    ok = gsf_output_close(strumien) && ok;
-    ok = gsf_output_close(GSF_OUTPUT(ole)) && ok;
-    if (!ok)
-        nieDaSieZapisac(nullptr);
+    {
+        KontenerOLE2 ole(pamiec, nazwaStrumienia);
+        tresc([&](QByteArrayView kawalek) {
+            if (!ole.pisz(kawalek))
+                nieDaSieZapisac(nullptr);
+        });
+        if (!ole.zamknij())
+            nieDaSieZapisac(nullptr);
+    }
     const gsf_off_t n = gsf_output_size(pamiec);
     const guint8 *bajty = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(pamiec));
     if (!bajty || n <= 0)
         nieDaSieZapisac(nullptr);
     return QByteArray(reinterpret_cast<const char *>(bajty), qsizetype(n));
+}
+
+QByteArray OpakujWOLE2(const QByteArray &skoroszyt, const char *nazwaStrumienia) {
+    return ZapiszOLE2DoPamieci([&](const PiszStrumien &pisz) { pisz(skoroszyt); }, nazwaStrumienia);
+}
+
+void ZapiszOLE2(ZapisAtomowy &plik, const TrescStrumienia &tresc) {
+    przygotujGsf();
+    struct Plik {
+        FILE *f = nullptr;
+        ~Plik() {
+            if (f)
+                std::fclose(f);
+        }
+    } c;
+    Zwolnij ujscie{nullptr};
+    std::unique_ptr<KontenerOLE2> ole;
+    // The system's reason for a failed write: the sink keeps the errno of its failed call.
+    const auto niePowiodloSie = [&] {
+        const GError *blad = ujscie.obiekt ? gsf_output_error(GSF_OUTPUT(ujscie.obiekt)) : nullptr;
+        if (blad && blad->code > 0)
+            throw OrvelloBlad(PowodBleduZapisu(blad->code));
+        nieDaSieZapisac(nullptr);
+    };
+    const auto otworz = [&] {
+        if (!plik.otworz())
+            throw OrvelloBlad(plik.powod());
+        const QByteArray sciezka = QFile::encodeName(plik.sciezkaDlaBiblioteki());
+        c.f = std::fopen(sciezka.constData(), "wb");
+        if (!c.f)
+            throw OrvelloBlad(PowodBleduZapisu(errno));
+        ujscie.obiekt = gsf_output_stdio_new_FILE(sciezka.constData(), c.f, TRUE);
+        if (!ujscie.obiekt)
+            nieDaSieZapisac(nullptr);
+        ole = std::make_unique<KontenerOLE2>(GSF_OUTPUT(ujscie.obiekt), "Workbook");
+    };
+    tresc([&](QByteArrayView kawalek) {
+        if (!ole)
+            otworz();
+        if (!ole->pisz(kawalek))
+            niePowiodloSie();
+    });
+    if (!ole)
+        otworz();
+    if (!ole->zamknij())
+        niePowiodloSie();
+    ole.reset();
+    errno = 0;
+    const bool oprozniony = std::fflush(c.f) == 0;
+    const int kod = errno;
+    const int zamkniety = std::fclose(std::exchange(c.f, nullptr));
+    if (!oprozniony || zamkniety != 0)
+        throw OrvelloBlad(PowodBleduZapisu(oprozniony ? errno : kod));
 }
 
 QByteArray StrumienSkoroszytu(const QByteArray &plik) {

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+
+class ZapisAtomowy;
 
 // The containers of the workbooks: the compound file of .xls and the zip of .xlsx. libgsf is used
 // here and nowhere else.
@@ -9,6 +12,19 @@
 // A file holding `skoroszyt` as its "Workbook" stream (or under another name, for files of
 // other Excel versions in tests). Throws OrvelloBlad if the container cannot be built.
 QByteArray OpakujWOLE2(const QByteArray &skoroszyt, const char *nazwaStrumienia = "Workbook");
+
+// The stream's content for the writers below: called once, it hands the stream to its argument
+// piece by piece.
+using PiszStrumien = std::function<void(QByteArrayView)>;
+using TrescStrumienia = std::function<void(const PiszStrumien &)>;
+// A compound file with a "Workbook" stream of what `tresc` gives, in memory.
+QByteArray ZapiszOLE2DoPamieci(const TrescStrumienia &tresc,
+                               const char *nazwaStrumienia = "Workbook");
+// The same written into `plik` as the stream comes, without holding it: the file is opened with
+// the first piece, so that whatever `tresc` throws before that leaves it untouched. Throws
+// OrvelloBlad with the reason ("brak miejsca na dysku") when the file cannot be written; the
+// caller commits `plik`.
+void ZapiszOLE2(ZapisAtomowy &plik, const TrescStrumienia &tresc);
 
 // The "Workbook" stream of a file read into memory. Throws OrvelloBlad with the reason (in
 // Polish): not a compound file, an .xlsx under another name, a file of Excel 5.0/95, no workbook.

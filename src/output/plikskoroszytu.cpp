@@ -55,7 +55,7 @@ Skoroszyt WczytajXLS(const QString &sciezka) {
 }
 
 QByteArray ZapiszXLSDoPamieci(const Skoroszyt &s) {
-    return OpakujWOLE2(ZapiszStrumienBIFF8(s));
+    return ZapiszOLE2DoPamieci([&](const PiszStrumien &pisz) { ZapiszStrumienBIFF8(s, pisz); });
 }
 
 void ZapiszSkoroszyt(const Skoroszyt &s, const QString &sciezka) {
@@ -63,14 +63,16 @@ void ZapiszSkoroszyt(const Skoroszyt &s, const QString &sciezka) {
     case FormatSkoroszytu::Brak:
         nieZapisano(sciezka, QStringLiteral("skoroszyt zapisuje się tylko jako .xls lub .xlsx"));
     case FormatSkoroszytu::XLS: {
-        QByteArray dane;
+        // Straight into the new file as the records are built: a report of a full sheet is tens
+        // of megabytes, which need not be held in memory first.
+        ZapisAtomowy plik(sciezka);
         try {
-            dane = ZapiszXLSDoPamieci(s);
+            ZapiszOLE2(plik, [&](const PiszStrumien &pisz) { ZapiszStrumienBIFF8(s, pisz); });
         } catch (const OrvelloBlad &b) {
             nieZapisano(sciezka, b.komunikat());
         }
-        if (const QString powod = ZapiszAtomowo(sciezka, dane); !powod.isEmpty())
-            nieZapisano(sciezka, powod);
+        if (!plik.zatwierdz())
+            nieZapisano(sciezka, plik.powod());
         return;
     }
     case FormatSkoroszytu::XLSX: {

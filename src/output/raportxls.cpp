@@ -191,7 +191,7 @@ void WypelnijPunkty(Raport &r, const QList<TPunkt> &punkty) {
     FormatKomorki zwykly = formatPunktu(s);
     FormatKomorki formuly = zwykly;
     if (szablon > 0) {
-        const FormatKomorki &g = s.formaty.value(s.komorka(szablon - 1, kKolumnaG).format);
+        const FormatKomorki &g = s.formaty.value(s.format(szablon - 1, kKolumnaG));
         formuly.wzor = g.wzor;
         formuly.kolorWzoru = g.kolorWzoru;
         formuly.kolorTlaWzoru = g.kolorTlaWzoru;
@@ -209,24 +209,26 @@ void WypelnijPunkty(Raport &r, const QList<TPunkt> &punkty) {
         const TPunkt &p = punkty[k - 1];
         const int w = szablon + k - 1; // 0-based; the formulas name row w + 1
         for (int c = 0; c < s.kolumny(); ++c)
-            s.komorka(w, c) = Komorka{Komorka::Rodzaj::Pusta, {}, 0, fZwykly};
-        s.komorka(w, 0) = Komorka::zLiczba(k, fZwykly);
+            s.ustawKomorke(w, c, Komorka{Komorka::Rodzaj::Pusta, {}, 0, fZwykly});
+        s.ustawKomorke(w, 0, Komorka::zLiczba(k, fZwykly));
         const QString opis = p.Opis.trimmed();
         if (!opis.isEmpty()) {
             // User text: always a text cell, even when it starts with "=".
-            s.komorka(w, 1) = Komorka::zTekstem(opis, fZwykly);
+            s.ustawKomorke(w, 1, Komorka::zTekstem(opis, fZwykly));
             s.scalenia.append({w, w, 1, 2});
             s.ustawWysokoscWiersza(
                 w, int(qMin<qint64>(qint64(miara.linie(opis, szerokoscOpisu)) * linia,
                                     kMaksWysokosc)));
         } else {
-            s.komorka(w, 1) = Komorka::zTekstem(StopnieTekstPrzecinek(p.N), fZwykly);
-            s.komorka(w, 2) = Komorka::zTekstem(StopnieTekstPrzecinek(p.E), fZwykly);
+            s.ustawKomorke(w, 1, Komorka::zTekstem(StopnieTekstPrzecinek(p.N), fZwykly));
+            s.ustawKomorke(w, 2, Komorka::zTekstem(StopnieTekstPrzecinek(p.E), fZwykly));
         }
         // With the measured values still empty every formula comes to 0.
+        // The first point row's formulas filled down, as the spreadsheet itself would.
         for (int c : {6, 7, 9, 12, 13, 14})
-            s.komorka(w, c) = Komorka::zFormula(FormulaKolumny(c, w + 1), 0.0, fFormuly);
-        s.komorka(w, 15) = Komorka::zLiczba(p.Azymut, fZwykly);
+            if (k == 1 || !s.kopiujFormule(szablon, c, w, c, 0.0, fFormuly))
+                s.ustawKomorke(w, c, Komorka::zFormula(FormulaKolumny(c, w + 1), 0.0, fFormuly));
+        s.ustawKomorke(w, 15, Komorka::zLiczba(p.Azymut, fZwykly));
     }
 }
 
@@ -240,7 +242,7 @@ void UstawStopke(Raport &r, int typStopki, const QStringList &linie) {
     s.ustawRozmiar(w + 1, s.kolumny());
     FormatKomorki f = formatPunktu(s);
     f.zawijaj = true;
-    s.komorka(w, 0) = Komorka::zTekstem(tekst, s.dodajFormat(f));
+    s.ustawKomorke(w, 0, Komorka::zTekstem(tekst, s.dodajFormat(f)));
     s.scalenia.append({w, w, 0, s.kolumny() - 1});
     s.ustawWysokoscWiersza(w, int(qMin<qsizetype>(tekst.count(u'\n') + 1, 30)) * kWysokoscLinii +
                                   kZapasStopki);
@@ -285,10 +287,8 @@ void FormatujKomorki(Raport &r) {
     };
     for (int w = 2; w <= ostatni && w < s.wiersze(); ++w) {
         const bool punkt = w >= pierwszyPunkt;
-        for (int c = 0; c < s.kolumny(); ++c) {
-            Komorka &k = s.komorka(w, c);
-            k.format = przerob(k.format, punkt ? liczbowyKolumny(c) : -1);
-        }
+        for (int c = 0; c < s.kolumny(); ++c)
+            s.ustawFormat(w, c, przerob(s.format(w, c), punkt ? liczbowyKolumny(c) : -1));
     }
     s.strona.poziomo = true;
     // Columns A to P on one sheet of paper; the rows run on over as many pages as they need.

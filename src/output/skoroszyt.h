@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <array>
+#include <utility>
 
 // A one-sheet workbook as the report needs it: what the template brings and what the writers
 // write. Indices follow the .xls conventions where they are stored: colours are palette indices
@@ -100,6 +102,11 @@ struct UstawieniaStrony {
 
 // The first sheet of a workbook with what its cells need. Cells live row by row; every row has
 // `kolumny()` cells.
+//
+// A report has tens of thousands of rows of sixteen cells, so a cell is kept in 16 bytes: its
+// kind, format and number, and an index. Texts go into one block of characters; formulas are kept
+// once per shape, with their row numbers as offsets from the cell's own row, so the formulas of a
+// column of point rows ("=E12*F12/100", "=E13*F13/100", …) are one entry.
 class Skoroszyt {
 public:
     Skoroszyt();
@@ -112,13 +119,38 @@ public:
     QList<Scalenie> scalenia;
     UstawieniaStrony strona;
 
-    int wiersze() const { return int(m_komorki.size()); }
+    int wiersze() const { return m_wiersze; }
     int kolumny() const { return m_kolumny; }
     // Grows or shrinks; new cells are empty with the default format.
     void ustawRozmiar(int wiersze, int kolumny);
 
-    const Komorka &komorka(int w, int k) const { return m_komorki[w][k]; }
-    Komorka &komorka(int w, int k) { return m_komorki[w][k]; }
+    // A cell as a value; on a workbook that may change, a copy of it that stores itself back when
+    // it goes out of scope (`s.komorka(w, k) = Komorka::zLiczba(1);`). A single part is set with
+    // ustawFormat.
+    class ZmianaKomorki;
+    Komorka komorka(int w, int k) const;
+    ZmianaKomorki komorka(int w, int k);
+    void ustawKomorke(int w, int k, const Komorka &c);
+    // Cell (w, k) gets the formula of cell (zW, zK) copied as a spreadsheet copies it, its
+    // relative row numbers moved by w - zW, with the result and format given. Cheaper than
+    // giving the text; false, and nothing changed, when (zW, zK) holds no formula with a relative
+    // row.
+    bool kopiujFormule(int zW, int zK, int w, int k, double wynik, int format);
+
+    // Parts of a cell without building the whole of it, for the writers.
+    Komorka::Rodzaj rodzaj(int w, int k) const { return Komorka::Rodzaj(zwarta(w, k).rodzaj); }
+    int format(int w, int k) const { return zwarta(w, k).format; }
+    void ustawFormat(int w, int k, int format) { m_komorki[indeks(w, k)].format = format; }
+    double liczba(int w, int k) const { return zwarta(w, k).liczba; }
+    // The text of a text cell, valid until the workbook changes; empty for other kinds.
+    QStringView tekst(int w, int k) const;
+    // The formula of a formula cell with its leading "="; empty for other kinds.
+    QString formula(int w, int k) const;
+    // Texts are numbered in the order they were stored; a text cell names its number. Equal texts
+    // may have different numbers.
+    quint32 numerTekstu(int w, int k) const { return zwarta(w, k).numer; }
+    qsizetype liczbaTekstow() const { return m_poczatki.size(); }
+    QStringView tekstNumer(quint32 numer) const;
 
     // Row height in twips and column width in 1/256 characters; -1 is the default.
     int wysokoscWiersza(int w) const { return m_wysokosci.value(w, -1); }
@@ -134,10 +166,53 @@ public:
     static const std::array<QRgb, 56> &domyslnaPaleta();
 
 private:
-    QList<QList<Komorka>> m_komorki;
+    struct Zwarta {
+        double liczba = 0;
+        quint32 numer : 30 = 0; // the text (Pusta, Tekst) or the formula's shape (Formula)
+        quint32 rodzaj : 2 = 0;
+        qint32 format = 0;
+    };
+    static_assert(sizeof(Zwarta) == 16);
+    static constexpr quint32 kMaksNumer = (1u << 30) - 1;
+
+    qsizetype indeks(int w, int k) const { return qsizetype(w) * m_kolumny + k; }
+    const Zwarta &zwarta(int w, int k) const { return m_komorki[indeks(w, k)]; }
+    quint32 dodajTekst(QStringView t);
+    quint32 dodajFormule(const QString &f, int w);
+    void zagesc();
+
+    QList<Zwarta> m_komorki;     // row by row
+    QString m_znaki;             // every text one after another
+    QList<qsizetype> m_poczatki; // where text i begins in m_znaki; text 0 is the empty one
+    QStringList m_ksztalty;      // formula shapes (see dodajFormule)
+    QHash<QString, quint32> m_numeryKsztaltow;
     QList<int> m_wysokosci;
     QList<int> m_szerokosci;
+    int m_wiersze = 0;
     int m_kolumny = 0;
+};
+
+// A copy of a cell that writes itself back into the workbook when it goes out of scope, if it
+// was changed; so `s.komorka(w, k) = s.komorka(w, k - 1);` and a copy read in the same statement
+// that stays unchanged do not undo the assignment.
+class Skoroszyt::ZmianaKomorki : public Komorka {
+public:
+    ZmianaKomorki(Skoroszyt &s, int w, int k)
+        : Komorka(std::as_const(s).komorka(w, k)), m_s(s), m_w(w), m_k(k), m_byla(*this) {}
+    ZmianaKomorki(const ZmianaKomorki &) = delete;
+    ~ZmianaKomorki() {
+        if (static_cast<const Komorka &>(*this) != m_byla)
+            m_s.ustawKomorke(m_w, m_k, *this);
+    }
+    ZmianaKomorki &operator=(const Komorka &c) {
+        Komorka::operator=(c);
+        return *this;
+    }
+
+private:
+    Skoroszyt &m_s;
+    int m_w, m_k;
+    Komorka m_byla;
 };
 
 // "A" for column 0, "Z" for 25, "AA" for 26.

@@ -130,24 +130,25 @@ void ZapiszXLSX(const Skoroszyt &s, const QString &sciezka) {
     lxw_error e = LXW_NO_ERROR;
     for (int w = 0; w < s.wiersze() && e == LXW_NO_ERROR; ++w) {
         for (int k = 0; k < s.kolumny() && e == LXW_NO_ERROR; ++k) {
-            const Komorka &c = s.komorka(w, k);
-            const double v = std::isfinite(c.liczba) ? c.liczba : 0.0;
-            switch (c.rodzaj) {
+            const double liczba = s.liczba(w, k);
+            const double v = std::isfinite(liczba) ? liczba : 0.0;
+            const int f = s.format(w, k);
+            switch (s.rodzaj(w, k)) {
             case Komorka::Rodzaj::Pusta:
-                if (c.format != 0)
-                    e = worksheet_write_blank(ws, lxw_row_t(w), lxw_col_t(k), fmt(c.format));
+                if (f != 0)
+                    e = worksheet_write_blank(ws, lxw_row_t(w), lxw_col_t(k), fmt(f));
                 break;
             case Komorka::Rodzaj::Tekst:
                 // Always a string: text that looks like a formula stays text.
                 e = worksheet_write_string(ws, lxw_row_t(w), lxw_col_t(k),
-                                           c.tekst.toUtf8().constData(), fmt(c.format));
+                                           s.tekst(w, k).toUtf8().constData(), fmt(f));
                 break;
             case Komorka::Rodzaj::Liczba:
-                e = worksheet_write_number(ws, lxw_row_t(w), lxw_col_t(k), v, fmt(c.format));
+                e = worksheet_write_number(ws, lxw_row_t(w), lxw_col_t(k), v, fmt(f));
                 break;
             case Komorka::Rodzaj::Formula:
                 e = worksheet_write_formula_num(ws, lxw_row_t(w), lxw_col_t(k),
-                                                c.tekst.toUtf8().constData(), fmt(c.format), v);
+                                                s.formula(w, k).toUtf8().constData(), fmt(f), v);
                 break;
             }
         }
@@ -158,7 +159,7 @@ void ZapiszXLSX(const Skoroszyt &s, const QString &sciezka) {
         if (m.wiersz2 >= s.wiersze() || m.kolumna2 >= s.kolumny() ||
             (m.wiersz1 == m.wiersz2 && m.kolumna1 == m.kolumna2))
             continue;
-        const Komorka &c = s.komorka(m.wiersz1, m.kolumna1);
+        const Komorka c = s.komorka(m.wiersz1, m.kolumna1);
         const QByteArray t = c.rodzaj == Komorka::Rodzaj::Tekst ? c.tekst.toUtf8() : QByteArray();
         e = worksheet_merge_range(ws, lxw_row_t(m.wiersz1), lxw_col_t(m.kolumna1),
                                   lxw_row_t(m.wiersz2), lxw_col_t(m.kolumna2), t.constData(),

@@ -16,7 +16,7 @@ Skoroszyt szablon(int wiersze) {
     FormatKomorki g;
     g.wzor = 1;
     g.kolorWzoru = kKolorG;
-    s.komorka(wiersze - 1, 6).format = s.dodajFormat(g);
+    s.ustawFormat(wiersze - 1, 6, s.dodajFormat(g));
     return s;
 }
 
@@ -62,6 +62,10 @@ private slots:
     void waskiSzablonRosnieDoP();
     void nazwyKolumn_data();
     void nazwyKolumn();
+    void komorkiWracajaBezZmian_data();
+    void komorkiWracajaBezZmian();
+    void kopiaFormuly_data();
+    void kopiaFormuly();
 };
 
 void TestRaportXls::formulyPierwszegoWiersza() {
@@ -283,6 +287,83 @@ void TestRaportXls::nazwyKolumn() {
     QFETCH(int, kolumna);
     QFETCH(QString, nazwa);
     QCOMPARE(NazwaKolumny(kolumna), nazwa);
+}
+
+void TestRaportXls::komorkiWracajaBezZmian_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("wiersz");
+    QTest::newRow("report row") << "=IF(K12<>0,J12/K12,0)" << 11;
+    QTest::newRow("row above and below") << "=E11+E13-E12" << 11;
+    QTest::newRow("absolute and mixed") << "=$A$1+A$2+$A3" << 40;
+    QTest::newRow("reference in a string") << "=\"A1\"&B2&\"\"\"C3\"" << 1;
+    QTest::newRow("function with digits") << "=LOG10(A1)+ATAN2(B2,C3)" << 0;
+    QTest::newRow("leading zero") << "=A012+B7" << 6;
+    QTest::newRow("sheet and name") << "=Arkusz1!A1+A1B2+_A1+A1.5" << 3;
+    QTest::newRow("row 0 and huge") << "=A0+B99999999+C123456789" << 2;
+    QTest::newRow("last rows") << "=XFD1048576+IV65536" << 65534;
+    QTest::newRow("number with exponent") << "=1E5+E5" << 4;
+    QTest::newRow("lower case") << "=a1+b2" << 1;
+    QTest::newRow("private-use characters") << "=A1&\"\uE000-1\uE001\"" << 0;
+    QTest::newRow("no references") << "=PI()*2" << 9;
+    QTest::newRow("empty") << "" << 5;
+    QTest::newRow("unclosed string") << "=\"A1" << 7;
+    QTest::newRow("Polish name") << "=łąka1+A1" << 0;
+}
+
+// Formulas are kept once per shape, their rows as offsets from the cell's: whatever the text, the
+// cell gives it back exactly, in any row, and texts and numbers stay as they were set.
+void TestRaportXls::komorkiWracajaBezZmian() {
+    QFETCH(QString, formula);
+    QFETCH(int, wiersz);
+    Skoroszyt s;
+    s.ustawRozmiar(wiersz + 2, 3);
+    s.komorka(wiersz, 0) = Komorka::zFormula(formula, 2.5, 0);
+    s.komorka(wiersz + 1, 0) = Komorka::zFormula(formula, 1, 0);
+    s.komorka(wiersz, 1) = Komorka::zTekstem(formula);
+    s.komorka(wiersz, 2) = Komorka{Komorka::Rodzaj::Pusta, formula, -0.5, 0};
+    QCOMPARE(s.komorka(wiersz, 0), Komorka::zFormula(formula, 2.5, 0));
+    QCOMPARE(s.komorka(wiersz + 1, 0).tekst, formula);
+    QCOMPARE(s.formula(wiersz, 0), formula);
+    QCOMPARE(s.komorka(wiersz, 1), Komorka::zTekstem(formula));
+    QCOMPARE(s.tekst(wiersz, 1).toString(), formula);
+    QCOMPARE(s.komorka(wiersz, 2), (Komorka{Komorka::Rodzaj::Pusta, formula, -0.5, 0}));
+    // A new format changes nothing else.
+    FormatKomorki zawijany;
+    zawijany.zawijaj = true;
+    s.ustawFormat(wiersz, 0, s.dodajFormat(zawijany));
+    QCOMPARE(s.komorka(wiersz, 0), Komorka::zFormula(formula, 2.5, 1));
+    // Growing and narrowing keeps the cells that stay.
+    s.ustawRozmiar(wiersz + 3, 2);
+    QCOMPARE(s.komorka(wiersz, 0), Komorka::zFormula(formula, 2.5, 1));
+    QCOMPARE(s.komorka(wiersz, 1), Komorka::zTekstem(formula));
+    QCOMPARE(s.komorka(wiersz + 2, 1), Komorka{});
+}
+
+void TestRaportXls::kopiaFormuly_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("doWiersza");
+    QTest::addColumn<QString>("kopia"); // empty: no formula to copy
+    QTest::newRow("down") << "=IF(K12<>0,J12/K12,0)" << 20 << "=IF(K21<>0,J21/K21,0)";
+    QTest::newRow("up") << "=E11+E13" << 5 << "=E5+E7";
+    QTest::newRow("absolute rows stay") << "=$A$1+A$2+$A12" << 12 << "=$A$1+A$2+$A13";
+    QTest::newRow("only absolute rows") << "=$A$1*2" << 12 << "";
+    QTest::newRow("no references") << "=PI()" << 12 << "";
+}
+
+// Filling a formula down moves its relative rows and nothing else.
+void TestRaportXls::kopiaFormuly() {
+    QFETCH(QString, formula);
+    QFETCH(int, doWiersza);
+    QFETCH(QString, kopia);
+    Skoroszyt s;
+    s.ustawRozmiar(30, 2);
+    s.komorka(11, 0) = Komorka::zFormula(formula, 1);
+    s.komorka(doWiersza, 1) = Komorka::zLiczba(7);
+    QCOMPARE(s.kopiujFormule(11, 0, doWiersza, 1, 2.5, 0), !kopia.isEmpty());
+    QCOMPARE(s.komorka(doWiersza, 1),
+             kopia.isEmpty() ? Komorka::zLiczba(7) : Komorka::zFormula(kopia, 2.5));
+    QCOMPARE(s.komorka(11, 0), Komorka::zFormula(formula, 1));
+    QVERIFY(!s.kopiujFormule(doWiersza, 0, 11, 0, 0, 0)); // not from an empty cell
 }
 
 QTEST_GUILESS_MAIN(TestRaportXls)
