@@ -102,4 +102,4 @@ print(f"start-up median {mp:.0f} {mb:.0f} ratio {mp / mb:.2f} spread "
       f"{min(programu):.0f}-{max(programu):.0f} {min(pustej):.0f}-{max(pustej):.0f}")
 PYTHON
 
-xvfb-run -a -s "-screen 0 1600x1000x24" python3 "$pomocnik" "$program" "$pusta" "$pary"
+xvfb-run -a -s "-screen 0 1600x1000x24" /usr/bin/python3 "$pomocnik" "$program" "$pusta" "$pary"

@@ -36,6 +36,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -96,6 +99,36 @@ QFrame *separator(QWidget *parent, const QString &nazwa) {
     return s;
 }
 
+// The map's place until the browser comes. It draws through OpenGL, as the browser does: the
+// window is then made for OpenGL from the start, and Qt need not destroy and remake it when the
+// browser comes (a visible flash, and the window's place among the others lost).
+class ZaslepkaMapy : public QOpenGLWidget {
+public:
+    using QOpenGLWidget::QOpenGLWidget;
+
+protected:
+    void paintGL() override {
+        QOpenGLFunctions *f = context()->functions();
+        f->glClearColor(1, 1, 1, 1);
+        f->glClear(GL_COLOR_BUFFER_BIT);
+    }
+};
+
+// Where the platform has no OpenGL (offscreen), a plain white widget: an OpenGL one there takes
+// the window's painting down with it. The shared context the program asks for at its start says
+// which it is.
+QWidget *zaslepkaMapy(QWidget *rodzic) {
+    const QOpenGLContext *gl = QOpenGLContext::globalShareContext();
+    if (gl && gl->isValid())
+        return new ZaslepkaMapy(rodzic);
+    auto *zwykla = new QWidget(rodzic);
+    zwykla->setAutoFillBackground(true);
+    QPalette biala = zwykla->palette();
+    biala.setColor(QPalette::Window, Qt::white);
+    zwykla->setPalette(biala);
+    return zwykla;
+}
+
 // The zoom box: a number outside the scale table's range may be typed whole (the usual box drops
 // the digit that makes it too big, unseen) and is brought into range, visibly, when applied.
 class PoleZoomu : public QSpinBox {
@@ -136,13 +169,9 @@ TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     m_konfiguracja.Opcje = Konfiguracja::domyslne(geometry());
 
     // Starting the browser is the slow part of the start: it comes once the window is on the
-    // screen (utworzPrzegladarke), a plain white area in its place until then.
-    m_zaslepka = new QWidget(this);
+    // screen (utworzPrzegladarke), a white area in its place until then.
+    m_zaslepka = zaslepkaMapy(this);
     m_zaslepka->setObjectName(QStringLiteral("ZaslepkaMapy"));
-    m_zaslepka->setAutoFillBackground(true);
-    QPalette biala = m_zaslepka->palette();
-    biala.setColor(QPalette::Window, Qt::white);
-    m_zaslepka->setPalette(biala);
     ScrollBox1 = new ObszarArkusza(this);
     m_znaczniki = ZnacznikiArkusza::wczytaj(Foldery::folderPlikow());
     m_stos = new QStackedWidget(this);
@@ -223,7 +252,10 @@ void TForm_1VELM::zaplanujPrzegladarke() {
     if (WebView1 || m_przegladarkaZaplanowana)
         return;
     m_przegladarkaZaplanowana = true;
-    QTimer::singleShot(0, this, &TForm_1VELM::utworzPrzegladarke);
+    // A timer, not a posted call: it runs after the paint of what the caller has just changed
+    // (paint requests are posted at low priority), so that the window shows it while the browser
+    // starts.
+    QTimer::singleShot(1, this, &TForm_1VELM::utworzPrzegladarke);
 }
 
 void TForm_1VELM::utworzPrzegladarke() {

@@ -1354,7 +1354,7 @@ void TestForm1VELM::arkuszBezPrzegladarki() {
     QTRY_VERIFY_WITH_TIMEOUT(okno->WebView1 != nullptr, 10000);
     QCOMPARE(widokMapy(okno.get()), okno->WebView1);
     QCOMPARE(okno->WebView1->url(), QUrl(AdresDoNawigacji(okno->adresDokumentu())));
-    QTRY_VERIFY_WITH_TIMEOUT(okno->aZablokuj->isEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(okno->aPunktRef->isEnabled(), 20000);
     m_odpowiedzi = {TDM::WynikNie};
 }
 
