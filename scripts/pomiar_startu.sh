@@ -39,7 +39,7 @@ from Xlib import X, display
 PROGRAM, PUSTA, PARY = sys.argv[1], sys.argv[2], int(sys.argv[3])
 
 
-def pid_okna(d, okno, atom_pid):
+def pid_okna(okno):
     try:
         w = okno.get_full_property(atom_pid, X.AnyPropertyType)
         return w.value[0] if w and len(w.value) else None
@@ -58,11 +58,10 @@ def zmierz(polecenie):
                XDG_RUNTIME_DIR=os.path.join(dom, "run"),
                QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu")
     env.pop("QT_QPA_PLATFORM", None)
-    d = display.Display()
-    korzen = d.screen().root
-    korzen.change_attributes(event_mask=X.SubstructureNotifyMask)
-    atom_pid = d.intern_atom("_NET_WM_PID")
+    # What the previous start left on the connection is not about this one.
     d.sync()
+    while d.pending_events():
+        d.next_event()
     t0 = time.monotonic()
     proces = subprocess.Popen([polecenie], env=env, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
@@ -77,7 +76,7 @@ def zmierz(polecenie):
         e = d.next_event()
         if e.type != X.MapNotify or e.override:
             continue
-        if pid_okna(d, e.window, atom_pid) == proces.pid:
+        if pid_okna(e.window) == proces.pid:
             ms = (time.monotonic() - t0) * 1000
     proces.send_signal(signal.SIGTERM)
     try:
@@ -85,13 +84,17 @@ def zmierz(polecenie):
     except subprocess.TimeoutExpired:
         proces.kill()
         proces.wait()
-    d.close()
     shutil.rmtree(dom, ignore_errors=True)
     if ms is None:
         sys.exit(f"pomiar_startu: {polecenie} showed no window")
     return ms
 
 
+# One connection for the whole run: the X server resets when its last client leaves, and a
+# start then could not connect.
+d = display.Display()
+d.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+atom_pid = d.intern_atom("_NET_WM_PID")
 programu, pustej = [], []
 for i in range(PARY):
     programu.append(zmierz(PROGRAM))
@@ -102,4 +105,4 @@ print(f"start-up median {mp:.0f} {mb:.0f} ratio {mp / mb:.2f} spread "
       f"{min(programu):.0f}-{max(programu):.0f} {min(pustej):.0f}-{max(pustej):.0f}")
 PYTHON
 
-xvfb-run -a -s "-screen 0 1600x1000x24" /usr/bin/python3 "$pomocnik" "$program" "$pusta" "$pary"
+xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" /usr/bin/python3 "$pomocnik" "$program" "$pusta" "$pary"
