@@ -1,12 +1,8 @@
 #include "about/infoopliku.h"
-#include "about/ui/formoprogramie.h"
 #include "app/instancja.h"
 #include "app/ui/form1velm.h"
 #include "app/wsadowe.h"
-#include "options/ui/formopcje.h"
-#include "output/ui/formeksportdoxls.h"
-#include "points/ui/formpunktreczny.h"
-#include "points/ui/formpunktyem.h"
+#include "output/raportxls.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
 #include "shell/foldery.h"
@@ -127,19 +123,10 @@ int main(int argc, char *argv[]) {
     Konfiguracja konfiguracja;
     Dokument dokument(konfiguracja);
     TDM dm(folderDanych);
-    // The dialogs exist before the main window that opens them, and then become its children:
-    // they stay above it, and go with it.
-    auto *punktReczny = new TForm_PunktReczny(dokument, dm);
-    auto *eksport =
-        new TForm_EksportDoXLS(dokument, konfiguracja, PlikSzablonu(Foldery::folderPlikow()), dm);
-    auto *punktyEM = new TForm_PunktyEM(dokument, *punktReczny, *eksport);
-    auto *opcje = new TForm_Opcje(konfiguracja, dokument, dm);
-    auto *oProgramie = new TForm_OProgramie;
-    TForm_1VELM okno(konfiguracja, dokument, dm, {*punktyEM, *opcje, *oProgramie, *punktReczny},
+    // The main window builds its dialogs on their first use, and the browser once it is on the
+    // screen: nothing the first sight of the window does not need comes before it.
+    TForm_1VELM okno(konfiguracja, dokument, dm, PlikSzablonu(Foldery::folderPlikow()),
                      folderDanych, argumenty);
-    for (QDialog *d :
-         std::initializer_list<QDialog *>{punktyEM, opcje, oProgramie, punktReczny, eksport})
-        d->setParent(&okno, d->windowFlags());
     dm.ustawWlasciciela(&okno);
     QObject::connect(&instancja, &Instancja::aktywujOkno, &okno, [&okno] {
         qCInfo(lcInstancja) << "activated by a second copy";
@@ -156,7 +143,7 @@ int main(int argc, char *argv[]) {
         qCInfo(lcInstancja) << "open:" << okno.dokument().NazwaPliku();
     });
     // A project of the command line opens once the window is on the screen (its errors show
-    // over it).
+    // over it), before the browser starts.
     okno.show();
     return app.exec();
 }

@@ -2,7 +2,8 @@
 
 StanAkcji ObliczStanAkcji(const StanDokumentu &d) {
     StanAkcji s;
-    const bool mapa = d.Etap == 0;
+    // The live map's commands wait for the browser; the rest of the window works without it.
+    const bool mapa = d.Etap == 0 && !d.BezPrzegladarki;
     const bool arkusz = d.Etap == 2;
     s.aZapisz = d.Zmiany;
     s.AdvEdit1 = mapa;
@@ -10,7 +11,7 @@ StanAkcji ObliczStanAkcji(const StanDokumentu &d) {
     s.aPunktRef = mapa && !d.WTrakcieNawigacji;
     s.aStop = d.WTrakcieNawigacji;
     // An error page in place of the map shows no map to lock, whatever the address.
-    s.aZablokuj = ((d.MapaNaWsp && !d.BladWczytania) || d.Etap != 0) && !d.ZrzutWToku;
+    s.aZablokuj = ((mapa && d.MapaNaWsp && !d.BladWczytania) || d.Etap != 0) && !d.ZrzutWToku;
     s.aZablokujZaznaczony = d.Etap != 0;
     s.aPunktyEM = arkusz;
     s.aPokazInfo = arkusz;
@@ -26,6 +27,8 @@ QString PowodBlokadyNiedostepnej(const StanDokumentu &d) {
         return QStringLiteral("Trwa pobieranie obrazu mapy.");
     if (d.Etap != 0)
         return {};
+    if (d.BezPrzegladarki)
+        return QStringLiteral("Trwa uruchamianie przeglądarki mapy.");
     if (d.BladWczytania)
         return QStringLiteral("Nie można zablokować mapy: strona mapy się nie wczytała. Sprawdź "
                               "połączenie i nawiguj ponownie.");

@@ -8,9 +8,10 @@ struct StanDokumentu {
     bool Zmiany = false;
     bool MapaNaWsp = false;
     bool WTrakcieNawigacji = false;
-    bool ZrzutWToku = false;    // a map capture is under way
-    int LiczbaPunktow = 0;      // complete points of the points list
-    bool BladWczytania = false; // the last page load failed (an error page is on show)
+    bool ZrzutWToku = false;      // a map capture is under way
+    int LiczbaPunktow = 0;        // complete points of the points list
+    bool BladWczytania = false;   // the last page load failed (an error page is on show)
+    bool BezPrzegladarki = false; // the browser is not there yet: it starts after the window
 };
 
 // Enabled (and the one checked) state of every action that can change; the others are always

@@ -75,6 +75,17 @@ void TestStanAkcji::tabela_data() {
         << StanDokumentu{1, false, false, false, false, 0, true} << stan("00000110000");
     QTest::newRow("unknown stage counts as a sheet, not a cropped one")
         << StanDokumentu{7, false, false, false, false, 0} << stan("00000110000");
+    // Before the browser has started: the live map's commands wait, the others do not.
+    QTest::newRow("no browser yet: no map commands")
+        << StanDokumentu{0, false, false, false, false, 0, false, true} << stan("00000000000");
+    QTest::newRow("no browser yet: no lock, though the address matches")
+        << StanDokumentu{0, false, true, false, false, 0, false, true} << stan("00000000000");
+    QTest::newRow("no browser yet: Save and JPG of a changed document with points")
+        << StanDokumentu{0, true, false, false, false, 2, false, true} << stan("10000000010");
+    QTest::newRow("no browser at stage 1: unlock possible")
+        << StanDokumentu{1, false, false, false, false, 0, false, true} << stan("00000110000");
+    QTest::newRow("no browser at stage 2: sheet commands")
+        << StanDokumentu{2, true, false, false, false, 3, false, true} << stan("10000111111");
 }
 
 void TestStanAkcji::tabela() {
@@ -93,6 +104,8 @@ void TestStanAkcji::powodBlokady_data() {
                                 << "nie wczytała";
     QTest::newRow("capture") << StanDokumentu{0, false, true, false, true, 0} << "Trwa";
     QTest::newRow("locked") << StanDokumentu{2, false, false, false, false, 0} << "";
+    QTest::newRow("browser starting") << StanDokumentu{0, false, true, false, false, 0, false, true}
+                                      << "uruchamianie przeglądarki";
 }
 
 void TestStanAkcji::powodBlokady() {

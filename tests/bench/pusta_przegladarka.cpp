@@ -1,5 +1,5 @@
 // The yardstick of the program's start-up: a bare Qt WebEngine window with an empty page, started
-// and measured the same way as the program (scripts/pomiary.sh).
+// and measured the same way as the program (scripts/pomiar_startu.sh).
 #include <QApplication>
 #include <QWebEngineView>
 

@@ -5,6 +5,7 @@
 #include "map/nawigacja.h"
 #include "options/ui/formopcje.h"
 #include "output/eksportobrazu.h"
+#include "output/ui/formeksportdoxls.h"
 #include "points/modelpunktow.h"
 #include "points/ui/formpunktreczny.h"
 #include "points/ui/formpunktyem.h"
@@ -35,6 +36,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -95,6 +99,36 @@ QFrame *separator(QWidget *parent, const QString &nazwa) {
     return s;
 }
 
+// The map's place until the browser comes. It draws through OpenGL, as the browser does: the
+// window is then made for OpenGL from the start, and Qt need not destroy and remake it when the
+// browser comes (a visible flash, and the window's place among the others lost).
+class ZaslepkaMapy : public QOpenGLWidget {
+public:
+    using QOpenGLWidget::QOpenGLWidget;
+
+protected:
+    void paintGL() override {
+        QOpenGLFunctions *f = context()->functions();
+        f->glClearColor(1, 1, 1, 1);
+        f->glClear(GL_COLOR_BUFFER_BIT);
+    }
+};
+
+// Where the platform has no OpenGL (offscreen), a plain white widget: an OpenGL one there takes
+// the window's painting down with it. The shared context the program asks for at its start says
+// which it is.
+QWidget *zaslepkaMapy(QWidget *rodzic) {
+    const QOpenGLContext *gl = QOpenGLContext::globalShareContext();
+    if (gl && gl->isValid())
+        return new ZaslepkaMapy(rodzic);
+    auto *zwykla = new QWidget(rodzic);
+    zwykla->setAutoFillBackground(true);
+    QPalette biala = zwykla->palette();
+    biala.setColor(QPalette::Window, Qt::white);
+    zwykla->setPalette(biala);
+    return zwykla;
+}
+
 // The zoom box: a number outside the scale table's range may be typed whole (the usual box drops
 // the digit that makes it too big, unseen) and is brought into range, visibly, when applied.
 class PoleZoomu : public QSpinBox {
@@ -124,21 +158,24 @@ protected:
 
 } // namespace
 
-TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm, OknaGlowne okna,
-                         const QString &folderDanych, const QStringList &argumenty, QWidget *parent)
+TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm,
+                         const QString &plikSzablonu, const QString &folderDanych,
+                         const QStringList &argumenty, QWidget *parent)
     : QMainWindow(parent), m_konfiguracja(konfiguracja), m_dokument(dokument), m_dm(dm),
-      m_okna(okna), m_folderDanych(folderDanych), m_argumenty(argumenty) {
+      m_plikSzablonu(plikSzablonu), m_folderDanych(folderDanych), m_argumenty(argumenty) {
     setObjectName(QStringLiteral("Form_1VELM"));
     setWindowTitle(QStringLiteral("Orvello"));
     resize(1211, 642);
     m_konfiguracja.Opcje = Konfiguracja::domyslne(geometry());
 
-    WebView1 = new QWebEngineView(this);
-    WebView1->setObjectName(QStringLiteral("WebView1"));
+    // Starting the browser is the slow part of the start: it comes once the window is on the
+    // screen (utworzPrzegladarke), a white area in its place until then.
+    m_zaslepka = zaslepkaMapy(this);
+    m_zaslepka->setObjectName(QStringLiteral("ZaslepkaMapy"));
     ScrollBox1 = new ObszarArkusza(this);
     m_znaczniki = ZnacznikiArkusza::wczytaj(Foldery::folderPlikow());
     m_stos = new QStackedWidget(this);
-    m_stos->addWidget(WebView1);
+    m_stos->addWidget(m_zaslepka);
     m_stos->addWidget(ScrollBox1);
     setCentralWidget(m_stos);
 
@@ -158,6 +195,75 @@ TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     // Whatever a window wrote is said here, with where it went.
     connect(&m_dm, &TDM::zapisano, this,
             [this](const QString &opis) { statusBar()->showMessage(opis, 15000); });
+
+    // A change made anywhere (a cell of the points grid) shows in the caption and enables Save.
+    connect(&m_dokument, &Dokument::zmianyZmienione, this, [this] {
+        OdswiezTytul();
+        OdswiezAkcje();
+    });
+    connect(&m_dokument, &Dokument::nazwaPlikuZmieniona, this, &TForm_1VELM::OdswiezTytul);
+    // The one place where the view follows the sheet: lock, capture, crop, unlock, New, Open.
+    connect(&m_dokument, &Dokument::arkuszZmieniony, this, [this] {
+        UstawWidok();
+        OdswiezAkcje();
+    });
+    // The window may be painted before the start has opened anything: the states are right from
+    // the first sight.
+    OdswiezAkcje();
+}
+
+TForm_PunktReczny &TForm_1VELM::PunktReczny() {
+    if (!m_punktReczny)
+        m_punktReczny = new TForm_PunktReczny(m_dokument, m_dm, this);
+    return *m_punktReczny;
+}
+
+TForm_EksportDoXLS &TForm_1VELM::eksportDoXLS() {
+    if (!m_eksport)
+        m_eksport = new TForm_EksportDoXLS(m_dokument, m_konfiguracja, m_plikSzablonu, m_dm, this);
+    return *m_eksport;
+}
+
+TForm_PunktyEM &TForm_1VELM::PunktyEM() {
+    if (!m_punktyEM) {
+        m_punktyEM = new TForm_PunktyEM(m_dokument, PunktReczny(), eksportDoXLS(), this);
+        // "Sortuj" of the points window asks for the sheet to be drawn anew.
+        connect(m_punktyEM, &TForm_PunktyEM::odswiezArkusz, this, [this] {
+            if (m_dokument.Etap() == 2)
+                OdswiezArkusz();
+        });
+    }
+    return *m_punktyEM;
+}
+
+TForm_Opcje &TForm_1VELM::Opcje() {
+    if (!m_opcje)
+        m_opcje = new TForm_Opcje(m_konfiguracja, m_dokument, m_dm, this);
+    return *m_opcje;
+}
+
+TForm_OProgramie &TForm_1VELM::OProgramie() {
+    if (!m_oProgramie)
+        m_oProgramie = new TForm_OProgramie(this);
+    return *m_oProgramie;
+}
+
+void TForm_1VELM::zaplanujPrzegladarke() {
+    if (WebView1 || m_przegladarkaZaplanowana)
+        return;
+    m_przegladarkaZaplanowana = true;
+    // A timer, not a posted call: it runs after the paint of what the caller has just changed
+    // (paint requests are posted at low priority), so that the window shows it while the browser
+    // starts.
+    QTimer::singleShot(1, this, &TForm_1VELM::utworzPrzegladarke);
+}
+
+void TForm_1VELM::utworzPrzegladarke() {
+    if (WebView1)
+        return;
+    WebView1 = new QWebEngineView(m_stos);
+    WebView1->setObjectName(QStringLiteral("WebView1"));
+    m_stos->insertWidget(m_stos->indexOf(m_zaslepka), WebView1);
 
     // The browser's own menu speaks English and offers "Save page" and "View page source", which
     // do nothing here: the map gets a menu of what works.
@@ -192,22 +298,14 @@ TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     connect(WebView1, &QWebEngineView::loadFinished, this,
             &TForm_1VELM::WebView1_OnNavigationCompleted, Qt::QueuedConnection);
 
-    // A change made anywhere (a cell of the points grid) shows in the caption and enables Save.
-    connect(&m_dokument, &Dokument::zmianyZmienione, this, [this] {
-        OdswiezTytul();
-        OdswiezAkcje();
-    });
-    connect(&m_dokument, &Dokument::nazwaPlikuZmieniona, this, &TForm_1VELM::OdswiezTytul);
-    // The one place where the view follows the sheet: lock, capture, crop, unlock, New, Open.
-    connect(&m_dokument, &Dokument::arkuszZmieniony, this, [this] {
-        UstawWidok();
-        OdswiezAkcje();
-    });
-    // "Sortuj" of the points window asks for the sheet to be drawn anew.
-    connect(&m_okna.punktyEM, &TForm_PunktyEM::odswiezArkusz, this, [this] {
-        if (m_dokument.Etap() == 2)
-            OdswiezArkusz();
-    });
+    if (m_stos->currentWidget() == m_zaslepka)
+        m_stos->setCurrentWidget(WebView1);
+    delete m_zaslepka;
+    m_zaslepka = nullptr;
+    if (!m_adresPoUtworzeniu.isEmpty())
+        WebView1->setUrl(QUrl(m_adresPoUtworzeniu));
+    m_adresPoUtworzeniu.clear();
+    OdswiezAkcje();
 }
 
 void TForm_1VELM::zbudujAkcje() {
@@ -417,12 +515,13 @@ void TForm_1VELM::zbudujAkcje() {
     });
     connect(aPunktRef, &QAction::triggered, this, &TForm_1VELM::pokazPopup);
     connect(aStop, &QAction::triggered, this, [this] {
-        WebView1->stop();
+        if (WebView1)
+            WebView1->stop();
         WTrakcieNawigacji = false;
         OdswiezAkcje();
     });
     connect(aPunktyEM, &QAction::triggered, this, [this] {
-        m_okna.punktyEM.exec();
+        PunktyEM().exec();
         if (m_dokument.Etap() == 2)
             OdswiezArkusz();
         OdswiezAkcje();
@@ -432,7 +531,7 @@ void TForm_1VELM::zbudujAkcje() {
         OdswiezAkcje();
     });
     connect(aOpcje, &QAction::triggered, this, [this] {
-        m_okna.opcje.PokazOpcje();
+        Opcje().PokazOpcje();
         // Whichever way it closed: the sheet, the settings file, the zoom range, the actions.
         if (m_dokument.Etap() == 2)
             OdswiezArkusz();
@@ -445,7 +544,7 @@ void TForm_1VELM::zbudujAkcje() {
         OdswiezAkcje();
     });
     connect(aOProgramie, &QAction::triggered, this, [this] {
-        m_okna.oProgramie.exec();
+        OProgramie().exec();
         OdswiezAkcje();
     });
     connect(aQuarnel, &QAction::triggered, this,
@@ -665,8 +764,14 @@ void TForm_1VELM::ZbudujURL() {
 
 void TForm_1VELM::IdzDoURL() {
     const QString adres = AdresDoNawigacji(AdvEdit1->text());
-    if (!adres.isEmpty())
+    if (adres.isEmpty())
+        return;
+    if (WebView1) {
         WebView1->setUrl(QUrl(adres));
+    } else {
+        m_adresPoUtworzeniu = adres;
+        zaplanujPrzegladarke();
+    }
 }
 
 void TForm_1VELM::ZastosujWsp() {
@@ -734,6 +839,7 @@ StanDokumentu TForm_1VELM::stanDokumentu() const {
     d.MapaNaWsp = MapaNaWsp;
     d.WTrakcieNawigacji = WTrakcieNawigacji;
     d.BladWczytania = BladWczytania;
+    d.BezPrzegladarki = WebView1 == nullptr;
     d.ZrzutWToku = m_dokument.ZrzutWToku();
     d.LiczbaPunktow = m_dokument.Punkty().LiczbaPunktow();
     return d;
@@ -792,7 +898,8 @@ void TForm_1VELM::UstawWidok() {
     // While a capture is under way the stage is 1 already, but the map must stay in view: it is
     // what the capture takes.
     const int etap = m_dokument.ZrzutWToku() ? 0 : m_dokument.Etap();
-    m_stos->setCurrentWidget(etap == 0 ? static_cast<QWidget *>(WebView1) : ScrollBox1);
+    QWidget *mapa = WebView1 ? static_cast<QWidget *>(WebView1) : m_zaslepka;
+    m_stos->setCurrentWidget(etap == 0 ? mapa : ScrollBox1);
     ScrollBox1->pokazRamke(false);
     if (etap != 2)
         m_pozaArkuszem->clear();
@@ -926,12 +1033,16 @@ void TForm_1VELM::otworzOstatni(const QString &plik) {
 QMenu *TForm_1VELM::MenuMapy() {
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("menuMapy"));
-    QWebEnginePage *strona = WebView1->page();
-    const QWebEngineContextMenuRequest *zadanie = WebView1->lastContextMenuRequest();
+    // Without the browser every entry is there, disabled.
+    QWebEnginePage *strona = WebView1 ? WebView1->page() : nullptr;
+    const QWebEngineContextMenuRequest *zadanie =
+        WebView1 ? WebView1->lastContextMenuRequest() : nullptr;
     auto dodaj = [&](const QString &napis, QWebEnginePage::WebAction akcja, bool mozna) {
         QAction *a = menu->addAction(napis);
-        a->setEnabled(mozna && strona->action(akcja)->isEnabled());
-        connect(a, &QAction::triggered, strona, [strona, akcja] { strona->triggerAction(akcja); });
+        a->setEnabled(strona && mozna && strona->action(akcja)->isEnabled());
+        if (strona)
+            connect(a, &QAction::triggered, strona,
+                    [strona, akcja] { strona->triggerAction(akcja); });
     };
     dodaj(QStringLiteral("Wstecz"), QWebEnginePage::Back, true);
     dodaj(QStringLiteral("Dalej"), QWebEnginePage::Forward, true);
@@ -940,7 +1051,7 @@ QMenu *TForm_1VELM::MenuMapy() {
     const bool edycja = zadanie && zadanie->isContentEditable();
     if (edycja)
         dodaj(QStringLiteral("Wytnij"), QWebEnginePage::Cut, true);
-    dodaj(QStringLiteral("Kopiuj"), QWebEnginePage::Copy, strona->hasSelection());
+    dodaj(QStringLiteral("Kopiuj"), QWebEnginePage::Copy, strona && strona->hasSelection());
     if (edycja)
         dodaj(QStringLiteral("Wklej"), QWebEnginePage::Paste, true);
     dodaj(QStringLiteral("Zaznacz wszystko"), QWebEnginePage::SelectAll, true);
@@ -1026,7 +1137,9 @@ void TForm_1VELM::ZrobZrzut() {
 
 void TForm_1VELM::ZrzutGotowy() {
     // The browser area as it shows now; the document brings it to the area's logical size.
-    const bool zablokowany = Zablokuj(m_dokument, WebView1->grab().toImage(), WebView1->size());
+    // No browser, no picture: the lock reports it as it does a map not yet drawn.
+    const bool zablokowany = Zablokuj(m_dokument, WebView1 ? WebView1->grab().toImage() : QImage(),
+                                      WebView1 ? WebView1->size() : QSize());
     KursorNormalny(true);
     if (!zablokowany) {
         // Nothing was captured: the live map stays, so the user can try again.
@@ -1065,7 +1178,7 @@ void TForm_1VELM::PokazInfoPunktu() {
 
 void TForm_1VELM::aDodajPunktRecznyExecute() {
     TPunkt p = PunktKursora();
-    if (m_okna.punktReczny.EdytujPunktReczny(p)) {
+    if (PunktReczny().EdytujPunktReczny(p)) {
         m_dokument.Punkty().DodajPunkt(p);
         OdswiezArkusz();
         OznaczZmiany();
@@ -1177,6 +1290,7 @@ void TForm_1VELM::otworzPoPokazaniu() {
     OdswiezAkcje();
     KursorNormalny(true); // the default cursor, whatever it was before
     m_startZakonczony = true;
+    emit wystartowal();
 }
 
 void TForm_1VELM::closeEvent(QCloseEvent *e) {
@@ -1190,6 +1304,7 @@ void TForm_1VELM::closeEvent(QCloseEvent *e) {
         // The settings are lost for this run, but the window must still close.
         m_dm.Komunikat(b.komunikat(), TDM::IkonaBlad, TDM::PrzyciskOK);
     }
-    WebView1->stop();
+    if (WebView1)
+        WebView1->stop();
     e->accept();
 }

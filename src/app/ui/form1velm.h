@@ -12,6 +12,7 @@
 
 class ObszarArkusza;
 class TDM;
+class TForm_EksportDoXLS;
 class TForm_OProgramie;
 class TForm_Opcje;
 class TForm_PunktReczny;
@@ -27,24 +28,27 @@ class QStackedWidget;
 class QToolButton;
 class QWebEngineView;
 
-// The windows the main window opens.
-struct OknaGlowne {
-    TForm_PunktyEM &punktyEM;
-    TForm_Opcje &opcje;
-    TForm_OProgramie &oProgramie;
-    TForm_PunktReczny &punktReczny;
-};
-
 // The main window: the live map above, the sheet area in its place once the map is locked, the
 // tool bar and menus. It shows the open document, which it is given with the configuration, and
 // keeps only the state of its own view; the view follows the document's sheet (arkuszZmieniony).
+// The window shows before the browser starts: a plain stand-in holds the map's place until the
+// first address is to be shown, once the window is on the screen, and a project opened at its
+// sheet needs no browser at all.
 class TForm_1VELM : public QMainWindow {
     Q_OBJECT
 public:
-    // `folderDanych` holds the settings file; `argumenty` are the command-line paths.
-    TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm, OknaGlowne okna,
-                const QString &folderDanych, const QStringList &argumenty,
-                QWidget *parent = nullptr);
+    // `plikSzablonu` is the report template of the export window; `folderDanych` holds the
+    // settings file; `argumenty` are the command-line paths.
+    TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm,
+                const QString &plikSzablonu, const QString &folderDanych,
+                const QStringList &argumenty, QWidget *parent = nullptr);
+
+    // The windows it opens, each built on its first use and kept from then on as a child of
+    // this one (above it, and gone with it). The export window is the points window's.
+    TForm_PunktyEM &PunktyEM();
+    TForm_Opcje &Opcje();
+    TForm_OProgramie &OProgramie();
+    TForm_PunktReczny &PunktReczny();
 
     // Action states and caption; every command ends with these.
     void OdswiezAkcje();
@@ -95,6 +99,7 @@ public:
 
     StanDokumentu stanDokumentu() const;
     // The start is over: settings read, the command line's files opened (or a new document).
+    // The browser, when the live map is to be shown, comes after it.
     bool startZakonczony() const { return m_startZakonczony; }
     // The address built from the document's coordinates, zoom and template.
     QString adresDokumentu() const;
@@ -131,6 +136,7 @@ public:
     QAction *aZakoncz = nullptr;
     QAction *aMenuF10 = nullptr;
 
+    // The browser, null until the live map is first to be shown (przegladarka() makes it).
     QWebEngineView *WebView1 = nullptr;
     QLineEdit *AdvEdit1 = nullptr; // address
     QLineEdit *AdvEdit2 = nullptr; // reference coordinates, read-only
@@ -144,6 +150,10 @@ public:
     QFrame *spmNawiguj = nullptr;     // the coordinate pop-up
     QToolButton *btnPunktRef = nullptr;
     ObszarArkusza *ScrollBox1 = nullptr;
+
+signals:
+    // Sent once, when startZakonczony() becomes true.
+    void wystartowal();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -170,11 +180,24 @@ private:
     void wypelnijOstatnie();
     void otworzOstatni(const QString &plik);
     void otworzPoPokazaniu();
+    // The browser in the stand-in's place, with its first page: made on the event loop after
+    // the first address is asked for, so that whatever asked goes on at once.
+    void zaplanujPrzegladarke();
+    void utworzPrzegladarke();
+    TForm_EksportDoXLS &eksportDoXLS();
 
     Konfiguracja &m_konfiguracja;
     Dokument &m_dokument;
     TDM &m_dm;
-    OknaGlowne m_okna;
+    QString m_plikSzablonu;
+    TForm_PunktyEM *m_punktyEM = nullptr;
+    TForm_Opcje *m_opcje = nullptr;
+    TForm_OProgramie *m_oProgramie = nullptr;
+    TForm_PunktReczny *m_punktReczny = nullptr;
+    TForm_EksportDoXLS *m_eksport = nullptr;
+    QWidget *m_zaslepka = nullptr; // in the browser's place until it is made
+    QString m_adresPoUtworzeniu;   // the address asked for before the browser was there
+    bool m_przegladarkaZaplanowana = false;
     ZnacznikiArkusza m_znaczniki;
     QString m_folderDanych;
     QStringList m_argumenty;

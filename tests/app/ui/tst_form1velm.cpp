@@ -1,5 +1,6 @@
 #include "about/ui/formoprogramie.h"
 #include "app/ui/form1velm.h"
+#include "map/nawigacja.h"
 #include "oknatestowe.h"
 #include "options/ui/formopcje.h"
 #include "output/raportxls.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
@@ -26,6 +28,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +39,8 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <QWindow>
+#include <functional>
+#include <optional>
 
 namespace {
 // No test reaches the internet: the default template of a new document names a public map
@@ -59,20 +64,27 @@ QString strona(const char *nazwa) {
 // The main window with what it works with, built as the program builds them.
 struct Program {
     Program(TDM &dm, const QString &folder, const QStringList &argumenty)
-        : dokument(konfiguracja), punktReczny(dokument, dm),
-          eksport(dokument, konfiguracja, PlikSzablonu(Foldery::folderPlikow()), dm),
-          punktyEM(dokument, punktReczny, eksport), opcje(konfiguracja, dokument, dm),
-          okno(konfiguracja, dokument, dm, {punktyEM, opcje, oProgramie, punktReczny}, folder,
-               argumenty) {}
+        : dokument(konfiguracja), okno(konfiguracja, dokument, dm,
+                                       PlikSzablonu(Foldery::folderPlikow()), folder, argumenty) {}
     Konfiguracja konfiguracja;
     Dokument dokument;
-    TForm_PunktReczny punktReczny;
-    TForm_EksportDoXLS eksport;
-    TForm_PunktyEM punktyEM;
-    TForm_Opcje opcje;
-    TForm_OProgramie oProgramie;
     TForm_1VELM okno;
 };
+
+// The dialogs of class `klasa` among the main window's children.
+QList<QDialog *> dialogi(const QWidget *okno, const char *klasa) {
+    QList<QDialog *> wynik;
+    for (QDialog *d : okno->findChildren<QDialog *>())
+        if (d->inherits(klasa))
+            wynik << d;
+    return wynik;
+}
+
+// What the main window shows in the map's place.
+QWidget *widokMapy(const TForm_1VELM *okno) {
+    auto *stos = qobject_cast<QStackedWidget *>(okno->centralWidget());
+    return stos ? stos->currentWidget() : nullptr;
+}
 
 // The shown main window, used as a pointer to it; its program goes with it.
 class OknoTestowe {
@@ -129,6 +141,24 @@ bool zapiszProjektArkusza(const QString &plik, int etap, QSize rozmiar,
     d.Punkty().UsunNiekompletne();
     return ZapiszProjekt(d, plik).isEmpty();
 }
+
+// Runs `co` on the first event of type `typ` that reaches `obiekt`.
+class PierwszeZdarzenie : public QObject {
+public:
+    PierwszeZdarzenie(QObject *obiekt, QEvent::Type typ, std::function<void()> co)
+        : m_typ(typ), m_co(std::move(co)) {
+        obiekt->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == m_typ && m_co)
+            std::exchange(m_co, nullptr)();
+        return false;
+    }
+
+private:
+    QEvent::Type m_typ;
+    std::function<void()> m_co;
+};
 } // namespace
 
 class TestForm1VELM : public QObject {
@@ -172,6 +202,12 @@ private slots:
     void menuMapy();
     void bladStartuNadOknem();
     void punktyPozaArkuszem();
+    void przegladarkaPoPierwszymMalowaniu();
+    void akcjePrzedPrzegladarka_data();
+    void akcjePrzedPrzegladarka();
+    void oknaPrzyPierwszymUzyciu_data();
+    void oknaPrzyPierwszymUzyciu();
+    void arkuszBezPrzegladarki();
 
 private:
     OknoTestowe otworz(const QStringList &argumenty = {});
@@ -217,8 +253,11 @@ void TestForm1VELM::cleanup() {
 OknoTestowe TestForm1VELM::otworz(const QStringList &argumenty) {
     OknoTestowe okno(std::make_unique<Program>(*m_dm, m_folder, argumenty));
     okno->show();
+    // The browser follows the start when the live map is to be shown.
     if (!QTest::qWaitForWindowExposed(okno.get()) ||
-        !QTest::qWaitFor([&] { return okno->startZakonczony(); }, 10000))
+        !QTest::qWaitFor([&] { return okno->startZakonczony(); }, 10000) ||
+        !QTest::qWaitFor([&] { return okno->dokument().Etap() != 0 || okno->WebView1 != nullptr; },
+                         10000))
         return OknoTestowe();
     return okno;
 }
@@ -456,7 +495,7 @@ void TestForm1VELM::punktyIOknoGlowne() {
     auto okno = otworz();
     QVERIFY(okno);
     okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
-    ModelPunktow *m = okno.program().punktyEM.punkty();
+    ModelPunktow *m = okno->PunktyEM().punkty();
     QVERIFY(!okno->aZapiszJPG->isEnabled());
     // Typing into the grid marks the document; a complete point enables the picture export.
     m->setData(m->index(0, ModelPunktow::kTyp), "W");
@@ -761,6 +800,8 @@ void TestForm1VELM::etap1ZachowujeMarginesy() {
         okno->aNowy->trigger();
         QCOMPARE(okno->dokument().Etap(), 0);
         QVERIFY(!okno->ScrollBox1->ramkaWidoczna());
+        // The project needed no browser; the live map of New brings it.
+        QTRY_VERIFY_WITH_TIMEOUT(okno->WebView1 != nullptr, 10000);
         okno->WebView1->stop();
         okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
     }
@@ -815,7 +856,7 @@ void TestForm1VELM::arkuszNaEtapie2() {
     QVERIFY(zapiszProjektArkusza(plik, 2, QSize(600, 400), {{90, 100}}));
     auto okno = otworz({plik});
     QVERIFY(okno);
-    TForm_PunktReczny &reczny = okno.program().punktReczny;
+    TForm_PunktReczny &reczny = okno->PunktReczny();
     QCOMPARE(okno->dokument().Etap(), 2);
     const QImage pokazany = okno->ScrollBox1->pokazanyObraz();
     QCOMPARE(pokazany.size(), QSize(600, 400));
@@ -934,7 +975,9 @@ void TestForm1VELM::odblokowanieOtwartego() {
     QVERIFY(!okno->MapaNaWsp);
     okno->aZablokuj->trigger(); // unlock
     QCOMPARE(okno->dokument().Etap(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(okno->WebView1->url().toString().startsWith(strona("stala.html")),
+    // The browser, not needed for the sheet, comes now.
+    QTRY_VERIFY_WITH_TIMEOUT(okno->WebView1 != nullptr &&
+                                 okno->WebView1->url().toString().startsWith(strona("stala.html")),
                              20000);
     QTRY_VERIFY_WITH_TIMEOUT(!okno->WTrakcieNawigacji, 20000);
     QVERIFY(okno->MapaNaWsp);
@@ -1146,6 +1189,172 @@ void TestForm1VELM::punktyPozaArkuszem() {
     QVERIFY(okno->dokument().Punkty().removeRows(0, 1));
     okno->OdswiezArkusz();
     QCOMPARE(poza->text(), QString());
+    m_odpowiedzi = {TDM::WynikNie};
+}
+
+// The window is painted before the browser is made: a plain stand-in holds the map's place and
+// the map's commands wait, the others do not; the browser follows at once, with the first page.
+void TestForm1VELM::przegladarkaPoPierwszymMalowaniu() {
+    Program program(*m_dm, m_folder, {});
+    TForm_1VELM &okno = program.okno;
+    auto *pasek = okno.findChild<QToolBar *>(QStringLiteral("AdvPanel1"));
+    QVERIFY(pasek);
+    struct Stan {
+        bool przegladarka = true;
+        QString widok;
+        QStringList wlaczone;
+    };
+    std::optional<Stan> przyMalowaniu;
+    PierwszeZdarzenie malowanie(pasek, QEvent::Paint, [&] {
+        Stan st;
+        st.przegladarka = okno.WebView1 || !okno.findChildren<QWebEngineView *>().isEmpty();
+        st.widok = widokMapy(&okno) ? widokMapy(&okno)->objectName() : QString();
+        for (QAction *a : {okno.aNawiguj, okno.aPunktRef, okno.aZablokuj, okno.aNowy, okno.aOtworz,
+                           okno.aOpcje, okno.aOProgramie})
+            if (a->isEnabled())
+                st.wlaczone << a->objectName();
+        przyMalowaniu = st;
+    });
+    okno.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&okno));
+    QTRY_VERIFY(przyMalowaniu.has_value());
+    QVERIFY(!przyMalowaniu->przegladarka);
+    QCOMPARE(przyMalowaniu->widok, QStringLiteral("ZaslepkaMapy"));
+    QCOMPARE(przyMalowaniu->wlaczone, QStringList({"aNowy", "aOtworz", "aOpcje", "aOProgramie"}));
+
+    QTRY_VERIFY_WITH_TIMEOUT(okno.WebView1 != nullptr, 10000);
+    QVERIFY(okno.startZakonczony());
+    QCOMPARE(widokMapy(&okno), okno.WebView1);
+    QTRY_VERIFY(!okno.findChild<QWidget *>(QStringLiteral("ZaslepkaMapy")));
+    QCOMPARE(okno.WebView1->url().toString(), okno.adresDokumentu());
+    QTRY_VERIFY_WITH_TIMEOUT(okno.aPunktRef->isEnabled() && okno.aNawiguj->isEnabled(), 20000);
+    okno.WebView1->stop();
+    okno.WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+}
+
+void TestForm1VELM::akcjePrzedPrzegladarka_data() {
+    QTest::addColumn<QString>("akcja");
+    QTest::addColumn<QByteArray>("klasa"); // of the dialog it opens; none: the file dialog
+    QTest::newRow("About") << "aOProgramie" << QByteArray("TForm_OProgramie");
+    QTest::newRow("options") << "aOpcje" << QByteArray("TForm_Opcje");
+    QTest::newRow("open a project") << "aOtworz" << QByteArray();
+}
+
+// The start is over and the window on the screen, the browser not yet there: what needs no map
+// works, and the browser, made meanwhile (under the dialog), does not get in its way.
+void TestForm1VELM::akcjePrzedPrzegladarka() {
+    QFETCH(QString, akcja);
+    QFETCH(QByteArray, klasa);
+    const QString plik = m_dir.filePath("przed.velm");
+    QVERIFY(zapiszProjektArkusza(plik, 2, QSize(300, 200)));
+    m_pliki = {plik};
+    Program program(*m_dm, m_folder, {});
+    TForm_1VELM &okno = program.okno;
+    QAction *a = okno.findChild<QAction *>(akcja);
+    QVERIFY(a);
+    std::unique_ptr<ZamykaczModalny> zamykacz;
+    if (!klasa.isEmpty())
+        zamykacz = std::make_unique<ZamykaczModalny>([&](QWidget *d) {
+            WYMAGAJ(d->inherits(klasa.constData()));
+            WYMAGAJ(d->isVisible());
+            d->close();
+            return QString();
+        });
+    bool wykonana = false, bylaPrzegladarka = true, wlaczona = false;
+    connect(&okno, &TForm_1VELM::wystartowal, &okno, [&] {
+        bylaPrzegladarka = okno.WebView1 || !okno.findChildren<QWebEngineView *>().isEmpty();
+        wlaczona = a->isEnabled();
+        a->trigger();
+        wykonana = true;
+    });
+    okno.show();
+    QTRY_VERIFY_WITH_TIMEOUT(wykonana, 10000);
+    QVERIFY(!bylaPrzegladarka);
+    QVERIFY(wlaczona);
+    if (zamykacz)
+        QVERIFY2(zamykacz->ok(), zamykacz->blad());
+    QVERIFY(m_bledy.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(okno.WebView1 != nullptr, 10000);
+    okno.WebView1->stop();
+    if (klasa.isEmpty()) {
+        QCOMPARE(m_zapytaniaOPlik.size(), 1);
+        QCOMPARE(okno.dokument().NazwaPliku(), plik);
+        QCOMPARE(okno.dokument().Etap(), 2);
+        QCOMPARE(widokMapy(&okno), okno.ScrollBox1);
+    } else {
+        QCOMPARE(dialogi(&okno, klasa.constData()).size(), 1);
+        QCOMPARE(okno.dokument().Etap(), 0);
+        QCOMPARE(widokMapy(&okno), okno.WebView1);
+    }
+    okno.WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    m_odpowiedzi = {TDM::WynikNie};
+}
+
+void TestForm1VELM::oknaPrzyPierwszymUzyciu_data() {
+    QTest::addColumn<QString>("akcja");
+    QTest::addColumn<QByteArray>("klasa");
+    QTest::newRow("points window") << "aPunktyEM" << QByteArray("TForm_PunktyEM");
+    QTest::newRow("options") << "aOpcje" << QByteArray("TForm_Opcje");
+    QTest::newRow("About") << "aOProgramie" << QByteArray("TForm_OProgramie");
+    QTest::newRow("manual point") << "aDodajPunktReczny" << QByteArray("TForm_PunktReczny");
+}
+
+// A dialog is built when it is first opened, and the same one opens the next time.
+void TestForm1VELM::oknaPrzyPierwszymUzyciu() {
+    QFETCH(QString, akcja);
+    QFETCH(QByteArray, klasa);
+    const QString plik = m_dir.filePath("okna.velm");
+    QVERIFY(zapiszProjektArkusza(plik, 2, QSize(600, 400), {{90, 100}}));
+    auto okno = otworz({plik});
+    QVERIFY(okno);
+    QVERIFY(okno->findChildren<QDialog *>().isEmpty());
+    QAction *a = okno->findChild<QAction *>(akcja);
+    QVERIFY(a);
+    QVERIFY(a->isEnabled());
+    QPointer<QDialog> pierwszy;
+    for (int raz = 0; raz < 2; ++raz) {
+        ZamykaczModalny zamykacz([&](QWidget *d) {
+            WYMAGAJ(d->inherits(klasa.constData()));
+            d->close();
+            return QString();
+        });
+        a->trigger();
+        QVERIFY2(zamykacz.ok(), zamykacz.blad());
+        const QList<QDialog *> zbudowane = dialogi(okno.get(), klasa.constData());
+        QCOMPARE(zbudowane.size(), 1);
+        if (raz == 0)
+            pierwszy = zbudowane[0];
+        else
+            QCOMPARE(zbudowane[0], pierwszy.data());
+    }
+    // The export window comes with the points window, whose "Eksport" opens it.
+    QCOMPARE(dialogi(okno.get(), "TForm_EksportDoXLS").size(), klasa == "TForm_PunktyEM" ? 1 : 0);
+    m_odpowiedzi = {TDM::WynikNie};
+}
+
+// A project saved at its sheet opens without the browser; the browser is made when the live map
+// is wanted again, and goes to the document's address.
+void TestForm1VELM::arkuszBezPrzegladarki() {
+    const QString plik = m_dir.filePath("bez.velm");
+    QVERIFY(zapiszProjektArkusza(plik, 2, QSize(600, 400), {{90, 100}}));
+    auto okno = otworz({plik});
+    QVERIFY(okno);
+    QCOMPARE(okno->dokument().Etap(), 2);
+    QCOMPARE(widokMapy(okno.get()), okno->ScrollBox1);
+    QCOMPARE(okno->ScrollBox1->pokazanyObraz().size(), QSize(600, 400));
+    QVERIFY(okno->aPunktyEM->isEnabled());
+    QVERIFY(okno->aZablokuj->isEnabled());
+    QTest::qWait(300); // a browser on its way would be there by now
+    QVERIFY(!okno->WebView1);
+    QVERIFY(okno->findChildren<QWebEngineView *>().isEmpty());
+
+    okno->aZablokuj->trigger(); // unlock: back to the live map
+    QCOMPARE(okno->dokument().Etap(), 0);
+    QVERIFY(!okno->aZablokuj->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(okno->WebView1 != nullptr, 10000);
+    QCOMPARE(widokMapy(okno.get()), okno->WebView1);
+    QCOMPARE(okno->WebView1->url(), QUrl(AdresDoNawigacji(okno->adresDokumentu())));
+    QTRY_VERIFY_WITH_TIMEOUT(okno->aPunktRef->isEnabled(), 20000);
     m_odpowiedzi = {TDM::WynikNie};
 }
 
