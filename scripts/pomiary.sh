@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/zaleznosci.sh >/dev/null
-cmake --preset release >/dev/null
+cmake --preset release -DORVELLO_TESTY=ON >/dev/null
 cmake --build --preset release -j"$(nproc)" --target orvello pusta_przegladarka bench_projekt \
     bench_rysowanie bench_punkty bench_raport >/dev/null
 b=build/release/tests

@@ -1162,7 +1162,8 @@ void TForm_1VELM::aPrzytnijExecute() {
 }
 
 void TForm_1VELM::OdswiezArkusz() {
-    ScrollBox1->pokazObraz(RysujArkusz(m_dokument, m_znaczniki));
+    ScrollBox1->przerysujObraz(
+        [this](QImage &obraz) { RysujArkusz(m_dokument, m_znaczniki, obraz); });
     m_pozaArkuszem->setText(TekstPozaArkuszem(PunktyPozaArkuszem(m_dokument)));
 }
 
