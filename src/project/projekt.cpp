@@ -1,17 +1,20 @@
 #include "projekt.h"
 
 #include "dokument.h"
+#include "kodowaniepng.h"
 #include "konfiguracja.h"
 #include "shell/inifile.h"
+#include "shell/wtle.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
 #include <QImageReader>
-#include <QImageWriter>
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -87,64 +90,6 @@ void dopiszSzesnastkowe(QByteArray &cel, QByteArrayView tekst, int numer) {
         throw OrvelloBlad(bladZnaku(numer));
 }
 
-// The PNG bytes of section "Mapa" read piece by piece as the decoder asks for them, so that the
-// picture is decoded straight from the file's text with no copy of the whole PNG in between.
-class CzytnikObrazu : public QIODevice {
-public:
-    explicit CzytnikObrazu(const IniFile &ini) : m_ini(ini) { open(QIODevice::ReadOnly); }
-    bool isSequential() const override { return true; }
-    // Why the data ended early; empty when it did not.
-    const QString &blad() const { return m_blad; }
-    // No picture data: no "PNG1", or keys up to the first missing one that are all empty (an
-    // empty "PNG1=" left by hand or by another program reads as no picture, not as a damaged one).
-    bool pusty() const {
-        for (int n = 1; m_ini.czyKlucz(kMapa, kluczObrazu(n)); ++n) {
-            if (!m_ini.czytajSurowe(kMapa, kluczObrazu(n)).isEmpty())
-                return false;
-        }
-        return true;
-    }
-
-protected:
-    qint64 readData(char *cel, qint64 ile) override {
-        qint64 zapisane = 0;
-        while (zapisane < ile && m_blad.isEmpty()) {
-            if (m_pozycja >= m_kawalek.size() && !nastepny())
-                break;
-            const qint64 par = std::min<qint64>((m_kawalek.size() - m_pozycja) / 2, ile - zapisane);
-            if (!dekodujPary(m_kawalek.data() + m_pozycja, par, cel + zapisane)) {
-                m_blad = bladZnaku(m_numer);
-                break;
-            }
-            m_pozycja += 2 * par;
-            zapisane += par;
-        }
-        return zapisane == 0 && !m_blad.isEmpty() ? -1 : zapisane;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    bool nastepny() {
-        const QString klucz = kluczObrazu(m_numer + 1);
-        if (!m_ini.czyKlucz(kMapa, klucz))
-            return false; // the data ends at the first missing key
-        ++m_numer;
-        m_kawalek = m_ini.czytajSurowe(kMapa, klucz);
-        m_pozycja = 0;
-        if (m_kawalek.size() % 2 != 0) {
-            m_blad = bladNieparzystej(m_numer);
-            return false;
-        }
-        return true;
-    }
-
-    const IniFile &m_ini;
-    QByteArrayView m_kawalek;
-    qsizetype m_pozycja = 0;
-    int m_numer = 0;
-    QString m_blad;
-};
-
 // The decoder's failure in the user's words; its own text is mostly "Unknown error".
 QString powodCzytnika(const QImageReader &czytnik) {
     switch (czytnik.error()) {
@@ -197,12 +142,43 @@ bool CzyRozmiarObrazu(QSize rozmiar) {
            qint64(rozmiar.width()) * rozmiar.height() <= MaksPikseliObrazu;
 }
 
-QImage DekodujPNG(const QByteArray &png) {
+namespace {
+
+QImage dekodujBajty(const QByteArray &png, const QString &skad) {
     QBuffer bufor;
     bufor.setData(png);
     bufor.open(QIODevice::ReadOnly);
     QImageReader czytnik(&bufor, "png");
-    return dekoduj(czytnik, QStringLiteral("dane PNG w pliku VELM"));
+    return dekoduj(czytnik, skad);
+}
+
+// Upper-case hexadecimal digits of every byte value, two characters each.
+constexpr std::array<char, 512> kSzesnastkowe = [] {
+    std::array<char, 512> t{};
+    const char *cyfry = "0123456789ABCDEF";
+    for (int b = 0; b < 256; ++b) {
+        t[size_t(2 * b)] = cyfry[b >> 4];
+        t[size_t(2 * b + 1)] = cyfry[b & 15];
+    }
+    return t;
+}();
+
+// The picture's bytes for a save: the document's encoding when it has finished with bytes, else
+// the picture encoded here (an encoding dropped for a newer picture mid-save).
+QByteArray bajtyDoZapisu(const QImage &obraz, QFuture<QByteArray> png) {
+    png.waitForFinished();
+    QByteArray bajty = png.isValid() && png.resultCount() > 0 ? png.result() : QByteArray();
+    if (bajty.isEmpty())
+        bajty = KodujPNG(obraz);
+    if (bajty.isEmpty())
+        throw OrvelloBlad(QStringLiteral("Nie można zapisać obrazu arkusza jako PNG"));
+    return bajty;
+}
+
+} // namespace
+
+QImage DekodujPNG(const QByteArray &png) {
+    return dekodujBajty(png, QStringLiteral("dane PNG w pliku VELM"));
 }
 
 QByteArray WczytajDaneObrazu(const IniFile &ini) {
@@ -217,42 +193,32 @@ QByteArray WczytajDaneObrazu(const IniFile &ini) {
 }
 
 QImage WczytajObraz(const IniFile &ini) {
-    CzytnikObrazu dane(ini);
-    if (dane.pusty())
-        return {};
-    QImageReader czytnik(&dane, "png");
-    try {
-        return dekoduj(czytnik, QStringLiteral("dane PNG w pliku VELM"));
-    } catch (const OrvelloBlad &) {
-        // Damaged hexadecimal text says more than the decoder's "read error" it caused.
-        if (!dane.blad().isEmpty())
-            throw OrvelloBlad(dane.blad());
-        throw;
-    }
+    const QByteArray png = WczytajDaneObrazu(ini);
+    return png.isEmpty() ? QImage() : DekodujPNG(png);
 }
 
 void ZapiszObraz(IniFile &ini, const QImage &obraz) {
-    QByteArray png;
-    {
-        QBuffer bufor(&png);
-        bufor.open(QIODevice::WriteOnly);
-        QImageWriter pisarz(&bufor, "png");
-        if (obraz.isNull() || !pisarz.write(obraz))
-            throw OrvelloBlad(QStringLiteral("Nie można zapisać obrazu arkusza jako PNG"));
-    }
+    const QByteArray png = KodujPNG(obraz);
+    if (png.isEmpty())
+        throw OrvelloBlad(QStringLiteral("Nie można zapisać obrazu arkusza jako PNG"));
     ZapiszDaneObrazu(ini, png);
 }
 
 void ZapiszDaneObrazu(IniFile &ini, const QByteArray &png) {
     ini.usunSekcje(kMapa);
-    const QByteArray szesnastkowo = png.toHex().toUpper();
-    const qsizetype naKlucz = 2 * BajtowNaKlucz;
+    const uchar *bajty = reinterpret_cast<const uchar *>(png.constData());
+    QByteArray kawalek(2 * BajtowNaKlucz, Qt::Uninitialized);
     int n = 0;
-    for (qsizetype od = 0; od < szesnastkowo.size(); od += naKlucz)
-        ini.zapiszTekst(
-            kMapa, kluczObrazu(++n),
-            QString::fromLatin1(QByteArrayView(szesnastkowo)
-                                    .sliced(od, std::min(naKlucz, szesnastkowo.size() - od))));
+    for (qsizetype od = 0; od < png.size(); od += BajtowNaKlucz) {
+        const qsizetype ile = std::min<qsizetype>(BajtowNaKlucz, png.size() - od);
+        char *cel = kawalek.data();
+        for (qsizetype i = 0; i < ile; ++i) {
+            const size_t b = bajty[od + i];
+            cel[2 * i] = kSzesnastkowe[2 * b];
+            cel[2 * i + 1] = kSzesnastkowe[2 * b + 1];
+        }
+        ini.zapiszSurowe(kMapa, kluczObrazu(++n), QByteArrayView(cel, 2 * ile));
+    }
 }
 
 QString SciezkaObrazuPNG(const QString &sciezkaProjektu) {
@@ -260,12 +226,19 @@ QString SciezkaObrazuPNG(const QString &sciezkaProjektu) {
     return info.dir().filePath(info.completeBaseName() + QStringLiteral(".png"));
 }
 
-QImage WczytajObrazPNG(const QString &sciezkaProjektu) {
+QImage WczytajObrazPNG(const QString &sciezkaProjektu, QByteArray *png) {
     const QString sciezka = SciezkaObrazuPNG(sciezkaProjektu);
     if (!QFileInfo(sciezka).isFile())
         return {};
-    QImageReader czytnik(sciezka, "png");
-    return dekoduj(czytnik, sciezka);
+    QFile plik(sciezka);
+    if (!plik.open(QIODevice::ReadOnly))
+        throw OrvelloBlad(QStringLiteral("Nie można odczytać obrazu arkusza (%1): %2")
+                              .arg(sciezka, QStringLiteral("błąd odczytu pliku")));
+    const QByteArray bajty = plik.readAll();
+    const QImage obraz = dekodujBajty(bajty, sciezka);
+    if (png)
+        *png = bajty;
+    return obraz;
 }
 
 WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
@@ -302,19 +275,22 @@ WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
         d.Punkty().WczytajPunkty(ini);
         wynik.wczytany = true;
         QImage obraz;
+        QByteArray png;
         if (wynik.etapZPliku > 0) {
-            obraz = WczytajObraz(ini);
-            if (obraz.isNull())
-                obraz = WczytajObrazPNG(plik);
+            png = WczytajDaneObrazu(ini);
+            if (!png.isEmpty())
+                obraz = DekodujPNG(png);
+            else
+                obraz = WczytajObrazPNG(plik, &png);
             if (obraz.isNull())
                 wynik.bledy.append(
                     {QLatin1String(MiejsceBrakuObrazu),
                      QStringLiteral("Brak danych obrazu w pliku VELM lub brak pliku\r\n") +
                          SciezkaObrazuPNG(plik)});
         }
-        // The stored picture as it is, without the outline of a fresh capture; a stage whose
-        // picture is missing opens at the live map.
-        d.UstawArkusz(obraz.isNull() ? 0 : wynik.etapZPliku, obraz);
+        // The stored picture as it is, without the outline of a fresh capture, with the bytes it
+        // came from for the next save; a stage whose picture is missing opens at the live map.
+        d.UstawArkuszZPNG(obraz.isNull() ? 0 : wynik.etapZPliku, obraz, png);
     } catch (const OrvelloBlad &b) {
         wynik.bledy.append({QLatin1String(MiejsceOdczytu), b.komunikat()});
         // A picture that cannot be decoded leaves no picture and the live map, so that nothing
@@ -343,7 +319,12 @@ QList<ZgloszenieBledu> ZapiszProjekt(Dokument &d, const QString &sciezka) {
                                   .arg(d.ObrazArkusza().width())
                                   .arg(d.ObrazArkusza().height())
                                   .arg(MaksPikseliObrazu));
-        IniFile ini(plik);
+        // Reading the old file, waiting for the picture's encoding and writing the new file
+        // run on a thread of their own: the window stays responsive, and the user cannot
+        // change the document meanwhile.
+        std::optional<IniFile> zawartosc;
+        WykonajWTle([&zawartosc, &plik] { zawartosc.emplace(plik); });
+        IniFile &ini = *zawartosc;
         ini.zapiszTekst(kDane, QStringLiteral("MapaURL"), d.MapaURL);
         ini.zapiszTekst(kDane, QStringLiteral("WzorURL"), d.WzorURL);
         ini.zapiszTekst(kDane, QStringLiteral("WspolN"), WspolrzednaTekst(d.WspolN));
@@ -351,9 +332,12 @@ QList<ZgloszenieBledu> ZapiszProjekt(Dokument &d, const QString &sciezka) {
         ini.zapiszInt(kDane, QStringLiteral("Zoom"), d.Zoom);
         ini.zapiszInt(kDane, QStringLiteral("Etap"), d.Etap());
         d.Punkty().ZapiszPunkty(ini);
-        if (d.Etap() > 0)
-            ZapiszObraz(ini, d.ObrazArkusza());
-        ini.zapisz();
+        const bool zObrazem = d.Etap() > 0;
+        WykonajWTle([&ini, zObrazem, obraz = d.ObrazArkusza(), png = d.PNGArkusza()] {
+            if (zObrazem)
+                ZapiszDaneObrazu(ini, bajtyDoZapisu(obraz, png));
+            ini.zapisz();
+        });
     } catch (const OrvelloBlad &b) {
         return {{QLatin1String(MiejsceZapisu), b.komunikat()}};
     }

@@ -50,6 +50,9 @@ WynikOdczytu WczytajProjekt(Dokument &dokument, const QString &sciezka);
 // changed and its file name as it was. Empty when the save succeeded.
 QList<ZgloszenieBledu> ZapiszProjekt(Dokument &dokument, const QString &sciezka);
 
+// The picture is stored as the document's PNG bytes (Dokument::PNGArkusza), not encoded again
+// at every save.
+
 // Section "Mapa" into a picture: the PNG pieces from "PNG1" up to the first missing key. Throws
 // OrvelloBlad for damaged hexadecimal data or a picture that cannot be decoded; null when the
 // section holds no data.
@@ -58,8 +61,8 @@ QImage WczytajObraz(const IniFile &ini);
 // picture cannot be encoded.
 void ZapiszObraz(IniFile &ini, const QImage &obraz);
 // The PNG file beside the project: its name with the extension replaced by ".png". Null when
-// there is none; throws OrvelloBlad when it cannot be decoded.
-QImage WczytajObrazPNG(const QString &sciezkaProjektu);
+// there is none; throws OrvelloBlad when it cannot be decoded. `png` receives the file's bytes.
+QImage WczytajObrazPNG(const QString &sciezkaProjektu, QByteArray *png = nullptr);
 QString SciezkaObrazuPNG(const QString &sciezkaProjektu);
 
 // The bytes of section "Mapa" as stored, and bytes into a freshly erased section "Mapa" (pieces of
