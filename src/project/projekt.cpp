@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -22,7 +23,7 @@ const QString kDane = QStringLiteral("Dane");
 const QString kMapa = QStringLiteral("Mapa");
 
 QString kluczObrazu(int n) {
-    return QStringLiteral("PNG%1").arg(n);
+    return QLatin1String("PNG") + QString::number(n);
 }
 
 // Hexadecimal digit values by byte, -1 for anything else.
@@ -182,13 +183,20 @@ QImage DekodujPNG(const QByteArray &png) {
 }
 
 QByteArray WczytajDaneObrazu(const IniFile &ini) {
-    QByteArray png;
+    // The pieces first, so that the bytes take one allocation of their final size.
+    std::vector<QByteArrayView> kawalki;
+    qsizetype cyfr = 0;
     for (int n = 1;; ++n) {
         const QString klucz = kluczObrazu(n);
         if (!ini.czyKlucz(kMapa, klucz))
             break;
-        dopiszSzesnastkowe(png, ini.czytajSurowe(kMapa, klucz), n);
+        kawalki.push_back(ini.czytajSurowe(kMapa, klucz));
+        cyfr += kawalki.back().size();
     }
+    QByteArray png;
+    png.reserve(cyfr / 2);
+    for (size_t i = 0; i < kawalki.size(); ++i)
+        dopiszSzesnastkowe(png, kawalki[i], int(i + 1));
     return png;
 }
 
