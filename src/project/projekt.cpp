@@ -176,6 +176,26 @@ QByteArray bajtyDoZapisu(const QImage &obraz, QFuture<QByteArray> png) {
     return bajty;
 }
 
+// Notes any change of the sheet or the points while it lives.
+class SledzenieZmian {
+public:
+    SledzenieZmian(Dokument &d, bool &zmieniony)
+        : m_arkusz(
+              QObject::connect(&d, &Dokument::arkuszZmieniony, [&zmieniony] { zmieniony = true; })),
+          m_punkty(QObject::connect(&d.Punkty(), &ModelPunktow::OznaczZmiany,
+                                    [&zmieniony] { zmieniony = true; })) {}
+    ~SledzenieZmian() {
+        QObject::disconnect(m_arkusz);
+        QObject::disconnect(m_punkty);
+    }
+    SledzenieZmian(const SledzenieZmian &) = delete;
+    SledzenieZmian &operator=(const SledzenieZmian &) = delete;
+
+private:
+    QMetaObject::Connection m_arkusz;
+    QMetaObject::Connection m_punkty;
+};
+
 } // namespace
 
 QImage DekodujPNG(const QByteArray &png) {
@@ -311,6 +331,7 @@ WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
 
 QList<ZgloszenieBledu> ZapiszProjekt(Dokument &d, const QString &sciezka) {
     const QString plik = QFileInfo(sciezka).absoluteFilePath();
+    bool zmienionyWTrakcie = false;
     try {
         // The old content is kept, so a file that cannot be read must not be replaced.
         const QFileInfo info(plik);
@@ -321,18 +342,19 @@ QList<ZgloszenieBledu> ZapiszProjekt(Dokument &d, const QString &sciezka) {
             throw OrvelloBlad(BladZapisuPliku(
                 plik, QStringLiteral("nie można odczytać dotychczasowej zawartości pliku")));
         stary.close();
-        if (d.Etap() > 0 && !CzyRozmiarObrazu(d.ObrazArkusza().size()))
-            throw OrvelloBlad(QStringLiteral("Obraz arkusza jest za duży, by zapisać go w "
-                                             "projekcie: %1 × %2 pikseli (najwyżej %3 pikseli)")
-                                  .arg(d.ObrazArkusza().width())
-                                  .arg(d.ObrazArkusza().height())
-                                  .arg(MaksPikseliObrazu));
         // Reading the old file, waiting for the picture's encoding and writing the new file
         // run on a thread of their own: the window stays responsive, and the user cannot
         // change the document meanwhile.
         std::optional<IniFile> zawartosc;
         WykonajWTle([&zawartosc, &plik] { zawartosc.emplace(plik); });
         IniFile &ini = *zawartosc;
+        // The document as it is now, once the old file is read: what this save writes.
+        if (d.Etap() > 0 && !CzyRozmiarObrazu(d.ObrazArkusza().size()))
+            throw OrvelloBlad(QStringLiteral("Obraz arkusza jest za duży, by zapisać go w "
+                                             "projekcie: %1 × %2 pikseli (najwyżej %3 pikseli)")
+                                  .arg(d.ObrazArkusza().width())
+                                  .arg(d.ObrazArkusza().height())
+                                  .arg(MaksPikseliObrazu));
         ini.zapiszTekst(kDane, QStringLiteral("MapaURL"), d.MapaURL);
         ini.zapiszTekst(kDane, QStringLiteral("WzorURL"), d.WzorURL);
         ini.zapiszTekst(kDane, QStringLiteral("WspolN"), WspolrzednaTekst(d.WspolN));
@@ -341,6 +363,9 @@ QList<ZgloszenieBledu> ZapiszProjekt(Dokument &d, const QString &sciezka) {
         ini.zapiszInt(kDane, QStringLiteral("Etap"), d.Etap());
         d.Punkty().ZapiszPunkty(ini);
         const bool zObrazem = d.Etap() > 0;
+        // A change that comes on the event loop while the file is written (a capture arriving)
+        // is not in the file: the document stays changed.
+        const SledzenieZmian sledzenie(d, zmienionyWTrakcie);
         WykonajWTle([&ini, zObrazem, obraz = d.ObrazArkusza(), png = d.PNGArkusza()] {
             if (zObrazem)
                 ZapiszDaneObrazu(ini, bajtyDoZapisu(obraz, png));
@@ -350,6 +375,7 @@ QList<ZgloszenieBledu> ZapiszProjekt(Dokument &d, const QString &sciezka) {
         return {{QLatin1String(MiejsceZapisu), b.komunikat()}};
     }
     d.UstawPlik(plik);
-    d.UstawZmiany(false);
+    if (!zmienionyWTrakcie)
+        d.UstawZmiany(false);
     return {};
 }

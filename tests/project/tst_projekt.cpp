@@ -130,6 +130,7 @@ private slots:
     void zapisBezZmianTeSameBajty();
     void zapisNieWstrzymujeOkna_data();
     void zapisNieWstrzymujeOkna();
+    void zmianaWTrakcieZapisu();
 
 private:
     QTemporaryDir m_dir;
@@ -576,6 +577,29 @@ void TestProjekt::zapisNieWstrzymujeOkna() {
     QVERIFY(tykniecia > 0);
     QVERIFY2(najdluzsza < 100, qPrintable(QString::number(najdluzsza)));
     QCOMPARE(DekodujPNG(WczytajDaneObrazu(IniFile(plik))), obraz);
+}
+
+// A new sheet that arrives on the event loop while a save runs (a capture finishing): the file
+// holds one consistent picture, and the document is marked saved only if that is its own.
+void TestProjekt::zmianaWTrakcieZapisu() {
+    const QString plik = m_dir.filePath("w-trakcie.velm");
+    const QImage obraz = mapa();
+    const QImage nowy = arkusz(200, 100);
+    m_dok->UstawArkusz(2, obraz);
+    m_dok->OznaczZmiany();
+    bool zmieniony = false;
+    QTimer::singleShot(100, this, [&] {
+        m_dok->UstawArkusz(1, nowy);
+        m_dok->OznaczZmiany();
+        zmieniony = true;
+    });
+    QVERIFY(ZapiszProjekt(*m_dok, plik).isEmpty());
+    QVERIFY(zmieniony); // the timer ran during the save
+    const QImage zapisany = DekodujPNG(WczytajDaneObrazu(IniFile(plik)));
+    const int etap = IniFile(plik).czytajInt("Dane", "Etap", -1);
+    QVERIFY2((zapisany == obraz && etap == 2) || (zapisany == nowy && etap == 1),
+             "the file holds one of the two sheets, with its own stage");
+    QCOMPARE(m_dok->Zmiany(), zapisany != m_dok->ObrazArkusza());
 }
 
 QTEST_GUILESS_MAIN(TestProjekt)
