@@ -13,8 +13,13 @@
 #include <QFuture>
 #include <QImageReader>
 #include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -202,10 +207,12 @@ QImage DekodujPNG(const QByteArray &png) {
     return dekodujBajty(png, QStringLiteral("dane PNG w pliku VELM"));
 }
 
-QByteArray WczytajDaneObrazu(const IniFile &ini) {
-    // The pieces first, so that the bytes take one allocation of their final size.
+namespace {
+
+// The hexadecimal pieces of section "Mapa" up to the first missing key, and their digits.
+std::vector<QByteArrayView> kawalkiObrazu(const IniFile &ini, qsizetype &cyfr) {
     std::vector<QByteArrayView> kawalki;
-    qsizetype cyfr = 0;
+    cyfr = 0;
     for (int n = 1;; ++n) {
         const QString klucz = kluczObrazu(n);
         if (!ini.czyKlucz(kMapa, klucz))
@@ -213,6 +220,122 @@ QByteArray WczytajDaneObrazu(const IniFile &ini) {
         kawalki.push_back(ini.czytajSurowe(kMapa, klucz));
         cyfr += kawalki.back().size();
     }
+    return kawalki;
+}
+
+// The bytes of the pieces decoded on a thread of their own while the picture decoder reads them
+// as they come: opening a project costs little more than decoding its PNG. The pieces must
+// outlive this object.
+class DaneObrazu : public QIODevice {
+public:
+    DaneObrazu(std::vector<QByteArrayView> kawalki, qsizetype cyfr)
+        : m_kawalki(std::move(kawalki)), m_dane(cyfr / 2, Qt::Uninitialized),
+          m_bufor(m_dane.data()) {
+        open(QIODevice::ReadOnly);
+        m_watek = std::thread([this] { dekoduj(); });
+    }
+    ~DaneObrazu() override {
+        m_przerwij = true;
+        if (m_watek.joinable())
+            m_watek.join();
+    }
+    DaneObrazu(const DaneObrazu &) = delete;
+    DaneObrazu &operator=(const DaneObrazu &) = delete;
+
+    bool isSequential() const override { return true; }
+    // All the bytes; throws OrvelloBlad for damaged hexadecimal text.
+    QByteArray wszystkie() {
+        if (m_watek.joinable())
+            m_watek.join();
+        if (!m_blad.isEmpty())
+            throw OrvelloBlad(m_blad);
+        return m_dane;
+    }
+
+protected:
+    qint64 readData(char *cel, qint64 ile) override {
+        std::unique_lock blokada(m_mutex);
+        m_warunek.wait(blokada, [this] { return m_gotowe > m_pozycja || m_koniec; });
+        const qint64 n = std::min<qint64>(ile, m_gotowe - m_pozycja);
+        const bool blad = !m_blad.isEmpty();
+        blokada.unlock();
+        if (n <= 0)
+            return blad ? -1 : 0;
+        std::memcpy(cel, m_bufor + m_pozycja, size_t(n));
+        m_pozycja += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    void dekoduj() {
+        qsizetype od = 0;
+        QString blad;
+        for (size_t i = 0; i < m_kawalki.size() && !m_przerwij; ++i) {
+            const QByteArrayView k = m_kawalki[i];
+            if (k.size() % 2 != 0) {
+                blad = bladNieparzystej(int(i + 1));
+                break;
+            }
+            if (!dekodujPary(k.data(), k.size() / 2, m_bufor + od)) {
+                blad = bladZnaku(int(i + 1));
+                break;
+            }
+            od += k.size() / 2;
+            if (i % 32 == 31)
+                ustaw(od, false, {});
+        }
+        ustaw(od, true, blad);
+    }
+    void ustaw(qsizetype gotowe, bool koniec, const QString &blad) {
+        {
+            const std::lock_guard blokada(m_mutex);
+            m_gotowe = gotowe;
+            m_koniec = koniec;
+            m_blad = blad;
+        }
+        m_warunek.notify_one();
+    }
+
+    const std::vector<QByteArrayView> m_kawalki;
+    QByteArray m_dane;
+    char *m_bufor;
+    qsizetype m_pozycja = 0; // the reader's
+    std::mutex m_mutex;
+    std::condition_variable m_warunek;
+    qsizetype m_gotowe = 0; // bytes decoded so far
+    bool m_koniec = false;
+    QString m_blad;
+    std::atomic_bool m_przerwij = false;
+    std::thread m_watek;
+};
+
+// Section "Mapa" into a picture and its bytes; null with no bytes when the section holds none.
+QImage obrazZDanych(const IniFile &ini, QByteArray &png) {
+    qsizetype cyfr = 0;
+    std::vector<QByteArrayView> kawalki = kawalkiObrazu(ini, cyfr);
+    png.clear();
+    if (cyfr == 0)
+        return {};
+    DaneObrazu dane(std::move(kawalki), cyfr);
+    QImageReader czytnik(&dane, "png");
+    QImage obraz;
+    try {
+        obraz = dekoduj(czytnik, QStringLiteral("dane PNG w pliku VELM"));
+    } catch (const OrvelloBlad &) {
+        // Damaged hexadecimal text says more than the decoder's "read error" it caused.
+        dane.wszystkie();
+        throw;
+    }
+    png = dane.wszystkie();
+    return obraz;
+}
+
+} // namespace
+
+QByteArray WczytajDaneObrazu(const IniFile &ini) {
+    qsizetype cyfr = 0;
+    const std::vector<QByteArrayView> kawalki = kawalkiObrazu(ini, cyfr);
     QByteArray png;
     png.reserve(cyfr / 2);
     for (size_t i = 0; i < kawalki.size(); ++i)
@@ -221,8 +344,8 @@ QByteArray WczytajDaneObrazu(const IniFile &ini) {
 }
 
 QImage WczytajObraz(const IniFile &ini) {
-    const QByteArray png = WczytajDaneObrazu(ini);
-    return png.isEmpty() ? QImage() : DekodujPNG(png);
+    QByteArray png;
+    return obrazZDanych(ini, png);
 }
 
 void ZapiszObraz(IniFile &ini, const QImage &obraz) {
@@ -305,10 +428,8 @@ WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
         QImage obraz;
         QByteArray png;
         if (wynik.etapZPliku > 0) {
-            png = WczytajDaneObrazu(ini);
-            if (!png.isEmpty())
-                obraz = DekodujPNG(png);
-            else
+            obraz = obrazZDanych(ini, png);
+            if (png.isEmpty())
                 obraz = WczytajObrazPNG(plik, &png);
             if (obraz.isNull())
                 wynik.bledy.append(
