@@ -48,10 +48,12 @@ WynikOdczytu WczytajProjekt(Dokument &dokument, const QString &sciezka);
 // document does not write (and its "Mapa" section at stage 0). The new content replaces the old
 // file in one step: a failed save leaves the old file exactly as it was, the document still
 // changed and its file name as it was. Empty when the save succeeded.
+// The picture goes in as the document's PNG bytes (Dokument::PNGArkusza), not encoded again.
+// Reading the old file, waiting for the picture's encoding and writing run on a thread of their
+// own while the caller's event loop keeps running without user input (timers, paints); a change
+// of the sheet or the points that arrives meanwhile is not in the file and leaves the document
+// changed.
 QList<ZgloszenieBledu> ZapiszProjekt(Dokument &dokument, const QString &sciezka);
-
-// The picture is stored as the document's PNG bytes (Dokument::PNGArkusza), not encoded again
-// at every save.
 
 // Section "Mapa" into a picture: the PNG pieces from "PNG1" up to the first missing key. Throws
 // OrvelloBlad for damaged hexadecimal data or a picture that cannot be decoded; null when the
