@@ -6,7 +6,7 @@ set -euo pipefail
 PAKIETY=(
     g++ cmake make pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev qt6-translations-l10n qt6-svg-dev
-    libgsf-1-dev libxlsxwriter-dev
+    libgsf-1-dev libxlsxwriter-dev libpng-dev
     libreoffice-calc-nogui python3-xlrd python3-xlwt poppler-utils
     fonts-dejavu-core xvfb xauth
     desktop-file-utils appstream shared-mime-info xdotool x11-utils

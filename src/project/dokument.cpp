@@ -1,13 +1,36 @@
 #include "dokument.h"
 
+#include "kodowaniepng.h"
 #include "konfiguracja.h"
+#include "projekt.h"
 
+#include <QPromise>
 #include <algorithm>
+
+namespace {
+
+QFuture<QByteArray> gotowe(const QByteArray &png) {
+    QPromise<QByteArray> obietnica;
+    obietnica.start();
+    obietnica.addResult(png);
+    obietnica.finish();
+    return obietnica.future();
+}
+
+} // namespace
 
 Dokument::Dokument(const Konfiguracja &konfiguracja, QObject *parent)
     : QObject(parent), m_konfiguracja(konfiguracja) {
     m_punkty.ustawKontekst([this] { return KontekstPunktow{odniesienie(), Precyzja}; });
     connect(&m_punkty, &ModelPunktow::OznaczZmiany, this, &Dokument::OznaczZmiany);
+    m_kodowanie.setMaxThreadCount(1);
+    m_png = gotowe({});
+}
+
+Dokument::~Dokument() {
+    if (m_przerwijPNG)
+        *m_przerwijPNG = true;
+    m_kodowanie.waitForDone();
 }
 
 void Dokument::UstawPlik(const QString &sciezka) {
@@ -27,10 +50,38 @@ void Dokument::UstawZoom(int zoom) {
 void Dokument::UstawArkusz(int etap, const QImage &obraz, const QImage &obrazRamki,
                            bool zrzutWToku) {
     m_etap = std::clamp(etap, 0, 2);
+    // The same picture (as at a lock, an unlock) keeps its bytes.
+    if (obraz.cacheKey() != m_obraz.cacheKey() || obraz.isNull() != m_obraz.isNull())
+        nowePNG(obraz, nullptr);
     m_obraz = obraz;
     m_obrazRamki = m_etap == 1 ? obrazRamki : QImage();
     m_zrzutWToku = zrzutWToku;
     emit arkuszZmieniony();
+}
+
+void Dokument::UstawArkuszZPNG(int etap, const QImage &obraz, const QByteArray &png) {
+    nowePNG(obraz, &png);
+    m_obraz = obraz;
+    UstawArkusz(etap, obraz);
+}
+
+void Dokument::nowePNG(const QImage &obraz, const QByteArray *png) {
+    if (m_przerwijPNG)
+        *m_przerwijPNG = true;
+    m_przerwijPNG.reset();
+    if (png || obraz.isNull() || !CzyRozmiarObrazu(obraz.size())) {
+        m_png = gotowe(png && !obraz.isNull() ? *png : QByteArray());
+        return;
+    }
+    auto obietnica = std::make_shared<QPromise<QByteArray>>();
+    auto przerwij = std::make_shared<std::atomic_bool>(false);
+    m_png = obietnica->future();
+    m_przerwijPNG = przerwij;
+    obietnica->start();
+    m_kodowanie.start([obietnica, przerwij, obraz] {
+        obietnica->addResult(KodujPNG(obraz, przerwij.get()));
+        obietnica->finish();
+    });
 }
 
 void Dokument::UstawZmiany(bool zmiany) {

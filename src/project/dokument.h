@@ -3,9 +3,14 @@
 #include "geo/geodezja.h"
 #include "points/modelpunktow.h"
 
+#include <QByteArray>
+#include <QFuture>
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
+#include <atomic>
+#include <memory>
 
 class Konfiguracja;
 
@@ -17,6 +22,7 @@ class Dokument : public QObject {
     Q_OBJECT
 public:
     explicit Dokument(const Konfiguracja &konfiguracja, QObject *parent = nullptr);
+    ~Dokument() override;
 
     // The file name of a document that has no file yet.
     static QString nowy() { return QStringLiteral("Nowy"); }
@@ -60,6 +66,15 @@ public:
     // stage is kept to 0..2.
     void UstawArkusz(int etap, const QImage &obraz, const QImage &obrazRamki = {},
                      bool zrzutWToku = false);
+    // As UstawArkusz with no capture under way, for a picture decoded from these PNG bytes: they
+    // become the picture's bytes as they are.
+    void UstawArkuszZPNG(int etap, const QImage &obraz, const QByteArray &png);
+
+    // The sheet picture (ObrazArkusza) as PNG bytes, what the project file stores: the bytes it
+    // was opened from, or an encoding started on a thread of its own when a new picture was set
+    // (a capture, a crop), so that a save rarely waits and never encodes an unchanged picture.
+    // Empty bytes for no picture, one too large for a project, or a failed encoding.
+    QFuture<QByteArray> PNGArkusza() const { return m_png; }
 
     ModelPunktow &Punkty() { return m_punkty; }
     const ModelPunktow &Punkty() const { return m_punkty; }
@@ -87,5 +102,10 @@ private:
     bool m_zmiany = false;
     QImage m_obraz;
     QImage m_obrazRamki;
+    // The bytes follow the picture: every change of it drops them and starts anew.
+    void nowePNG(const QImage &obraz, const QByteArray *png);
+    QFuture<QByteArray> m_png;
+    std::shared_ptr<std::atomic_bool> m_przerwijPNG;
+    QThreadPool m_kodowanie; // one thread; its destructor waits for an encoding under way
     ModelPunktow m_punkty;
 };

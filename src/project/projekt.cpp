@@ -1,17 +1,26 @@
 #include "projekt.h"
 
 #include "dokument.h"
+#include "kodowaniepng.h"
 #include "konfiguracja.h"
 #include "shell/inifile.h"
+#include "shell/wtle.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
 #include <QImageReader>
-#include <QImageWriter>
 #include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -19,7 +28,7 @@ const QString kDane = QStringLiteral("Dane");
 const QString kMapa = QStringLiteral("Mapa");
 
 QString kluczObrazu(int n) {
-    return QStringLiteral("PNG%1").arg(n);
+    return QLatin1String("PNG") + QString::number(n);
 }
 
 // Hexadecimal digit values by byte, -1 for anything else.
@@ -87,64 +96,6 @@ void dopiszSzesnastkowe(QByteArray &cel, QByteArrayView tekst, int numer) {
         throw OrvelloBlad(bladZnaku(numer));
 }
 
-// The PNG bytes of section "Mapa" read piece by piece as the decoder asks for them, so that the
-// picture is decoded straight from the file's text with no copy of the whole PNG in between.
-class CzytnikObrazu : public QIODevice {
-public:
-    explicit CzytnikObrazu(const IniFile &ini) : m_ini(ini) { open(QIODevice::ReadOnly); }
-    bool isSequential() const override { return true; }
-    // Why the data ended early; empty when it did not.
-    const QString &blad() const { return m_blad; }
-    // No picture data: no "PNG1", or keys up to the first missing one that are all empty (an
-    // empty "PNG1=" left by hand or by another program reads as no picture, not as a damaged one).
-    bool pusty() const {
-        for (int n = 1; m_ini.czyKlucz(kMapa, kluczObrazu(n)); ++n) {
-            if (!m_ini.czytajSurowe(kMapa, kluczObrazu(n)).isEmpty())
-                return false;
-        }
-        return true;
-    }
-
-protected:
-    qint64 readData(char *cel, qint64 ile) override {
-        qint64 zapisane = 0;
-        while (zapisane < ile && m_blad.isEmpty()) {
-            if (m_pozycja >= m_kawalek.size() && !nastepny())
-                break;
-            const qint64 par = std::min<qint64>((m_kawalek.size() - m_pozycja) / 2, ile - zapisane);
-            if (!dekodujPary(m_kawalek.data() + m_pozycja, par, cel + zapisane)) {
-                m_blad = bladZnaku(m_numer);
-                break;
-            }
-            m_pozycja += 2 * par;
-            zapisane += par;
-        }
-        return zapisane == 0 && !m_blad.isEmpty() ? -1 : zapisane;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    bool nastepny() {
-        const QString klucz = kluczObrazu(m_numer + 1);
-        if (!m_ini.czyKlucz(kMapa, klucz))
-            return false; // the data ends at the first missing key
-        ++m_numer;
-        m_kawalek = m_ini.czytajSurowe(kMapa, klucz);
-        m_pozycja = 0;
-        if (m_kawalek.size() % 2 != 0) {
-            m_blad = bladNieparzystej(m_numer);
-            return false;
-        }
-        return true;
-    }
-
-    const IniFile &m_ini;
-    QByteArrayView m_kawalek;
-    qsizetype m_pozycja = 0;
-    int m_numer = 0;
-    QString m_blad;
-};
-
 // The decoder's failure in the user's words; its own text is mostly "Unknown error".
 QString powodCzytnika(const QImageReader &czytnik) {
     switch (czytnik.error()) {
@@ -197,62 +148,228 @@ bool CzyRozmiarObrazu(QSize rozmiar) {
            qint64(rozmiar.width()) * rozmiar.height() <= MaksPikseliObrazu;
 }
 
-QImage DekodujPNG(const QByteArray &png) {
+namespace {
+
+QImage dekodujBajty(const QByteArray &png, const QString &skad) {
     QBuffer bufor;
     bufor.setData(png);
     bufor.open(QIODevice::ReadOnly);
     QImageReader czytnik(&bufor, "png");
-    return dekoduj(czytnik, QStringLiteral("dane PNG w pliku VELM"));
+    return dekoduj(czytnik, skad);
 }
 
-QByteArray WczytajDaneObrazu(const IniFile &ini) {
-    QByteArray png;
+// Upper-case hexadecimal digits of every byte value, two characters each.
+constexpr std::array<char, 512> kSzesnastkowe = [] {
+    std::array<char, 512> t{};
+    const char *cyfry = "0123456789ABCDEF";
+    for (int b = 0; b < 256; ++b) {
+        t[size_t(2 * b)] = cyfry[b >> 4];
+        t[size_t(2 * b + 1)] = cyfry[b & 15];
+    }
+    return t;
+}();
+
+// The picture's bytes for a save: the document's encoding when it has finished with bytes, else
+// the picture encoded here (an encoding dropped for a newer picture mid-save).
+QByteArray bajtyDoZapisu(const QImage &obraz, QFuture<QByteArray> png) {
+    png.waitForFinished();
+    QByteArray bajty = png.isValid() && png.resultCount() > 0 ? png.result() : QByteArray();
+    if (bajty.isEmpty())
+        bajty = KodujPNG(obraz);
+    if (bajty.isEmpty())
+        throw OrvelloBlad(QStringLiteral("Nie można zapisać obrazu arkusza jako PNG"));
+    return bajty;
+}
+
+// Notes any change of the sheet or the points while it lives.
+class SledzenieZmian {
+public:
+    SledzenieZmian(Dokument &d, bool &zmieniony)
+        : m_arkusz(
+              QObject::connect(&d, &Dokument::arkuszZmieniony, [&zmieniony] { zmieniony = true; })),
+          m_punkty(QObject::connect(&d.Punkty(), &ModelPunktow::OznaczZmiany,
+                                    [&zmieniony] { zmieniony = true; })) {}
+    ~SledzenieZmian() {
+        QObject::disconnect(m_arkusz);
+        QObject::disconnect(m_punkty);
+    }
+    SledzenieZmian(const SledzenieZmian &) = delete;
+    SledzenieZmian &operator=(const SledzenieZmian &) = delete;
+
+private:
+    QMetaObject::Connection m_arkusz;
+    QMetaObject::Connection m_punkty;
+};
+
+} // namespace
+
+QImage DekodujPNG(const QByteArray &png) {
+    return dekodujBajty(png, QStringLiteral("dane PNG w pliku VELM"));
+}
+
+namespace {
+
+// The hexadecimal pieces of section "Mapa" up to the first missing key, and their digits.
+std::vector<QByteArrayView> kawalkiObrazu(const IniFile &ini, qsizetype &cyfr) {
+    std::vector<QByteArrayView> kawalki;
+    cyfr = 0;
     for (int n = 1;; ++n) {
         const QString klucz = kluczObrazu(n);
         if (!ini.czyKlucz(kMapa, klucz))
             break;
-        dopiszSzesnastkowe(png, ini.czytajSurowe(kMapa, klucz), n);
+        kawalki.push_back(ini.czytajSurowe(kMapa, klucz));
+        cyfr += kawalki.back().size();
     }
+    return kawalki;
+}
+
+// The bytes of the pieces decoded on a thread of their own while the picture decoder reads them
+// as they come: opening a project costs little more than decoding its PNG. The pieces must
+// outlive this object.
+class DaneObrazu : public QIODevice {
+public:
+    DaneObrazu(std::vector<QByteArrayView> kawalki, qsizetype cyfr)
+        : m_kawalki(std::move(kawalki)), m_dane(cyfr / 2, Qt::Uninitialized),
+          m_bufor(m_dane.data()) {
+        open(QIODevice::ReadOnly);
+        m_watek = std::thread([this] { dekoduj(); });
+    }
+    ~DaneObrazu() override {
+        m_przerwij = true;
+        if (m_watek.joinable())
+            m_watek.join();
+    }
+    DaneObrazu(const DaneObrazu &) = delete;
+    DaneObrazu &operator=(const DaneObrazu &) = delete;
+
+    bool isSequential() const override { return true; }
+    // All the bytes; throws OrvelloBlad for damaged hexadecimal text.
+    QByteArray wszystkie() {
+        if (m_watek.joinable())
+            m_watek.join();
+        if (!m_blad.isEmpty())
+            throw OrvelloBlad(m_blad);
+        return m_dane;
+    }
+
+protected:
+    qint64 readData(char *cel, qint64 ile) override {
+        std::unique_lock blokada(m_mutex);
+        m_warunek.wait(blokada, [this] { return m_gotowe > m_pozycja || m_koniec; });
+        const qint64 n = std::min<qint64>(ile, m_gotowe - m_pozycja);
+        const bool blad = !m_blad.isEmpty();
+        blokada.unlock();
+        if (n <= 0)
+            return blad ? -1 : 0;
+        std::memcpy(cel, m_bufor + m_pozycja, size_t(n));
+        m_pozycja += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    void dekoduj() {
+        qsizetype od = 0;
+        QString blad;
+        for (size_t i = 0; i < m_kawalki.size() && !m_przerwij; ++i) {
+            const QByteArrayView k = m_kawalki[i];
+            if (k.size() % 2 != 0) {
+                blad = bladNieparzystej(int(i + 1));
+                break;
+            }
+            if (!dekodujPary(k.data(), k.size() / 2, m_bufor + od)) {
+                blad = bladZnaku(int(i + 1));
+                break;
+            }
+            od += k.size() / 2;
+            if (i % 32 == 31)
+                ustaw(od, false, {});
+        }
+        ustaw(od, true, blad);
+    }
+    void ustaw(qsizetype gotowe, bool koniec, const QString &blad) {
+        {
+            const std::lock_guard blokada(m_mutex);
+            m_gotowe = gotowe;
+            m_koniec = koniec;
+            m_blad = blad;
+        }
+        m_warunek.notify_one();
+    }
+
+    const std::vector<QByteArrayView> m_kawalki;
+    QByteArray m_dane;
+    char *m_bufor;
+    qsizetype m_pozycja = 0; // the reader's
+    std::mutex m_mutex;
+    std::condition_variable m_warunek;
+    qsizetype m_gotowe = 0; // bytes decoded so far
+    bool m_koniec = false;
+    QString m_blad;
+    std::atomic_bool m_przerwij = false;
+    std::thread m_watek;
+};
+
+// Section "Mapa" into a picture and its bytes; null with no bytes when the section holds none.
+QImage obrazZDanych(const IniFile &ini, QByteArray &png) {
+    qsizetype cyfr = 0;
+    std::vector<QByteArrayView> kawalki = kawalkiObrazu(ini, cyfr);
+    png.clear();
+    if (cyfr == 0)
+        return {};
+    DaneObrazu dane(std::move(kawalki), cyfr);
+    QImageReader czytnik(&dane, "png");
+    QImage obraz;
+    try {
+        obraz = dekoduj(czytnik, QStringLiteral("dane PNG w pliku VELM"));
+    } catch (const OrvelloBlad &) {
+        // Damaged hexadecimal text says more than the decoder's "read error" it caused.
+        dane.wszystkie();
+        throw;
+    }
+    png = dane.wszystkie();
+    return obraz;
+}
+
+} // namespace
+
+QByteArray WczytajDaneObrazu(const IniFile &ini) {
+    qsizetype cyfr = 0;
+    const std::vector<QByteArrayView> kawalki = kawalkiObrazu(ini, cyfr);
+    QByteArray png;
+    png.reserve(cyfr / 2);
+    for (size_t i = 0; i < kawalki.size(); ++i)
+        dopiszSzesnastkowe(png, kawalki[i], int(i + 1));
     return png;
 }
 
 QImage WczytajObraz(const IniFile &ini) {
-    CzytnikObrazu dane(ini);
-    if (dane.pusty())
-        return {};
-    QImageReader czytnik(&dane, "png");
-    try {
-        return dekoduj(czytnik, QStringLiteral("dane PNG w pliku VELM"));
-    } catch (const OrvelloBlad &) {
-        // Damaged hexadecimal text says more than the decoder's "read error" it caused.
-        if (!dane.blad().isEmpty())
-            throw OrvelloBlad(dane.blad());
-        throw;
-    }
+    QByteArray png;
+    return obrazZDanych(ini, png);
 }
 
 void ZapiszObraz(IniFile &ini, const QImage &obraz) {
-    QByteArray png;
-    {
-        QBuffer bufor(&png);
-        bufor.open(QIODevice::WriteOnly);
-        QImageWriter pisarz(&bufor, "png");
-        if (obraz.isNull() || !pisarz.write(obraz))
-            throw OrvelloBlad(QStringLiteral("Nie można zapisać obrazu arkusza jako PNG"));
-    }
+    const QByteArray png = KodujPNG(obraz);
+    if (png.isEmpty())
+        throw OrvelloBlad(QStringLiteral("Nie można zapisać obrazu arkusza jako PNG"));
     ZapiszDaneObrazu(ini, png);
 }
 
 void ZapiszDaneObrazu(IniFile &ini, const QByteArray &png) {
     ini.usunSekcje(kMapa);
-    const QByteArray szesnastkowo = png.toHex().toUpper();
-    const qsizetype naKlucz = 2 * BajtowNaKlucz;
+    const uchar *bajty = reinterpret_cast<const uchar *>(png.constData());
+    QByteArray kawalek(2 * BajtowNaKlucz, Qt::Uninitialized);
     int n = 0;
-    for (qsizetype od = 0; od < szesnastkowo.size(); od += naKlucz)
-        ini.zapiszTekst(
-            kMapa, kluczObrazu(++n),
-            QString::fromLatin1(QByteArrayView(szesnastkowo)
-                                    .sliced(od, std::min(naKlucz, szesnastkowo.size() - od))));
+    for (qsizetype od = 0; od < png.size(); od += BajtowNaKlucz) {
+        const qsizetype ile = std::min<qsizetype>(BajtowNaKlucz, png.size() - od);
+        char *cel = kawalek.data();
+        for (qsizetype i = 0; i < ile; ++i) {
+            const size_t b = bajty[od + i];
+            cel[2 * i] = kSzesnastkowe[2 * b];
+            cel[2 * i + 1] = kSzesnastkowe[2 * b + 1];
+        }
+        ini.zapiszSurowe(kMapa, kluczObrazu(++n), QByteArrayView(cel, 2 * ile));
+    }
 }
 
 QString SciezkaObrazuPNG(const QString &sciezkaProjektu) {
@@ -260,12 +377,19 @@ QString SciezkaObrazuPNG(const QString &sciezkaProjektu) {
     return info.dir().filePath(info.completeBaseName() + QStringLiteral(".png"));
 }
 
-QImage WczytajObrazPNG(const QString &sciezkaProjektu) {
+QImage WczytajObrazPNG(const QString &sciezkaProjektu, QByteArray *png) {
     const QString sciezka = SciezkaObrazuPNG(sciezkaProjektu);
     if (!QFileInfo(sciezka).isFile())
         return {};
-    QImageReader czytnik(sciezka, "png");
-    return dekoduj(czytnik, sciezka);
+    QFile plik(sciezka);
+    if (!plik.open(QIODevice::ReadOnly))
+        throw OrvelloBlad(QStringLiteral("Nie można odczytać obrazu arkusza (%1): %2")
+                              .arg(sciezka, QStringLiteral("błąd odczytu pliku")));
+    const QByteArray bajty = plik.readAll();
+    const QImage obraz = dekodujBajty(bajty, sciezka);
+    if (png)
+        *png = bajty;
+    return obraz;
 }
 
 WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
@@ -302,19 +426,20 @@ WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
         d.Punkty().WczytajPunkty(ini);
         wynik.wczytany = true;
         QImage obraz;
+        QByteArray png;
         if (wynik.etapZPliku > 0) {
-            obraz = WczytajObraz(ini);
-            if (obraz.isNull())
-                obraz = WczytajObrazPNG(plik);
+            obraz = obrazZDanych(ini, png);
+            if (png.isEmpty())
+                obraz = WczytajObrazPNG(plik, &png);
             if (obraz.isNull())
                 wynik.bledy.append(
                     {QLatin1String(MiejsceBrakuObrazu),
                      QStringLiteral("Brak danych obrazu w pliku VELM lub brak pliku\r\n") +
                          SciezkaObrazuPNG(plik)});
         }
-        // The stored picture as it is, without the outline of a fresh capture; a stage whose
-        // picture is missing opens at the live map.
-        d.UstawArkusz(obraz.isNull() ? 0 : wynik.etapZPliku, obraz);
+        // The stored picture as it is, without the outline of a fresh capture, with the bytes it
+        // came from for the next save; a stage whose picture is missing opens at the live map.
+        d.UstawArkuszZPNG(obraz.isNull() ? 0 : wynik.etapZPliku, obraz, png);
     } catch (const OrvelloBlad &b) {
         wynik.bledy.append({QLatin1String(MiejsceOdczytu), b.komunikat()});
         // A picture that cannot be decoded leaves no picture and the live map, so that nothing
@@ -327,6 +452,7 @@ WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
 
 QList<ZgloszenieBledu> ZapiszProjekt(Dokument &d, const QString &sciezka) {
     const QString plik = QFileInfo(sciezka).absoluteFilePath();
+    bool zmienionyWTrakcie = false;
     try {
         // The old content is kept, so a file that cannot be read must not be replaced.
         const QFileInfo info(plik);
@@ -337,13 +463,19 @@ QList<ZgloszenieBledu> ZapiszProjekt(Dokument &d, const QString &sciezka) {
             throw OrvelloBlad(BladZapisuPliku(
                 plik, QStringLiteral("nie można odczytać dotychczasowej zawartości pliku")));
         stary.close();
+        // Reading the old file, waiting for the picture's encoding and writing the new file
+        // run on a thread of their own: the window stays responsive, and the user cannot
+        // change the document meanwhile.
+        std::optional<IniFile> zawartosc;
+        WykonajWTle([&zawartosc, &plik] { zawartosc.emplace(plik); });
+        IniFile &ini = *zawartosc;
+        // The document as it is now, once the old file is read: what this save writes.
         if (d.Etap() > 0 && !CzyRozmiarObrazu(d.ObrazArkusza().size()))
             throw OrvelloBlad(QStringLiteral("Obraz arkusza jest za duży, by zapisać go w "
                                              "projekcie: %1 × %2 pikseli (najwyżej %3 pikseli)")
                                   .arg(d.ObrazArkusza().width())
                                   .arg(d.ObrazArkusza().height())
                                   .arg(MaksPikseliObrazu));
-        IniFile ini(plik);
         ini.zapiszTekst(kDane, QStringLiteral("MapaURL"), d.MapaURL);
         ini.zapiszTekst(kDane, QStringLiteral("WzorURL"), d.WzorURL);
         ini.zapiszTekst(kDane, QStringLiteral("WspolN"), WspolrzednaTekst(d.WspolN));
@@ -351,13 +483,20 @@ QList<ZgloszenieBledu> ZapiszProjekt(Dokument &d, const QString &sciezka) {
         ini.zapiszInt(kDane, QStringLiteral("Zoom"), d.Zoom);
         ini.zapiszInt(kDane, QStringLiteral("Etap"), d.Etap());
         d.Punkty().ZapiszPunkty(ini);
-        if (d.Etap() > 0)
-            ZapiszObraz(ini, d.ObrazArkusza());
-        ini.zapisz();
+        const bool zObrazem = d.Etap() > 0;
+        // A change that comes on the event loop while the file is written (a capture arriving)
+        // is not in the file: the document stays changed.
+        const SledzenieZmian sledzenie(d, zmienionyWTrakcie);
+        WykonajWTle([&ini, zObrazem, obraz = d.ObrazArkusza(), png = d.PNGArkusza()] {
+            if (zObrazem)
+                ZapiszDaneObrazu(ini, bajtyDoZapisu(obraz, png));
+            ini.zapisz();
+        });
     } catch (const OrvelloBlad &b) {
         return {{QLatin1String(MiejsceZapisu), b.komunikat()}};
     }
     d.UstawPlik(plik);
-    d.UstawZmiany(false);
+    if (!zmienionyWTrakcie)
+        d.UstawZmiany(false);
     return {};
 }

@@ -48,6 +48,11 @@ WynikOdczytu WczytajProjekt(Dokument &dokument, const QString &sciezka);
 // document does not write (and its "Mapa" section at stage 0). The new content replaces the old
 // file in one step: a failed save leaves the old file exactly as it was, the document still
 // changed and its file name as it was. Empty when the save succeeded.
+// The picture goes in as the document's PNG bytes (Dokument::PNGArkusza), not encoded again.
+// Reading the old file, waiting for the picture's encoding and writing run on a thread of their
+// own while the caller's event loop keeps running without user input (timers, paints); a change
+// of the sheet or the points that arrives meanwhile is not in the file and leaves the document
+// changed.
 QList<ZgloszenieBledu> ZapiszProjekt(Dokument &dokument, const QString &sciezka);
 
 // Section "Mapa" into a picture: the PNG pieces from "PNG1" up to the first missing key. Throws
@@ -58,8 +63,8 @@ QImage WczytajObraz(const IniFile &ini);
 // picture cannot be encoded.
 void ZapiszObraz(IniFile &ini, const QImage &obraz);
 // The PNG file beside the project: its name with the extension replaced by ".png". Null when
-// there is none; throws OrvelloBlad when it cannot be decoded.
-QImage WczytajObrazPNG(const QString &sciezkaProjektu);
+// there is none; throws OrvelloBlad when it cannot be decoded. `png` receives the file's bytes.
+QImage WczytajObrazPNG(const QString &sciezkaProjektu, QByteArray *png = nullptr);
 QString SciezkaObrazuPNG(const QString &sciezkaProjektu);
 
 // The bytes of section "Mapa" as stored, and bytes into a freshly erased section "Mapa" (pieces of

@@ -2,13 +2,23 @@
 // 4000 x 3000 pixels with 500 points. Prints the times, their ratios and the peak memory of
 // opening (measured in a child process of its own). Not a test: run it by hand
 // (build/ci/tests/bench_projekt) and read the figures.
+//
+// Lines (columns as awk counts them):
+//   encode PNG  <libpng encode> ms   save project <save of a new picture> ms   ratio <$7/$3>
+//   decode PNG  <decode of the project's PNG> ms   open project <open> ms   ratio <$7/$3>
+//   save unchanged  <save> ms   hex write <the PNG as hex text, written atomically> ms   ratio
+//   encoder Qt <ms> libpng <ms> ratio <$6/$3> size Qt <MB> libpng <MB> ratio <$15/$12>
+//   longest pause of the event loop during a save of a new picture: <ms> ms
 #include "pomiar.h"
 #include "project/dokument.h"
+#include "project/kodowaniepng.h"
 #include "project/konfiguracja.h"
 #include "project/projekt.h"
+#include "shell/zapisatomowy.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -17,6 +27,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -53,6 +64,17 @@ QImage mapa() {
     for (int i = 0; i < 200000; ++i)
         obraz.setPixel(los.bounded(4000), los.bounded(3000), qRgb(80, 80, 90));
     return obraz;
+}
+
+// The best of `razy` runs of each of two tasks, run in turn, so that a busy spell of the machine
+// weighs on both alike.
+template <typename F, typename G> std::pair<double, double> naprzemian(int razy, F &&f, G &&g) {
+    double a = 1e300, b = 1e300;
+    for (int i = 0; i < razy; ++i) {
+        a = std::min(a, najlepszyCzas(1, f));
+        b = std::min(b, najlepszyCzas(1, g));
+    }
+    return {a, b};
 }
 
 int dziecko(const char *co, const QString &plik) {
@@ -105,31 +127,66 @@ int main(int argc, char **argv) {
                                QStringLiteral("punkt %1").arg(i),
                                QStringLiteral("W")});
 
+    const QImage obraz = d.ObrazArkusza();
+    d.PNGArkusza().waitForFinished();
+    QByteArray zakodowanyQt;
     QByteArray zakodowany;
-    const double kodowanie = najlepszyCzas(3, [&] {
-        zakodowany.clear();
-        QBuffer b(&zakodowany);
+    auto koduj = [&] { zakodowany = KodujPNG(obraz); };
+    auto kodujQt = [&] {
+        zakodowanyQt.clear();
+        QBuffer b(&zakodowanyQt);
         b.open(QIODevice::WriteOnly);
-        QImageWriter(&b, "png").write(d.ObrazArkusza());
-    });
+        QImageWriter(&b, "png").write(obraz);
+    };
+    // A save of a picture just set, its encoding under way, with a timer on the event loop.
     bool dobrze = true;
-    const double zapis = najlepszyCzas(3, [&] {
+    double przerwa = 0;
+    QImage kopia; // a picture of its own, made before the clock starts
+    auto zapiszNowy = [&] {
         QFile::remove(projekt);
+        d.UstawArkusz(2, kopia);
+        QElapsedTimer t;
+        t.start();
+        QTimer zegar;
+        zegar.setInterval(5);
+        QObject::connect(&zegar, &QTimer::timeout, [&] {
+            przerwa = std::max(przerwa, t.nsecsElapsed() / 1e6);
+            t.restart();
+        });
+        zegar.start();
         dobrze = dobrze && ZapiszProjekt(d, projekt).isEmpty();
-    });
+        przerwa = std::max(przerwa, t.nsecsElapsed() / 1e6);
+    };
+    double kodowanieQt = 1e300, kodowanie = 1e300, zapis = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        kodowanieQt = std::min(kodowanieQt, najlepszyCzas(1, kodujQt));
+        kodowanie = std::min(kodowanie, najlepszyCzas(1, koduj));
+        kopia = obraz.copy();
+        zapis = std::min(zapis, najlepszyCzas(1, zapiszNowy));
+    }
+    // The same picture once more, against writing its PNG bytes as hexadecimal text.
+    const QByteArray bajty = d.PNGArkusza().result();
+    const QString tekst = dir.filePath("szesnastkowo.txt");
+    const auto [zapisBezZmian, zapisTekstu] = naprzemian(
+        5, [&] { dobrze = dobrze && ZapiszProjekt(d, projekt).isEmpty(); },
+        [&] { dobrze = dobrze && ZapiszAtomowo(tekst, bajty.toHex().toUpper()).isEmpty(); });
+
     QFile f(png);
     f.open(QIODevice::WriteOnly);
-    f.write(zakodowany);
+    f.write(bajty);
     f.close();
-    const double dekodowanie = najlepszyCzas(3, [&] {
-        QBuffer b(&zakodowany);
-        b.open(QIODevice::ReadOnly);
-        dobrze = dobrze && !QImageReader(&b, "png").read().isNull();
-    });
-    const double otwarcie = najlepszyCzas(3, [&] {
-        Dokument o(k);
-        dobrze = dobrze && WczytajProjekt(o, projekt).bledy.isEmpty();
-    });
+    const auto [dekodowanie, otwarcie] = naprzemian(
+        5,
+        [&] {
+            QBuffer b;
+            b.setData(bajty);
+            b.open(QIODevice::ReadOnly);
+            dobrze = dobrze && !QImageReader(&b, "png").read().isNull();
+        },
+        [&] {
+            Dokument o(k);
+            dobrze = dobrze && WczytajProjekt(o, projekt).bledy.isEmpty();
+        });
     if (!dobrze)
         return 1;
 
@@ -139,12 +196,20 @@ int main(int argc, char **argv) {
     const long pamiecDekodowania = pamiecDziecka("--dekoduj", png) - pusty;
     const double obrazMB = 4000.0 * 3000 * 4 / 1048576;
 
-    std::printf("PNG %.1f MB, project %.1f MB, 500 points\n", zakodowany.size() / 1048576.0,
+    std::printf("PNG %.1f MB, project %.1f MB, 500 points\n", bajty.size() / 1048576.0,
                 rozmiar / 1048576.0);
     std::printf("encode PNG %8.0f ms   save project %8.0f ms   ratio %.3f\n", kodowanie, zapis,
                 zapis / kodowanie);
     std::printf("decode PNG %8.0f ms   open project %8.0f ms   ratio %.3f\n", dekodowanie, otwarcie,
                 otwarcie / dekodowanie);
+    std::printf("save unchanged %8.1f ms   hex write %8.1f ms   ratio %.3f\n", zapisBezZmian,
+                zapisTekstu, zapisBezZmian / zapisTekstu);
+    std::printf("encoder Qt %8.0f ms   libpng %8.0f ms   ratio %.3f   size Qt %.2f MB   libpng "
+                "%.2f MB   ratio %.3f\n",
+                kodowanieQt, kodowanie, kodowanie / kodowanieQt, zakodowanyQt.size() / 1048576.0,
+                zakodowany.size() / 1048576.0, double(zakodowany.size()) / zakodowanyQt.size());
+    std::printf("longest pause of the event loop during a save of a new picture: %.0f ms\n",
+                przerwa);
     std::printf("peak memory above a bare process: decoding %.1f MB, opening %.1f MB\n",
                 pamiecDekodowania / 1024.0, pamiecOtwarcia / 1024.0);
     std::printf("opening's bound, 3 x file + decoded picture: %.1f MB\n",

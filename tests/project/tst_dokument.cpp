@@ -1,5 +1,7 @@
 #include "project/dokument.h"
+#include "project/kodowaniepng.h"
 #include "project/konfiguracja.h"
+#include "project/projekt.h"
 #include "testsupport.h"
 
 #include <QSignalSpy>
@@ -14,6 +16,7 @@ private slots:
     void punktyLiczoneZOdniesieniaDokumentu();
     void plik();
     void sygnalyTylkoPrzyZmianie();
+    void bajtyIdaZaObrazem();
 };
 
 void TestDokument::nowyProjektZUstawien() {
@@ -112,6 +115,44 @@ void TestDokument::sygnalyTylkoPrzyZmianie() {
     d.OznaczZmiany();
     d.OznaczZmiany();
     QCOMPARE(zmiany.size(), 1);
+}
+
+// The PNG bytes a save stores are always those of the sheet picture: a new picture gets its own,
+// the same picture keeps them, bytes handed over with a picture are kept as they are.
+void TestDokument::bajtyIdaZaObrazem() {
+    Konfiguracja k;
+    Dokument d(k);
+    QVERIFY(d.PNGArkusza().isFinished());
+    QVERIFY(d.PNGArkusza().result().isEmpty());
+
+    QImage obraz(120, 80, QImage::Format_RGB32);
+    obraz.fill(Qt::yellow);
+    obraz.setPixel(7, 9, qRgb(1, 2, 3));
+    d.UstawArkusz(2, obraz);
+    const QByteArray png = d.PNGArkusza().result();
+    QCOMPARE(DekodujPNG(png), obraz);
+    d.UstawArkusz(0, d.ObrazArkusza());
+    QCOMPARE(d.PNGArkusza().result().constData(), png.constData());
+
+    QImage inny = obraz;
+    inny.setPixel(0, 0, qRgb(200, 0, 0)); // a copy changed after the document took the picture
+    d.UstawArkusz(2, inny);
+    QCOMPARE(DekodujPNG(d.PNGArkusza().result()), inny);
+
+    const QByteArray zPliku = KodujPNG(obraz, nullptr, 9);
+    d.UstawArkuszZPNG(2, obraz, zPliku);
+    QCOMPARE(d.PNGArkusza().result(), zPliku);
+    QCOMPARE(d.ObrazArkusza(), obraz);
+    QCOMPARE(d.Etap(), 2);
+
+    // Too large for a project: nothing to encode.
+    d.UstawArkusz(2, QImage(MaksBokObrazu + 1, 1, QImage::Format_Mono));
+    QVERIFY(d.PNGArkusza().isFinished());
+    QVERIFY(d.PNGArkusza().result().isEmpty());
+
+    d.UstawArkusz(1, obraz);
+    d.NowyProjekt();
+    QVERIFY(d.PNGArkusza().result().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDokument)

@@ -7,10 +7,14 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -73,6 +77,26 @@ void tabelaBezDanychObrazu() {
     QTest::newRow("empty PNG1 and PNG2") << QByteArray("PNG1=\r\nPNG2=\r\n");
 }
 
+// Something like a captured map of 4000 x 3000: a light background, blocks, streets and labels'
+// noise; a PNG of about 6 MB.
+QImage mapa() {
+    QImage obraz(4000, 3000, QImage::Format_RGB32);
+    obraz.fill(QColor(242, 239, 233));
+    QPainter p(&obraz);
+    QRandomGenerator los(42);
+    for (int i = 0; i < 6000; ++i)
+        p.fillRect(los.bounded(4000), los.bounded(3000), los.bounded(8, 120), los.bounded(8, 90),
+                   QColor(200 + los.bounded(40), 200 + los.bounded(40), 190 + los.bounded(50)));
+    for (int i = 0; i < 3000; ++i) {
+        p.setPen(QPen(QColor(255, 255, 255 - los.bounded(60)), los.bounded(1, 9)));
+        p.drawLine(los.bounded(4000), los.bounded(3000), los.bounded(4000), los.bounded(3000));
+    }
+    p.end();
+    for (int i = 0; i < 200000; ++i)
+        obraz.setPixel(los.bounded(4000), los.bounded(3000), qRgb(80, 80, 90));
+    return obraz;
+}
+
 } // namespace
 
 class TestProjekt : public QObject {
@@ -103,6 +127,10 @@ private slots:
     void sciezkaWzgledna();
     void etapySpozaZakresu_data();
     void etapySpozaZakresu();
+    void zapisBezZmianTeSameBajty();
+    void zapisNieWstrzymujeOkna_data();
+    void zapisNieWstrzymujeOkna();
+    void zmianaWTrakcieZapisu();
 
 private:
     QTemporaryDir m_dir;
@@ -215,6 +243,8 @@ void TestProjekt::obrazObokProjektu() {
     QVERIFY(w.bledy.isEmpty());
     QCOMPARE(m_dok->Etap(), 2);
     QCOMPARE(m_dok->ObrazArkusza().size(), arkusz().size());
+    // The file's bytes are the picture's: a save stores them without encoding it again.
+    QCOMPARE(m_dok->PNGArkusza().result(), czytajPlik(m_dir.filePath("bez_mapy.png")));
 }
 
 void TestProjekt::brakObrazu_data() {
@@ -476,6 +506,100 @@ void TestProjekt::etapySpozaZakresu() {
     QVERIFY(zapiszPlik(plik, "[Dane]\r\nEtap=" + etap + "\r\n[Mapa]\r\nPNG1=" + hex + "\r\n"));
     QVERIFY(WczytajProjekt(*m_dok, plik).bledy.isEmpty());
     QTEST(m_dok->Etap(), "wynik");
+}
+
+// An opened picture is saved as the bytes it was read from, also when another encoder would
+// write it differently (here: a text chunk that only the bytes carry).
+void TestProjekt::zapisBezZmianTeSameBajty() {
+    QByteArray bajty;
+    {
+        QBuffer bufor(&bajty);
+        bufor.open(QIODevice::WriteOnly);
+        QImageWriter pisarz(&bufor, "png");
+        pisarz.setText(QStringLiteral("Autor"), QStringLiteral("inny program"));
+        pisarz.setCompression(9);
+        QVERIFY(pisarz.write(arkusz(300, 200)));
+    }
+    IniFile ini;
+    ini.wczytajBajty(projektZObrazem(QByteArray()));
+    ZapiszDaneObrazu(ini, bajty);
+    const QString plik = m_dir.filePath("bajty.velm");
+    QVERIFY(zapiszPlik(plik, ini.naBajty()));
+    QVERIFY(WczytajProjekt(*m_dok, plik).bledy.isEmpty());
+    QCOMPARE(m_dok->Etap(), 2);
+
+    const QString kopia = m_dir.filePath("bajty-kopia.velm");
+    QVERIFY(ZapiszProjekt(*m_dok, kopia).isEmpty());
+    QCOMPARE(WczytajDaneObrazu(IniFile(kopia)), bajty);
+    QVERIFY(ZapiszProjekt(*m_dok, plik).isEmpty());
+    QCOMPARE(WczytajDaneObrazu(IniFile(plik)), bajty);
+}
+
+void TestProjekt::zapisNieWstrzymujeOkna_data() {
+    QTest::addColumn<bool>("nadPlikiem");
+    QTest::newRow("a new file") << false;
+    QTest::newRow("over a saved project of the same size") << true;
+}
+
+// A save of a fresh 4000 x 3000 capture whose encoding has not finished: the event loop keeps
+// serving timers (paints, progress) all along, and the file holds the picture.
+void TestProjekt::zapisNieWstrzymujeOkna() {
+    QFETCH(bool, nadPlikiem);
+    const QString plik = m_dir.filePath("duzy.velm");
+    QFile::remove(plik);
+    const QImage obraz = mapa();
+    if (nadPlikiem) {
+        m_dok->UstawArkusz(2, obraz.copy());
+        QVERIFY(ZapiszProjekt(*m_dok, plik).isEmpty());
+    }
+    m_dok->UstawArkusz(2, obraz);
+    QVERIFY(!m_dok->PNGArkusza().isFinished());
+
+    QElapsedTimer odOstatniego;
+    qint64 najdluzsza = 0;
+    int tykniecia = 0;
+    QTimer zegar;
+    zegar.setInterval(10);
+    connect(&zegar, &QTimer::timeout, this, [&] {
+        najdluzsza = std::max(najdluzsza, odOstatniego.restart());
+        ++tykniecia;
+    });
+    zegar.start();
+    odOstatniego.start();
+    QElapsedTimer calosc;
+    calosc.start();
+    const QList<ZgloszenieBledu> bledy = ZapiszProjekt(*m_dok, plik);
+    najdluzsza = std::max(najdluzsza, odOstatniego.elapsed());
+    zegar.stop();
+    QVERIFY2(bledy.isEmpty(), qPrintable(bledy.value(0).komunikat));
+    qInfo("save %lld ms, %d timer ticks, longest pause %lld ms", calosc.elapsed(), tykniecia,
+          najdluzsza);
+    QVERIFY(tykniecia > 0);
+    QVERIFY2(najdluzsza < 100, qPrintable(QString::number(najdluzsza)));
+    QCOMPARE(DekodujPNG(WczytajDaneObrazu(IniFile(plik))), obraz);
+}
+
+// A new sheet that arrives on the event loop while a save runs (a capture finishing): the file
+// holds one consistent picture, and the document is marked saved only if that is its own.
+void TestProjekt::zmianaWTrakcieZapisu() {
+    const QString plik = m_dir.filePath("w-trakcie.velm");
+    const QImage obraz = mapa();
+    const QImage nowy = arkusz(200, 100);
+    m_dok->UstawArkusz(2, obraz);
+    m_dok->OznaczZmiany();
+    bool zmieniony = false;
+    QTimer::singleShot(100, this, [&] {
+        m_dok->UstawArkusz(1, nowy);
+        m_dok->OznaczZmiany();
+        zmieniony = true;
+    });
+    QVERIFY(ZapiszProjekt(*m_dok, plik).isEmpty());
+    QVERIFY(zmieniony); // the timer ran during the save
+    const QImage zapisany = DekodujPNG(WczytajDaneObrazu(IniFile(plik)));
+    const int etap = IniFile(plik).czytajInt("Dane", "Etap", -1);
+    QVERIFY2((zapisany == obraz && etap == 2) || (zapisany == nowy && etap == 1),
+             "the file holds one of the two sheets, with its own stage");
+    QCOMPARE(m_dok->Zmiany(), zapisany != m_dok->ObrazArkusza());
 }
 
 QTEST_GUILESS_MAIN(TestProjekt)

@@ -1,5 +1,7 @@
 #include "project/dokument.h"
+#include "project/kodowaniepng.h"
 #include "project/konfiguracja.h"
+#include "project/projekt.h"
 #include "sheet/etapyarkusza.h"
 #include "testsupport.h"
 
@@ -35,10 +37,11 @@ void ustawStart(Dokument &d, Start start) {
         Zablokuj(d, zrzut(), kLogiczny);
         break;
     case Start::Otwarty: {
-        // As the project reader hands it over: the stored picture, no outline of its own.
+        // As the project reader hands it over: the stored picture, no outline of its own, with
+        // the bytes it was read from.
         QImage obraz(300, 200, QImage::Format_RGB32);
         obraz.fill(Qt::white);
-        d.UstawArkusz(1, obraz);
+        d.UstawArkuszZPNG(1, obraz, KodujPNG(obraz));
         break;
     }
     case Start::Przyciety:
@@ -93,38 +96,41 @@ void TestEtapyArkusza::przejscia_data() {
     QTest::addColumn<bool>("zmiany");
     QTest::addColumn<QSize>("obraz");
     QTest::addColumn<int>("sygnaly");
+    QTest::addColumn<bool>("tePNG"); // the picture's PNG bytes are those from before the step
 
     const QSize brak(0, 0), caly = kLogiczny, przyciety(140, 110);
     QTest::newRow("lock at the live map: stage 1 before the picture")
-        << Start::Mapa << Krok::ZacznijZrzut << true << 1 << true << false << brak << 1;
+        << Start::Mapa << Krok::ZacznijZrzut << true << 1 << true << false << brak << 1 << true;
     QTest::newRow("a second lock while capturing does nothing")
-        << Start::WToku << Krok::ZacznijZrzut << false << 1 << true << false << brak << 0;
+        << Start::WToku << Krok::ZacznijZrzut << false << 1 << true << false << brak << 0 << true;
     QTest::newRow("lock on a locked sheet does nothing")
-        << Start::Zrzut << Krok::ZacznijZrzut << false << 1 << false << false << caly << 0;
+        << Start::Zrzut << Krok::ZacznijZrzut << false << 1 << false << false << caly << 0 << true;
     QTest::newRow("capture arrives at the logical size")
-        << Start::WToku << Krok::Zablokuj << true << 1 << false << true << caly << 1;
+        << Start::WToku << Krok::Zablokuj << true << 1 << false << true << caly << 1 << false;
     QTest::newRow("empty capture goes back to the live map")
-        << Start::WToku << Krok::ZablokujPusty << false << 0 << false << false << brak << 1;
+        << Start::WToku << Krok::ZablokujPusty << false << 0 << false << false << brak << 1 << true;
     QTest::newRow("a capture nobody asked for is ignored")
-        << Start::Mapa << Krok::Zablokuj << false << 0 << false << false << brak << 0;
+        << Start::Mapa << Krok::Zablokuj << false << 0 << false << false << brak << 0 << true;
     QTest::newRow("crop a fresh capture")
-        << Start::Zrzut << Krok::Przytnij << true << 2 << false << true << przyciety << 1;
+        << Start::Zrzut << Krok::Przytnij << true << 2 << false << true << przyciety << 1 << false;
     QTest::newRow("crop an opened stage-1 project")
-        << Start::Otwarty << Krok::Przytnij << true << 2 << false << true << QSize(240, 160) << 1;
+        << Start::Otwarty << Krok::Przytnij << true << 2 << false << true << QSize(240, 160) << 1
+        << false;
     QTest::newRow("no crop at the live map")
-        << Start::Mapa << Krok::Przytnij << false << 0 << false << false << brak << 0;
+        << Start::Mapa << Krok::Przytnij << false << 0 << false << false << brak << 0 << true;
     QTest::newRow("no crop while capturing")
-        << Start::WToku << Krok::Przytnij << false << 1 << true << false << brak << 0;
-    QTest::newRow("no second crop")
-        << Start::Przyciety << Krok::Przytnij << false << 2 << false << false << przyciety << 0;
+        << Start::WToku << Krok::Przytnij << false << 1 << true << false << brak << 0 << true;
+    QTest::newRow("no second crop") << Start::Przyciety << Krok::Przytnij << false << 2 << false
+                                    << false << przyciety << 0 << true;
     QTest::newRow("unlock the frame keeps the picture")
-        << Start::Zrzut << Krok::Odblokuj << true << 0 << false << true << caly << 1;
+        << Start::Zrzut << Krok::Odblokuj << true << 0 << false << true << caly << 1 << true;
     QTest::newRow("unlock the cropped sheet keeps the picture")
-        << Start::Przyciety << Krok::Odblokuj << true << 0 << false << true << przyciety << 1;
+        << Start::Przyciety << Krok::Odblokuj << true << 0 << false << true << przyciety << 1
+        << true;
     QTest::newRow("no unlock at the live map")
-        << Start::Mapa << Krok::Odblokuj << false << 0 << false << false << brak << 0;
+        << Start::Mapa << Krok::Odblokuj << false << 0 << false << false << brak << 0 << true;
     QTest::newRow("no unlock while capturing")
-        << Start::WToku << Krok::Odblokuj << false << 1 << true << false << brak << 0;
+        << Start::WToku << Krok::Odblokuj << false << 1 << true << false << brak << 0 << true;
 }
 
 void TestEtapyArkusza::przejscia() {
@@ -133,6 +139,7 @@ void TestEtapyArkusza::przejscia() {
     Konfiguracja k;
     Dokument d(k);
     ustawStart(d, start);
+    const QByteArray pngPrzed = d.PNGArkusza().result();
     QSignalSpy arkusz(&d, &Dokument::arkuszZmieniony);
     QTEST(wykonaj(d, krok), "wynik");
     QTEST(d.Etap(), "etap");
@@ -140,6 +147,13 @@ void TestEtapyArkusza::przejscia() {
     QTEST(d.Zmiany(), "zmiany");
     QTEST(d.ObrazArkusza().size(), "obraz");
     QTEST(int(arkusz.size()), "sygnaly");
+    // The bytes a save would store are always those of the picture.
+    const QByteArray png = d.PNGArkusza().result();
+    QTEST(png.constData() == pngPrzed.constData(), "tePNG");
+    if (d.ObrazArkusza().isNull())
+        QVERIFY(png.isEmpty());
+    else
+        QCOMPARE(DekodujPNG(png), d.ObrazArkusza());
 }
 
 // The project stores the capture as taken; the frame lies on it with a black outline, and the
