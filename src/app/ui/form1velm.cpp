@@ -57,6 +57,7 @@
 #include <QWebEngineView>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <utility>
 
 namespace {
 
@@ -986,8 +987,15 @@ bool TForm_1VELM::WczytajProjekt(const QString &sciezka) {
 
 bool TForm_1VELM::ZapiszProjekt(const QString &sciezka) {
     const bool kursor = KursorCzekaj();
+    // The save runs the event loop while its file is written: a close from the window manager
+    // or files from a second copy wait until it is over.
+    m_zapisWToku = true;
     const QList<ZgloszenieBledu> bledy = ::ZapiszProjekt(m_dokument, sciezka);
+    m_zapisWToku = false;
     KursorNormalny(kursor);
+    if (!m_przekazanePoZapisie.isEmpty())
+        QTimer::singleShot(0, this,
+                           [this] { OtworzPrzekazane(std::exchange(m_przekazanePoZapisie, {})); });
     for (const ZgloszenieBledu &b : bledy)
         m_dm.ZglosBlad(b.miejsce, b.komunikat, QString(), true);
     if (!bledy.isEmpty())
@@ -1074,6 +1082,10 @@ void TForm_1VELM::OtworzZParametrow() {
 }
 
 void TForm_1VELM::OtworzPrzekazane(const QStringList &pliki) {
+    if (m_zapisWToku) {
+        m_przekazanePoZapisie += pliki;
+        return;
+    }
     if (PytajOZapis()) {
         for (const QString &plik : pliki) {
             if (QFileInfo(plik).isFile())
@@ -1295,6 +1307,10 @@ void TForm_1VELM::otworzPoPokazaniu() {
 }
 
 void TForm_1VELM::closeEvent(QCloseEvent *e) {
+    if (m_zapisWToku) {
+        e->ignore();
+        return;
+    }
     if (!PytajOZapis()) {
         e->ignore();
         return;

@@ -203,6 +203,8 @@ private:
     QStringList m_argumenty;
     bool PierwszePokazanie = true;
     bool m_startZakonczony = false;
+    bool m_zapisWToku = false;
+    QStringList m_przekazanePoZapisie; // files from a second copy that came during a save
     int m_probyPokazania = 0;
     QStackedWidget *m_stos = nullptr;
     QRect m_ostatnieNormalne;         // bounds of the last normal state, kept while maximised

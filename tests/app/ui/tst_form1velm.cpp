@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -208,6 +209,7 @@ private slots:
     void oknaPrzyPierwszymUzyciu_data();
     void oknaPrzyPierwszymUzyciu();
     void arkuszBezPrzegladarki();
+    void zapisWToku();
 
 private:
     OknoTestowe otworz(const QStringList &argumenty = {});
@@ -1356,6 +1358,47 @@ void TestForm1VELM::arkuszBezPrzegladarki() {
     QCOMPARE(okno->WebView1->url(), QUrl(AdresDoNawigacji(okno->adresDokumentu())));
     QTRY_VERIFY_WITH_TIMEOUT(okno->aPunktRef->isEnabled(), 20000);
     m_odpowiedzi = {TDM::WynikNie};
+}
+
+// A save keeps the event loop running while its file is written: a close from the window manager
+// and files handed over by a second copy meanwhile must not ask, close or open under it.
+void TestForm1VELM::zapisWToku() {
+    auto okno = otworz();
+    QVERIFY(okno);
+    const QString drugi = m_dir.filePath("drugi.velm");
+    QVERIFY(zapiszProjektArkusza(drugi, 0, QSize()));
+    // A noisy sheet whose encoding is still running when the save starts.
+    QImage obraz(4000, 3000, QImage::Format_RGB32);
+    QRandomGenerator los(7);
+    for (int y = 0; y < obraz.height(); ++y) {
+        auto *wiersz = reinterpret_cast<QRgb *>(obraz.scanLine(y));
+        for (int x = 0; x < obraz.width(); ++x)
+            wiersz[x] = 0xff000000u | los.generate();
+    }
+    okno->dokument().UstawArkusz(2, obraz);
+    okno->dokument().Zoom = 17;
+    okno->OznaczZmiany();
+    bool zamkniete = true;
+    bool wywolane = false;
+    QTimer::singleShot(0, okno.get(), [&] {
+        wywolane = true;
+        zamkniete = okno->close();
+        okno->OtworzPrzekazane({drugi});
+    });
+    // Without the guard the close would take this answer and the window would go.
+    m_odpowiedzi = {TDM::WynikNie};
+    const QString plik = m_dir.filePath("wtoku.velm");
+    m_pliki = {plik};
+    QVERIFY(okno->Zapisz());
+    QVERIFY(wywolane);
+    QVERIFY(!zamkniete);
+    QVERIFY(okno->isVisible());
+    QCOMPARE(m_odpowiedzi.size(), 1);
+    QCOMPARE(IniFile(plik).czytajInt("Dane", "Zoom", 0), 17);
+    QCOMPARE(IniFile(plik).czytajInt("Dane", "Etap", 0), 2);
+    // The handed-over file opens once the save is over, over the saved document.
+    QTRY_COMPARE(okno->dokument().NazwaPliku(), drugi);
+    QCOMPARE(m_odpowiedzi.size(), 1);
 }
 
 int main(int argc, char **argv) {
