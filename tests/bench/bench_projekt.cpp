@@ -9,6 +9,7 @@
 //   save unchanged  <save> ms   hex write <the PNG as hex text, written atomically> ms   ratio
 //   encoder Qt <ms> libpng <ms> ratio <$6/$3> size Qt <MB> libpng <MB> ratio <$15/$12>
 //   longest pause of the event loop during a save of a new picture: <ms> ms
+#include "pamiecprocesu.h"
 #include "pomiar.h"
 #include "project/dokument.h"
 #include "project/kodowaniepng.h"
@@ -33,19 +34,6 @@
 #include <cstring>
 
 namespace {
-
-// The peak resident memory of this process in kB. Not getrusage: its maximum carries over from
-// the parent across exec, and the parent here is large.
-long szczytPamieciKB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &linia : status.readAll().split('\n')) {
-        if (linia.startsWith("VmHWM:"))
-            return linia.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
 
 // Something like a captured map: a light background, streets, blocks and labels' noise.
 QImage mapa() {
@@ -88,7 +76,7 @@ int dziecko(const char *co, const QString &plik) {
         if (r.read().isNull())
             return 1;
     }
-    std::printf("%ld\n", szczytPamieciKB());
+    std::printf("%ld\n", PoleStatusuKB("VmHWM:"));
     return 0;
 }
 

@@ -4,7 +4,9 @@
 // and compare how the times grow with the size; the last column is the .xls time per 1,000 points.
 #include "output/plikskoroszytu.h"
 #include "output/raportxls.h"
+#include "pamiecprocesu.h"
 #include "pomiar.h"
+#include "punktyraportu.h"
 #include "shell/blad.h"
 
 #include <QCoreApplication>
@@ -16,41 +18,16 @@
 
 namespace {
 
-QList<TPunkt> punkty(int n) {
-    QList<TPunkt> lista;
-    lista.reserve(n);
-    for (int i = 0; i < n; ++i)
-        lista.append({i % 360,
-                      100 + i,
-                      {52, i % 60, 1.5f},
-                      {20, i % 60, 2.5f},
-                      i % 2 ? QStringLiteral("Punkt %1 przy łące").arg(i) : QString(),
-                      "W"});
-    return lista;
-}
-
 Skoroszyt szablon() {
     return WczytajXLS(QStringLiteral(ORVELLO_PLIKI_ZRODLA "/Pliki/SzablonEksportu.xls"));
-}
-
-// A field of /proc/self/status in kB. Not getrusage: its maximum carries over from the parent
-// across exec.
-long statusKB(const char *pole) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &linia : status.readAll().split('\n'))
-        if (linia.startsWith(pole))
-            return linia.mid(qstrlen(pole)).trimmed().split(' ').value(0).toLong();
-    return 0;
 }
 
 // The child: a report of `wiersze` rows (text footer included) built and written to `plik`;
 // prints the peak resident memory above what the process held before building, in bytes per row.
 int dziecko(int wiersze, const QString &plik) {
     const Skoroszyt s = szablon();
-    const QList<TPunkt> lista = punkty(wiersze - s.wiersze() - 2);
-    const long przed = statusKB("VmRSS:");
+    const QList<TPunkt> lista = PunktyRaportu(wiersze - s.wiersze() - 2);
+    const long przed = PoleStatusuKB("VmRSS:");
     try {
         const Raport r = ZbudujRaport(s, lista, RodzajStopki::Tekst, {QStringLiteral("Stopka")});
         ZapiszSkoroszyt(r.arkusz, plik);
@@ -58,7 +35,7 @@ int dziecko(int wiersze, const QString &plik) {
         std::fprintf(stderr, "%s\n", qPrintable(b.komunikat()));
         return 1;
     }
-    std::printf("%.0f\n", double(statusKB("VmHWM:") - przed) * 1024 / wiersze);
+    std::printf("%.0f\n", double(PoleStatusuKB("VmHWM:") - przed) * 1024 / wiersze);
     return 0;
 }
 
@@ -89,7 +66,7 @@ int main(int argc, char **argv) {
     std::printf("%8s %10s %10s %10s %10s %12s\n", "points", "build ms", "xls ms", "xls KB",
                 "xlsx ms", "xls ms/1000");
     for (int n : {1000, 10000, 20000, 100000}) {
-        const QList<TPunkt> lista = punkty(n);
+        const QList<TPunkt> lista = PunktyRaportu(n);
         Raport r;
         const double budowa = najlepszyCzas(3, [&] {
             r = ZbudujRaport(s, lista, RodzajStopki::Tekst, {QStringLiteral("Stopka")});

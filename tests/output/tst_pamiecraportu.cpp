@@ -3,6 +3,8 @@
 // (VmHWM) at the end against the resident size just before the report is built, per row.
 #include "output/plikskoroszytu.h"
 #include "output/raportxls.h"
+#include "pamiecprocesu.h"
+#include "punktyraportu.h"
 #include "shell/blad.h"
 
 #include <QFile>
@@ -14,30 +16,6 @@
 
 namespace {
 
-// A field of /proc/self/status in kB; 0 when it cannot be read.
-long statusKB(const char *pole) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &linia : status.readAll().split('\n'))
-        if (linia.startsWith(pole))
-            return linia.mid(qstrlen(pole)).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-QList<TPunkt> punkty(int n) {
-    QList<TPunkt> lista;
-    lista.reserve(n);
-    for (int i = 0; i < n; ++i)
-        lista.append({i % 360,
-                      100 + i,
-                      {52, i % 60, 1.5f},
-                      {20, i % 60, 2.5f},
-                      i % 2 ? QStringLiteral("Punkt %1 przy łące").arg(i) : QString(),
-                      QStringLiteral("W")});
-    return lista;
-}
-
 // In the child: builds the report of the shipped template with as many points as fill 65,536
 // rows with the text footer, writes it as `plik`, and gives the bytes per row it cost, or the
 // error. A fork starts its peak at the parent's resident size, which the start subtracts.
@@ -46,15 +24,15 @@ QByteArray zmierz(const QString &plik) {
         const Skoroszyt szablon =
             WczytajXLS(QStringLiteral(ORVELLO_ZRODLA "/Pliki/SzablonEksportu.xls"));
         const int wiersze = Xls::MaksWierszy;
-        const QList<TPunkt> lista = punkty(wiersze - szablon.wiersze() - 2);
-        const long przed = statusKB("VmRSS:");
+        const QList<TPunkt> lista = PunktyRaportu(wiersze - szablon.wiersze() - 2);
+        const long przed = PoleStatusuKB("VmRSS:");
         {
             const Raport r = ZbudujRaport(szablon, lista, RodzajStopki::Tekst, {"Stopka"});
             if (r.arkusz.wiersze() != wiersze)
                 return "rows " + QByteArray::number(r.arkusz.wiersze());
             ZapiszSkoroszyt(r.arkusz, plik);
         }
-        const long szczyt = statusKB("VmHWM:");
+        const long szczyt = PoleStatusuKB("VmHWM:");
         if (przed <= 0 || szczyt <= 0)
             return "no /proc/self/status";
         return QByteArray::number(double(szczyt - przed) * 1024 / wiersze, 'f', 0);
