@@ -1180,9 +1180,8 @@ void TForm_1VELM::OdswiezArkusz() {
 }
 
 TPunkt TForm_1VELM::PunktKursora() const {
-    return ::PunktKursora(m_dokument.odniesienie(),
-                          m_konfiguracja.Skale.SkalaZoomu(m_dokument.Zoom),
-                          ScrollBox1->OstatniPunkt(), m_dokument.ObrazArkusza().size());
+    return ::PunktKursora(m_dokument.Projekcja(), m_dokument.odniesienie(),
+                          ScrollBox1->OstatniPunkt());
 }
 
 void TForm_1VELM::PokazInfoPunktu() {
