@@ -1,5 +1,6 @@
 #include "etapyarkusza.h"
 
+#include "map/webmercator.h"
 #include "output/rysowanie.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
@@ -33,6 +34,19 @@ bool Zablokuj(Dokument &d, const QImage &zrzut, QSize logiczny) {
     opis.Kafel = u.KafelSzablonu(d.WzorURL);
     opis.Odniesienie = QPoint(obraz.width() / 2, obraz.height() / 2);
     d.Georeferencja = opis;
+    d.UstawArkusz(1, obraz, ObramujZrzut(obraz));
+    d.OznaczZmiany();
+    return true;
+}
+
+bool PrzyjmijArkuszUslugi(Dokument &d, const QImage &arkusz, int kafel, int zoom) {
+    if (d.Etap() != 0 || d.ZrzutWToku() || arkusz.isNull() || arkusz.width() < 1 ||
+        arkusz.height() < 1 || WebMercator::SzerokoscSwiata(kafel, zoom, 1.0) <= 0)
+        return false;
+    QImage obraz = arkusz.convertToFormat(QImage::Format_RGB32);
+    obraz.setDevicePixelRatio(1.0);
+    d.UstawZoom(zoom);
+    d.Georeferencja = {true, kafel, 1.0, QPoint(obraz.width() / 2, obraz.height() / 2)};
     d.UstawArkusz(1, obraz, ObramujZrzut(obraz));
     d.OznaczZmiany();
     return true;

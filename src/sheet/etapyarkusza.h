@@ -22,6 +22,14 @@ bool ZacznijZrzut(Dokument &d);
 // capture goes back to stage 0 (returns false) so the user can lock again.
 bool Zablokuj(Dokument &d, const QImage &zrzut, QSize logiczny);
 
+// A sheet made from a map service's tiles arrives, composed centred on the document's reference
+// point at `zoom`: a capture as Zablokuj makes it (stage 1, the frame on the picture with a black
+// outline, the document changed), placed in Web Mercator with the service's tile size, a pixel
+// ratio of 1 and the reference pixel at (width div 2, height div 2); the document takes the zoom.
+// Only from the live map with no capture under way; false and nothing changed for an empty
+// picture or a zoom or tile size that places nothing.
+bool PrzyjmijArkuszUslugi(Dokument &d, const QImage &arkusz, int kafel, int zoom);
+
 // Crop: the picture under the frame cut by the margins, with a black outline, becomes the sheet;
 // stage 2, the document changed. The reference pixel moves by the left and top margins, so that it
 // stays on the site. False in any other stage and when the margins leave no picture.

@@ -88,6 +88,8 @@ private slots:
     void marginesyRamki_data();
     void marginesyRamki();
     void zoomZPrecyzja();
+    void arkuszUslugi_data();
+    void arkuszUslugi();
 };
 
 void TestEtapyArkusza::przejscia_data() {
@@ -234,6 +236,62 @@ void TestEtapyArkusza::zoomZPrecyzja() {
     QCOMPARE(d.Precyzja, 5);
     d.UstawZoom(12);
     QCOMPARE(d.Precyzja, 4);
+}
+
+// A sheet from a map service is handed over as a capture: stage 1 with the outlined frame picture,
+// placed in Web Mercator on the service's tile size; only at the live map.
+void TestEtapyArkusza::arkuszUslugi_data() {
+    QTest::addColumn<Start>("start");
+    QTest::addColumn<int>("kafel");
+    QTest::addColumn<bool>("pusty");
+    QTest::addColumn<bool>("wynik");
+    QTest::addColumn<int>("etap");
+    QTest::addColumn<int>("sygnaly");
+    QTest::newRow("live map, 256") << Start::Mapa << 256 << false << true << 1 << 1;
+    QTest::newRow("live map, 512") << Start::Mapa << 512 << false << true << 1 << 1;
+    QTest::newRow("empty picture") << Start::Mapa << 256 << true << false << 0 << 0;
+    QTest::newRow("no tile size") << Start::Mapa << 0 << false << false << 0 << 0;
+    QTest::newRow("while capturing") << Start::WToku << 256 << false << false << 1 << 0;
+    QTest::newRow("locked sheet") << Start::Zrzut << 256 << false << false << 1 << 0;
+    QTest::newRow("cropped sheet") << Start::Przyciety << 256 << false << false << 2 << 0;
+}
+
+void TestEtapyArkusza::arkuszUslugi() {
+    QFETCH(Start, start);
+    QFETCH(int, kafel);
+    QFETCH(bool, pusty);
+    QFETCH(bool, wynik);
+    Konfiguracja k;
+    k.Opcje.WebMercator = false; // the service's sheet is Mercator whatever the option says
+    Dokument d(k);
+    ustawStart(d, start);
+    const OpisArkusza przed = d.Georeferencja;
+    const QSize rozmiarPrzed = d.ObrazArkusza().size();
+    QImage obraz(301, 200, QImage::Format_ARGB32);
+    obraz.fill(QColor(10, 120, 200));
+    QSignalSpy arkusz(&d, &Dokument::arkuszZmieniony);
+    QCOMPARE(PrzyjmijArkuszUslugi(d, pusty ? QImage() : obraz, kafel, 15), wynik);
+    QTEST(d.Etap(), "etap");
+    QTEST(int(arkusz.size()), "sygnaly");
+    QCOMPARE(d.Zmiany(), wynik);
+    if (!wynik) {
+        QCOMPARE(d.Georeferencja, przed);
+        QCOMPARE(d.ObrazArkusza().size(), rozmiarPrzed);
+        return;
+    }
+    QCOMPARE(d.Zoom, 15);
+    QCOMPARE(d.Georeferencja, (OpisArkusza{true, kafel, 1.0, QPoint(150, 100)}));
+    QCOMPARE(d.ObrazArkusza().size(), obraz.size());
+    QCOMPARE(d.ObrazArkusza().pixelColor(0, 0), QColor(10, 120, 200));
+    QVERIFY(czarny(d.ObrazRamki(), 0, 0));
+    QVERIFY(czarny(d.ObrazRamki(), 300, 199));
+    QVERIFY(!czarny(d.ObrazRamki(), 1, 1));
+    const ProjekcjaArkusza p = d.Projekcja();
+    QVERIFY(p.CzyMercator());
+    QCOMPARE(p.W(), double(kafel) * (1 << 15));
+    // Cropping goes on as for a capture, the reference pixel moving with the cut.
+    QVERIFY(Przytnij(d, QMargins(50, 20, 0, 0)));
+    QCOMPARE(d.Projekcja().Odniesienie(), QPoint(100, 80));
 }
 
 QTEST_GUILESS_MAIN(TestEtapyArkusza)

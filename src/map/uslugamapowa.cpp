@@ -1,0 +1,247 @@
+#include "uslugamapowa.h"
+
+#include "map/webmercator.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QUrlQuery>
+#include <cmath>
+
+namespace {
+
+const QString kZ = QStringLiteral("{z}");
+const QString kX = QStringLiteral("{x}");
+const QString kY = QStringLiteral("{y}");
+const QString kMinusY = QStringLiteral("{-y}");
+
+bool maKlucz(const QUrlQuery &q, const QString &klucz) {
+    for (const auto &para : q.queryItems())
+        if (para.first.compare(klucz, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString wartosc(const QUrlQuery &q, const QString &klucz) {
+    for (const auto &para : q.queryItems())
+        if (para.first.compare(klucz, Qt::CaseInsensitive) == 0)
+            return para.second;
+    return {};
+}
+
+// Replaces the key whatever case the template spells it in, keeping its place in the query.
+void ustaw(QUrlQuery &q, const QString &klucz, const QString &nowa) {
+    QList<QPair<QString, QString>> pary = q.queryItems(QUrl::FullyDecoded);
+    bool jest = false;
+    for (auto &para : pary) {
+        if (para.first.compare(klucz, Qt::CaseInsensitive) == 0) {
+            para.second = nowa;
+            jest = true;
+        }
+    }
+    if (!jest)
+        pary.append({klucz, nowa});
+    q.setQueryItems(pary);
+}
+
+void usun(QUrlQuery &q, const QString &klucz) {
+    QList<QPair<QString, QString>> pary = q.queryItems(QUrl::FullyDecoded);
+    pary.removeIf([&](const auto &p) { return p.first.compare(klucz, Qt::CaseInsensitive) == 0; });
+    q.setQueryItems(pary);
+}
+
+// Placeholders replaced by numbers, so that the template parses as an address.
+QString podstaw(const QString &wzor, int z, int x, int y, int yTms, bool tms) {
+    QString s = wzor;
+    s.replace(kZ, QString::number(z), Qt::CaseInsensitive);
+    s.replace(kX, QString::number(x), Qt::CaseInsensitive);
+    s.replace(kMinusY, QString::number(yTms), Qt::CaseInsensitive);
+    s.replace(kY, QString::number(tms ? yTms : y), Qt::CaseInsensitive);
+    return s;
+}
+
+QUrlQuery zapytanie(const QString &wzor) {
+    return QUrlQuery(QUrl(podstaw(wzor, 0, 0, 0, 0, false)));
+}
+
+qint64 dzielWDol(qint64 a, qint64 b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+QString liczba(double v) {
+    return QString::number(v, 'f', 4);
+}
+
+} // namespace
+
+QString NazwaRodzaju(RodzajUslugi rodzaj) {
+    switch (rodzaj) {
+    case RodzajUslugi::XYZ:
+        return QStringLiteral("XYZ");
+    case RodzajUslugi::TMS:
+        return QStringLiteral("TMS");
+    case RodzajUslugi::WMTS:
+        return QStringLiteral("WMTS");
+    case RodzajUslugi::WMS:
+        return QStringLiteral("WMS");
+    }
+    return {};
+}
+
+std::optional<RodzajUslugi> RodzajZNazwy(const QString &nazwa) {
+    for (RodzajUslugi r :
+         {RodzajUslugi::XYZ, RodzajUslugi::TMS, RodzajUslugi::WMTS, RodzajUslugi::WMS})
+        if (nazwa.trimmed().compare(NazwaRodzaju(r), Qt::CaseInsensitive) == 0)
+            return r;
+    return std::nullopt;
+}
+
+std::optional<RodzajUslugi> RodzajZWzoru(const QString &wzor) {
+    const QUrlQuery q = zapytanie(wzor);
+    const QString serwis = wartosc(q, QStringLiteral("SERVICE"));
+    const QString zadanie = wartosc(q, QStringLiteral("REQUEST"));
+    if (maKlucz(q, QStringLiteral("TILEMATRIX")) || maKlucz(q, QStringLiteral("TILEROW")) ||
+        serwis.compare(QLatin1String("WMTS"), Qt::CaseInsensitive) == 0 ||
+        zadanie.compare(QLatin1String("GetTile"), Qt::CaseInsensitive) == 0)
+        return RodzajUslugi::WMTS;
+    if (maKlucz(q, QStringLiteral("BBOX")) ||
+        serwis.compare(QLatin1String("WMS"), Qt::CaseInsensitive) == 0 ||
+        zadanie.compare(QLatin1String("GetMap"), Qt::CaseInsensitive) == 0)
+        return RodzajUslugi::WMS;
+    const bool zx =
+        wzor.contains(kZ, Qt::CaseInsensitive) && wzor.contains(kX, Qt::CaseInsensitive);
+    if (zx && wzor.contains(kMinusY, Qt::CaseInsensitive))
+        return RodzajUslugi::TMS;
+    if (zx && wzor.contains(kY, Qt::CaseInsensitive))
+        return RodzajUslugi::XYZ;
+    return std::nullopt;
+}
+
+QString BladUslugi(const UslugaMapowa &u) {
+    if (u.Kafel != 256 && u.Kafel != 512)
+        return QStringLiteral("rozmiar kafla %1 px (dozwolone 256 lub 512)").arg(u.Kafel);
+    const QUrl adres(podstaw(u.Wzor.trimmed(), 0, 0, 0, 0, false), QUrl::StrictMode);
+    const QString schemat = adres.scheme().toLower();
+    if (!adres.isValid() || adres.host().isEmpty() ||
+        (schemat != QLatin1String("http") && schemat != QLatin1String("https")))
+        return QStringLiteral("szablon adresu „%1” nie jest adresem http ani https").arg(u.Wzor);
+    if (u.Rodzaj == RodzajUslugi::XYZ || u.Rodzaj == RodzajUslugi::TMS) {
+        const bool y = u.Wzor.contains(kY, Qt::CaseInsensitive) ||
+                       u.Wzor.contains(kMinusY, Qt::CaseInsensitive);
+        if (!u.Wzor.contains(kZ, Qt::CaseInsensitive) ||
+            !u.Wzor.contains(kX, Qt::CaseInsensitive) || !y)
+            return QStringLiteral("w szablonie adresu „%1” brakuje {z}, {x} lub {y}").arg(u.Wzor);
+    }
+    return {};
+}
+
+ObszarKafla ObszarKaflaMetry(int kafel, int z, int x, int y) {
+    const double W = WebMercator::SzerokoscSwiata(kafel, z, 1.0);
+    const QPointF lg = WebMercator::NaMetry(QPointF(double(x) * kafel, double(y) * kafel), W);
+    const QPointF pd =
+        WebMercator::NaMetry(QPointF(double(x + 1) * kafel, double(y + 1) * kafel), W);
+    return {lg.x(), pd.y(), pd.x(), lg.y()};
+}
+
+QUrl AdresKafla(const UslugaMapowa &u, int z, int x, int y) {
+    const int yTms = int((qint64(1) << z) - 1 - y);
+    QString s = podstaw(u.Wzor.trimmed(), z, x, y, yTms, u.Rodzaj == RodzajUslugi::TMS);
+    if (u.Rodzaj != RodzajUslugi::WMTS && u.Rodzaj != RodzajUslugi::WMS)
+        return QUrl(s);
+    QUrl adres(s);
+    QUrlQuery q(adres);
+    if (u.Rodzaj == RodzajUslugi::WMTS) {
+        if (!u.Wzor.contains(kZ, Qt::CaseInsensitive))
+            ustaw(q, QStringLiteral("TILEMATRIX"), QString::number(z));
+        ustaw(q, QStringLiteral("TILEROW"), QString::number(y));
+        ustaw(q, QStringLiteral("TILECOL"), QString::number(x));
+    } else {
+        const ObszarKafla o = ObszarKaflaMetry(u.Kafel, z, x, y);
+        if (!maKlucz(q, QStringLiteral("VERSION")))
+            ustaw(q, QStringLiteral("VERSION"), QStringLiteral("1.3.0"));
+        usun(q, QStringLiteral("SRS"));
+        ustaw(q, QStringLiteral("CRS"), QStringLiteral("EPSG:3857"));
+        // EPSG:3857 has easting first in 1.3.0 too.
+        ustaw(
+            q, QStringLiteral("BBOX"),
+            QStringList{liczba(o.MinX), liczba(o.MinY), liczba(o.MaxX), liczba(o.MaxY)}.join(u','));
+        ustaw(q, QStringLiteral("WIDTH"), QString::number(u.Kafel));
+        ustaw(q, QStringLiteral("HEIGHT"), QString::number(u.Kafel));
+    }
+    adres.setQuery(q);
+    return adres;
+}
+
+PlanArkusza ZaplanujArkusz(double fi, double lambda, int zoom, int kafel, QSize arkusz) {
+    PlanArkusza p;
+    if ((kafel != 256 && kafel != 512) || zoom < 0 || zoom > MaksZoomUslugi || arkusz.width() < 1 ||
+        arkusz.height() < 1 || arkusz.width() > MaksBokArkusza ||
+        arkusz.height() > MaksBokArkusza || !std::isfinite(fi) || !std::isfinite(lambda))
+        return p;
+    const double W = WebMercator::SzerokoscSwiata(kafel, zoom, 1.0);
+    if (W <= 0)
+        return p;
+    p.Zoom = zoom;
+    p.RozmiarKafla = kafel;
+    p.Arkusz = arkusz;
+    p.Odniesienie = QPoint(arkusz.width() / 2, arkusz.height() / 2);
+    p.Swiat = WebMercator::NaPiksel(fi, lambda, W);
+    // A position on a tile edge within rounding belongs to the tile on its right (below): 49° N
+    // 22.5° E at zoom 17 is world x 18874368 exactly, and must not become the pixel before it.
+    constexpr double tolerancja = 1e-6;
+    p.X0 = qint64(std::floor(p.Swiat.x() + tolerancja)) - p.Odniesienie.x();
+    p.Y0 = qint64(std::floor(p.Swiat.y() + tolerancja)) - p.Odniesienie.y();
+    p.KafelX0 = int(dzielWDol(p.X0, kafel));
+    p.KafelX1 = int(dzielWDol(p.X0 + arkusz.width() - 1, kafel));
+    p.KafelY0 = int(dzielWDol(p.Y0, kafel));
+    p.KafelY1 = int(dzielWDol(p.Y0 + arkusz.height() - 1, kafel));
+    const qint64 n = qint64(1) << zoom;
+    for (int ty = p.KafelY0; ty <= p.KafelY1; ++ty) {
+        if (ty < 0 || ty >= n)
+            continue;
+        for (int tx = p.KafelX0; tx <= p.KafelX1; ++tx) {
+            const int x = int(((tx % n) + n) % n);
+            p.Kafle.append(
+                {x, ty, QPoint(int(qint64(tx) * kafel - p.X0), int(qint64(ty) * kafel - p.Y0))});
+        }
+    }
+    p.Wazny = true;
+    return p;
+}
+
+QImage ZlozArkusz(const PlanArkusza &plan, const QList<QImage> &kafle, const QString &atrybucja) {
+    if (!plan.Wazny || kafle.size() != plan.Kafle.size())
+        return {};
+    QImage arkusz(plan.Arkusz, QImage::Format_RGB32);
+    if (arkusz.isNull())
+        return {};
+    arkusz.fill(Qt::white);
+    {
+        QPainter p(&arkusz);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        for (qsizetype i = 0; i < kafle.size(); ++i)
+            p.drawImage(plan.Kafle[i].Polozenie, kafle[i]);
+    }
+    RysujAtrybucje(arkusz, atrybucja);
+    return arkusz;
+}
+
+void RysujAtrybucje(QImage &obraz, const QString &atrybucja) {
+    const QString tekst = atrybucja.simplified();
+    if (tekst.isEmpty() || obraz.isNull())
+        return;
+    QPainter p(&obraz);
+    QFont czcionka(QStringLiteral("DejaVu Sans"));
+    czcionka.setPixelSize(11);
+    p.setFont(czcionka);
+    const QFontMetrics fm(czcionka);
+    constexpr int odstep = 3;
+    const QString widoczny =
+        fm.elidedText(tekst, Qt::ElideRight, std::max(1, obraz.width() - 2 * odstep));
+    const int szer = fm.horizontalAdvance(widoczny) + 2 * odstep;
+    const int wys = fm.height() + 2 * odstep;
+    const QRect ramka(obraz.width() - szer, obraz.height() - wys, szer, wys);
+    p.fillRect(ramka, QColor(255, 255, 255, 200));
+    p.setPen(QColor(40, 40, 40));
+    p.drawText(ramka, Qt::AlignCenter, widoczny);
+}
