@@ -2,6 +2,8 @@
 #include "app/instancja.h"
 #include "app/ui/form1velm.h"
 #include "app/wsadowe.h"
+#include "app/wsadowekafle.h"
+#include "map/siec/pobieraczkafli.h"
 #include "output/raportxls.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
@@ -56,6 +58,9 @@ int wsadowo(Polecenie polecenie, char *program) {
                          Konfiguracja::domyslne());
     QTextStream wyjscie(stdout);
     QTextStream bledy(stderr);
+    if (polecenie.rodzaj == Polecenie::Rodzaj::Kafle)
+        return UruchomKafleWsadowo(polecenie, konfiguracja, PobieraczKafli::DomyslnyFolderCache(),
+                                   PobieraczKafli::DomyslnyLimitMs, bledy);
     return UruchomWsadowo(polecenie, konfiguracja, Foldery::folderPlikow(), wyjscie, bledy);
 }
 

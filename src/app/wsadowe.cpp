@@ -1,5 +1,6 @@
 #include "wsadowe.h"
 
+#include "map/uslugamapowa.h"
 #include "output/eksportobrazu.h"
 #include "output/plikskoroszytu.h"
 #include "output/raportxls.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <cmath>
 
 namespace {
 
@@ -22,6 +24,7 @@ const QString kRysuj = QStringLiteral("render");
 const QString kRaport = QStringLiteral("export-xls");
 const QString kPomoc = QStringLiteral("help");
 const QString kWersja = QStringLiteral("version");
+const QString kKafle = QStringLiteral("tiles");
 
 // The options the program knows, in the order of the help text. The parser and the help are made
 // from this one table; Qt's own help and version options would bring English texts.
@@ -47,6 +50,13 @@ const QList<Opcja> &opcje() {
          QStringLiteral("projekt.velm"),
          QStringLiteral("Zapisuje raport pomiarów z punktami projektu, tak jak okno eksportu, do "
                         "pliku .xls lub .xlsx podanego po projekcie; stopka z pliku ustawień.")},
+        {{kKafle},
+         QStringLiteral("szablon"),
+         QStringLiteral("Po szablonie adresu usługi mapowej: SZER DŁ ZOOM SZERxWYS projekt.velm. "
+                        "Pobiera kafle arkusza o tym rozmiarze w pikselach, wyśrodkowanego na "
+                        "podanym punkcie (stopnie dziesiętne; ujemne po „--”), i zapisuje "
+                        "projekt z zablokowanym arkuszem. Rodzaj usługi z szablonu: {z}/{x}/{y} "
+                        "XYZ, {-y} TMS, klucze WMTS lub WMS.")},
     };
     return lista;
 }
@@ -159,6 +169,57 @@ bool nieLibpng(QByteArrayView linia) {
     return !linia.startsWith("libpng error: ") && !linia.startsWith("libpng warning: ");
 }
 
+// --tiles TEMPLATE LAT LON ZOOM WxH OUT.velm, each checked before anything is fetched.
+Polecenie rozbierzKafle(const QCommandLineParser &p, Polecenie wynik) {
+    const QStringList a = p.positionalArguments();
+    const auto zle = [&wynik](const QString &dlaczego) {
+        wynik.rodzaj = Polecenie::Rodzaj::Blad;
+        wynik.blad = dlaczego;
+        return wynik;
+    };
+    const QString uzycie =
+        QStringLiteral("--tiles przyjmuje szablon, szerokość, długość, zoom, rozmiar i projekt: "
+                       "--tiles szablon 52.0 20.0 17 1000x800 arkusz.velm");
+    if (p.isSet(kPunkty) || p.isSet(kRysuj) || p.isSet(kRaport) || p.values(kKafle).size() > 1 ||
+        a.size() != 5)
+        return zle(uzycie);
+    bool ok1 = false, ok2 = false, ok3 = false;
+    const double fi = a[0].toDouble(&ok1);
+    const double lambda = a[1].toDouble(&ok2);
+    const int zoom = a[2].toInt(&ok3);
+    if (!ok1 || !std::isfinite(fi) || fi < -90 || fi > 90)
+        return zle(
+            QStringLiteral("--tiles: szerokość „%1” nie jest liczbą od -90 do 90").arg(a[0]));
+    if (!ok2 || !std::isfinite(lambda) || lambda < -180 || lambda > 180)
+        return zle(
+            QStringLiteral("--tiles: długość „%1” nie jest liczbą od -180 do 180").arg(a[1]));
+    if (!ok3 || zoom < 0 || zoom > MaksZoomUslugi)
+        return zle(QStringLiteral("--tiles: zoom „%1” nie jest liczbą od 0 do %2")
+                       .arg(a[2])
+                       .arg(MaksZoomUslugi));
+    const QStringList wymiary = a[3].toLower().split(u'x');
+    bool okW = false, okH = false;
+    const int w = wymiary.size() == 2 ? wymiary[0].toInt(&okW) : 0;
+    const int h = wymiary.size() == 2 ? wymiary[1].toInt(&okH) : 0;
+    if (!okW || !okH || w < 1 || h < 1 || w > MaksBokArkusza || h > MaksBokArkusza)
+        return zle(QStringLiteral("--tiles: rozmiar „%1” nie jest postaci SZERxWYS, od 1 do %2 "
+                                  "pikseli w każdą stronę")
+                       .arg(a[3])
+                       .arg(MaksBokArkusza));
+    const QString wzor = p.value(kKafle);
+    if (!RodzajZWzoru(wzor))
+        return zle(QStringLiteral("--tiles: z szablonu „%1” nie wynika rodzaj usługi (XYZ: "
+                                  "{z}/{x}/{y}, TMS: {-y}, klucze WMTS lub WMS)")
+                       .arg(wzor));
+    wynik.rodzaj = Polecenie::Rodzaj::Kafle;
+    wynik.pliki = {wzor, a[4]};
+    wynik.fi = fi;
+    wynik.lambda = lambda;
+    wynik.zoom = zoom;
+    wynik.rozmiar = QSize(w, h);
+    return wynik;
+}
+
 } // namespace
 
 bool CzyWsadowe(const QStringList &argumenty) {
@@ -183,6 +244,8 @@ Polecenie RozbierzWiersz(const QStringList &argumenty) {
         wynik.rodzaj = Polecenie::Rodzaj::Wersja;
         return wynik;
     }
+    if (p.isSet(kKafle))
+        return rozbierzKafle(p, wynik);
     // Commands that take a project and one output file.
     const struct {
         const QString &opcja;
@@ -253,6 +316,10 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
         return 0;
     case Polecenie::Rodzaj::Blad:
         bledy << program << ": " << polecenie.blad << QStringLiteral("\n\n") << polecenie.pomoc;
+        return KodZlegoUzycia;
+    case Polecenie::Rodzaj::Kafle:
+        // Fetching needs the network library: UruchomKafleWsadowo runs it.
+        bledy << program << ": --tiles nie jest dostępne w tym poleceniu\n";
         return KodZlegoUzycia;
     case Polecenie::Rodzaj::Punkty:
     case Polecenie::Rodzaj::Rysuj:

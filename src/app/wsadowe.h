@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,7 @@ struct Polecenie {
         Punkty, // --points PROJECT: the points as the points window shows them
         Rysuj,  // --render PROJECT OUT: the annotated sheet as a PNG or JPEG picture
         Raport, // --export-xls PROJECT OUT: the measurement report as .xls or .xlsx
+        Kafle,  // --tiles TEMPLATE LAT LON ZOOM WxH OUT: a stage-1 project from a map service
         Blad,   // bad usage: `blad` says why
     };
     Rodzaj rodzaj = Rodzaj::Okno;
@@ -26,6 +28,12 @@ struct Polecenie {
     QString blad;
     QString pomoc;  // the help text
     QString wersja; // the line of --version: the caller reads it as the About box does
+    // --tiles: the sheet's centre in decimal degrees, zoom and size; `pliki` holds the template
+    // and the project to write.
+    double fi = 0;
+    double lambda = 0;
+    int zoom = 0;
+    QSize rozmiar;
 };
 
 // Exit codes of batch commands.

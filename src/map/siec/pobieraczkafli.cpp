@@ -203,12 +203,12 @@ void PobieraczKafli::Anuluj() {
 void PobieraczKafli::zatrzymaj() {
     m_wToku = false;
     m_arkusz = QImage();
-    // Aborting emits finished at once; the replies are gone from the list first.
+    // A reply deleted closes its connection; aborting one whose error is on its way instead
+    // makes Qt report that error twice.
     const QList<QNetworkReply *> wLocie = m_wLocie.keys();
     m_wLocie.clear();
     for (QNetworkReply *r : wLocie) {
-        if (r->isRunning() && r->error() == QNetworkReply::NoError)
-            r->abort();
+        r->disconnect(this);
         r->deleteLater();
     }
 }
