@@ -30,10 +30,21 @@ int UruchomKafleWsadowo(const Polecenie &polecenie, const Konfiguracja &konfigur
     // what an opened project places there.
     dokument.WspolN = TekstWspolrzedna(WspolrzednaTekst(NaWspolrzedna(float(polecenie.fi))));
     dokument.WspolE = TekstWspolrzedna(WspolrzednaTekst(NaWspolrzedna(float(polecenie.lambda))));
-    // Messages name the service by its host, the only name a template has.
-    const QString nazwa =
-        wzor.section(QStringLiteral("//"), 1).section(u'/', 0, 0).section(u'?', 0, 0);
-    const UslugaMapowa usluga{nazwa, *rodzaj, wzor, 256, {}};
+    // A template of a service in the settings brings its name, tile size and attribution;
+    // another is named by its host, the only name it has.
+    UslugaMapowa usluga{
+        wzor.section(QStringLiteral("//"), 1).section(u'/', 0, 0).section(u'?', 0, 0),
+        *rodzaj,
+        wzor,
+        256,
+        {}};
+    for (const WpisUslugi &w : konfiguracja.Opcje.UslugiMapowe) {
+        if (w.Wzor.trimmed() != wzor.trimmed())
+            continue;
+        if (const auto u = UslugaZWpisu(w))
+            usluga = *u;
+        break;
+    }
     const PlanArkusza plan = ZaplanujArkusz(NaStopnie(dokument.WspolN), NaStopnie(dokument.WspolE),
                                             polecenie.zoom, usluga.Kafel, polecenie.rozmiar);
     PobieraczKafli pobieracz(folderCache);

@@ -96,6 +96,17 @@ std::optional<RodzajUslugi> RodzajZNazwy(const QString &nazwa) {
     return std::nullopt;
 }
 
+std::optional<UslugaMapowa> UslugaZWpisu(const WpisUslugi &w) {
+    const auto rodzaj = RodzajZNazwy(w.Rodzaj);
+    if (!rodzaj)
+        return std::nullopt;
+    return UslugaMapowa{w.Nazwa, *rodzaj, w.Wzor, w.Kafel, w.Atrybucja};
+}
+
+WpisUslugi WpisZUslugi(const UslugaMapowa &u) {
+    return {u.Nazwa, NazwaRodzaju(u.Rodzaj), u.Kafel, u.Wzor, u.Atrybucja};
+}
+
 std::optional<RodzajUslugi> RodzajZWzoru(const QString &wzor) {
     const QUrlQuery q = zapytanie(wzor);
     const QString serwis = wartosc(q, QStringLiteral("SERVICE"));

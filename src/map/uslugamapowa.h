@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ustawienia.h"
+
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -26,6 +28,10 @@ struct UslugaMapowa {
     QString Atrybucja; // drawn in the sheet's corner
     bool operator==(const UslugaMapowa &) const = default;
 };
+
+// The service of a settings entry; none for an entry of an unknown kind.
+std::optional<UslugaMapowa> UslugaZWpisu(const WpisUslugi &w);
+WpisUslugi WpisZUslugi(const UslugaMapowa &u);
 
 // "XYZ", "TMS", "WMTS", "WMS" (case-insensitive on reading).
 QString NazwaRodzaju(RodzajUslugi rodzaj);

@@ -18,6 +18,15 @@ const QString kRamka = QStringLiteral("Ramka");
 const QString kOstatnie = QStringLiteral("Ostatnie");
 const QString kEksport = QStringLiteral("EksportDoXLS");
 const QString kOdwzorowanie = QStringLiteral("Odwzorowanie");
+const QString kUslugi = QStringLiteral("UslugiMapowe");
+constexpr int kMaksUslug = 100;
+
+bool czyRodzajUslugi(const QString &r) {
+    for (const char *n : {"XYZ", "TMS", "WMTS", "WMS"})
+        if (r.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
 
 bool czyRozmiarKafla(int kafel) {
     return kafel == 256 || kafel == 512;
@@ -72,6 +81,7 @@ Ustawienia Ustawienia::domyslne(const QRect &biezaceOkno, const QString &defMapa
     u.Okno = biezaceOkno;
     u.DefMapaURL = defMapaURL;
     u.StopkaStrony = QStringList{kDomyslnaStopka};
+    u.UslugiMapowe = DomyslneUslugi();
     return u;
 }
 
@@ -178,7 +188,58 @@ Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &d, QStringLis
         }
         u.KafleSzablonow.append({wzor, kafel});
     }
+
+    // A section that is there replaces the shipped list, even with no entry left in it.
+    if (ini.czySekcja(kUslugi)) {
+        u.UslugiMapowe.clear();
+        for (int i = 1; i <= kMaksUslug; ++i) {
+            const auto klucz = [i](const char *nazwa) {
+                return QLatin1String(nazwa) + QString::number(i);
+            };
+            if (!ini.czyKlucz(kUslugi, klucz("Wzor")) && !ini.czyKlucz(kUslugi, klucz("Nazwa")))
+                continue;
+            WpisUslugi w;
+            w.Nazwa = ini.czytajTekst(kUslugi, klucz("Nazwa"));
+            w.Rodzaj = ini.czytajTekst(kUslugi, klucz("Rodzaj"), QStringLiteral("XYZ")).toUpper();
+            w.Kafel = ini.czytajInt(kUslugi, klucz("Kafel"), 256);
+            w.Wzor = ini.czytajTekst(kUslugi, klucz("Wzor"));
+            w.Atrybucja = ini.czytajTekst(kUslugi, klucz("Atrybucja"));
+            if (w.Nazwa.isEmpty() || w.Wzor.isEmpty() || !czyRodzajUslugi(w.Rodzaj) ||
+                !czyRozmiarKafla(w.Kafel)) {
+                if (uwagi)
+                    uwagi->append(QStringLiteral("[%1] usługa %2 „%3”: potrzebne nazwa, rodzaj "
+                                                 "XYZ, TMS, WMTS lub WMS, kafel 256 lub 512 i "
+                                                 "szablon adresu; pominięto")
+                                      .arg(kUslugi)
+                                      .arg(i)
+                                      .arg(w.Nazwa));
+                continue;
+            }
+            u.UslugiMapowe.append(w);
+        }
+    }
     return u;
+}
+
+QList<WpisUslugi> Ustawienia::DomyslneUslugi() {
+    const QString geoportal =
+        QStringLiteral("https://mapy.geoportal.gov.pl/wss/service/PZGIK/ORTO/");
+    const QString gugik = QStringLiteral("Ortofotomapa: GUGiK, geoportal.gov.pl");
+    return {
+        {QStringLiteral("OpenStreetMap"), QStringLiteral("XYZ"), 256,
+         QStringLiteral("https://tile.openstreetmap.org/{z}/{x}/{y}.png"),
+         QStringLiteral("© autorzy OpenStreetMap")},
+        {QStringLiteral("Ortofotomapa (WMTS)"), QStringLiteral("WMTS"), 256,
+         geoportal + QStringLiteral("WMTS/StandardResolution?SERVICE=WMTS&REQUEST=GetTile&"
+                                    "VERSION=1.0.0&LAYER=ORTOFOTOMAPA&STYLE=default&"
+                                    "FORMAT=image/jpeg&TILEMATRIXSET=EPSG:3857&"
+                                    "TILEMATRIX=EPSG:3857:{z}&TILEROW={y}&TILECOL={x}"),
+         gugik},
+        {QStringLiteral("Ortofotomapa (WMS)"), QStringLiteral("WMS"), 512,
+         geoportal + QStringLiteral("WMS/StandardResolution?SERVICE=WMS&REQUEST=GetMap&"
+                                    "VERSION=1.3.0&LAYERS=Raster&STYLES=&FORMAT=image/jpeg"),
+         gugik},
+    };
 }
 
 int Ustawienia::KafelSzablonu(const QString &wzor) const {
@@ -230,6 +291,20 @@ void ZapiszUstawienia(IniFile &ini, const Ustawienia &u, int stanTeraz,
         ini.zapiszTekst(
             kOdwzorowanie, QStringLiteral("Kafel%1").arg(i + 1),
             QStringLiteral("%1;%2").arg(u.KafleSzablonow[i].second).arg(u.KafleSzablonow[i].first));
+
+    ini.usunSekcje(kUslugi);
+    for (int i = 0; i < u.UslugiMapowe.size() && i < kMaksUslug; ++i) {
+        const WpisUslugi &w = u.UslugiMapowe[i];
+        const QString n = QString::number(i + 1);
+        ini.zapiszTekst(kUslugi, QStringLiteral("Nazwa") + n, w.Nazwa);
+        ini.zapiszTekst(kUslugi, QStringLiteral("Rodzaj") + n, w.Rodzaj);
+        ini.zapiszInt(kUslugi, QStringLiteral("Kafel") + n, w.Kafel);
+        ini.zapiszTekst(kUslugi, QStringLiteral("Wzor") + n, w.Wzor);
+        ini.zapiszTekst(kUslugi, QStringLiteral("Atrybucja") + n, w.Atrybucja);
+    }
+    // An empty list stays empty: the section is written without entries.
+    if (u.UslugiMapowe.isEmpty())
+        ini.zapiszTekst(kUslugi, QStringLiteral("Liczba"), QStringLiteral("0"));
 }
 
 QRect DopasujDoEkranu(const QRect &okno, const QRect &dostepny) {

@@ -10,6 +10,17 @@
 
 class IniFile;
 
+// One map service a sheet can be made from, as the settings keep it: the kind as its name
+// ("XYZ", "TMS", "WMTS", "WMS"), the tile size, the address template, the attribution.
+struct WpisUslugi {
+    QString Nazwa;
+    QString Rodzaj;
+    int Kafel = 256;
+    QString Wzor;
+    QString Atrybucja;
+    bool operator==(const WpisUslugi &) const = default;
+};
+
 // Program-wide settings of the settings file, with their first-run defaults. The map-scale table
 // of section "SkaleMapy" is read and written by its own class between "Ramka" and
 // "EksportDoXLS" (the configuration puts the two together).
@@ -43,6 +54,9 @@ struct Ustawienia {
     bool WebMercator = false;
     QList<QPair<QString, int>> KafleSzablonow;
     int KafelSzablonu(const QString &wzor) const;
+    // "UslugiMapowe": NazwaN, RodzajN, KafelN, WzorN, AtrybucjaN for N = 1, 2, ...
+    QList<WpisUslugi> UslugiMapowe;
+    static QList<WpisUslugi> DomyslneUslugi();
 
     // The defaults of a first run; the window bounds default to the window's current ones.
     static Ustawienia domyslne(const QRect &biezaceOkno = {}, const QString &defMapaURL = {});

@@ -20,6 +20,7 @@ private slots:
     void rozbior_data();
     void rozbior();
     void zapisujeProjektEtapu1();
+    void uslugaZUstawien();
     void nieudanePobranieNicNieZapisuje_data();
     void nieudanePobranieNicNieZapisuje();
 };
@@ -129,6 +130,31 @@ void TestWsadoweKafle::zapisujeProjektEtapu1() {
     // The reference point lies under the reference pixel of the opened project.
     const QPointF r = d.Projekcja().NaPiksel(NaStopnie(d.WspolN), NaStopnie(d.WspolE));
     QVERIFY(qAbs(r.x() - 500) < 1e-6 && qAbs(r.y() - 400) < 1e-6);
+}
+
+// The template of a service in the settings fetches with its tile size and draws its attribution.
+void TestWsadoweKafle::uslugaZUstawien() {
+    SerwerKafli serwer;
+    QTemporaryDir dir;
+    const QString plik = dir.filePath(QStringLiteral("arkusz.velm"));
+    const QString wzor = serwer.adres() + QStringLiteral("/t512/{z}/{x}/{y}.png");
+    Konfiguracja k;
+    k.Opcje.UslugiMapowe = {
+        {QStringLiteral("Duże"), QStringLiteral("XYZ"), 512, wzor, QStringLiteral("© test")}};
+    const Polecenie p =
+        rozbierz({QStringLiteral("--tiles"), wzor, "52", "20", "16", "700x600", plik});
+    QString tekst;
+    QTextStream bledy(&tekst);
+    QCOMPARE(UruchomKafleWsadowo(p, k, QString(), 5000, bledy), 0);
+    Dokument d(k);
+    d.NowyProjekt();
+    QVERIFY(WczytajProjekt(d, plik).bledy.isEmpty());
+    QCOMPARE(d.Georeferencja, (OpisArkusza{true, 512, 1.0, QPoint(350, 300)}));
+    const PlanArkusza plan =
+        ZaplanujArkusz(NaStopnie(d.WspolN), NaStopnie(d.WspolE), 16, 512, QSize(700, 600));
+    const QImage &obraz = d.ObrazArkusza();
+    QCOMPARE(obraz.pixel(0, 0), KolorSwiata(16, plan.X0, plan.Y0, 512));
+    QVERIFY(obraz.pixel(699, 599) != KolorSwiata(16, plan.X0 + 699, plan.Y0 + 599, 512));
 }
 
 void TestWsadoweKafle::nieudanePobranieNicNieZapisuje_data() {

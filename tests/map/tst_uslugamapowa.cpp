@@ -1,6 +1,7 @@
 #include "kaflesyntetyczne.h"
 #include "map/uslugamapowa.h"
 #include "map/webmercator.h"
+#include "shell/ustawienia.h"
 
 #include <QTest>
 #include <QUrlQuery>
@@ -37,6 +38,7 @@ private slots:
     void skladanieCoDoPiksela_data();
     void skladanieCoDoPiksela();
     void atrybucjaWRogu();
+    void domyslneUslugi();
 };
 
 // The world pixel, the tile and the offset in it of the reference point, and the tile range a
@@ -341,6 +343,24 @@ void TestUslugaMapowa::atrybucjaWRogu() {
     waski.fill(Qt::black);
     RysujAtrybucje(waski, QStringLiteral("Bardzo długi tekst atrybucji usługi mapowej"));
     QVERIFY(waski.pixelColor(59, 39) != QColor(Qt::black));
+}
+
+// The shipped services can be asked for tiles, and their templates say the kind they are listed as.
+void TestUslugaMapowa::domyslneUslugi() {
+    const QList<WpisUslugi> wpisy = Ustawienia::DomyslneUslugi();
+    QCOMPARE(wpisy.size(), 3);
+    for (const WpisUslugi &w : wpisy) {
+        const auto u = UslugaZWpisu(w);
+        QVERIFY(u);
+        QCOMPARE(BladUslugi(*u), QString());
+        QCOMPARE(RodzajZWzoru(w.Wzor), std::optional(u->Rodzaj));
+        QCOMPARE(WpisZUslugi(*u), w);
+    }
+    const QUrl wmts = AdresKafla(*UslugaZWpisu(wpisy[1]), 17, 72817, 43295);
+    QCOMPARE(klucz(wmts, QStringLiteral("TILEMATRIX")), QStringLiteral("EPSG:3857:17"));
+    QCOMPARE(klucz(wmts, QStringLiteral("TILEROW")), QStringLiteral("43295"));
+    QCOMPARE(klucz(wmts, QStringLiteral("TILECOL")), QStringLiteral("72817"));
+    QVERIFY(!UslugaZWpisu({QStringLiteral("x"), QStringLiteral("KML"), 256, QString(), QString()}));
 }
 
 QTEST_MAIN(TestUslugaMapowa)

@@ -23,6 +23,7 @@ Konfiguracja wczytana(const IniFile &ini, const QRect &okno = kBiezace) {
 class TestKonfiguracja : public QObject {
     Q_OBJECT
 private slots:
+    void uslugiMapowe();
     void pierwszeUruchomienie();
     void pierwszyZapisPiszeWszystko();
     void plikWindows();
@@ -101,6 +102,48 @@ void TestKonfiguracja::pierwszyZapisPiszeWszystko() {
     QCOMPARE(z.Opcje.Okno, kBiezace);
     QCOMPARE(z.Opcje.StopkaStrony, u.StopkaStrony);
     QCOMPARE(z.Skale.wiersze(), k.Skale.wiersze());
+}
+
+// The map services: the shipped three on a first run, edited ones kept through a save, bad entries
+// dropped with a note, an emptied list staying empty.
+void TestKonfiguracja::uslugiMapowe() {
+    const Konfiguracja k = wczytana(IniFile());
+    const QList<WpisUslugi> &d = k.Opcje.UslugiMapowe;
+    QCOMPARE(d.size(), 3);
+    QCOMPARE(d[0].Wzor, QStringLiteral("https://tile.openstreetmap.org/{z}/{x}/{y}.png"));
+    QCOMPARE(d[0].Rodzaj, QStringLiteral("XYZ"));
+    QVERIFY(!d[0].Atrybucja.isEmpty());
+    QCOMPARE(d[1].Rodzaj, QStringLiteral("WMTS"));
+    QVERIFY(d[1].Wzor.startsWith(QStringLiteral("https://mapy.geoportal.gov.pl/")));
+    QCOMPARE(d[2].Rodzaj, QStringLiteral("WMS"));
+
+    Konfiguracja zmieniona = k;
+    zmieniona.Opcje.UslugiMapowe = {{QStringLiteral("Własna; z ąę"), QStringLiteral("TMS"), 512,
+                                     QStringLiteral("http://h/{z}/{x}/{-y}.png"),
+                                     QStringLiteral("© ktoś; ktoś inny")}};
+    IniFile ini;
+    zmieniona.zapisz(ini, 0);
+    IniFile zPliku;
+    zPliku.wczytajBajty(ini.naBajty());
+    QCOMPARE(wczytana(zPliku).Opcje.UslugiMapowe, zmieniona.Opcje.UslugiMapowe);
+
+    zmieniona.Opcje.UslugiMapowe.clear();
+    zmieniona.zapisz(ini, 0);
+    zPliku.wczytajBajty(ini.naBajty());
+    QCOMPARE(wczytana(zPliku).Opcje.UslugiMapowe, QList<WpisUslugi>());
+
+    IniFile zle;
+    zle.wczytajBajty("[UslugiMapowe]\r\nNazwa1=A\r\nRodzaj1=XYZ\r\nKafel1=300\r\n"
+                     "Wzor1=http://a/{z}/{x}/{y}\r\nNazwa2=B\r\nRodzaj2=KML\r\n"
+                     "Wzor2=http://b\r\nNazwa3=C\r\nRodzaj3=wms\r\nWzor3=http://c/wms\r\n");
+    QStringList uwagi;
+    const Ustawienia u = WczytajUstawienia(zle, Ustawienia::domyslne(), &uwagi);
+    QCOMPARE(u.UslugiMapowe.size(), 1);
+    QCOMPARE(u.UslugiMapowe[0].Nazwa, QStringLiteral("C"));
+    QCOMPARE(u.UslugiMapowe[0].Rodzaj, QStringLiteral("WMS"));
+    QCOMPARE(u.UslugiMapowe[0].Kafel, 256);
+    QCOMPARE(uwagi.size(), 2);
+    QVERIFY(uwagi[0].contains(QStringLiteral("„A”")));
 }
 
 void TestKonfiguracja::plikWindows() {
