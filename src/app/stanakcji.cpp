@@ -17,6 +17,8 @@ StanAkcji ObliczStanAkcji(const StanDokumentu &d) {
     s.aPokazInfo = arkusz;
     s.aZapiszJPG = d.LiczbaPunktow != 0;
     s.aDodajPunktReczny = arkusz;
+    // A sheet from a map service replaces the live map as a capture does, browser or not.
+    s.aArkuszZUslugi = d.Etap == 0 && !d.ZrzutWToku;
     return s;
 }
 

@@ -28,6 +28,7 @@ struct StanAkcji {
     bool aPokazInfo = false;
     bool aZapiszJPG = false;
     bool aDodajPunktReczny = false;
+    bool aArkuszZUslugi = false; // "Arkusz z usługi mapowej": needs no browser
     bool operator==(const StanAkcji &) const = default;
 };
 

@@ -8,7 +8,7 @@ namespace QTest {
 template <> inline char *toString(const StanAkcji &s) {
     return qstrdup(
         QStringLiteral("Zapisz=%1 Edit1=%2 Nawiguj=%3 PunktRef=%4 Stop=%5 Zablokuj=%6/%7 "
-                       "PunktyEM=%8 PokazInfo=%9 JPG=%10 Reczny=%11")
+                       "PunktyEM=%8 PokazInfo=%9 JPG=%10 Reczny=%11 Usluga=%12")
             .arg(s.aZapisz)
             .arg(s.AdvEdit1)
             .arg(s.aNawiguj)
@@ -20,6 +20,7 @@ template <> inline char *toString(const StanAkcji &s) {
             .arg(s.aPokazInfo)
             .arg(s.aZapiszJPG)
             .arg(s.aDodajPunktReczny)
+            .arg(s.aArkuszZUslugi)
             .toUtf8()
             .constData());
 }
@@ -35,10 +36,10 @@ private slots:
 };
 
 // Columns of the expected state, in order: Zapisz, AdvEdit1, Nawiguj, PunktRef, Stop, Zablokuj,
-// Zablokuj checked, PunktyEM, PokazInfo, ZapiszJPG, DodajPunktReczny.
+// Zablokuj checked, PunktyEM, PokazInfo, ZapiszJPG, DodajPunktReczny, ArkuszZUslugi.
 static StanAkcji stan(const char *flagi) {
     auto b = [flagi](int i) { return flagi[i] == '1'; };
-    return {b(0), b(1), b(2), b(3), b(4), b(5), b(6), b(7), b(8), b(9), b(10)};
+    return {b(0), b(1), b(2), b(3), b(4), b(5), b(6), b(7), b(8), b(9), b(10), b(11)};
 }
 
 void TestStanAkcji::tabela_data() {
@@ -46,46 +47,46 @@ void TestStanAkcji::tabela_data() {
     QTest::addColumn<StanAkcji>("akcje");
     //                                Etap Zmiany MapaNaWsp Nawig Zrzut Punkty
     QTest::newRow("new document, map unconfirmed")
-        << StanDokumentu{0, false, false, false, false, 0} << stan("01110000000");
+        << StanDokumentu{0, false, false, false, false, 0} << stan("011100000001");
     QTest::newRow("changed document enables Save")
-        << StanDokumentu{0, true, false, false, false, 0} << stan("11110000000");
+        << StanDokumentu{0, true, false, false, false, 0} << stan("111100000001");
     QTest::newRow("navigating: only Stop")
-        << StanDokumentu{0, false, false, true, false, 0} << stan("01001000000");
+        << StanDokumentu{0, false, false, true, false, 0} << stan("010010000001");
     QTest::newRow("map confirmed: lock possible")
-        << StanDokumentu{0, false, true, false, false, 0} << stan("01110100000");
+        << StanDokumentu{0, false, true, false, false, 0} << stan("011101000001");
     QTest::newRow("confirmed while navigating")
-        << StanDokumentu{0, false, true, true, false, 0} << stan("01001100000");
+        << StanDokumentu{0, false, true, true, false, 0} << stan("010011000001");
     QTest::newRow("capture under way disables lock")
-        << StanDokumentu{0, false, true, false, true, 0} << stan("01110000000");
+        << StanDokumentu{0, false, true, false, true, 0} << stan("011100000000");
     QTest::newRow("stage 1 without map flag: lock enabled and checked")
-        << StanDokumentu{1, false, false, false, false, 0} << stan("00000110000");
+        << StanDokumentu{1, false, false, false, false, 0} << stan("000001100000");
     QTest::newRow("stage 1 while capturing")
-        << StanDokumentu{1, true, false, false, true, 0} << stan("10000010000");
+        << StanDokumentu{1, true, false, false, true, 0} << stan("100000100000");
     QTest::newRow("stage 1 navigation still reported")
-        << StanDokumentu{1, false, false, true, false, 0} << stan("00001110000");
+        << StanDokumentu{1, false, false, true, false, 0} << stan("000011100000");
     QTest::newRow("stage 2: sheet commands")
-        << StanDokumentu{2, false, false, false, false, 0} << stan("00000111101");
+        << StanDokumentu{2, false, false, false, false, 0} << stan("000001111010");
     QTest::newRow("stage 2 with points")
-        << StanDokumentu{2, true, false, false, false, 3} << stan("10000111111");
+        << StanDokumentu{2, true, false, false, false, 3} << stan("100001111110");
     QTest::newRow("points enable JPG whatever the stage")
-        << StanDokumentu{0, false, false, false, false, 1} << stan("01110000010");
+        << StanDokumentu{0, false, false, false, false, 1} << stan("011100000101");
     QTest::newRow("failed load: no lock, though the address matches")
-        << StanDokumentu{0, false, true, false, false, 0, true} << stan("01110000000");
+        << StanDokumentu{0, false, true, false, false, 0, true} << stan("011100000001");
     QTest::newRow("failed load does not matter once locked")
-        << StanDokumentu{1, false, false, false, false, 0, true} << stan("00000110000");
+        << StanDokumentu{1, false, false, false, false, 0, true} << stan("000001100000");
     QTest::newRow("unknown stage counts as a sheet, not a cropped one")
-        << StanDokumentu{7, false, false, false, false, 0} << stan("00000110000");
+        << StanDokumentu{7, false, false, false, false, 0} << stan("000001100000");
     // Before the browser has started: the live map's commands wait, the others do not.
     QTest::newRow("no browser yet: no map commands")
-        << StanDokumentu{0, false, false, false, false, 0, false, true} << stan("00000000000");
+        << StanDokumentu{0, false, false, false, false, 0, false, true} << stan("000000000001");
     QTest::newRow("no browser yet: no lock, though the address matches")
-        << StanDokumentu{0, false, true, false, false, 0, false, true} << stan("00000000000");
+        << StanDokumentu{0, false, true, false, false, 0, false, true} << stan("000000000001");
     QTest::newRow("no browser yet: Save and JPG of a changed document with points")
-        << StanDokumentu{0, true, false, false, false, 2, false, true} << stan("10000000010");
+        << StanDokumentu{0, true, false, false, false, 2, false, true} << stan("100000000101");
     QTest::newRow("no browser at stage 1: unlock possible")
-        << StanDokumentu{1, false, false, false, false, 0, false, true} << stan("00000110000");
+        << StanDokumentu{1, false, false, false, false, 0, false, true} << stan("000001100000");
     QTest::newRow("no browser at stage 2: sheet commands")
-        << StanDokumentu{2, true, false, false, false, 3, false, true} << stan("10000111111");
+        << StanDokumentu{2, true, false, false, false, 3, false, true} << stan("100001111110");
 }
 
 void TestStanAkcji::tabela() {
