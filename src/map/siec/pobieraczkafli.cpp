@@ -178,14 +178,17 @@ void PobieraczKafli::zakonczone(QNetworkReply *odpowiedz) {
             p.drawImage(m_plan.Kafle[i].Polozenie, kafel);
     }
     ++m_gotowe;
+    // A receiver of the progress may run the event loop (a modal progress window does): other
+    // replies then finish inside the emit, and a cancel may come. Only the last tile finishes.
+    const bool ostatni = m_gotowe == Potrzebne();
+    if (!ostatni)
+        wyslijKolejne();
     emit postep(m_gotowe, Potrzebne());
-    if (m_gotowe == Potrzebne()) {
+    if (ostatni && m_wToku) {
         m_wToku = false;
         RysujAtrybucje(m_arkusz, m_usluga.Atrybucja);
         emit gotowy(std::exchange(m_arkusz, QImage()));
-        return;
     }
-    wyslijKolejne();
 }
 
 void PobieraczKafli::porazka(int adres, const QString &przyczyna) {

@@ -1,0 +1,114 @@
+#include "kaflesyntetyczne.h"
+#include "map/siec/pobieraczkafli.h"
+#include "map/ui/formarkuszzuslugi.h"
+#include "project/dokument.h"
+#include "project/konfiguracja.h"
+#include "serwerkafli.h"
+
+#include <QComboBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The dialog of a sheet from a map service, against a tile server on 127.0.0.1.
+class TestFormArkuszZUslugi : public QObject {
+    Q_OBJECT
+private slots:
+    void poczatkoweWartosci();
+    void pobieraIPrzekazujeArkusz();
+    void bladZostawiaDokument();
+    void anulowanie();
+};
+
+namespace {
+
+struct Stanowisko {
+    SerwerKafli serwer;
+    Konfiguracja konfiguracja;
+    Dokument dokument{konfiguracja};
+    QList<WpisUslugi> uslugi;
+    Stanowisko(const QString &sciezka) {
+        dokument.NowyProjekt();
+        uslugi = {
+            {QStringLiteral("Nieużywana"),
+             QStringLiteral("XYZ"),
+             256,
+             serwer.adres() + QStringLiteral("/404/{z}/{x}/{y}.png"),
+             {}},
+            {QStringLiteral("Lokalna"), QStringLiteral("XYZ"), 256, serwer.adres() + sciezka, {}}};
+    }
+};
+
+} // namespace
+
+void TestFormArkuszZUslugi::poczatkoweWartosci() {
+    Stanowisko s(QStringLiteral("/t/{z}/{x}/{y}.png"));
+    s.uslugi.append({QStringLiteral("Zła"), QStringLiteral("KML"), 256, QStringLiteral("x"), {}});
+    TFormArkuszZUslugi f(s.dokument, s.uslugi, QSize(9000, 640), QString());
+    QCOMPARE(f.cbUsluga->count(), 2); // an entry of no known kind is not offered
+    QCOMPARE(f.seSzerokosc->value(), 8000);
+    QCOMPARE(f.seWysokosc->value(), 640);
+    QCOMPARE(f.seZoom->value(), s.dokument.Zoom);
+}
+
+void TestFormArkuszZUslugi::pobieraIPrzekazujeArkusz() {
+    Stanowisko s(QStringLiteral("/t/{z}/{x}/{y}.png"));
+    TFormArkuszZUslugi f(s.dokument, s.uslugi, QSize(300, 200), QString());
+    f.cbUsluga->setCurrentIndex(1);
+    f.seZoom->setValue(15);
+    f.show();
+    f.accept();
+    QTRY_COMPARE(f.result(), int(QDialog::Accepted));
+    QCOMPARE(f.ostatniBlad(), QString());
+    QCOMPARE(s.dokument.Etap(), 1);
+    QCOMPARE(s.dokument.Zoom, 15);
+    QCOMPARE(s.dokument.Georeferencja, (OpisArkusza{true, 256, 1.0, QPoint(150, 100)}));
+    const PlanArkusza plan = ZaplanujArkusz(NaStopnie(s.dokument.WspolN),
+                                            NaStopnie(s.dokument.WspolE), 15, 256, QSize(300, 200));
+    QCOMPARE(s.dokument.ObrazArkusza().pixel(10, 10),
+             KolorSwiata(15, plan.X0 + 10, plan.Y0 + 10, 256));
+    QVERIFY(f.findChild<QProgressDialog *>() == nullptr ||
+            !f.findChild<QProgressDialog *>()->isVisible());
+}
+
+void TestFormArkuszZUslugi::bladZostawiaDokument() {
+    Stanowisko s(QStringLiteral("/tekst/{z}/{x}/{y}.png"));
+    TFormArkuszZUslugi f(s.dokument, s.uslugi, QSize(300, 200), QString());
+    QStringList pokazane;
+    f.pokazBlad = [&pokazane](const QString &k) { pokazane << k; };
+    f.cbUsluga->setCurrentIndex(1);
+    f.show();
+    f.accept();
+    QTRY_COMPARE(pokazane.size(), 1);
+    QVERIFY(pokazane.first().contains(QStringLiteral("„Lokalna”")));
+    QVERIFY(pokazane.first().contains(QStringLiteral("nie jest obrazem")));
+    QCOMPARE(s.dokument.Etap(), 0);
+    QVERIFY(!s.dokument.Zmiany());
+    QVERIFY(f.isVisible()); // the user may pick another service
+}
+
+void TestFormArkuszZUslugi::anulowanie() {
+    Stanowisko s(QStringLiteral("/cisza/{z}/{x}/{y}.png"));
+    TFormArkuszZUslugi f(s.dokument, s.uslugi, QSize(300, 200), QString());
+    f.cbUsluga->setCurrentIndex(1);
+    f.show();
+    f.accept();
+    QTRY_VERIFY(!s.serwer.zapytania.isEmpty());
+    auto *postep = f.findChild<QProgressDialog *>(QStringLiteral("postepKafli"));
+    QVERIFY(postep);
+    auto *anuluj = postep->findChild<QPushButton *>();
+    QVERIFY(anuluj);
+    QCOMPARE(anuluj->text(), QStringLiteral("Anuluj"));
+    QVERIFY(f.pobieracz().WToku());
+    anuluj->click();
+    QVERIFY(!f.pobieracz().WToku());
+    QTest::qWait(50);
+    QCOMPARE(s.dokument.Etap(), 0);
+    QCOMPARE(f.ostatniBlad(), QString());
+    QVERIFY(f.isVisible());
+}
+
+QTEST_MAIN(TestFormArkuszZUslugi)
+#include "tst_formarkuszzuslugi.moc"
