@@ -3,6 +3,8 @@
 #include "about/ui/formoprogramie.h"
 #include "geo/geodezja.h"
 #include "map/nawigacja.h"
+#include "map/siec/pobieraczkafli.h"
+#include "map/ui/formarkuszzuslugi.h"
 #include "options/ui/formopcje.h"
 #include "output/eksportobrazu.h"
 #include "output/ui/formeksportdoxls.h"
@@ -464,6 +466,12 @@ void TForm_1VELM::zbudujAkcje() {
     aZablokuj->setCheckable(true);
     aPokazInfo->setCheckable(true);
     aPokazInfo->setChecked(true);
+    aArkuszZUslugi =
+        new QAction(Ikona(QStringLiteral("image-x-generic"), QStringLiteral("▤"), zielony),
+                    QStringLiteral("Arkusz z usługi mapowej"), this);
+    aArkuszZUslugi->setObjectName(QStringLiteral("aArkuszZUslugi"));
+    aArkuszZUslugi->setProperty("kategoria", QStringLiteral("Plik"));
+    addAction(aArkuszZUslugi);
 
     aKlawiszESC = new QAction(QStringLiteral("aKlawiszESC"), this);
     aKlawiszESC->setObjectName(QStringLiteral("aKlawiszESC"));
@@ -503,6 +511,7 @@ void TForm_1VELM::zbudujAkcje() {
     // The lock button's checked state is always the computed one (OdswiezAkcje), never the
     // toggle of the click.
     connect(aZablokuj, &QAction::triggered, this, &TForm_1VELM::aZablokujExecute);
+    connect(aArkuszZUslugi, &QAction::triggered, this, &TForm_1VELM::aArkuszZUslugiExecute);
     connect(aPrzytnij, &QAction::triggered, this, &TForm_1VELM::aPrzytnijExecute);
     connect(aZapiszJPG, &QAction::triggered, this, &TForm_1VELM::aZapiszJPGExecute);
     connect(aDodajPunktReczny, &QAction::triggered, this, &TForm_1VELM::aDodajPunktRecznyExecute);
@@ -577,6 +586,7 @@ void TForm_1VELM::zbudujPasek() {
     btnPunktRef = qobject_cast<QToolButton *>(pasek->widgetForAction(aPunktRef));
     btnPunktRef->setObjectName(QStringLiteral("btnPunktRef"));
     pasek->addActions({aStop, aZablokuj, aPunktyEM});
+    pasek->insertAction(aPunktyEM, aArkuszZUslugi);
     pasek->addWidget(separator(pasek, QStringLiteral("Shape2")));
     pasek->addAction(aPokazInfo);
     pasek->addAction(aZapiszJPG);
@@ -624,6 +634,8 @@ void TForm_1VELM::zbudujMenu() {
     };
     dodaj(QStringLiteral("&Plik"), {aNowy, aOtworz, aZapisz, aZapiszJako, nullptr});
     QMenu *plik = menuBar()->actions().constFirst()->menu();
+    plik->addAction(aArkuszZUslugi);
+    plik->addSeparator();
     m_menuOstatnie = plik->addMenu(QStringLiteral("Ostatnio otwierane"));
     m_menuOstatnie->setObjectName(QStringLiteral("menuOstatnie"));
     connect(m_menuOstatnie, &QMenu::aboutToShow, this, &TForm_1VELM::wypelnijOstatnie);
@@ -859,6 +871,7 @@ void TForm_1VELM::OdswiezAkcje() {
     aPokazInfo->setEnabled(s.aPokazInfo);
     aZapiszJPG->setEnabled(s.aZapiszJPG);
     aDodajPunktReczny->setEnabled(s.aDodajPunktReczny);
+    aArkuszZUslugi->setEnabled(s.aArkuszZUslugi);
     m_podpowiedz->setText(PowodBlokadyNiedostepnej(stanDokumentu()));
     ukryjDymek();
 }
@@ -1137,6 +1150,17 @@ void TForm_1VELM::aZablokujExecute() {
     } else if (ZacznijZrzut(m_dokument)) {
         ZrobZrzut();
     }
+    OdswiezAkcje();
+}
+
+void TForm_1VELM::aArkuszZUslugiExecute() {
+    if (!ObliczStanAkcji(stanDokumentu()).aArkuszZUslugi)
+        return;
+    // The sheet the size of the area the browser shows it in, unless the user asks otherwise.
+    TFormArkuszZUslugi okno(m_dokument, m_konfiguracja.Opcje.UslugiMapowe, m_stos->size(),
+                            PobieraczKafli::DomyslnyFolderCache(), this);
+    if (okno.exec() == QDialog::Accepted)
+        PokazWspTekst();
     OdswiezAkcje();
 }
 

@@ -74,6 +74,7 @@ public:
     // capture, crop, the drawn sheet, the point info, manual points and the picture export.
     void UstawWidok();
     void aZablokujExecute();
+    void aArkuszZUslugiExecute();
     void ZrobZrzut();
     void ZrzutGotowy();
     void aPrzytnijExecute();
@@ -119,6 +120,7 @@ public:
     QAction *aOtworz = nullptr;
     QAction *aZapisz = nullptr;
     QAction *aZapiszJako = nullptr;
+    QAction *aArkuszZUslugi = nullptr; // "Arkusz z usługi mapowej"
     QAction *aNawiguj = nullptr;
     QAction *aPunktRef = nullptr;
     QAction *aStop = nullptr;
