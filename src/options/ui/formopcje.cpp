@@ -3,6 +3,7 @@
 #include "map/skalemapy.h"
 #include "map/szablonyurl.h"
 #include "map/tabelaskal.h"
+#include "options/ui/paneluslug.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
 #include "shell/serwisy.h"
@@ -241,6 +242,10 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
 
     for (QWidget *s : {nawigacja, skaleStrona, eksport, inne})
         AdvPageControl1->addWidget(s);
+    // The map services: a page of its own after the others.
+    panelUslug = new PanelUslug(this);
+    AdvPageControl1->addWidget(panelUslug);
+    TV1->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Usługi mapowe")}));
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -278,6 +283,7 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     connect(AdvSpinEdit1, &QSpinBox::valueChanged, this, &TForm_Opcje::ZmianyNaTRUE);
     connect(AdvSpinEdit2, &QDoubleSpinBox::valueChanged, this, &TForm_Opcje::ZmianyNaTRUE);
     connect(RichEdit1, &QPlainTextEdit::textChanged, this, &TForm_Opcje::ZmianyNaTRUE);
+    connect(panelUslug, &PanelUslug::zmieniono, this, &TForm_Opcje::ZmianyNaTRUE);
     connect(skale, &ModelSkal::dataChanged, this, &TForm_Opcje::ZmianyNaTRUE);
     // Every swap of the sort marks the open project, as the table it shows has changed order.
     connect(skale, &ModelSkal::zamiana, &m_dokument, &Dokument::OznaczZmiany);
@@ -356,6 +362,7 @@ void TForm_Opcje::WczytajOpcje() {
     RichEdit1->setPlainText(u.StopkaStrony.join(u'\n'));
     RichEdit1->setEnabled(AdvComboBox2->currentIndex() != 0);
     AdvSpinEdit2->setValue(double(u.PromZiemi));
+    panelUslug->ustaw(u.UslugiMapowe);
     Zmiany = false;
 }
 
@@ -371,6 +378,7 @@ void TForm_Opcje::ZapiszOpcje() {
     u.TypStopki = AdvComboBox2->currentIndex();
     u.StopkaStrony = TekstNaStopke(RichEdit1->toPlainText());
     u.PromZiemi = float(AdvSpinEdit2->value());
+    u.UslugiMapowe = panelUslug->uslugi();
     Zmiany = false;
 }
 

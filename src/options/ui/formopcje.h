@@ -16,6 +16,7 @@ class QStackedWidget;
 class QTableView;
 class QTreeWidget;
 class TDM;
+class PanelUslug;
 
 // The options dialog: default map template, reference point and zoom, the map-scale table, the
 // export footer and the Earth radius. It edits the configuration; on OK the open document also
@@ -47,6 +48,7 @@ public:
     QPlainTextEdit *RichEdit1 = nullptr;
     QDoubleSpinBox *AdvSpinEdit2 = nullptr; // Earth radius
     QPushButton *btnDefPromienZiemi = nullptr;
+    PanelUslug *panelUslug = nullptr; // "Usługi mapowe"
     QPushButton *btnOK = nullptr;
     QPushButton *btnAnuluj = nullptr;
 
