@@ -9,6 +9,7 @@
 #include "points/ui/formpunktreczny.h"
 #include "points/ui/formpunktyem.h"
 #include "project/projekt.h"
+#include "sheet/etapyarkusza.h"
 #include "sheet/ui/obszararkusza.h"
 #include "shell/foldery.h"
 #include "shell/inifile.h"
@@ -169,6 +170,7 @@ private slots:
     void cleanup();
     void startIZapisUstawien();
     void pasekINarzedzia();
+    void arkuszZUslugiNaZywejMapie();
     void mapaZachowujacaAdres();
     void mapaZmieniajacaAdres();
     void klawiszeWPopupie_data();
@@ -295,6 +297,23 @@ void TestForm1VELM::startIZapisUstawien() {
     QCOMPARE(ini.czytajTekst("EksportDoXLS", "TypStopki"), QStringLiteral("1"));
 }
 
+// The service sheet is offered at the live map only, and a sheet it hands over locks the window
+// as a capture does.
+void TestForm1VELM::arkuszZUslugiNaZywejMapie() {
+    auto okno = otworz();
+    QVERIFY(okno);
+    QVERIFY(okno->aArkuszZUslugi->isEnabled());
+    QImage obraz(400, 300, QImage::Format_RGB32);
+    obraz.fill(Qt::darkGreen);
+    QVERIFY(PrzyjmijArkuszUslugi(okno->dokument(), obraz, 256, 17));
+    okno->OdswiezAkcje();
+    QVERIFY(!okno->aArkuszZUslugi->isEnabled());
+    QVERIFY(okno->aZablokuj->isChecked());
+    QVERIFY(Odblokuj(okno->dokument()));
+    okno->OdswiezAkcje();
+    QVERIFY(okno->aArkuszZUslugi->isEnabled());
+}
+
 void TestForm1VELM::pasekINarzedzia() {
     auto okno = otworz();
     QVERIFY(okno);
@@ -311,11 +330,11 @@ void TestForm1VELM::pasekINarzedzia() {
     }
     kolejnosc.removeAll(QString());
     QCOMPARE(kolejnosc,
-             (QStringList{"aNowy",     "aOtworz",     "aZapisz",    "Shape1",     "AdvEdit1",
-                          "Splitter1", "aNawiguj",    "aPunktRef",  "aStop",      "aZablokuj",
-                          "aPunktyEM", "Shape2",      "aPokazInfo", "aZapiszJPG", "Shape3",
-                          "aOpcje",    "aOProgramie", "Shape5",     "Label1",     "AdvEdit2",
-                          "btnQUARNEL"}));
+             (QStringList{"aNowy",          "aOtworz",   "aZapisz",     "Shape1",     "AdvEdit1",
+                          "Splitter1",      "aNawiguj",  "aPunktRef",   "aStop",      "aZablokuj",
+                          "aArkuszZUslugi", "aPunktyEM", "Shape2",      "aPokazInfo", "aZapiszJPG",
+                          "Shape3",         "aOpcje",    "aOProgramie", "Shape5",     "Label1",
+                          "AdvEdit2",       "btnQUARNEL"}));
     for (QToolButton *b : pasek->findChildren<QToolButton *>()) {
         if (b->defaultAction() && b->isVisible())
             QVERIFY2(!b->icon().isNull(), qPrintable(b->defaultAction()->objectName()));
@@ -1056,8 +1075,9 @@ void TestForm1VELM::klawiszeIMenu() {
     QStringList pozycje;
     for (QAction *a : plik->actions())
         pozycje << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(pozycje, (QStringList{"Nowy", "Otwórz", "Zapisz", "Zapisz jako...", "-",
-                                   "Ostatnio otwierane", "-", "Zakończ"}));
+    QCOMPARE(pozycje,
+             (QStringList{"Nowy", "Otwórz", "Zapisz", "Zapisz jako...", "-",
+                          "Arkusz z usługi mapowej", "-", "Ostatnio otwierane", "-", "Zakończ"}));
     QCOMPARE(okno->aZakoncz->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     okno->activateWindow();
