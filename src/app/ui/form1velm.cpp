@@ -1213,6 +1213,7 @@ void TForm_1VELM::aZapiszJPGExecute() {
         try {
             // The sheet as the window shows it after its last drawing: nothing is drawn again.
             ZapiszObrazArkusza(ScrollBox1->pokazanyObraz(), plik);
+            ZapiszGeoreferencje(m_dokument.Projekcja(), plik);
             u.SD2DefExt = RozszerzeniePliku(plik);
             m_dm.OglosZapis(QStringLiteral("Zapisano obraz arkusza: %1")
                                 .arg(QDir::toNativeSeparators(QFileInfo(plik).absoluteFilePath())));
