@@ -1299,6 +1299,7 @@ void TestForm1VELM::oknaPrzyPierwszymUzyciu_data() {
     QTest::newRow("options") << "aOpcje" << QByteArray("TForm_Opcje");
     QTest::newRow("About") << "aOProgramie" << QByteArray("TForm_OProgramie");
     QTest::newRow("manual point") << "aDodajPunktReczny" << QByteArray("TForm_PunktReczny");
+    QTest::newRow("scale check") << "aSprawdzSkale" << QByteArray("TForm_SprawdzSkale");
 }
 
 // A dialog is built when it is first opened, and the same one opens the next time.
