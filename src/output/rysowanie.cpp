@@ -50,8 +50,8 @@ qint32 obetnij(double x) {
 // The sheet pixel of a position, not yet clamped to the integer range: a point far off the sheet
 // keeps its true direction from the reference pixel. Table sheets cut toward zero, as they always
 // were drawn; Mercator sheets take the nearest pixel.
-QPointF rzut(float fi, float lambda, const ProjekcjaArkusza &projekcja) {
-    const QPointF q = projekcja.NaPiksel(double(fi), double(lambda));
+QPointF rzut(double fi, double lambda, const ProjekcjaArkusza &projekcja) {
+    const QPointF q = projekcja.NaPiksel(fi, lambda);
     const double x = projekcja.CzyMercator() ? std::floor(q.x() + 0.5) : std::trunc(q.x());
     const double y = projekcja.CzyMercator() ? std::floor(q.y() + 0.5) : std::trunc(q.y());
     return {std::isfinite(x) ? x : 0.0, std::isfinite(y) ? y : 0.0};
@@ -88,6 +88,10 @@ bool naArkuszu(QPointF q, QSize arkusz) {
 
 // Where a point's marker goes: its own coordinates, not its azimuth and distance.
 QPointF rzutPunktu(const TPunkt &punkt, const ProjekcjaArkusza &projekcja) {
+    // Table sheets were always placed from single-precision degrees; a float is 0.6 pixel coarse
+    // at zoom 17 in Web Mercator, so those take the degrees whole.
+    if (projekcja.CzyMercator())
+        return rzut(NaStopnie(punkt.N), NaStopnie(punkt.E), projekcja);
     return rzut(float(NaStopnie(punkt.N)), float(NaStopnie(punkt.E)), projekcja);
 }
 
