@@ -55,6 +55,26 @@ private slots:
         okno.E2->setText(QStringLiteral("abc"));
         QVERIFY(okno.Wynik->text().contains(QStringLiteral("Wpisz współrzędne")));
     }
+
+    void zrzutEkranu() {
+        // A picture to look at: ORVELLO_ZRZUTY names the folder.
+        const QString folder = qEnvironmentVariable("ORVELLO_ZRZUTY");
+        if (folder.isEmpty())
+            QSKIP("ORVELLO_ZRZUTY not set");
+        Konfiguracja k;
+        Dokument d(k);
+        d.NowyProjekt();
+        QImage arkusz(1000, 800, QImage::Format_RGB32);
+        arkusz.fill(Qt::white);
+        d.UstawArkusz(2, arkusz);
+        TForm_SprawdzSkale okno(d);
+        okno.Przygotuj(QPoint(686, 551));
+        okno.N2->setText(QStringLiteral("51.999"));
+        okno.E2->setText(QStringLiteral("20.002"));
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        QVERIFY(okno.grab().save(folder + QStringLiteral("/sprawdzskale.png")));
+    }
 };
 
 QTEST_MAIN(TestFormSprawdzSkale)
