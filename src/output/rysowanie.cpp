@@ -1,5 +1,7 @@
 #include "rysowanie.h"
 
+#include "promienie.h"
+
 #include "geo/geodezja.h"
 #include "map/skalemapy.h"
 #include "project/dokument.h"
@@ -230,6 +232,12 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
     QList<TPunktAzymut> konce;
     konce.reserve(azymuty.size());
     p.setPen(QPen(kCzerwony, 2.0));
+    // The rays go straight into the picture's rows where that draws what the painter draws.
+    QImage *const plotno = PlotnoLinii(p);
+    const auto rysujPromien = [&p, plotno](const QLineF &l) {
+        if (plotno == nullptr || !RysujLinie(*plotno, l, 2.0, kCzerwony.rgb()))
+            p.drawLine(l);
+    };
     const QRectF krawedz(0, 0, rozmiar.width() - 1, rozmiar.height() - 1);
     for (const PunktyNaAzymucie &g : azymuty) {
         const int a = g.Azymut;
@@ -247,8 +255,8 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
                 std::hypot(kraniec.x() - srodek.x(), kraniec.y() - srodek.y());
             const QPointF kreska = kraniec - u * std::min(kWciecieKreski, doKrawedzi);
             const QPointF wpoprzek(-u.y() * kPolKreski, u.x() * kPolKreski);
-            p.drawLine(QLineF(srodek, kreska));
-            p.drawLine(QLineF(kreska - wpoprzek, kreska + wpoprzek));
+            rysujPromien(QLineF(srodek, kreska));
+            rysujPromien(QLineF(kreska - wpoprzek, kreska + wpoprzek));
             konce.append({kreska.x(), kreska.y(), a});
             continue;
         }
@@ -256,7 +264,7 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
         const qint32 l = qint32(std::clamp<qint64>(dlugosc, -2147483647 - 1, 2147483647));
         const QPointF koniec =
             rzut(WspNPunktu(o, a, l), WspEPunktu(o, a, l), fi0, lambda0, skala, rozmiar);
-        p.drawLine(QLineF(srodek, przytnij(srodek, koniec, widoczne)));
+        rysujPromien(QLineF(srodek, przytnij(srodek, koniec, widoczne)));
         if (!z.Grot.isNull() && zasiegGrotu.contains(koniec)) {
             p.save();
             p.translate(koniec);

@@ -1,3 +1,4 @@
+#include "output/promienie.h"
 #include "output/rysowanie.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
@@ -126,6 +127,9 @@ private slots:
     void wzorce_data();
     void wzorce();
     void trzymanyObraz();
+    void liniaJakMalarz_data();
+    void liniaJakMalarz();
+    void plotnoLinii();
 
 private:
     void ustawArkusz(int w, int h);
@@ -620,6 +624,113 @@ void TestRysowanie::trzymanyObraz() {
     m_dok->UstawArkusz(2, QImage());
     QCOMPARE(RysujArkusz(*m_dok, znaczniki(), cel), 0);
     QVERIFY(cel.isNull());
+}
+
+// The rays' own drawer against QPainter's wide antialiased pen on a sheet that is not flat:
+// every direction class of the engine (level, upright, nearly either, steep and shallow slants
+// both ways), lines cut by the sheet's edges or lying off it, fractional and very far ends.
+void TestRysowanie::liniaJakMalarz_data() {
+    QTest::addColumn<QLineF>("linia");
+    QTest::addColumn<double>("szerokosc");
+    QTest::addColumn<bool>("sam"); // drawn by the drawer, not left to the painter
+    const QPointF c(200, 150);
+    // Rays from the centre, 130 pixels long, at bearings all round (0 up, clockwise).
+    for (const double a :
+         {0.0,   1.0,   7.5,   30.0,  44.0,  45.0,  46.0,  60.0,  89.0,  90.0,  120.0, 135.0,
+          170.0, 180.0, 181.0, 200.0, 225.0, 250.0, 270.0, 280.0, 315.0, 333.0, 359.0}) {
+        const double r = a * M_PI / 180;
+        const QPointF k = c + QPointF(std::sin(r), -std::cos(r)) * 130;
+        QTest::addRow("ray %g", a) << QLineF(c, k) << 2.0 << true;
+    }
+    QTest::newRow("fractional ends") << QLineF(10.3, 20.7, 301.45, 190.2) << 2.0 << true;
+    QTest::newRow("fractional, steep") << QLineF(100.5, 10.25, 131.75, 280.5) << 2.0 << true;
+    QTest::newRow("fractional, upright") << QLineF(77.4, 12.6, 77.4, 250.1) << 2.0 << true;
+    QTest::newRow("fractional, level") << QLineF(12.6, 77.4, 250.1, 77.4) << 2.0 << true;
+    // Within 1/64 pixel of level or upright: turned into an upright band.
+    QTest::newRow("almost level") << QLineF(20, 100.2, 380, 100.21) << 2.0 << true;
+    QTest::newRow("almost upright") << QLineF(100.2, 20, 100.21, 280) << 2.0 << true;
+    // A slant whose caps lie level on the 1/64 grid: left to the painter.
+    QTest::newRow("steep, level caps") << QLineF(64.58, 97.26, 64.19, 269.72) << 2.0 << false;
+    QTest::newRow("off the right edge") << QLineF(c, QPointF(900, 400)) << 2.0 << true;
+    QTest::newRow("off the top edge") << QLineF(c, QPointF(260, -700)) << 2.0 << true;
+    QTest::newRow("off the top edge, cut by the sides first")
+        << QLineF(c, QPointF(1000, -567)) << 2.0 << true;
+    QTest::newRow("off the left edge, level") << QLineF(c, QPointF(-50, 150)) << 2.0 << true;
+    QTest::newRow("off the bottom edge, upright") << QLineF(c, QPointF(200, 999)) << 2.0 << true;
+    QTest::newRow("across the sheet from outside") << QLineF(-100, -40, 520, 360) << 2.0 << true;
+    QTest::newRow("along the top edge") << QLineF(-10, 0.5, 410, 0.5) << 2.0 << true;
+    QTest::newRow("along the right edge") << QLineF(399.4, -5, 399.4, 305) << 2.0 << true;
+    QTest::newRow("into the corner") << QLineF(c, QPointF(400, 300)) << 2.0 << true;
+    for (const double f : {3e3, 3e4, 3e5, 3e6})
+        QTest::addRow("far end %g", f) << QLineF(c, QPointF(f, -0.567 * f)) << 2.0 << true;
+    QTest::newRow("wholly off the sheet") << QLineF(-300, -20, -10, 400) << 2.0 << true;
+    QTest::newRow("short") << QLineF(50.2, 60.7, 51.1, 61.3) << 2.0 << true;
+    QTest::newRow("no length") << QLineF(50.5, 60.25, 50.5, 60.25) << 2.0 << true;
+    QTest::newRow("bar across a ray") << QLineF(389.3, 90.1, 384.2, 99.7) << 2.0 << true;
+    QTest::newRow("width 1.5") << QLineF(c, QPointF(330, 40)) << 1.5 << true;
+    QTest::newRow("width 3") << QLineF(c, QPointF(60, 20)) << 3.0 << true;
+    QTest::newRow("not finite") << QLineF(c, QPointF(qInf(), 20)) << 2.0 << false;
+}
+
+void TestRysowanie::liniaJakMalarz() {
+    QFETCH(QLineF, linia);
+    QFETCH(double, szerokosc);
+    QFETCH(bool, sam);
+    const QColor kolor(255, 0, 0);
+    for (const bool przezroczyste : {false, true}) {
+        const QImage tlo = tloArkusza(400, 300, przezroczyste)
+                               .convertToFormat(przezroczyste ? QImage::Format_ARGB32_Premultiplied
+                                                              : QImage::Format_RGB32);
+        QImage wlasny = tlo.copy();
+        QCOMPARE(RysujLinie(wlasny, linia, szerokosc, kolor.rgb()), sam);
+        if (!sam) {
+            QCOMPARE(wlasny, tlo); // nothing half drawn
+            continue;
+        }
+        QImage malarz = tlo.copy();
+        QPainter p(&malarz);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(kolor, szerokosc));
+        p.drawLine(linia);
+        p.end();
+        const QString blad = roznica(wlasny, malarz, 1);
+        QVERIFY2(blad.isEmpty(), qPrintable(blad));
+        // A line that shows must show here too: not a pass by drawing nothing.
+        QCOMPARE(wlasny == tlo, malarz == tlo);
+    }
+}
+
+// Lines go into the picture only where the painter would draw them as they are.
+void TestRysowanie::plotnoLinii() {
+    QImage obraz(50, 40, QImage::Format_ARGB32_Premultiplied);
+    obraz.fill(Qt::white);
+    {
+        QPainter p(&obraz);
+        QCOMPARE(PlotnoLinii(p), nullptr); // not antialiased
+        p.setRenderHint(QPainter::Antialiasing);
+        QCOMPARE(PlotnoLinii(p), &obraz);
+        p.save();
+        p.translate(0.5, 0);
+        QCOMPARE(PlotnoLinii(p), nullptr);
+        p.restore();
+        p.save();
+        p.setClipRect(QRect(0, 0, 10, 10));
+        QCOMPARE(PlotnoLinii(p), nullptr);
+        p.restore();
+        p.save();
+        p.setOpacity(0.5);
+        QCOMPARE(PlotnoLinii(p), nullptr);
+        p.restore();
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_Multiply);
+        QCOMPARE(PlotnoLinii(p), nullptr);
+        p.restore();
+        QCOMPARE(PlotnoLinii(p), &obraz);
+    }
+    QImage inny(50, 40, QImage::Format_ARGB32);
+    QPainter q(&inny);
+    q.setRenderHint(QPainter::Antialiasing);
+    QCOMPARE(PlotnoLinii(q), nullptr);
 }
 
 QTEST_MAIN(TestRysowanie)
