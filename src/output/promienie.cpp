@@ -52,6 +52,9 @@ QPointF doSiatki(const QPointF &p) {
     return {std::floor(p.x() * 64) * (1 / 64.0), std::floor(p.y() * 64) * (1 / 64.0)};
 }
 
+// How many rows ahead of the one being drawn the pixels are asked for.
+constexpr int kWyprzedzenie = 8;
+
 // Each channel of `x` times `a` / 255, rounded as the painter rounds it.
 quint32 razy(quint32 x, quint32 a) {
     quint64 t = ((quint64(x) | (quint64(x) << 24)) & 0x00ff00ff00ff00ffULL) * a;
@@ -78,6 +81,18 @@ public:
         const quint32 c = razy(m_kolor, p);
         for (int i = 0; i < dlugosc; ++i)
             w[i] = c + razy(w[i], 255 - p);
+    }
+
+    // Asks for the pixel (x, y), inside the picture, before it is drawn: the rows far apart in
+    // memory are read from it one after another, and waiting for each in turn costs more than
+    // the drawing.
+    void zawczasu(int x, int y) const {
+#if defined(__GNUC__)
+        __builtin_prefetch(m_bity + qsizetype(y) * m_wiersz + qsizetype(x) * 4, 1);
+#else
+        Q_UNUSED(x);
+        Q_UNUSED(y);
+#endif
     }
 
 private:
@@ -160,6 +175,8 @@ void pionowa(Piksele &px, const QRect &r, QPointF pa, QPointF pb, double szeroko
         const int wiersz = calkowita(y);
         if (wiersz > r.bottom())
             break;
+        if (wiersz + kWyprzedzenie <= r.bottom())
+            px.zawczasu(x[0], wiersz + kWyprzedzenie);
         for (int i = 0; i < n; ++i)
             px.odcinek(x[i], dl[i], wiersz, calkowita(iloczyn(wysokosc, pokrycie[i])));
     }
@@ -241,6 +258,13 @@ bool ukosna(Piksele &px, const QRect &r, QPointF pa, QPointF pb, double szerokos
         const Staly goraP = std::max(y, yP);
         const Staly dol = std::min(y + kJeden, yS);
         const int wiersz = calkowita(y);
+        if (wiersz + kWyprzedzenie <= r.bottom()) {
+            // Where the left side will be that many rows down, as its upper edge goes.
+            const Staly naprzod = lewaA + fGL * kWyprzedzenie;
+            const Staly granica = zCalkowitej(r.right());
+            px.zawczasu(calkowita(std::clamp(naprzod, zCalkowitej(r.left()), granica)),
+                        wiersz + kWyprzedzenie);
+        }
 
         Staly lewaBGora, lewaADol, prawaBGora, prawaADol, lewaBDol, prawaBDol;
         if (y == yLewyRog) {
@@ -472,4 +496,47 @@ bool RysujLinie(QImage &obraz, const QLineF &linia, double szerokosc, QRgb kolor
                           QPointF(c.x() + szerokosc * 0.5, c.y()), 1.0, false);
     }
     return rasteryzuj(px, r, linia.p1(), linia.p2(), szerokosc / linia.length(), true);
+}
+
+bool NalozZnacznik(QImage &obraz, const QImage &znak, QPoint gdzie) {
+    if ((obraz.format() != QImage::Format_RGB32 &&
+         obraz.format() != QImage::Format_ARGB32_Premultiplied) ||
+        znak.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QRect r = QRect(gdzie, znak.size()).intersected(obraz.rect());
+    if (r.isEmpty())
+        return true;
+    const qsizetype wiersz = obraz.bytesPerLine();
+    uchar *const bity = obraz.bits();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const auto *z = reinterpret_cast<const quint32 *>(znak.constScanLine(y - gdzie.y())) +
+                        (r.left() - gdzie.x());
+        quint32 *w = reinterpret_cast<quint32 *>(bity + qsizetype(y) * wiersz) + r.left();
+        for (int i = 0; i < r.width(); ++i) {
+            const quint32 s = z[i];
+            if (s >= 0xff000000u)
+                w[i] = s;
+            else if (s != 0)
+                w[i] = s + razy(w[i], 255 - (s >> 24));
+        }
+    }
+    return true;
+}
+
+void Zawczasu(const QImage &obraz, const QRect &obszar) {
+#if defined(__GNUC__)
+    const QRect r = obszar.intersected(obraz.rect());
+    if (r.isEmpty() || obraz.depth() != 32)
+        return;
+    const uchar *const bity = obraz.constBits();
+    const qsizetype wiersz = obraz.bytesPerLine();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const uchar *const w = bity + qsizetype(y) * wiersz;
+        for (int x = r.left(); x <= r.right() + 15; x += 16)
+            __builtin_prefetch(w + qsizetype(std::min(x, r.right())) * 4, 1);
+    }
+#else
+    Q_UNUSED(obraz);
+    Q_UNUSED(obszar);
+#endif
 }

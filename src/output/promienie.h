@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QLineF>
+#include <QPoint>
+#include <QRect>
 #include <QRgb>
 
 class QImage;
@@ -28,3 +30,14 @@ QImage *PlotnoLinii(QPainter &p);
 // (a line within about half a degree of upright or level, whose end or side the engine draws
 // from overflowing sums); draw that line through the painter.
 bool RysujLinie(QImage &obraz, const QLineF &linia, double szerokosc, QRgb kolor);
+
+// Draws `znak` (Format_ARGB32_Premultiplied) with its top left corner at `gdzie` into `obraz`
+// (a picture PlotnoLinii gives) with source-over, as QPainter::drawImage draws it at a whole
+// pixel without a transform; what falls off the picture is left out. False, having drawn
+// nothing, for other formats: draw through the painter then.
+bool NalozZnacznik(QImage &obraz, const QImage &znak, QPoint gdzie);
+
+// Asks the memory for the pixels of `obszar` (cut to the picture) that are about to be drawn:
+// each row of a small area lies in its own part of a large picture, and fetching the rows ahead,
+// all at once, saves waiting for each when it is drawn. Changes nothing.
+void Zawczasu(const QImage &obraz, const QRect &obszar);

@@ -15,6 +15,10 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <cmath>
+#include <cstdlib>
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -172,6 +176,29 @@ private:
     QPointF m_pozycje[16];
 };
 
+// A picture of the sheet's size for renders to draw into. On Linux in memory the kernel may map
+// with 2 MB pages: the rays, markers and texts touch a few pixels in each of thousands of rows,
+// every row a page of its own with small pages, and the misses of the address cache cost more
+// than the drawing.
+QImage nowyObraz(QSize rozmiar) {
+#ifdef Q_OS_LINUX
+    constexpr size_t kStrona = size_t(2) << 20;
+    const qsizetype wiersz = qsizetype(rozmiar.width()) * 4;
+    const size_t bajty = size_t(wiersz) * size_t(rozmiar.height());
+    if (rozmiar.width() > 0 && rozmiar.height() > 0 && bajty >= 4 * kStrona &&
+        bajty / size_t(rozmiar.height()) == size_t(wiersz)) {
+        const size_t zaokraglone = (bajty + kStrona - 1) / kStrona * kStrona;
+        if (void *pamiec = std::aligned_alloc(kStrona, zaokraglone)) {
+            madvise(pamiec, zaokraglone, MADV_HUGEPAGE);
+            return QImage(
+                static_cast<uchar *>(pamiec), rozmiar.width(), rozmiar.height(), wiersz,
+                QImage::Format_ARGB32_Premultiplied, [](void *p) { std::free(p); }, pamiec);
+        }
+    }
+#endif
+    return QImage(rozmiar, QImage::Format_ARGB32_Premultiplied);
+}
+
 // The bar across a ray whose points go on beyond the sheet: this far inside the edge, so that it
 // shows whole, and this long on each side of the ray.
 constexpr double kWciecieKreski = 4.0;
@@ -290,16 +317,39 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
     p.setFont(numer);
     p.setPen(Qt::black);
     Numery numery(numer, p);
+    // Where the marker's top left corner lies from its centre (as rysujWSrodku places it).
+    const QPoint polowaZnacznika(z.PunktPomiar.width() / 2, z.PunktPomiar.height() / 2);
+    // The places first: the rows of the markers a few places on are asked for while one is
+    // drawn (see Zawczasu).
+    struct Miejsce {
+        QPoint Q;
+        int Numer;
+    };
+    QList<Miejsce> miejsca;
     for (const PunktyNaAzymucie &g : azymuty) {
         for (const TPunkt &punkt : g.Punkty) {
             const QPointF qf = rzutPunktu(punkt, fi0, lambda0, skala, rozmiar);
             ++licznik; // numbered all the same when nothing of it reaches the sheet
-            if (!zasiegPunktu.contains(qf))
-                continue;
-            const QPoint q = qf.toPoint();
-            rysujWSrodku(p, z.PunktPomiar, q);
-            numery.rysuj(p, licznik, q.x(), q.y() - wysokoscNumeru / 2 + miaraNumeru.ascent());
+            if (zasiegPunktu.contains(qf))
+                miejsca.append({qf.toPoint(), licznik});
         }
+    }
+    // The marker with its number (up to some 40 pixels wide) over it.
+    const QSize obszarZnacznika(std::max(z.PunktPomiar.width(), 48),
+                                std::max(z.PunktPomiar.height(), int(wysokoscNumeru) + 2));
+    constexpr qsizetype kNaprzod = 3;
+    for (qsizetype i = 0; i < miejsca.size(); ++i) {
+        if (plotno != nullptr && i + kNaprzod < miejsca.size()) {
+            const QPoint c = miejsca[i + kNaprzod].Q;
+            Zawczasu(*plotno,
+                     QRect(c - QPoint(obszarZnacznika.width() / 2, obszarZnacznika.height() / 2),
+                           obszarZnacznika));
+        }
+        const QPoint q = miejsca[i].Q;
+        if (plotno == nullptr || z.PunktPomiar.isNull() ||
+            !NalozZnacznik(*plotno, z.PunktPomiar, q - polowaZnacznika))
+            rysujWSrodku(p, z.PunktPomiar, q);
+        numery.rysuj(p, miejsca[i].Numer, q.x(), q.y() - wysokoscNumeru / 2 + miaraNumeru.ascent());
     }
 
     // Labels beside the arrowheads, kept on the sheet.
@@ -337,7 +387,7 @@ int RysujArkusz(const Dokument &d, const ZnacznikiArkusza &z, QImage &cel) {
     // a new one costs less, and the copy keeps what it shows.
     if (cel.size() != arkusz.size() || cel.format() != QImage::Format_ARGB32_Premultiplied ||
         !cel.isDetached())
-        cel = QImage(arkusz.size(), QImage::Format_ARGB32_Premultiplied);
+        cel = nowyObraz(arkusz.size());
     // Font sizes in points become pixels at the screen's 96 dpi, whatever the picture file says.
     cel.setDotsPerMeterX(3780);
     cel.setDotsPerMeterY(3780);

@@ -130,6 +130,8 @@ private slots:
     void liniaJakMalarz_data();
     void liniaJakMalarz();
     void plotnoLinii();
+    void znacznikJakMalarz_data();
+    void znacznikJakMalarz();
 
 private:
     void ustawArkusz(int w, int h);
@@ -731,6 +733,50 @@ void TestRysowanie::plotnoLinii() {
     QPainter q(&inny);
     q.setRenderHint(QPainter::Antialiasing);
     QCOMPARE(PlotnoLinii(q), nullptr);
+}
+
+// The point markers' own blit against QPainter::drawImage at a whole pixel: a marker of every
+// alpha (with colours not white nor black) and the real one, whole, cut by each edge, and off.
+void TestRysowanie::znacznikJakMalarz_data() {
+    QTest::addColumn<QPoint>("gdzie");
+    QTest::newRow("inside") << QPoint(100, 80);
+    QTest::newRow("cut by the left edge") << QPoint(-7, 50);
+    QTest::newRow("cut by the top edge") << QPoint(60, -9);
+    QTest::newRow("cut by the right edge") << QPoint(290, 30);
+    QTest::newRow("cut by the bottom edge") << QPoint(20, 190);
+    QTest::newRow("over the bottom right corner") << QPoint(295, 195);
+    QTest::newRow("off the sheet") << QPoint(-40, 10);
+}
+
+void TestRysowanie::znacznikJakMalarz() {
+    QFETCH(QPoint, gdzie);
+    QImage pelny(16, 16, QImage::Format_ARGB32);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x)
+            pelny.setPixel(x, y, qRgba(40 + 13 * x, 200 - 11 * y, 90 + 7 * x, 17 * x + y));
+    }
+    const ZnacznikiArkusza prawdziwe = ZnacznikiArkusza::wczytaj(folderWzorcow());
+    QVERIFY(!prawdziwe.PunktPomiar.isNull());
+    for (const QImage &znak :
+         {pelny.convertToFormat(QImage::Format_ARGB32_Premultiplied), prawdziwe.PunktPomiar}) {
+        for (const bool przezroczyste : {false, true}) {
+            const QImage tlo =
+                tloArkusza(300, 200, przezroczyste)
+                    .convertToFormat(przezroczyste ? QImage::Format_ARGB32_Premultiplied
+                                                   : QImage::Format_RGB32);
+            QImage malarz = tlo.copy();
+            QPainter p(&malarz);
+            p.drawImage(gdzie, znak);
+            p.end();
+            QImage wlasny = tlo.copy();
+            QVERIFY(NalozZnacznik(wlasny, znak, gdzie));
+            QCOMPARE(wlasny, malarz);
+        }
+    }
+    QImage inny(300, 200, QImage::Format_ARGB32);
+    inny.fill(Qt::white);
+    QVERIFY(!NalozZnacznik(inny, prawdziwe.PunktPomiar, gdzie));
+    QCOMPARE(inny.pixel(0, 0), qRgb(255, 255, 255));
 }
 
 QTEST_MAIN(TestRysowanie)
