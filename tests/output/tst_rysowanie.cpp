@@ -132,6 +132,7 @@ private slots:
     void plotnoLinii();
     void znacznikJakMalarz_data();
     void znacznikJakMalarz();
+    void duzyArkusz();
 
 private:
     void ustawArkusz(int w, int h);
@@ -657,6 +658,10 @@ void TestRysowanie::liniaJakMalarz_data() {
     QTest::newRow("off the top edge") << QLineF(c, QPointF(260, -700)) << 2.0 << true;
     QTest::newRow("off the top edge, cut by the sides first")
         << QLineF(c, QPointF(1000, -567)) << 2.0 << true;
+    // Cut by the top edge where a corner of the band is: rows the band's side only touches.
+    QTest::newRow("off the top edge, corner row")
+        << QLineF(87.71, 144.66, 418.38, -200.82) << 2.0 << true;
+    QTest::newRow("steep, off the top edge") << QLineF(66.87, 32.38, 65.04, -122.19) << 2.0 << true;
     QTest::newRow("off the left edge, level") << QLineF(c, QPointF(-50, 150)) << 2.0 << true;
     QTest::newRow("off the bottom edge, upright") << QLineF(c, QPointF(200, 999)) << 2.0 << true;
     QTest::newRow("across the sheet from outside") << QLineF(-100, -40, 520, 360) << 2.0 << true;
@@ -777,6 +782,35 @@ void TestRysowanie::znacznikJakMalarz() {
     inny.fill(Qt::white);
     QVERIFY(!NalozZnacznik(inny, prawdziwe.PunktPomiar, gdzie));
     QCOMPARE(inny.pixel(0, 0), qRgb(255, 255, 255));
+}
+
+// A sheet large enough for the picture kept between renders to be laid out in memory of its own
+// (8 MB and more): the same pixels as a render through a painter on a plain picture, and drawn
+// over in place the next time.
+void TestRysowanie::duzyArkusz() {
+    m_dok->UstawArkusz(2, tloArkusza(2100, 1100, false));
+    for (int a = 0; a < 360; a += 15) {
+        dodaj(a, 100 + 7 * a);
+        dodaj(a, 40 + a);
+    }
+    const ZnacznikiArkusza z = znaczniki();
+    QImage cel;
+    QCOMPARE(RysujArkusz(*m_dok, z, cel), 48);
+    QImage zwykly(2100, 1100, QImage::Format_ARGB32_Premultiplied);
+    zwykly.setDotsPerMeterX(3780);
+    zwykly.setDotsPerMeterY(3780);
+    QPainter p(&zwykly);
+    QCOMPARE(RysujArkusz(p, *m_dok, z), 48);
+    p.end();
+    QCOMPARE(cel.format(), QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(cel.size(), QSize(2100, 1100));
+    QCOMPARE(cel, zwykly);
+    QVERIFY(czerwonych(cel, cel.rect()) > 1000); // the rays are there
+    const uchar *pamiec = cel.constBits();
+    dodaj(7, 300);
+    QCOMPARE(RysujArkusz(*m_dok, z, cel), 49);
+    QCOMPARE(cel.constBits(), pamiec);
+    QVERIFY(cel != zwykly);
 }
 
 QTEST_MAIN(TestRysowanie)
