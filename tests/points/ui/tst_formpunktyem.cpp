@@ -97,6 +97,7 @@ void TestFormPunktyEM::wstaw(const QStringList &wiersze) {
         m->PrzeliczWiersz(w);
     }
     m->NumerujPunkty();
+    m_dok->UstawZmiany(false); // as a project opened from a file leaves it
 }
 
 QStringList TestFormPunktyEM::kolumna(int k) const {
