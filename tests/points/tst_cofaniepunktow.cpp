@@ -36,11 +36,12 @@ QStringList stan(const ModelPunktow &m) {
     return s;
 }
 
-// Unsorted, one incomplete row, one manual point; numbered; no history.
+// Unsorted (sorting moves three rows round), one incomplete row, one manual point; numbered; no
+// history.
 void przygotuj(ModelPunktow &m) {
     m.ustawKontekst(wzorcowy);
     m.WyczyscPunkty();
-    const QStringList wiersze{"90/10/W/", "30/20/W/", "45//W/", "30/5/R/przy bramie"};
+    const QStringList wiersze{"30/20/W/", "90/10/W/", "45//W/", "30/5/R/przy bramie"};
     for (int i = 0; i < wiersze.size(); ++i) {
         const QStringList c = wiersze[i].split(u'/');
         const int w = i == 0 ? 0 : m.DodajWiersz();

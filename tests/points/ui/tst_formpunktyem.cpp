@@ -510,6 +510,7 @@ void TestFormPunktyEM::planSektorowyJednymKrokiem() {
         d->edOpis->setText(QStringLiteral("BTS"));
         WYMAGAJ(d->lbPodglad->text() == QStringLiteral("Kierunki: 30, 150, 270°"));
         WYMAGAJ(d->btnOK->isEnabled());
+        WYMAGAJ(tekstyUciete(d).isEmpty());
         d->btnOK->click();
         return {};
     });
