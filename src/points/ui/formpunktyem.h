@@ -9,6 +9,7 @@ class QAction;
 class QLabel;
 class QToolBar;
 class TForm_EksportDoXLS;
+class TForm_PlanSektorowy;
 class TForm_PunktReczny;
 
 // The grid of the points window: ends an open cell edit on request, appends a row when the down
@@ -52,6 +53,19 @@ public:
     QAction *aUsun = nullptr;
     QAction *aSortuj = nullptr;
     QAction *aEksport = nullptr;
+    QAction *aPlanSektorowy = nullptr;
+    QAction *aCofnij = nullptr; // Ctrl+Z
+    QAction *aPonow = nullptr;  // Ctrl+Shift+Z
+    // The grid's context menu: the current row's coordinates; Ctrl+C: the selected rows.
+    QAction *aKopiujDziesietnie = nullptr;
+    QAction *aKopiujStopnie = nullptr;
+    QAction *aKopiujWiersze = nullptr;
+
+    // "Plan sektorowy": the dialog, then its points added as one undo step.
+    void aPlanSektorowyExecute();
+    TForm_PlanSektorowy *OknoPlanu();
+    // The rows of the selected cells in order, each once; the current row when none is selected.
+    QList<int> ZaznaczoneWiersze() const;
 
 public slots:
     void done(int r) override;
@@ -70,6 +84,8 @@ private:
     void dodajWyliczony();
     void SG1_OnEditCellDone(const QModelIndex &i);
     int biezacyWiersz() const;
+    void dodajPlanICofanie(QToolBar *pasek);
+    void pokazMenuSiatki(const QPoint &miejsce);
 
     Dokument &m_dokument;
     TForm_PunktReczny &m_punktReczny;
@@ -77,4 +93,5 @@ private:
     ModelPunktow *m_model = nullptr;
     QLabel *m_liczba = nullptr;
     QLabel *m_uwaga = nullptr;
+    TForm_PlanSektorowy *m_plan = nullptr;
 };
