@@ -6,6 +6,7 @@
 #include "options/ui/formopcje.h"
 #include "output/eksportobrazu.h"
 #include "output/ui/formeksportdoxls.h"
+#include "points/kopiowanie.h"
 #include "points/modelpunktow.h"
 #include "points/ui/formpunktreczny.h"
 #include "points/ui/formpunktyem.h"
@@ -23,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -429,6 +431,24 @@ void TForm_1VELM::zbudujAkcje() {
          "i",
          niebieski,
          {}},
+        {&TForm_1VELM::aKopiujWspolrzedne,
+         "aKopiujWspolrzedne",
+         "Punkty",
+         "Kopiuj współrzędne (stopnie dziesiętne)",
+         "",
+         "edit-copy",
+         "C",
+         niebieski,
+         {}},
+        {&TForm_1VELM::aKopiujWspolrzedneDMS,
+         "aKopiujWspolrzedneDMS",
+         "Punkty",
+         "Kopiuj współrzędne (stopnie, minuty, sekundy)",
+         "",
+         "edit-copy",
+         "C",
+         niebieski,
+         {}},
         {&TForm_1VELM::aSprawdzSkale,
          "aSprawdzSkale",
          "Punkty",
@@ -526,6 +546,12 @@ void TForm_1VELM::zbudujAkcje() {
         OdswiezAkcje();
         PokazInfoPunktu();
     });
+    // The spot of the right click, as the balloon shows it, for a phone or another map.
+    connect(aKopiujWspolrzedne, &QAction::triggered, this, [this] {
+        QGuiApplication::clipboard()->setText(WspolrzedneDziesietnie(PunktKursora()));
+    });
+    connect(aKopiujWspolrzedneDMS, &QAction::triggered, this,
+            [this] { QGuiApplication::clipboard()->setText(WspolrzedneStopnie(PunktKursora())); });
     connect(aSprawdzSkale, &QAction::triggered, this, [this] {
         OdswiezAkcje();
         SprawdzanieSkali().SprawdzSkale(ScrollBox1->OstatniPunkt());
@@ -1127,6 +1153,9 @@ void TForm_1VELM::polaczArkusz() {
     popmenuImage1->setObjectName(QStringLiteral("popmenuImage1"));
     popmenuImage1->addAction(aDodajPunktReczny);
     popmenuImage1->addAction(aPokazWspPunktu);
+    popmenuImage1->addAction(aKopiujWspolrzedne);
+    popmenuImage1->addAction(aKopiujWspolrzedneDMS);
+    popmenuImage1->addSeparator();
     popmenuImage1->addAction(aSprawdzSkale);
 
     connect(ScrollBox1, &ObszarArkusza::nacisnietyLewy, this, [this] {
@@ -1214,9 +1243,9 @@ void TForm_1VELM::PokazInfoPunktu() {
 void TForm_1VELM::aDodajPunktRecznyExecute() {
     TPunkt p = PunktKursora();
     if (PunktReczny().EdytujPunktReczny(p)) {
+        // A step of the points' undo history, which marks the document itself.
         m_dokument.Punkty().DodajPunkt(p);
         OdswiezArkusz();
-        OznaczZmiany();
     }
     OdswiezAkcje();
 }

@@ -131,6 +131,8 @@ public:
     QAction *aZapiszJPG = nullptr;
     QAction *aDodajPunktReczny = nullptr;
     QAction *aPokazWspPunktu = nullptr;
+    QAction *aKopiujWspolrzedne = nullptr;
+    QAction *aKopiujWspolrzedneDMS = nullptr;
     QAction *aSprawdzSkale = nullptr;
     QAction *aOpcje = nullptr;
     QAction *aOProgramie = nullptr;

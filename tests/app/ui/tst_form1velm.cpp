@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFrame>
@@ -27,6 +28,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -951,6 +953,24 @@ void TestForm1VELM::arkuszNaEtapie2() {
     QVERIFY2(dialog.ok(), dialog.blad());
     QCOMPARE(okno->dokument().Punkty().LiczbaPunktow(), 2);
     QVERIFY(okno->dokument().Zmiany());
+    // The point is one step of the points' history: undone, the document is as opened.
+    okno->dokument().Punkty().Cofanie().undo();
+    QCOMPARE(okno->dokument().Punkty().LiczbaPunktow(), 1);
+    QVERIFY(!okno->dokument().Zmiany());
+    okno->dokument().Punkty().Cofanie().redo();
+    QVERIFY(okno->dokument().Zmiany());
+
+    // The sheet's menu copies the spot of the right click, as the balloon shows it.
+    QVERIFY(okno->popmenuImage1->actions().contains(okno->aKopiujWspolrzedne));
+    okno->aKopiujWspolrzedne->trigger();
+    const QString dziesietnie = QGuiApplication::clipboard()->text();
+    QVERIFY2(QRegularExpression(QStringLiteral("^52\\.00\\d{5}, 20\\.0000000$"))
+                 .match(dziesietnie)
+                 .hasMatch(),
+             qPrintable(dziesietnie));
+    okno->aKopiujWspolrzedneDMS->trigger();
+    QVERIFY2(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("N 52°0'")),
+             qPrintable(QGuiApplication::clipboard()->text()));
 
     // The export: the drawn sheet at its size; the extension is remembered.
     const QString jpg = m_dir.filePath("mapa.JPG");
