@@ -49,6 +49,11 @@ const QList<Opcja> &opcje() {
          QStringLiteral("projekt.velm"),
          QStringLiteral("Zapisuje raport pomiarów z punktami projektu, tak jak okno eksportu, do "
                         "pliku .xls lub .xlsx podanego po projekcie; stopka z pliku ustawień.")},
+        {{kEksportPunktow},
+         QStringLiteral("projekt.velm"),
+         QStringLiteral("Zapisuje ponumerowane punkty projektu do pliku podanego po projekcie; "
+                        "format wybiera rozszerzenie: .gpx, .kml, .kmz (z arkuszem), .geojson "
+                        "lub .csv.")},
     };
     return lista;
 }
