@@ -73,7 +73,7 @@ QString json(const QString &t) {
     for (const QChar c : t) {
         const char16_t u = c.unicode();
         if (u == u'"' || u == u'\\')
-            w += u'\\', w += c;
+            w += u'\\' + QString(c);
         else if (u == u'\n')
             w += QLatin1String("\\n");
         else if (u == u'\r')

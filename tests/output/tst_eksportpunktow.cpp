@@ -56,7 +56,7 @@ PunktyEksportu punktyProby() {
     p.nazwa = QStringLiteral("Stacja „Łódź” & <okolice>");
     p.OdniesienieN = kOdniesienie.N;
     p.OdniesienieE = kOdniesienie.E;
-    p.punkty = {wyliczony(30, 120, QStringLiteral("Łąka & <szkoła> \"Żółw\" 'ćma' %1")),
+    p.punkty = {wyliczony(30, 120, QStringLiteral("Łąka & <szkoła> \"Żółw\" 'ćma' %1 C:\\mapy")),
                 wyliczony(30, 50, QString()),
                 {45,
                  101,
@@ -503,8 +503,9 @@ void TestEksportPunktow::kmzNakladka() {
     QCOMPARE(placemarki, 1 + 4 + 3);
     QCOMPARE(pudlo.size(), 4);
 
-    // The box against the sheet's projection: each point's marker pixel (and the reference at
-    // the centre) where the box's linear scale puts its coordinates, to a pixel.
+    // The box against the sheet's projection: with pixel centres at whole numbers (the corner
+    // pixels' outer edges at -0.5 and W-0.5), each point (and the reference at the centre) lies
+    // where the sheet draws its marker, which cuts the position toward zero: 0 <= box - pixel < 1.
     const float fi0 = float(NaStopnie(d.WspolN));
     const float lambda0 = float(NaStopnie(d.WspolE));
     QList<QPair<float, float>> miejsca{{fi0, lambda0}};
@@ -516,7 +517,9 @@ void TestEksportPunktow::kmzNakladka() {
             (lambda - pudlo["west"]) / (pudlo["east"] - pudlo["west"]) * rozmiar.width() - 0.5;
         const double y =
             (pudlo["north"] - fi) / (pudlo["north"] - pudlo["south"]) * rozmiar.height() - 0.5;
-        QVERIFY2(std::abs(x - piksel.x()) <= 1.0 && std::abs(y - piksel.y()) <= 1.0,
+        constexpr double e = 1e-3; // the box is written to 9 decimals of a degree
+        QVERIFY2(x - piksel.x() > -e && x - piksel.x() < 1 + e && y - piksel.y() > -e &&
+                     y - piksel.y() < 1 + e,
                  qPrintable(QStringLiteral("(%1, %2) against the marker at (%3, %4)")
                                 .arg(x)
                                 .arg(y)
