@@ -324,6 +324,7 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
         }();
         try {
             ZapiszObrazArkusza(RysujArkusz(dokument, znaczniki), cel);
+            ZapiszGeoreferencje(dokument.Projekcja(), cel);
         } catch (const OrvelloBlad &b) {
             bledy << program << ": " << cel << ": " << b.komunikat() << u'\n';
             return KodZlychDanych;

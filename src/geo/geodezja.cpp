@@ -131,8 +131,12 @@ qint32 DystansDoWsp(const Odniesienie &o, const TWspolrzedna &n, const TWspolrze
 }
 
 qint32 AzymutKursora(QPoint kursor, QSize arkusz) {
-    const double dx = double(kursor.x()) - double(arkusz.width() / 2);
-    const double dy = double(kursor.y()) - double(arkusz.height() / 2);
+    return AzymutKursora(kursor, QPoint(arkusz.width() / 2, arkusz.height() / 2));
+}
+
+qint32 AzymutKursora(QPoint kursor, QPoint srodek) {
+    const double dx = double(kursor.x()) - double(srodek.x());
+    const double dy = double(kursor.y()) - double(srodek.y());
     float t = single(double(single(std::atan2(dx, dy))) * 180.0 / kPi);
     if (t < 0)
         t = single(double(t) + 360.0);
@@ -142,9 +146,13 @@ qint32 AzymutKursora(QPoint kursor, QSize arkusz) {
 }
 
 TPunkt PunktKursora(const Odniesienie &o, qint32 skala, QPoint kursor, QSize arkusz) {
+    return PunktKursora(o, skala, kursor, QPoint(arkusz.width() / 2, arkusz.height() / 2));
+}
+
+TPunkt PunktKursora(const Odniesienie &o, qint32 skala, QPoint kursor, QPoint srodek) {
     TPunkt p;
     p.Typ = QStringLiteral("R");
-    p.Azymut = AzymutKursora(kursor, arkusz);
+    p.Azymut = AzymutKursora(kursor, srodek);
     const float f0 = fi0(o);
     const float l0 = lambda0(o);
     float fi = f0;
@@ -153,8 +161,8 @@ TPunkt PunktKursora(const Odniesienie &o, qint32 skala, QPoint kursor, QSize ark
         const float s = single(double(skala));
         const float mN = single(MetryNaStopienN(o));
         const float mE = single(MetryNaStopienE(o));
-        const double dyPix = double(arkusz.height() / 2) - double(kursor.y());
-        const double dxPix = double(kursor.x()) - double(arkusz.width() / 2);
+        const double dyPix = double(srodek.y()) - double(kursor.y());
+        const double dxPix = double(kursor.x()) - double(srodek.x());
         fi = single(double(f0) + double(single(przesuniecie(
                                      double(single(dyPix / double(s) * double(mN))), mN))));
         lambda = single(double(l0) +

@@ -41,10 +41,14 @@ qint32 DystansDoWsp(const Odniesienie &o, const TWspolrzedna &n, const TWspolrze
 // Clockwise angle from screen-up to `kursor` seen from the centre of a sheet of `arkusz` pixels,
 // 0..359; the centre itself gives 180.
 qint32 AzymutKursora(QPoint kursor, QSize arkusz);
+// The same seen from `srodek`, the sheet's reference pixel.
+qint32 AzymutKursora(QPoint kursor, QPoint srodek);
 // The point under the pointer on a sheet of scale `skala` pixels per degree of latitude: kind
 // "R", empty description. Without a scale (0) the sheet cannot be measured: the result is the
 // reference point itself, distance 0, with the pointer's azimuth.
 TPunkt PunktKursora(const Odniesienie &o, qint32 skala, QPoint kursor, QSize arkusz);
+// The same with the reference point at the pixel `srodek` instead of the centre.
+TPunkt PunktKursora(const Odniesienie &o, qint32 skala, QPoint kursor, QPoint srodek);
 // Pixel distance between two points, truncated.
 qint32 OdlegloscPikseli(QPoint a, QPoint b);
 

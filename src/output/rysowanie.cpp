@@ -1,7 +1,8 @@
 #include "rysowanie.h"
 
 #include "geo/geodezja.h"
-#include "map/skalemapy.h"
+#include "map/projekcjaarkusza.h"
+#include "map/webmercator.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
 #include "shell/tekst.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr double kWspolczynnikE = 0.5825441998908719;
 const QColor kCzerwony(255, 0, 0);
 
 // Verdana where it is installed, the platform's sans-serif face otherwise.
@@ -47,14 +47,13 @@ qint32 obetnij(double x) {
     return qint32(std::clamp(std::trunc(x), -2147483648.0, 2147483647.0));
 }
 
-// The sheet projection in double, cut toward zero but not yet clamped to the integer range: a
-// point far off the sheet keeps its true direction from the centre.
-QPointF rzut(float fi, float lambda, float fi0, float lambda0, qint32 skala, QSize arkusz) {
-    const double cx = double(arkusz.width() / 2);
-    const double cy = double(arkusz.height() / 2);
-    const double s = double(skala);
-    const double x = std::trunc(cx - (double(lambda0) - double(lambda)) * s * kWspolczynnikE);
-    const double y = std::trunc((double(fi0) - double(fi)) * s + cy);
+// The sheet pixel of a position, not yet clamped to the integer range: a point far off the sheet
+// keeps its true direction from the reference pixel. Table sheets cut toward zero, as they always
+// were drawn; Mercator sheets take the nearest pixel.
+QPointF rzut(double fi, double lambda, const ProjekcjaArkusza &projekcja) {
+    const QPointF q = projekcja.NaPiksel(fi, lambda);
+    const double x = projekcja.CzyMercator() ? std::floor(q.x() + 0.5) : std::trunc(q.x());
+    const double y = projekcja.CzyMercator() ? std::floor(q.y() + 0.5) : std::trunc(q.y());
     return {std::isfinite(x) ? x : 0.0, std::isfinite(y) ? y : 0.0};
 }
 
@@ -88,8 +87,12 @@ bool naArkuszu(QPointF q, QSize arkusz) {
 }
 
 // Where a point's marker goes: its own coordinates, not its azimuth and distance.
-QPointF rzutPunktu(const TPunkt &punkt, float fi0, float lambda0, qint32 skala, QSize arkusz) {
-    return rzut(float(NaStopnie(punkt.N)), float(NaStopnie(punkt.E)), fi0, lambda0, skala, arkusz);
+QPointF rzutPunktu(const TPunkt &punkt, const ProjekcjaArkusza &projekcja) {
+    // Table sheets were always placed from single-precision degrees; a float is 0.6 pixel coarse
+    // at zoom 17 in Web Mercator, so those take the degrees whole.
+    if (projekcja.CzyMercator())
+        return rzut(NaStopnie(punkt.N), NaStopnie(punkt.E), projekcja);
+    return rzut(float(NaStopnie(punkt.N)), float(NaStopnie(punkt.E)), projekcja);
 }
 
 // The point numbers drawn from the glyphs of the ten digits, placed where drawText places them,
@@ -188,14 +191,19 @@ ZnacznikiArkusza ZnacznikiArkusza::wczytaj(const QString &folder) {
 }
 
 QPoint RzutArkusza(float fi, float lambda, float fi0, float lambda0, qint32 skala, QSize arkusz) {
-    const QPointF q = rzut(fi, lambda, fi0, lambda0, skala, arkusz);
+    const QPointF q =
+        rzut(fi, lambda,
+             ProjekcjaArkusza::Tabela(fi0, lambda0, skala,
+                                      QPoint(arkusz.width() / 2, arkusz.height() / 2)));
     return {obetnij(q.x()), obetnij(q.y())};
 }
 
 int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
     const QImage &arkusz = d.ObrazArkusza();
     const QSize rozmiar = arkusz.size();
-    const QPoint srodek(rozmiar.width() / 2, rozmiar.height() / 2);
+    const ProjekcjaArkusza projekcja = d.Projekcja();
+    // The reference pixel: the rays start there.
+    const QPoint srodek = projekcja.Odniesienie();
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -205,22 +213,23 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
     if (!arkusz.isNull())
         p.drawImage(QPoint(0, 0), arkusz);
 
-    const qint32 skala = d.konfiguracja().Skale.SkalaZoomu(d.Zoom);
-    if (skala <= 0) {
+    if (!projekcja.Wazna()) {
         // Nothing can be placed without a scale: the picture and the reference point only.
         rysujWSrodku(p, z.PunktReferenc, srodek);
         p.restore();
         return 0;
     }
     const Odniesienie o = d.odniesienie();
-    const float fi0 = float(NaStopnie(o.N));
-    const float lambda0 = float(NaStopnie(o.E));
     // Every azimuth with its points and farthest distance, read in one pass over the rows.
     const QList<PunktyNaAzymucie> azymuty = d.Punkty().PunktyWedlugAzymutow();
 
     // Rays, each ending the width of a point marker (in metres at this scale) beyond its
     // farthest point, with the arrowhead turned along it.
-    const qint64 nadmiar = qint64(z.PunktPomiar.width()) * 150000 / skala;
+    const qint64 nadmiar =
+        projekcja.CzyMercator()
+            ? qint64(std::ceil(double(z.PunktPomiar.width()) * 150000.0 /
+                               WebMercator::PikseliNaStopienN(projekcja.W(), projekcja.Fi0())))
+            : qint64(z.PunktPomiar.width()) * 150000 / projekcja.Skala();
     const QRectF widoczne = zasieg(rozmiar, z);
     // The turned arrowhead lies within this distance of its centre.
     const double promienGrotu = std::hypot(z.Grot.width(), z.Grot.height()) / 2 + 2;
@@ -234,8 +243,8 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
     for (const PunktyNaAzymucie &g : azymuty) {
         const int a = g.Azymut;
         const int najdalszy = g.MaxDystans;
-        const QPointF ostatni = rzut(WspNPunktu(o, a, najdalszy), WspEPunktu(o, a, najdalszy), fi0,
-                                     lambda0, skala, rozmiar);
+        const QPointF ostatni =
+            rzut(WspNPunktu(o, a, najdalszy), WspEPunktu(o, a, najdalszy), projekcja);
         if (!rozmiar.isEmpty() && !naArkuszu(ostatni, rozmiar)) {
             // The ray's points go on beyond the edge: an arrowhead there would say that the ray
             // ends on the sheet, so it stops at the edge with a bar across it instead. The centre
@@ -254,8 +263,7 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
         }
         const qint64 dlugosc = qint64(najdalszy) + nadmiar;
         const qint32 l = qint32(std::clamp<qint64>(dlugosc, -2147483647 - 1, 2147483647));
-        const QPointF koniec =
-            rzut(WspNPunktu(o, a, l), WspEPunktu(o, a, l), fi0, lambda0, skala, rozmiar);
+        const QPointF koniec = rzut(WspNPunktu(o, a, l), WspEPunktu(o, a, l), projekcja);
         p.drawLine(QLineF(srodek, przytnij(srodek, koniec, widoczne)));
         if (!z.Grot.isNull() && zasiegGrotu.contains(koniec)) {
             p.save();
@@ -284,7 +292,7 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
     Numery numery(numer, p);
     for (const PunktyNaAzymucie &g : azymuty) {
         for (const TPunkt &punkt : g.Punkty) {
-            const QPointF qf = rzutPunktu(punkt, fi0, lambda0, skala, rozmiar);
+            const QPointF qf = rzutPunktu(punkt, projekcja);
             ++licznik; // numbered all the same when nothing of it reaches the sheet
             if (!zasiegPunktu.contains(qf))
                 continue;
@@ -350,16 +358,13 @@ QImage RysujArkusz(const Dokument &d, const ZnacznikiArkusza &z) {
 
 int PunktyPozaArkuszem(const Dokument &d) {
     const QSize rozmiar = d.ObrazArkusza().size();
-    const qint32 skala = d.konfiguracja().Skale.SkalaZoomu(d.Zoom);
-    if (rozmiar.isEmpty() || skala <= 0)
+    const ProjekcjaArkusza projekcja = d.Projekcja();
+    if (rozmiar.isEmpty() || !projekcja.Wazna())
         return 0;
-    const Odniesienie o = d.odniesienie();
-    const float fi0 = float(NaStopnie(o.N));
-    const float lambda0 = float(NaStopnie(o.E));
     int poza = 0;
     for (const PunktyNaAzymucie &g : d.Punkty().PunktyWedlugAzymutow()) {
         for (const TPunkt &punkt : g.Punkty)
-            poza += naArkuszu(rzutPunktu(punkt, fi0, lambda0, skala, rozmiar), rozmiar) ? 0 : 1;
+            poza += naArkuszu(rzutPunktu(punkt, projekcja), rozmiar) ? 0 : 1;
     }
     return poza;
 }

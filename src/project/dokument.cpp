@@ -4,6 +4,8 @@
 #include "konfiguracja.h"
 #include "projekt.h"
 
+#include "map/webmercator.h"
+
 #include <QPromise>
 #include <algorithm>
 
@@ -100,8 +102,20 @@ void Dokument::NowyProjekt() {
     WspolE = NaWspolrzedna(u.DefWspolE);
     UstawZoom(u.DefZoom);
     m_punkty.WyczyscPunkty();
+    Georeferencja = {};
     UstawArkusz(0, QImage());
     UstawZmiany(false);
+}
+
+ProjekcjaArkusza Dokument::Projekcja() const {
+    const OpisArkusza &g = Georeferencja;
+    const QPoint odniesienie = g.PikselOdniesienia(m_obraz.size());
+    if (g.WebMercator)
+        return ProjekcjaArkusza::Mercator(NaStopnie(WspolN), NaStopnie(WspolE),
+                                          WebMercator::SzerokoscSwiata(g.Kafel, Zoom, g.Dpr),
+                                          odniesienie);
+    return ProjekcjaArkusza::Tabela(float(NaStopnie(WspolN)), float(NaStopnie(WspolE)),
+                                    m_konfiguracja.Skale.SkalaZoomu(Zoom), odniesienie);
 }
 
 Odniesienie Dokument::odniesienie() const {

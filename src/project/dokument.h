@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geo/geodezja.h"
+#include "map/projekcjaarkusza.h"
 #include "points/modelpunktow.h"
 
 #include <QByteArray>
@@ -38,6 +39,14 @@ public:
 
     // The zoom with the precision the map-scale table gives it.
     void UstawZoom(int zoom);
+
+    // How the sheet was made (projection, tile size, pixel ratio, reference pixel): set with the
+    // picture by the sheet's stages and the project reader.
+    OpisArkusza Georeferencja;
+    // Pixels <-> coordinates on the sheet picture: Web Mercator where the sheet records it, the
+    // map-scale table at the document's zoom otherwise; the reference pixel is the recorded one
+    // or the picture's centre.
+    ProjekcjaArkusza Projekcja() const;
 
     // The file's path; "Nowy" for a document that has none.
     const QString &NazwaPliku() const { return m_nazwaPliku; }

@@ -14,7 +14,9 @@
 #include <QImageReader>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -135,6 +137,47 @@ QImage dekoduj(QImageReader &czytnik, const QString &skad) {
 
 // Stages other than 0, 1 and 2 are never written. A negative one reads as the live map; one
 // above 2 as a locked capture that still has its picture and can be cropped again.
+// How the sheet was made. Keys that are missing or unreadable leave what a sheet without them is:
+// the map-scale table, the reference pixel at the centre.
+OpisArkusza czytajOpisArkusza(const IniFile &ini) {
+    OpisArkusza opis;
+    opis.WebMercator = ini.czytajTekst(kDane, QStringLiteral("Odwzorowanie"))
+                           .trimmed()
+                           .compare(QLatin1String("WebMercator"), Qt::CaseInsensitive) == 0;
+    const int kafel = ini.czytajInt(kDane, QStringLiteral("Kafel"), 256);
+    opis.Kafel = kafel == 512 ? 512 : 256;
+    const double dpr = ini.czytajReal(kDane, QStringLiteral("Dpr"), 1.0);
+    opis.Dpr = std::isfinite(dpr) && dpr > 0 && dpr <= OpisArkusza::MaksDpr ? dpr : 1.0;
+    // Far beyond any picture a project can hold: a hand-edited value there is a mistake.
+    constexpr int kMaks = 1'000'000;
+    const int x = ini.czytajInt(kDane, QStringLiteral("OdnX"), kMaks + 1);
+    const int y = ini.czytajInt(kDane, QStringLiteral("OdnY"), kMaks + 1);
+    if (std::abs(x) <= kMaks && std::abs(y) <= kMaks)
+        opis.Odniesienie = QPoint(x, y);
+    return opis;
+}
+
+// The keys are written only where they say something: a table sheet without a recorded reference
+// pixel leaves [Dane] as the Windows program writes it.
+void zapiszOpisArkusza(IniFile &ini, const OpisArkusza &opis, bool zObrazem) {
+    const QString klucze[] = {QStringLiteral("Odwzorowanie"), QStringLiteral("Kafel"),
+                              QStringLiteral("Dpr"), QStringLiteral("OdnX"),
+                              QStringLiteral("OdnY")};
+    for (const QString &k : klucze)
+        ini.usunKlucz(kDane, k);
+    if (!zObrazem)
+        return;
+    if (opis.WebMercator) {
+        ini.zapiszTekst(kDane, klucze[0], QStringLiteral("WebMercator"));
+        ini.zapiszInt(kDane, klucze[1], opis.Kafel);
+        ini.zapiszTekst(kDane, klucze[2], QString::number(opis.Dpr, 'g', 15));
+    }
+    if (opis.Odniesienie) {
+        ini.zapiszInt(kDane, klucze[3], opis.Odniesienie->x());
+        ini.zapiszInt(kDane, klucze[4], opis.Odniesienie->y());
+    }
+}
+
 int normalizujEtap(int etap) {
     if (etap <= 0)
         return 0;
@@ -424,6 +467,7 @@ WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
         d.UstawZoom(ini.czytajInt(kDane, QStringLiteral("Zoom"), u.DefZoom));
         wynik.etapZPliku = normalizujEtap(ini.czytajInt(kDane, QStringLiteral("Etap"), 0));
         d.Punkty().WczytajPunkty(ini);
+        d.Georeferencja = czytajOpisArkusza(ini);
         wynik.wczytany = true;
         QImage obraz;
         QByteArray png;
@@ -444,6 +488,7 @@ WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
         wynik.bledy.append({QLatin1String(MiejsceOdczytu), b.komunikat()});
         // A picture that cannot be decoded leaves no picture and the live map, so that nothing
         // of the previous document shows as this one's and a save keeps the file's picture data.
+        d.Georeferencja = {};
         d.UstawArkusz(0, QImage());
     }
     d.UstawZmiany(false);
@@ -484,6 +529,7 @@ QList<ZgloszenieBledu> ZapiszProjekt(Dokument &d, const QString &sciezka) {
         ini.zapiszInt(kDane, QStringLiteral("Etap"), d.Etap());
         d.Punkty().ZapiszPunkty(ini);
         const bool zObrazem = d.Etap() > 0;
+        zapiszOpisArkusza(ini, d.Georeferencja, zObrazem);
         // A change that comes on the event loop while the file is written (a capture arriving)
         // is not in the file: the document stays changed.
         const SledzenieZmian sledzenie(d, zmienionyWTrakcie);

@@ -2,6 +2,7 @@
 
 #include "output/rysowanie.h"
 #include "project/dokument.h"
+#include "project/konfiguracja.h"
 #include "sheet/ramka.h"
 
 bool ZacznijZrzut(Dokument &d) {
@@ -24,6 +25,14 @@ bool Zablokuj(Dokument &d, const QImage &zrzut, QSize logiczny) {
     }
     obraz.setDevicePixelRatio(1.0);
     obraz = obraz.convertToFormat(QImage::Format_RGB32);
+    // The page was opened on the reference coordinates: they lie under the capture's centre. The
+    // picture is in the page's own (logical) pixels, hence a pixel ratio of 1.
+    const Ustawienia &u = d.konfiguracja().Opcje;
+    OpisArkusza opis;
+    opis.WebMercator = u.WebMercator;
+    opis.Kafel = u.KafelSzablonu(d.WzorURL);
+    opis.Odniesienie = QPoint(obraz.width() / 2, obraz.height() / 2);
+    d.Georeferencja = opis;
     d.UstawArkusz(1, obraz, ObramujZrzut(obraz));
     d.OznaczZmiany();
     return true;
@@ -35,6 +44,11 @@ bool Przytnij(Dokument &d, const QMargins &marginesy) {
     const QImage przyciety = PrzytnijArkusz(d.ObrazRamki(), marginesy);
     if (przyciety.isNull())
         return false;
+    // The reference pixel moves with the cut, so the site stays under its coordinates whatever
+    // the margins.
+    const QMargins m = MarginesyUkladu(marginesy, d.ObrazRamki().size());
+    d.Georeferencja.Odniesienie =
+        d.Georeferencja.PikselOdniesienia(d.ObrazRamki().size()) - QPoint(m.left(), m.top());
     d.UstawArkusz(2, przyciety.convertToFormat(QImage::Format_RGB32));
     d.OznaczZmiany();
     return true;

@@ -17,13 +17,14 @@ bool ZacznijZrzut(Dokument &d);
 
 // The capture arrived. The picture is brought to `logiczny`, the size of the browser area in
 // logical pixels, so that the map-scale table holds on a screen scaled above 100 %; the frame
-// lies on it with a black outline; stage 1, the document changed. An empty capture goes back to
-// stage 0 (returns false) so the user can lock again.
+// lies on it with a black outline; stage 1, the document changed. The sheet's reference pixel is
+// the capture's centre, its projection the one the settings choose for the map's template. An empty
+// capture goes back to stage 0 (returns false) so the user can lock again.
 bool Zablokuj(Dokument &d, const QImage &zrzut, QSize logiczny);
 
 // Crop: the picture under the frame cut by the margins, with a black outline, becomes the sheet;
-// stage 2, the document changed. Its centre (width div 2, height div 2) is the reference point
-// from now on. False in any other stage and when the margins leave no picture.
+// stage 2, the document changed. The reference pixel moves by the left and top margins, so that it
+// stays on the site. False in any other stage and when the margins leave no picture.
 bool Przytnij(Dokument &d, const QMargins &marginesy);
 
 // Unlock: back to the live map; the picture and the points stay, the document changed. False at

@@ -17,6 +17,11 @@ const QString kOpcje = QStringLiteral("Opcje");
 const QString kRamka = QStringLiteral("Ramka");
 const QString kOstatnie = QStringLiteral("Ostatnie");
 const QString kEksport = QStringLiteral("EksportDoXLS");
+const QString kOdwzorowanie = QStringLiteral("Odwzorowanie");
+
+bool czyRozmiarKafla(int kafel) {
+    return kafel == 256 || kafel == 512;
+}
 
 const QChar kSeparatorStopki(0x00A6); // "¦"
 
@@ -153,7 +158,34 @@ Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &d, QStringLis
             ostatnie = DodajOstatni(ostatnie, plik);
     }
     u.Ostatnie = ostatnie;
+
+    u.WebMercator = ini.czytajBool(kOdwzorowanie, QStringLiteral("WebMercator"), d.WebMercator);
+    // "KafelN=512;template"; other sizes and lines without a template are dropped with a note.
+    if (ini.czySekcja(kOdwzorowanie))
+        u.KafleSzablonow.clear();
+    for (const auto &[klucz, wartosc] : ini.wartosci(kOdwzorowanie)) {
+        if (!klucz.startsWith(QLatin1String("Kafel"), Qt::CaseInsensitive))
+            continue;
+        const qsizetype p = wartosc.indexOf(u';');
+        const int kafel = p > 0 ? Liczby::calkowita(QStringView(wartosc).first(p), 0) : 0;
+        const QString wzor = p > 0 ? wartosc.mid(p + 1) : QString();
+        if (!czyRozmiarKafla(kafel) || wzor.isEmpty()) {
+            if (uwagi)
+                uwagi->append(QStringLiteral("[%1] %2=%3: oczekiwano 256 lub 512, średnika i "
+                                             "szablonu adresu; pominięto")
+                                  .arg(kOdwzorowanie, klucz, wartosc));
+            continue;
+        }
+        u.KafleSzablonow.append({wzor, kafel});
+    }
     return u;
+}
+
+int Ustawienia::KafelSzablonu(const QString &wzor) const {
+    for (const auto &[szablon, kafel] : KafleSzablonow)
+        if (szablon == wzor)
+            return kafel;
+    return 256;
 }
 
 void ZapiszUstawienia(IniFile &ini, const Ustawienia &u, int stanTeraz,
@@ -191,6 +223,13 @@ void ZapiszUstawienia(IniFile &ini, const Ustawienia &u, int stanTeraz,
     ini.usunSekcje(kOstatnie);
     for (int i = 0; i < u.Ostatnie.size() && i < Ustawienia::MaksOstatnich; ++i)
         ini.zapiszTekst(kOstatnie, QStringLiteral("Plik%1").arg(i + 1), u.Ostatnie[i]);
+
+    ini.usunSekcje(kOdwzorowanie);
+    ini.zapiszBool(kOdwzorowanie, QStringLiteral("WebMercator"), u.WebMercator);
+    for (int i = 0; i < u.KafleSzablonow.size(); ++i)
+        ini.zapiszTekst(
+            kOdwzorowanie, QStringLiteral("Kafel%1").arg(i + 1),
+            QStringLiteral("%1;%2").arg(u.KafleSzablonow[i].second).arg(u.KafleSzablonow[i].first));
 }
 
 QRect DopasujDoEkranu(const QRect &okno, const QRect &dostepny) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QMargins>
+#include <QPair>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -36,6 +38,11 @@ struct Ustawienia {
     // "Ostatnie": the projects opened or saved last, newest first.
     QStringList Ostatnie;
     static constexpr int MaksOstatnich = 8;
+    // "Odwzorowanie": new sheets are placed in Web Mercator instead of the map-scale table, with
+    // the tile size of their map's address template (256 pixels unless listed here).
+    bool WebMercator = false;
+    QList<QPair<QString, int>> KafleSzablonow;
+    int KafelSzablonu(const QString &wzor) const;
 
     // The defaults of a first run; the window bounds default to the window's current ones.
     static Ustawienia domyslne(const QRect &biezaceOkno = {}, const QString &defMapaURL = {});

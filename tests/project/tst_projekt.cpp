@@ -131,6 +131,9 @@ private slots:
     void zapisNieWstrzymujeOkna_data();
     void zapisNieWstrzymujeOkna();
     void zmianaWTrakcieZapisu();
+    void opisArkusza_data();
+    void opisArkusza();
+    void opisArkuszaObieg();
 
 private:
     QTemporaryDir m_dir;
@@ -604,3 +607,74 @@ void TestProjekt::zmianaWTrakcieZapisu() {
 
 QTEST_GUILESS_MAIN(TestProjekt)
 #include "tst_projekt.moc"
+
+// How the sheet was made, from hand-written [Dane] keys: what is unreadable is as if absent.
+void TestProjekt::opisArkusza_data() {
+    QTest::addColumn<QByteArray>("klucze");
+    QTest::addColumn<bool>("mercator");
+    QTest::addColumn<int>("kafel");
+    QTest::addColumn<double>("dpr");
+    QTest::addColumn<QPoint>("odniesienie"); // (-1, -1): none
+    const QPoint brak(-1, -1);
+    QTest::newRow("none: the table, the centre") << QByteArray() << false << 256 << 1.0 << brak;
+    QTest::newRow("all") << QByteArray("Odwzorowanie=WebMercator\r\nKafel=512\r\nDpr=1.25\r\n"
+                                       "OdnX=120\r\nOdnY=-7\r\n")
+                         << true << 512 << 1.25 << QPoint(120, -7);
+    QTest::newRow("lower case, regional comma")
+        << QByteArray("Odwzorowanie=webmercator\r\nDpr=1,5\r\n") << true << 256 << 1.5 << brak;
+    QTest::newRow("unknown projection")
+        << QByteArray("Odwzorowanie=UTM\r\n") << false << 256 << 1.0 << brak;
+    QTest::newRow("tile 300") << QByteArray("Odwzorowanie=WebMercator\r\nKafel=300\r\n") << true
+                              << 256 << 1.0 << brak;
+    QTest::newRow("ratio 0") << QByteArray("Dpr=0\r\n") << false << 256 << 1.0 << brak;
+    QTest::newRow("ratio text") << QByteArray("Dpr=abc\r\n") << false << 256 << 1.0 << brak;
+    QTest::newRow("ratio huge") << QByteArray("Dpr=1e30\r\n") << false << 256 << 1.0 << brak;
+    QTest::newRow("only OdnX") << QByteArray("OdnX=5\r\n") << false << 256 << 1.0 << brak;
+    QTest::newRow("OdnY far away")
+        << QByteArray("OdnX=5\r\nOdnY=2000000000\r\n") << false << 256 << 1.0 << brak;
+}
+
+void TestProjekt::opisArkusza() {
+    QFETCH(QByteArray, klucze);
+    QFETCH(bool, mercator);
+    QFETCH(int, kafel);
+    QFETCH(double, dpr);
+    QFETCH(QPoint, odniesienie);
+    const QString plik = m_dir.filePath("opis.velm");
+    QByteArray tresc =
+        projektZObrazem(QByteArray("PNG1=") + png(arkusz(40, 30)).toHex().toUpper() + "\r\n");
+    tresc.replace("Punktow=0\r\n", "Punktow=0\r\n" + klucze);
+    QVERIFY(zapiszPlik(plik, tresc));
+    QVERIFY(WczytajProjekt(*m_dok, plik).bledy.isEmpty());
+    const OpisArkusza &o = m_dok->Georeferencja;
+    QCOMPARE(o.WebMercator, mercator);
+    QCOMPARE(o.Kafel, kafel);
+    QCOMPARE(o.Dpr, dpr);
+    QCOMPARE(o.Odniesienie.value_or(QPoint(-1, -1)), odniesienie);
+    QCOMPARE(m_dok->Projekcja().CzyMercator(), mercator);
+    QCOMPARE(m_dok->Projekcja().Odniesienie(), o.Odniesienie.value_or(QPoint(20, 15)));
+}
+
+// The keys are written where they say something and removed where they no longer do; the rest of
+// [Dane] stays as the Windows program writes it.
+void TestProjekt::opisArkuszaObieg() {
+    const QString plik = m_dir.filePath("obieg.velm");
+    Dokument &d = *m_dok;
+    d.UstawArkusz(2, arkusz(300, 200));
+    d.Georeferencja = {true, 512, 1.25, QPoint(140, 90)};
+    QVERIFY(ZapiszProjekt(d, plik).isEmpty());
+    QVERIFY(czytajPlik(plik).contains("Punktow=0\r\nOdwzorowanie=WebMercator\r\nKafel=512\r\n"
+                                      "Dpr=1.25\r\nOdnX=140\r\nOdnY=90\r\n[Mapa]"));
+    Dokument odczytany(*m_konf);
+    QVERIFY(WczytajProjekt(odczytany, plik).bledy.isEmpty());
+    QCOMPARE(odczytany.Georeferencja, d.Georeferencja);
+
+    d.Georeferencja = {};
+    QVERIFY(ZapiszProjekt(d, plik).isEmpty());
+    QVERIFY(czytajPlik(plik).contains("Etap=2\r\nPunktow=0\r\n[Mapa]"));
+    // A live-map project records no sheet.
+    d.Georeferencja = {true, 256, 1.0, QPoint(1, 1)};
+    d.UstawArkusz(0, d.ObrazArkusza());
+    QVERIFY(ZapiszProjekt(d, plik).isEmpty());
+    QVERIFY(!czytajPlik(plik).contains("Odwzorowanie") && !czytajPlik(plik).contains("OdnX"));
+}

@@ -82,6 +82,9 @@ private slots:
     void przejscia();
     void zrzutZObwodkaTylkoWWidoku();
     void przyciecieWgRamkiPrzesuwaOdniesienie();
+    void odniesieniePoPrzycieciu_data();
+    void odniesieniePoPrzycieciu();
+    void zrzutWedlugOpcji();
     void marginesyRamki_data();
     void marginesyRamki();
     void zoomZPrecyzja();
@@ -235,3 +238,65 @@ void TestEtapyArkusza::zoomZPrecyzja() {
 
 QTEST_GUILESS_MAIN(TestEtapyArkusza)
 #include "tst_etapyarkusza.moc"
+
+// The site stays under its coordinates whatever the margins: the pixel marked at the capture's
+// centre is the reference pixel of the cropped sheet, for captures and for opened projects.
+void TestEtapyArkusza::odniesieniePoPrzycieciu_data() {
+    QTest::addColumn<bool>("mercator");
+    QTest::addColumn<bool>("otwarty"); // a stage-1 project without a recorded reference pixel
+    QTest::addColumn<QMargins>("marginesy");
+    QTest::addColumn<QPoint>("odniesienie");
+    QTest::newRow("no margins") << false << false << QMargins() << QPoint(500, 300);
+    QTest::newRow("left 100") << false << false << QMargins(100, 0, 0, 0) << QPoint(400, 300);
+    QTest::newRow("top 50, bottom 0")
+        << false << false << QMargins(0, 50, 0, 0) << QPoint(500, 250);
+    QTest::newRow("all four") << true << false << QMargins(70, 20, 300, 150) << QPoint(430, 280);
+    QTest::newRow("opened project") << false << true << QMargins(100, 40, 0, 0) << QPoint(400, 260);
+    QTest::newRow("margins that leave no frame count as 0")
+        << false << false << QMargins(600, 0, 600, 0) << QPoint(500, 300);
+}
+
+void TestEtapyArkusza::odniesieniePoPrzycieciu() {
+    QFETCH(bool, mercator);
+    QFETCH(bool, otwarty);
+    QFETCH(QMargins, marginesy);
+    QFETCH(QPoint, odniesienie);
+    Konfiguracja k;
+    k.Opcje.WebMercator = mercator;
+    Dokument d(k);
+    d.NowyProjekt();
+    QImage obraz(1000, 600, QImage::Format_RGB32);
+    obraz.fill(Qt::white);
+    obraz.setPixelColor(500, 300, Qt::red);
+    if (otwarty) {
+        d.UstawArkuszZPNG(1, obraz, KodujPNG(obraz));
+    } else {
+        QVERIFY(ZacznijZrzut(d));
+        QVERIFY(Zablokuj(d, obraz, obraz.size()));
+    }
+    QVERIFY(Przytnij(d, marginesy));
+    QCOMPARE(d.Projekcja().Odniesienie(), odniesienie);
+    QCOMPARE(d.Projekcja().CzyMercator(), mercator);
+    QCOMPARE(d.ObrazArkusza().pixelColor(odniesienie), QColor(Qt::red));
+}
+
+// A capture takes its projection from the settings and its map template's tile size; the picture
+// is in logical pixels, so its pixel ratio is 1.
+void TestEtapyArkusza::zrzutWedlugOpcji() {
+    Konfiguracja k;
+    k.Opcje.WebMercator = true;
+    k.Opcje.KafleSzablonow = {{QStringLiteral("https://inna/<zoom>"), 256},
+                              {QStringLiteral("https://wektor/<zoom>"), 512}};
+    Dokument d(k);
+    d.NowyProjekt();
+    d.WzorURL = QStringLiteral("https://wektor/<zoom>");
+    QVERIFY(ZacznijZrzut(d));
+    QVERIFY(Zablokuj(d, zrzut(), kLogiczny));
+    QCOMPARE(d.Georeferencja, (OpisArkusza{true, 512, 1.0, QPoint(100, 75)}));
+    QVERIFY(Odblokuj(d));
+    k.Opcje.WebMercator = false;
+    QVERIFY(ZacznijZrzut(d));
+    QVERIFY(Zablokuj(d, zrzut(), kLogiczny));
+    QVERIFY(!d.Georeferencja.WebMercator);
+    QCOMPARE(d.Projekcja().Skala(), 160000);
+}

@@ -11,6 +11,7 @@
 #include "points/ui/formpunktyem.h"
 #include "project/projekt.h"
 #include "sheet/etapyarkusza.h"
+#include "sheet/ui/formsprawdzskale.h"
 #include "sheet/ui/obszararkusza.h"
 #include "shell/blad.h"
 #include "shell/foldery.h"
@@ -219,6 +220,12 @@ TForm_PunktReczny &TForm_1VELM::PunktReczny() {
     return *m_punktReczny;
 }
 
+TForm_SprawdzSkale &TForm_1VELM::SprawdzanieSkali() {
+    if (!m_sprawdzanieSkali)
+        m_sprawdzanieSkali = new TForm_SprawdzSkale(m_dokument, this);
+    return *m_sprawdzanieSkali;
+}
+
 TForm_EksportDoXLS &TForm_1VELM::eksportDoXLS() {
     if (!m_eksport)
         m_eksport = new TForm_EksportDoXLS(m_dokument, m_konfiguracja, m_plikSzablonu, m_dm, this);
@@ -423,6 +430,15 @@ void TForm_1VELM::zbudujAkcje() {
          "i",
          niebieski,
          {}},
+        {&TForm_1VELM::aSprawdzSkale,
+         "aSprawdzSkale",
+         "Punkty",
+         "Sprawdź skalę",
+         "Sprawdź skalę arkusza na dwóch miejscach o znanych współrzędnych",
+         "zoom-fit-best",
+         "S",
+         niebieski,
+         {}},
         {&TForm_1VELM::aOpcje,
          "aOpcje",
          "Ustawienia",
@@ -510,6 +526,10 @@ void TForm_1VELM::zbudujAkcje() {
     connect(aPokazWspPunktu, &QAction::triggered, this, [this] {
         OdswiezAkcje();
         PokazInfoPunktu();
+    });
+    connect(aSprawdzSkale, &QAction::triggered, this, [this] {
+        OdswiezAkcje();
+        SprawdzanieSkali().SprawdzSkale(ScrollBox1->OstatniPunkt());
     });
     connect(aNawiguj, &QAction::triggered, this, [this] {
         IdzDoURL();
@@ -860,6 +880,8 @@ void TForm_1VELM::OdswiezAkcje() {
     aPokazInfo->setEnabled(s.aPokazInfo);
     aZapiszJPG->setEnabled(s.aZapiszJPG);
     aDodajPunktReczny->setEnabled(s.aDodajPunktReczny);
+    // A sheet command like adding a manual point: the cropped sheet is what it measures.
+    aSprawdzSkale->setEnabled(s.aDodajPunktReczny);
     m_podpowiedz->setText(PowodBlokadyNiedostepnej(stanDokumentu()));
     ukryjDymek();
 }
@@ -1106,6 +1128,7 @@ void TForm_1VELM::polaczArkusz() {
     popmenuImage1->setObjectName(QStringLiteral("popmenuImage1"));
     popmenuImage1->addAction(aDodajPunktReczny);
     popmenuImage1->addAction(aPokazWspPunktu);
+    popmenuImage1->addAction(aSprawdzSkale);
 
     connect(ScrollBox1, &ObszarArkusza::nacisnietyLewy, this, [this] {
         if (aPokazInfo->isChecked() && m_dokument.Etap() == 2)
@@ -1181,9 +1204,8 @@ void TForm_1VELM::OdswiezArkusz() {
 }
 
 TPunkt TForm_1VELM::PunktKursora() const {
-    return ::PunktKursora(m_dokument.odniesienie(),
-                          m_konfiguracja.Skale.SkalaZoomu(m_dokument.Zoom),
-                          ScrollBox1->OstatniPunkt(), m_dokument.ObrazArkusza().size());
+    return ::PunktKursora(m_dokument.Projekcja(), m_dokument.odniesienie(),
+                          ScrollBox1->OstatniPunkt());
 }
 
 void TForm_1VELM::PokazInfoPunktu() {
@@ -1215,6 +1237,7 @@ void TForm_1VELM::aZapiszJPGExecute() {
         try {
             // The sheet as the window shows it after its last drawing: nothing is drawn again.
             ZapiszObrazArkusza(ScrollBox1->pokazanyObraz(), plik);
+            ZapiszGeoreferencje(m_dokument.Projekcja(), plik);
             u.SD2DefExt = RozszerzeniePliku(plik);
             m_dm.OglosZapis(QStringLiteral("Zapisano obraz arkusza: %1")
                                 .arg(QDir::toNativeSeparators(QFileInfo(plik).absoluteFilePath())));
