@@ -1,12 +1,12 @@
 #include "eksportpunktow.h"
 
 #include "geo/geodezja.h"
+#include "map/projekcjaarkusza.h"
 #include "output/ole2.h"
 #include "output/raportxls.h"
 #include "output/rysowanie.h"
 #include "points/modelpunktow.h"
 #include "project/dokument.h"
-#include "project/konfiguracja.h"
 #include "shell/blad.h"
 #include "shell/zapisatomowy.h"
 
@@ -127,22 +127,13 @@ void sprawdzNakladke(const NakladkaArkusza &n) {
                                          "albo jego krawędzie nie wyznaczają obszaru"));
 }
 
-// Sheet pixels to coordinates: the sheet drawing's projection turned round (the reference point
-// at pixel (W div 2, H div 2), `skala` pixels per degree of latitude and 0.5825441998908719 of
-// that per degree of longitude), at the outer edges of the corner pixels.
-void krawedzieArkusza(NakladkaArkusza &n, const Odniesienie &o, qint32 skala, QSize rozmiar) {
-    constexpr double kWspolczynnikE = 0.5825441998908719;
-    const double fi0 = double(float(NaStopnie(o.N)));
-    const double lambda0 = double(float(NaStopnie(o.E)));
-    const double s = double(skala);
-    const double cx = double(rozmiar.width() / 2);
-    const double cy = double(rozmiar.height() / 2);
-    const auto szerokosc = [&](double y) { return fi0 - (y - cy) / s; };
-    const auto dlugosc = [&](double x) { return lambda0 + (x - cx) / (s * kWspolczynnikE); };
-    n.polnoc = szerokosc(-0.5);
-    n.poludnie = szerokosc(rozmiar.height() - 0.5);
-    n.zachod = dlugosc(-0.5);
-    n.wschod = dlugosc(rozmiar.width() - 0.5);
+// The box of the sheet's outer edges: the outer corners of the corner pixels, whose centres are
+// at whole pixel positions. For a Web Mercator sheet the box is the one a map program stretches
+// the picture over linearly; over a sheet's few kilometres that bends rows by well under a pixel.
+void krawedzieArkusza(NakladkaArkusza &n, const ProjekcjaArkusza &projekcja, QSize rozmiar) {
+    projekcja.NaWspolrzedne(QPointF(-0.5, -0.5), n.polnoc, n.zachod);
+    projekcja.NaWspolrzedne(QPointF(rozmiar.width() - 0.5, rozmiar.height() - 0.5), n.poludnie,
+                            n.wschod);
 }
 
 const QString kObrazKMZ = QStringLiteral("arkusz.png");
@@ -342,14 +333,15 @@ NakladkaArkusza NakladkaDokumentu(const Dokument &d, const ZnacznikiArkusza &zna
     if (d.Etap() != 2 || d.ObrazArkusza().isNull())
         throw OrvelloBlad(QStringLiteral("arkusz nie jest jeszcze przycięty, a plik .kmz nakłada "
                                          "go na mapę; punkty bez arkusza zapisuje plik .kml"));
-    const qint32 skala = d.konfiguracja().Skale.SkalaZoomu(d.Zoom);
-    if (skala <= 0)
-        throw OrvelloBlad(QStringLiteral("powiększenie %1 nie ma skali w tabeli skal map, więc "
-                                         "arkusza nie da się nałożyć na mapę")
-                              .arg(d.Zoom));
+    const ProjekcjaArkusza projekcja = d.Projekcja();
+    if (!projekcja.Wazna())
+        throw OrvelloBlad(
+            QStringLiteral("arkusz nie ma odwzorowania (powiększenie %1 nie ma skali), więc nie "
+                           "da się go nałożyć na mapę")
+                .arg(d.Zoom));
     NakladkaArkusza n;
     n.obraz = RysujArkusz(d, znaczniki);
-    krawedzieArkusza(n, d.odniesienie(), skala, d.ObrazArkusza().size());
+    krawedzieArkusza(n, projekcja, d.ObrazArkusza().size());
     return n;
 }
 

@@ -2,6 +2,7 @@
 
 #include "dzieckozlimitem.h"
 #include "geo/geodezja.h"
+#include "map/projekcjaarkusza.h"
 #include "output/eksportpunktow.h"
 #include "output/rysowanie.h"
 #include "project/dokument.h"
@@ -245,6 +246,7 @@ private slots:
     void ogrinfo();
     void geojson();
     void kmlPromienie();
+    void kmzNakladka_data();
     void kmzNakladka();
     void kmzBezArkusza();
     void nieudanyZapis_data();
@@ -456,9 +458,19 @@ void TestEksportPunktow::kmlPromienie() {
     QVERIFY(nazwy.contains(QStringLiteral("Azymut 200°")));
 }
 
+void TestEksportPunktow::kmzNakladka_data() {
+    QTest::addColumn<bool>("mercator");
+    QTest::addColumn<QPoint>("odniesienie"); // the reference pixel; (-1, -1): the centre
+    QTest::newRow("scale table, reference at the centre") << false << QPoint(-1, -1);
+    QTest::newRow("scale table, reference off the centre") << false << QPoint(300, 420);
+    QTest::newRow("Web Mercator, reference off the centre") << true << QPoint(700, 100);
+}
+
 // The .kmz: the KML first, then the drawn sheet; the overlay's box is the sheet's edges, so that
-// a marker the sheet draws at a point lies where the box puts that point.
+// a point lies in the box where the sheet's georeference puts it.
 void TestEksportPunktow::kmzNakladka() {
+    QFETCH(bool, mercator);
+    QFETCH(QPoint, odniesienie);
     Konfiguracja k; // zoom 17: 160000 pixels per degree
     Dokument d(k);
     d.NowyProjekt(); // reference 52° N, 20° E
@@ -466,6 +478,9 @@ void TestEksportPunktow::kmzNakladka() {
     QImage arkusz(rozmiar, QImage::Format_RGB32);
     arkusz.fill(Qt::white);
     d.UstawArkusz(2, arkusz);
+    d.Georeferencja.WebMercator = mercator;
+    if (odniesienie != QPoint(-1, -1))
+        d.Georeferencja.Odniesienie = odniesienie;
     for (const TPunkt &q : punktyProby().punkty)
         d.Punkty().DodajPunkt(q);
     d.Punkty().UsunNiekompletne();
@@ -503,20 +518,31 @@ void TestEksportPunktow::kmzNakladka() {
     QCOMPARE(placemarki, 1 + 4 + 3);
     QCOMPARE(pudlo.size(), 4);
 
-    // The box against the sheet's projection: with pixel centres at whole numbers (the corner
-    // pixels' outer edges at -0.5 and W-0.5), each point (and the reference at the centre) lies
-    // where the sheet draws its marker, which cuts the position toward zero: 0 <= box - pixel < 1.
+    // The box against the sheet's georeference: with pixel centres at whole numbers (the corner
+    // pixels' outer edges at -0.5 and W-0.5), each point (and the reference point) lies in the
+    // box's linear scale where the georeference puts it, to a tenth of a pixel (a Mercator
+    // sheet's rows are not evenly spaced in latitude, by far less than that over 600 pixels).
+    const ProjekcjaArkusza projekcja = d.Projekcja();
     const float fi0 = float(NaStopnie(d.WspolN));
     const float lambda0 = float(NaStopnie(d.WspolE));
     QList<QPair<float, float>> miejsca{{fi0, lambda0}};
     for (const TPunkt &q : punktyProby().punkty)
         miejsca.append({float(NaStopnie(q.N)), float(NaStopnie(q.E))});
     for (const auto &[fi, lambda] : miejsca) {
-        const QPoint piksel = RzutArkusza(fi, lambda, fi0, lambda0, 160000, rozmiar);
         const double x =
             (lambda - pudlo["west"]) / (pudlo["east"] - pudlo["west"]) * rozmiar.width() - 0.5;
         const double y =
             (pudlo["north"] - fi) / (pudlo["north"] - pudlo["south"]) * rozmiar.height() - 0.5;
+        const QPointF p = projekcja.NaPiksel(fi, lambda);
+        QVERIFY2(
+            std::abs(x - p.x()) < 0.1 && std::abs(y - p.y()) < 0.1,
+            qPrintable(
+                QStringLiteral("(%1, %2) against (%3, %4)").arg(x).arg(y).arg(p.x()).arg(p.y())));
+        if (mercator || odniesienie != QPoint(-1, -1))
+            continue;
+        // A table sheet's markers, placed by the drawing's own arithmetic that cuts positions
+        // toward zero: 0 <= box - marker pixel < 1.
+        const QPoint piksel = RzutArkusza(fi, lambda, fi0, lambda0, 160000, rozmiar);
         constexpr double e = 1e-3; // the box is written to 9 decimals of a degree
         QVERIFY2(x - piksel.x() > -e && x - piksel.x() < 1 + e && y - piksel.y() > -e &&
                      y - piksel.y() < 1 + e,
@@ -526,10 +552,16 @@ void TestEksportPunktow::kmzNakladka() {
                                 .arg(piksel.x())
                                 .arg(piksel.y())));
     }
-    // A sheet pixel spans 1/s degree of latitude and 1/(0.5825441998908719 s) of longitude.
-    QVERIFY(std::abs((pudlo["north"] - pudlo["south"]) - 600.0 / 160000) < 1e-9);
-    QVERIFY(std::abs((pudlo["east"] - pudlo["west"]) - 1001.0 / (160000 * 0.5825441998908719)) <
-            1e-9);
+    if (mercator) {
+        // The reference pixel's row and column in the box, whatever the scale.
+        QVERIFY(std::abs((lambda0 - pudlo["west"]) / (pudlo["east"] - pudlo["west"]) * 1001 - 0.5 -
+                         odniesienie.x()) < 0.01);
+    } else {
+        // A sheet pixel spans 1/s degree of latitude and 1/(0.5825441998908719 s) of longitude.
+        QVERIFY(std::abs((pudlo["north"] - pudlo["south"]) - 600.0 / 160000) < 1e-9);
+        QVERIFY(std::abs((pudlo["east"] - pudlo["west"]) - 1001.0 / (160000 * 0.5825441998908719)) <
+                1e-9);
+    }
 
     // GDAL opens the .kmz: the placemarks and the overlay, whose polygon is the box.
     if (!jest(QStringLiteral("ogrinfo")))
