@@ -11,6 +11,7 @@ class QLabel;
 class QMenu;
 class QToolBar;
 class TForm_EksportDoXLS;
+class TForm_PlanSektorowy;
 class TForm_PunktReczny;
 class TDM;
 struct ZnacznikiArkusza;
@@ -64,6 +65,19 @@ public:
     QAction *aEksport = nullptr;
     QMenu *mEksport = nullptr; // "Eksport": the report and the points for the field
     QActionGroup *aEksportPunktow = nullptr;
+    QAction *aPlanSektorowy = nullptr;
+    QAction *aCofnij = nullptr; // Ctrl+Z
+    QAction *aPonow = nullptr;  // Ctrl+Shift+Z
+    // The grid's context menu: the current row's coordinates; Ctrl+C: the selected rows.
+    QAction *aKopiujDziesietnie = nullptr;
+    QAction *aKopiujStopnie = nullptr;
+    QAction *aKopiujWiersze = nullptr;
+
+    // "Plan sektorowy": the dialog, then its points added as one undo step.
+    void aPlanSektorowyExecute();
+    TForm_PlanSektorowy *OknoPlanu();
+    // The rows of the selected cells in order, each once; the current row when none is selected.
+    QList<int> ZaznaczoneWiersze() const;
 
 public slots:
     void done(int r) override;
@@ -82,6 +96,8 @@ private:
     void dodajWyliczony();
     void SG1_OnEditCellDone(const QModelIndex &i);
     int biezacyWiersz() const;
+    void dodajPlanICofanie(QToolBar *pasek);
+    void pokazMenuSiatki(const QPoint &miejsce);
 
     Dokument &m_dokument;
     TForm_PunktReczny &m_punktReczny;
@@ -91,4 +107,5 @@ private:
     QLabel *m_uwaga = nullptr;
     TDM *m_dm = nullptr;
     const ZnacznikiArkusza *m_znaczniki = nullptr;
+    TForm_PlanSektorowy *m_plan = nullptr;
 };

@@ -8,6 +8,16 @@
 #include <QLineEdit>
 #include <QTest>
 
+namespace {
+// A cropped 1000 × 800 sheet on the default reference point, 52° N 20° E at zoom 17.
+void arkuszTestowy(Dokument &d) {
+    d.NowyProjekt();
+    QImage arkusz(1000, 800, QImage::Format_RGB32);
+    arkusz.fill(Qt::white);
+    d.UstawArkusz(2, arkusz);
+}
+} // namespace
+
 // The scale check as the user fills it in: the spots start at the reference pixel and the click,
 // the report follows every field.
 class TestFormSprawdzSkale : public QObject {
@@ -28,10 +38,7 @@ private slots:
         QFETCH(QString, zawiera);
         Konfiguracja k;
         Dokument d(k);
-        d.NowyProjekt();
-        QImage arkusz(1000, 800, QImage::Format_RGB32);
-        arkusz.fill(Qt::white);
-        d.UstawArkusz(2, arkusz);
+        arkuszTestowy(d);
         if (mercator)
             d.Georeferencja = {true, 256, 1.0, QPoint(500, 400)};
         TForm_SprawdzSkale okno(d);
@@ -63,10 +70,7 @@ private slots:
             QSKIP("ORVELLO_ZRZUTY not set");
         Konfiguracja k;
         Dokument d(k);
-        d.NowyProjekt();
-        QImage arkusz(1000, 800, QImage::Format_RGB32);
-        arkusz.fill(Qt::white);
-        d.UstawArkusz(2, arkusz);
+        arkuszTestowy(d);
         TForm_SprawdzSkale okno(d);
         okno.Przygotuj(QPoint(686, 551));
         okno.N2->setText(QStringLiteral("51.999"));
