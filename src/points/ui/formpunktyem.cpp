@@ -1,5 +1,7 @@
 #include "formpunktyem.h"
 
+#include "output/eksportobrazu.h"
+#include "output/eksportpunktow.h"
 #include "output/ui/formeksportdoxls.h"
 #include "points/kopiowanie.h"
 #include "points/modelpunktow.h"
@@ -7,13 +9,19 @@
 #include "points/ui/formplansektorowy.h"
 #include "points/ui/formpunktreczny.h"
 #include "project/dokument.h"
+#include "shell/blad.h"
+#include "shell/kursor.h"
 #include "shell/serwisy.h"
 #include "shell/tekst.h"
+#include "shell/ui/dm.h"
 #include "widgets/delegatbiezacej.h"
 #include "widgets/ikony.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -161,6 +169,27 @@ TForm_PunktyEM::TForm_PunktyEM(Dokument &dokument, TForm_PunktReczny &punktReczn
         b->setMinimumWidth(60);
         pasek->addWidget(separator(pasek));
     }
+    // "Eksport" opens the report as before; its arrow opens the menu with the points' formats.
+    mEksport = new QMenu(QStringLiteral("Eksport"), this);
+    mEksport->setObjectName(QStringLiteral("mEksport"));
+    QAction *raport =
+        mEksport->addAction(QStringLiteral("Raport do XLS…"), aEksport, &QAction::trigger);
+    raport->setObjectName(QStringLiteral("aEksport_xls"));
+    mEksport->addSeparator();
+    aEksportPunktow = new QActionGroup(this);
+    for (const auto &[napis, rozszerzenie] :
+         {std::pair{"Punkty do GPX…", "gpx"}, std::pair{"Punkty do KML…", "kml"},
+          std::pair{"Punkty z arkuszem do KMZ…", "kmz"}, std::pair{"Punkty do GeoJSON…", "geojson"},
+          std::pair{"Punkty do CSV…", "csv"}}) {
+        QAction *a = mEksport->addAction(QString::fromUtf8(napis));
+        a->setObjectName(QStringLiteral("aEksport_") + QLatin1String(rozszerzenie));
+        aEksportPunktow->addAction(a);
+        connect(a, &QAction::triggered, this,
+                [this, r = QString::fromLatin1(rozszerzenie)] { EksportPunktow(r); });
+    }
+    auto *przyciskEksportu = qobject_cast<QToolButton *>(pasek->widgetForAction(aEksport));
+    przyciskEksportu->setMenu(mEksport);
+    przyciskEksportu->setPopupMode(QToolButton::MenuButtonPopup);
 
     SG1 = new SiatkaPunktow(this);
     SG1->setObjectName(QStringLiteral("SG1"));
@@ -241,6 +270,7 @@ void TForm_PunktyEM::OdswiezAkcje() {
     aUsun->setEnabled(punkty);
     aSortuj->setEnabled(punkty);
     aEksport->setEnabled(punkty);
+    aEksportPunktow->setEnabled(punkty && m_dm && m_znaczniki);
     aEdytuj->setEnabled(m_model->TypPunktu(biezacyWiersz()) == QLatin1String("R"));
 }
 
@@ -337,6 +367,49 @@ void TForm_PunktyEM::aEksportExecute() {
     }
     m_eksport.PokazEksport();
     OdswiezAkcje();
+}
+
+void TForm_PunktyEM::ustawEksportPunktow(TDM &dm, const ZnacznikiArkusza &znaczniki) {
+    m_dm = &dm;
+    m_znaczniki = &znaczniki;
+    OdswiezAkcje();
+}
+
+void TForm_PunktyEM::EksportPunktow(const QString &rozszerzenie) {
+    SG1->zakonczEdycje();
+    {
+        const ModelPunktow::Krok krok(*m_model, QStringLiteral("porządkowanie listy"));
+        m_model->UsunNiekompletne();
+        m_model->SortujPunkty();
+        m_model->NumerujPunkty();
+    }
+    OdswiezAkcje();
+    if (!m_dm || !m_znaczniki)
+        return;
+    ZapytanieOPlik z;
+    z.zapis = true;
+    z.proponowany = NazwaEksportu(m_dokument.NazwaPliku(), u'.' + rozszerzenie);
+    z.filtr =
+        QStringLiteral("Pliki %1 (*.%2);;Wszystkie pliki (*)")
+            .arg(rozszerzenie == u"geojson" ? QStringLiteral("GeoJSON") : rozszerzenie.toUpper(),
+                 rozszerzenie);
+    z.rozszerzenie = rozszerzenie;
+    const QString plik = m_dm->WybierzPlik(z);
+    if (plik.isEmpty())
+        return;
+    const bool kursor = KursorCzekaj();
+    try {
+        EksportujPunkty(m_dokument, *m_znaczniki, plik);
+        KursorNormalny(kursor);
+    } catch (const OrvelloBlad &b) {
+        KursorNormalny(kursor);
+        m_dm->Komunikat(b.komunikat(), TDM::IkonaBlad, TDM::PrzyciskOK,
+                        QStringLiteral("Nie można zapisać punktów do pliku %1")
+                            .arg(QDir::toNativeSeparators(plik)));
+        return;
+    }
+    m_dm->OglosZapis(QStringLiteral("Zapisano punkty: %1")
+                         .arg(QDir::toNativeSeparators(QFileInfo(plik).absoluteFilePath())));
 }
 
 void TForm_PunktyEM::SG1_OnEditCellDone(const QModelIndex &i) {

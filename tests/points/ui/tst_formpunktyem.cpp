@@ -1,5 +1,6 @@
 #include "dmtestowy.h"
 #include "oknatestowe.h"
+#include "output/rysowanie.h"
 #include "output/ui/formeksportdoxls.h"
 #include "points/kopiowanie.h"
 #include "points/modelpunktow.h"
@@ -17,11 +18,15 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 const QString kSzablon = QStringLiteral(ORVELLO_ZRODLA "/Pliki/SzablonEksportu.xls");
@@ -46,6 +51,8 @@ private slots:
     void zakresEdycji();
     void pisanieWPustymWierszuNowejListy();
     void eksportOtwieraOknoEksportu();
+    void eksportPunktow_data();
+    void eksportPunktow();
     void sortujOznaczaTylkoPrzesuniecie();
     void skrotyKlawiszowe();
     void aktywnaKomorkaPogrubiona();
@@ -408,6 +415,79 @@ void TestFormPunktyEM::eksportOtwieraOknoEksportu() {
     QCOMPARE(m->rowCount(), 2);
     QCOMPARE(m_eksport->raport().LiczbaEksportowanych, 2);
     QVERIFY(m_dm->komunikaty.isEmpty());
+}
+
+void TestFormPunktyEM::eksportPunktow_data() {
+    QTest::addColumn<QString>("akcja");
+    QTest::addColumn<QString>("plik"); // the name picked, in the test folder
+    QTest::addColumn<QString>("blad"); // a part of the message; empty: written
+    QTest::newRow("gpx") << "aEksport_gpx"
+                         << "p.gpx"
+                         << "";
+    QTest::newRow("csv, then a name of another format") << "aEksport_csv"
+                                                        << "p.geojson"
+                                                        << "";
+    QTest::newRow("kmz without a cropped sheet") << "aEksport_kmz"
+                                                 << "p.kmz"
+                                                 << "przycięty";
+    QTest::newRow("folder missing") << "aEksport_kml"
+                                    << "brak/p.kml"
+                                    << "folder nie istnieje";
+}
+
+// The menu "Eksport" writes the cleaned list to the file the dialog gives, or says why not, and
+// keeps the report's "Eksport" beside it.
+void TestFormPunktyEM::eksportPunktow() {
+    QFETCH(QString, akcja);
+    QFETCH(QString, plik);
+    QFETCH(QString, blad);
+    wstaw({"90/300/R", "45/200/W"});
+    m->DodajWiersz(); // an incomplete row, removed first
+    m_okno->show();
+    auto *przycisk = qobject_cast<QToolButton *>(
+        m_okno->findChild<QToolBar *>()->widgetForAction(m_okno->aEksport));
+    QVERIFY(przycisk);
+    QCOMPARE(przycisk->menu(), m_okno->mEksport);
+    QCOMPARE(m_okno->mEksport->title(), QStringLiteral("Eksport"));
+    QAction *a = m_okno->findChild<QAction *>(akcja);
+    QVERIFY(a);
+    QVERIFY(!a->isEnabled()); // no file dialog service given yet
+    const ZnacznikiArkusza znaczniki;
+    m_okno->ustawEksportPunktow(*m_dm, znaczniki);
+    QVERIFY(a->isEnabled());
+
+    QTemporaryDir dir;
+    const QString sciezka = dir.filePath(plik);
+    m_dm->pliki = {sciezka};
+    QSignalSpy zapisano(m_dm.get(), &TDM::zapisano);
+    a->trigger();
+    QCOMPARE(m->rowCount(), 2);
+    QCOMPARE(m_dm->pytaniaOPlik.size(), 1);
+    const ZapytanieOPlik &z = m_dm->pytaniaOPlik[0];
+    QVERIFY(z.zapis);
+    const QString rozszerzenie = akcja.section(u'_', 1);
+    QCOMPARE(z.rozszerzenie, rozszerzenie);
+    QCOMPARE(z.proponowany, QStringLiteral("Nowy_Export.") + rozszerzenie);
+    QVERIFY2(z.filtr.startsWith(QStringLiteral("Pliki ")) &&
+                 z.filtr.contains(QStringLiteral("(*.") + rozszerzenie + u')'),
+             qPrintable(z.filtr));
+    if (blad.isEmpty()) {
+        QVERIFY2(m_dm->komunikaty.isEmpty(), qPrintable(m_dm->komunikaty.value(0).tresc));
+        QCOMPARE(zapisano.size(), 1);
+        QVERIFY(zapisano[0][0].toString().endsWith(QDir::toNativeSeparators(sciezka)));
+        const QByteArray tresc = czytajPlik(sciezka);
+        // The two points, the incomplete row left out, in the format of the name picked.
+        const char *numer = plik.endsWith(QLatin1String(".geojson")) ? "\"nr\": %1" : "<name>P%1<";
+        for (int k = 1; k <= 3; ++k)
+            QCOMPARE(tresc.count(QByteArray(numer).replace("%1", QByteArray::number(k))),
+                     k < 3 ? 1 : 0);
+    } else {
+        QCOMPARE(m_dm->komunikaty.size(), 1);
+        QCOMPARE(m_dm->komunikaty[0].ikona, int(TDM::IkonaBlad));
+        QVERIFY2(m_dm->komunikaty[0].tresc.contains(blad), qPrintable(m_dm->komunikaty[0].tresc));
+        QCOMPARE(zapisano.size(), 0);
+        QVERIFY(!QFileInfo::exists(sciezka));
+    }
 }
 
 void TestFormPunktyEM::sortujOznaczaTylkoPrzesuniecie() {
