@@ -2,6 +2,7 @@
 
 #include "map/uslugamapowa.h"
 #include "output/eksportobrazu.h"
+#include "output/eksportpunktow.h"
 #include "output/plikskoroszytu.h"
 #include "output/raportxls.h"
 #include "output/rysowanie.h"
@@ -22,6 +23,7 @@ namespace {
 const QString kPunkty = QStringLiteral("points");
 const QString kRysuj = QStringLiteral("render");
 const QString kRaport = QStringLiteral("export-xls");
+const QString kEksportPunktow = QStringLiteral("export-points");
 const QString kPomoc = QStringLiteral("help");
 const QString kWersja = QStringLiteral("version");
 const QString kKafle = QStringLiteral("tiles");
@@ -50,6 +52,11 @@ const QList<Opcja> &opcje() {
          QStringLiteral("projekt.velm"),
          QStringLiteral("Zapisuje raport pomiarów z punktami projektu, tak jak okno eksportu, do "
                         "pliku .xls lub .xlsx podanego po projekcie; stopka z pliku ustawień.")},
+        {{kEksportPunktow},
+         QStringLiteral("projekt.velm"),
+         QStringLiteral("Zapisuje ponumerowane punkty projektu do pliku podanego po projekcie; "
+                        "format wybiera rozszerzenie: .gpx, .kml, .kmz (z arkuszem), .geojson "
+                        "lub .csv.")},
         {{kKafle},
          QStringLiteral("szablon"),
          QStringLiteral("Po szablonie adresu usługi mapowej: SZER DŁ ZOOM SZERxWYS projekt.velm. "
@@ -180,8 +187,8 @@ Polecenie rozbierzKafle(const QCommandLineParser &p, Polecenie wynik) {
     const QString uzycie =
         QStringLiteral("--tiles przyjmuje szablon, szerokość, długość, zoom, rozmiar i projekt: "
                        "--tiles szablon 52.0 20.0 17 1000x800 arkusz.velm");
-    if (p.isSet(kPunkty) || p.isSet(kRysuj) || p.isSet(kRaport) || p.values(kKafle).size() > 1 ||
-        a.size() != 5)
+    if (p.isSet(kPunkty) || p.isSet(kRysuj) || p.isSet(kRaport) || p.isSet(kEksportPunktow) ||
+        p.values(kKafle).size() > 1 || a.size() != 5)
         return zle(uzycie);
     bool ok1 = false, ok2 = false, ok3 = false;
     const double fi = a[0].toDouble(&ok1);
@@ -257,11 +264,15 @@ Polecenie RozbierzWiersz(const QStringList &argumenty) {
         {kRaport, Polecenie::Rodzaj::Raport,
          "--export-xls przyjmuje projekt i jeden plik raportu: "
          "--export-xls projekt.velm raport.xls"},
+        {kEksportPunktow, Polecenie::Rodzaj::EksportPunktow,
+         "--export-points przyjmuje projekt i jeden plik punktów: "
+         "--export-points projekt.velm punkty.gpx"},
     };
     for (const auto &c : zPlikiem) {
         if (!p.isSet(c.opcja))
             continue;
-        const int innych = int(p.isSet(kPunkty)) + int(p.isSet(kRysuj)) + int(p.isSet(kRaport));
+        const int innych = int(p.isSet(kPunkty)) + int(p.isSet(kRysuj)) + int(p.isSet(kRaport)) +
+                           int(p.isSet(kEksportPunktow));
         if (innych > 1 || p.values(c.opcja).size() > 1 || p.positionalArguments().size() != 1) {
             wynik.rodzaj = Polecenie::Rodzaj::Blad;
             wynik.blad = QString::fromUtf8(c.uzycie);
@@ -324,6 +335,7 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
     case Polecenie::Rodzaj::Punkty:
     case Polecenie::Rodzaj::Rysuj:
     case Polecenie::Rodzaj::Raport:
+    case Polecenie::Rodzaj::EksportPunktow:
         break;
     }
     const bool rysuj = polecenie.rodzaj == Polecenie::Rodzaj::Rysuj;
@@ -336,6 +348,13 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
     if (raport && FormatSkoroszytuZNazwy(polecenie.pliki.value(1)) == FormatSkoroszytu::Brak) {
         bledy << program << ": " << polecenie.pliki.value(1)
               << ": raport zapisuje się tylko jako .xls lub .xlsx\n";
+        return KodZlychDanych;
+    }
+
+    const bool eksport = polecenie.rodzaj == Polecenie::Rodzaj::EksportPunktow;
+    if (eksport && FormatPunktowZNazwy(polecenie.pliki.value(1)) == FormatPunktow::Brak) {
+        bledy << program << ": " << polecenie.pliki.value(1)
+              << ": punkty zapisuje się tylko jako .gpx, .kml, .kmz, .geojson lub .csv\n";
         return KodZlychDanych;
     }
 
@@ -372,6 +391,7 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
         }();
         try {
             ZapiszObrazArkusza(RysujArkusz(dokument, znaczniki), cel);
+            ZapiszGeoreferencje(dokument.Projekcja(), cel);
         } catch (const OrvelloBlad &b) {
             bledy << program << ": " << cel << ": " << b.komunikat() << u'\n';
             return KodZlychDanych;
@@ -383,6 +403,23 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
     punkty.UsunNiekompletne();
     punkty.SortujPunkty();
     punkty.NumerujPunkty();
+    if (eksport) {
+        const QString cel = polecenie.pliki.value(1);
+        try {
+            // The markers are drawn on the sheet of a .kmz only.
+            const ZnacznikiArkusza znaczniki = [&] {
+                if (FormatPunktowZNazwy(cel) != FormatPunktow::KMZ)
+                    return ZnacznikiArkusza{};
+                const FiltrBledow cisza(nieLibpng);
+                return ZnacznikiArkusza::wczytaj(folderPlikow);
+            }();
+            EksportujPunkty(dokument, znaczniki, cel);
+        } catch (const OrvelloBlad &b) {
+            bledy << program << ": " << cel << ": " << b.komunikat() << u'\n';
+            return KodZlychDanych;
+        }
+        return 0;
+    }
     if (raport) {
         const QString cel = polecenie.pliki.value(1);
         try {

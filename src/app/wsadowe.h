@@ -14,14 +14,16 @@ class QTextStream;
 // starts with "-"; an option the program does not know is bad usage.
 struct Polecenie {
     enum class Rodzaj {
-        Okno,   // start the program with `pliki`
-        Pomoc,  // --help
-        Wersja, // --version
-        Punkty, // --points PROJECT: the points as the points window shows them
-        Rysuj,  // --render PROJECT OUT: the annotated sheet as a PNG or JPEG picture
-        Raport, // --export-xls PROJECT OUT: the measurement report as .xls or .xlsx
-        Kafle,  // --tiles TEMPLATE LAT LON ZOOM WxH OUT: a stage-1 project from a map service
-        Blad,   // bad usage: `blad` says why
+        Okno,           // start the program with `pliki`
+        Pomoc,          // --help
+        Wersja,         // --version
+        Punkty,         // --points PROJECT: the points as the points window shows them
+        Rysuj,          // --render PROJECT OUT: the annotated sheet as a PNG or JPEG picture
+        Raport,         // --export-xls PROJECT OUT: the measurement report as .xls or .xlsx
+        EksportPunktow, // --export-points PROJECT OUT: the points as .gpx, .kml, .kmz, .geojson
+                        // or .csv
+        Kafle, // --tiles TEMPLATE LAT LON ZOOM WxH OUT: a stage-1 project from a map service
+        Blad,  // bad usage: `blad` says why
     };
     Rodzaj rodzaj = Rodzaj::Okno;
     QStringList pliki;

@@ -1,8 +1,10 @@
 #include "eksportobrazu.h"
 
+#include "map/projekcjaarkusza.h"
 #include "shell/blad.h"
 #include "shell/zapisatomowy.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 
@@ -88,4 +90,24 @@ void ZapiszObrazArkusza(const QImage &obraz, const QString &sciezka) {
     // The device's reason (a full disk) says more than the encoder's "device error".
     if (!pisarz.write(doZapisu) || !plik.zatwierdz())
         throw blad(!plik.powod().isEmpty() ? plik.powod() : pisarz.errorString());
+}
+
+void ZapiszGeoreferencje(const ProjekcjaArkusza &projekcja, const QString &obraz) {
+    const QString world = SciezkaPlikuWorld(obraz);
+    if (world.isEmpty())
+        return;
+    const QString aux = obraz + QStringLiteral(".aux.xml");
+    const QString tekstWorld = TekstPlikuWorld(projekcja);
+    if (tekstWorld.isEmpty()) {
+        QFile::remove(world);
+        QFile::remove(aux);
+        return;
+    }
+    const QPair<QString, QString> pliki[] = {{world, tekstWorld}, {aux, TekstPlikuAux(projekcja)}};
+    for (const auto &[sciezka, tekst] : pliki) {
+        ZapisAtomowy plik(sciezka);
+        if (!plik.otworz() || plik.write(tekst.toUtf8()) < 0 || !plik.zatwierdz())
+            throw OrvelloBlad(
+                QStringLiteral("Nie można zapisać pliku %1: %2").arg(sciezka, plik.powod()));
+    }
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class ProjekcjaArkusza;
+
 // The annotated sheet as a picture file: JPEG or PNG by the extension of the chosen name.
 enum class FormatObrazu { Brak, JPEG, PNG };
 
@@ -33,3 +35,9 @@ FiltryObrazu FiltryZapisuObrazu(const QString &zapamietaneRozszerzenie);
 // truncated picture. Throws OrvelloBlad with the reason when the format is none of the two or the
 // file cannot be written.
 void ZapiszObrazArkusza(const QImage &obraz, const QString &sciezka);
+
+// Beside a picture written by ZapiszObrazArkusza: its world file (".pgw" or ".jgw") and GDAL's
+// side file ("<picture>.aux.xml") naming the coordinate system, so that GIS programs place the
+// sheet. A projection that places nothing removes both, so that no stale file misplaces the
+// picture. Throws OrvelloBlad with the reason when a file cannot be written.
+void ZapiszGeoreferencje(const ProjekcjaArkusza &projekcja, const QString &obraz);

@@ -5,6 +5,7 @@
 #include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile-zip.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-output-stdio.h>
@@ -175,6 +176,44 @@ void ZapiszOLE2(ZapisAtomowy &plik, const TrescStrumienia &tresc) {
     const int zamkniety = std::fclose(std::exchange(c.f, nullptr));
     if (!oprozniony || zamkniety != 0)
         throw OrvelloBlad(PowodBleduZapisu(oprozniony ? errno : kod));
+}
+
+QByteArray ZapiszZipDoPamieci(const QList<CzescZip> &czesci) {
+    przygotujGsf();
+    const auto nieDaSie = [](GError *blad) {
+        QString powod = blad ? QString::fromUtf8(blad->message) : QStringLiteral("błąd biblioteki");
+        if (blad)
+            g_error_free(blad);
+        throw OrvelloBlad(QStringLiteral("Nie można zbudować pliku zip: %1").arg(powod));
+    };
+    GsfOutput *pamiec = gsf_output_memory_new();
+    Zwolnij zp{pamiec};
+    GError *blad = nullptr;
+    GsfOutfile *zip = gsf_outfile_zip_new(pamiec, &blad);
+    if (!zip)
+        nieDaSie(blad);
+    Zwolnij zz{zip};
+    for (const CzescZip &c : czesci) {
+        GsfOutput *plik = gsf_outfile_new_child_full(
+            zip, c.nazwa.constData(), FALSE, "compression-level",
+            c.kompresuj ? GSF_ZIP_DEFLATED : GSF_ZIP_STORED, static_cast<const char *>(nullptr));
+        if (!plik)
+            nieDaSie(nullptr);
+        Zwolnij zc{plik};
+        const bool ok = (c.dane.isEmpty() ||
+                         gsf_output_write(plik, size_t(c.dane.size()),
+                                          reinterpret_cast<const guint8 *>(c.dane.constData()))) &&
+                        gsf_output_close(plik);
+        if (!ok)
+            nieDaSie(nullptr);
+    }
+    if (!gsf_output_close(GSF_OUTPUT(zip)))
+        nieDaSie(nullptr);
+    const gsf_off_t n = gsf_output_size(pamiec);
+    const guint8 *bajty = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(pamiec));
+    if (!bajty || n <= 0)
+        nieDaSie(nullptr);
+    return QByteArray(reinterpret_cast<const char *>(bajty), qsizetype(n));
 }
 
 QByteArray StrumienSkoroszytu(const QByteArray &plik) {

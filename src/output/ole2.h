@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 
 class ZapisAtomowy;
 
-// The containers of the workbooks: the compound file of .xls and the zip of .xlsx. libgsf is used
-// here and nowhere else.
+// The containers of the workbooks (the compound file of .xls and the zip of .xlsx) and the zip of
+// the points' .kmz. libgsf is used here and nowhere else.
 
 // A file holding `skoroszyt` as its "Workbook" stream (or under another name, for files of
 // other Excel versions in tests). Throws OrvelloBlad if the container cannot be built.
@@ -34,3 +35,13 @@ QByteArray StrumienSkoroszytu(const QByteArray &plik);
 // tag, as a part cut short ends; empty when every part is complete. "?" when the file cannot be
 // read as a zip.
 QString NiekompletnaCzescZip(const QString &sciezka);
+
+// One file of a zip: its name inside the zip and its bytes, deflated or stored as they are (a
+// picture that is compressed already).
+struct CzescZip {
+    QByteArray nazwa;
+    QByteArray dane;
+    bool kompresuj = true;
+};
+// A zip of these files in this order, in memory. Throws OrvelloBlad if it cannot be built.
+QByteArray ZapiszZipDoPamieci(const QList<CzescZip> &czesci);

@@ -1,5 +1,7 @@
 #include "rysowanie.h"
 
+#include "promienie.h"
+
 #include "geo/geodezja.h"
 #include "map/projekcjaarkusza.h"
 #include "map/webmercator.h"
@@ -14,6 +16,10 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <cmath>
+#include <cstdlib>
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -50,8 +56,8 @@ qint32 obetnij(double x) {
 // The sheet pixel of a position, not yet clamped to the integer range: a point far off the sheet
 // keeps its true direction from the reference pixel. Table sheets cut toward zero, as they always
 // were drawn; Mercator sheets take the nearest pixel.
-QPointF rzut(float fi, float lambda, const ProjekcjaArkusza &projekcja) {
-    const QPointF q = projekcja.NaPiksel(double(fi), double(lambda));
+QPointF rzut(double fi, double lambda, const ProjekcjaArkusza &projekcja) {
+    const QPointF q = projekcja.NaPiksel(fi, lambda);
     const double x = projekcja.CzyMercator() ? std::floor(q.x() + 0.5) : std::trunc(q.x());
     const double y = projekcja.CzyMercator() ? std::floor(q.y() + 0.5) : std::trunc(q.y());
     return {std::isfinite(x) ? x : 0.0, std::isfinite(y) ? y : 0.0};
@@ -88,6 +94,10 @@ bool naArkuszu(QPointF q, QSize arkusz) {
 
 // Where a point's marker goes: its own coordinates, not its azimuth and distance.
 QPointF rzutPunktu(const TPunkt &punkt, const ProjekcjaArkusza &projekcja) {
+    // Table sheets were always placed from single-precision degrees; a float is 0.6 pixel coarse
+    // at zoom 17 in Web Mercator, so those take the degrees whole.
+    if (projekcja.CzyMercator())
+        return rzut(NaStopnie(punkt.N), NaStopnie(punkt.E), projekcja);
     return rzut(float(NaStopnie(punkt.N)), float(NaStopnie(punkt.E)), projekcja);
 }
 
@@ -169,6 +179,29 @@ private:
     QPointF m_pozycje[16];
 };
 
+// A picture of the sheet's size for renders to draw into. On Linux in memory the kernel may map
+// with 2 MB pages: the rays, markers and texts touch a few pixels in each of thousands of rows,
+// every row a page of its own with small pages, and the misses of the address cache cost more
+// than the drawing.
+QImage nowyObraz(QSize rozmiar) {
+#ifdef Q_OS_LINUX
+    constexpr size_t kStrona = size_t(2) << 20;
+    const qsizetype wiersz = qsizetype(rozmiar.width()) * 4;
+    const size_t bajty = size_t(wiersz) * size_t(rozmiar.height());
+    if (rozmiar.width() > 0 && rozmiar.height() > 0 && bajty >= 4 * kStrona &&
+        bajty / size_t(rozmiar.height()) == size_t(wiersz)) {
+        const size_t zaokraglone = (bajty + kStrona - 1) / kStrona * kStrona;
+        if (void *pamiec = std::aligned_alloc(kStrona, zaokraglone)) {
+            madvise(pamiec, zaokraglone, MADV_HUGEPAGE);
+            return QImage(
+                static_cast<uchar *>(pamiec), rozmiar.width(), rozmiar.height(), wiersz,
+                QImage::Format_ARGB32_Premultiplied, [](void *p) { std::free(p); }, pamiec);
+        }
+    }
+#endif
+    return QImage(rozmiar, QImage::Format_ARGB32_Premultiplied);
+}
+
 // The bar across a ray whose points go on beyond the sheet: this far inside the edge, so that it
 // shows whole, and this long on each side of the ray.
 constexpr double kWciecieKreski = 4.0;
@@ -235,6 +268,12 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
     QList<TPunktAzymut> konce;
     konce.reserve(azymuty.size());
     p.setPen(QPen(kCzerwony, 2.0));
+    // The rays go straight into the picture's rows where that draws what the painter draws.
+    QImage *const plotno = PlotnoLinii(p);
+    const auto rysujPromien = [&p, plotno](const QLineF &l) {
+        if (plotno == nullptr || !RysujLinie(*plotno, l, 2.0, kCzerwony.rgb()))
+            p.drawLine(l);
+    };
     const QRectF krawedz(0, 0, rozmiar.width() - 1, rozmiar.height() - 1);
     for (const PunktyNaAzymucie &g : azymuty) {
         const int a = g.Azymut;
@@ -252,15 +291,15 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
                 std::hypot(kraniec.x() - srodek.x(), kraniec.y() - srodek.y());
             const QPointF kreska = kraniec - u * std::min(kWciecieKreski, doKrawedzi);
             const QPointF wpoprzek(-u.y() * kPolKreski, u.x() * kPolKreski);
-            p.drawLine(QLineF(srodek, kreska));
-            p.drawLine(QLineF(kreska - wpoprzek, kreska + wpoprzek));
+            rysujPromien(QLineF(srodek, kreska));
+            rysujPromien(QLineF(kreska - wpoprzek, kreska + wpoprzek));
             konce.append({kreska.x(), kreska.y(), a});
             continue;
         }
         const qint64 dlugosc = qint64(najdalszy) + nadmiar;
         const qint32 l = qint32(std::clamp<qint64>(dlugosc, -2147483647 - 1, 2147483647));
         const QPointF koniec = rzut(WspNPunktu(o, a, l), WspEPunktu(o, a, l), projekcja);
-        p.drawLine(QLineF(srodek, przytnij(srodek, koniec, widoczne)));
+        rysujPromien(QLineF(srodek, przytnij(srodek, koniec, widoczne)));
         if (!z.Grot.isNull() && zasiegGrotu.contains(koniec)) {
             p.save();
             p.translate(koniec);
@@ -286,16 +325,39 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
     p.setFont(numer);
     p.setPen(Qt::black);
     Numery numery(numer, p);
+    // Where the marker's top left corner lies from its centre (as rysujWSrodku places it).
+    const QPoint polowaZnacznika(z.PunktPomiar.width() / 2, z.PunktPomiar.height() / 2);
+    // The places first: the rows of the markers a few places on are asked for while one is
+    // drawn (see Zawczasu).
+    struct Miejsce {
+        QPoint Q;
+        int Numer;
+    };
+    QList<Miejsce> miejsca;
     for (const PunktyNaAzymucie &g : azymuty) {
         for (const TPunkt &punkt : g.Punkty) {
             const QPointF qf = rzutPunktu(punkt, projekcja);
             ++licznik; // numbered all the same when nothing of it reaches the sheet
-            if (!zasiegPunktu.contains(qf))
-                continue;
-            const QPoint q = qf.toPoint();
-            rysujWSrodku(p, z.PunktPomiar, q);
-            numery.rysuj(p, licznik, q.x(), q.y() - wysokoscNumeru / 2 + miaraNumeru.ascent());
+            if (zasiegPunktu.contains(qf))
+                miejsca.append({qf.toPoint(), licznik});
         }
+    }
+    // The marker with its number (up to some 40 pixels wide) over it.
+    const QSize obszarZnacznika(std::max(z.PunktPomiar.width(), 48),
+                                std::max(z.PunktPomiar.height(), int(wysokoscNumeru) + 2));
+    constexpr qsizetype kNaprzod = 3;
+    for (qsizetype i = 0; i < miejsca.size(); ++i) {
+        if (plotno != nullptr && i + kNaprzod < miejsca.size()) {
+            const QPoint c = miejsca[i + kNaprzod].Q;
+            Zawczasu(*plotno,
+                     QRect(c - QPoint(obszarZnacznika.width() / 2, obszarZnacznika.height() / 2),
+                           obszarZnacznika));
+        }
+        const QPoint q = miejsca[i].Q;
+        if (plotno == nullptr || z.PunktPomiar.isNull() ||
+            !NalozZnacznik(*plotno, z.PunktPomiar, q - polowaZnacznika))
+            rysujWSrodku(p, z.PunktPomiar, q);
+        numery.rysuj(p, miejsca[i].Numer, q.x(), q.y() - wysokoscNumeru / 2 + miaraNumeru.ascent());
     }
 
     // Labels beside the arrowheads, kept on the sheet.
@@ -333,7 +395,7 @@ int RysujArkusz(const Dokument &d, const ZnacznikiArkusza &z, QImage &cel) {
     // a new one costs less, and the copy keeps what it shows.
     if (cel.size() != arkusz.size() || cel.format() != QImage::Format_ARGB32_Premultiplied ||
         !cel.isDetached())
-        cel = QImage(arkusz.size(), QImage::Format_ARGB32_Premultiplied);
+        cel = nowyObraz(arkusz.size());
     // Font sizes in points become pixels at the screen's 96 dpi, whatever the picture file says.
     cel.setDotsPerMeterX(3780);
     cel.setDotsPerMeterY(3780);

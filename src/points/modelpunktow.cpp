@@ -1,13 +1,16 @@
 #include "modelpunktow.h"
 
+#include "points/plansektorowy.h"
 #include "shell/inifile.h"
 #include "shell/serwisy.h"
 #include "shell/tekst.h"
 
 #include <QColor>
 #include <QHash>
+#include <QUndoCommand>
 #include <algorithm>
 #include <numeric>
+#include <variant>
 
 namespace {
 
@@ -24,8 +27,194 @@ const QColor kJasnoniebieski(238, 238, 255);
 
 } // namespace
 
+// One change of the rows, which the history can make again or take back.
+struct ModelPunktow::Operacja {
+    struct Komorka {
+        int wiersz;
+        int kolumna;
+        QString stary;
+        QString nowy;
+    };
+    struct Wiersze { // rows inserted at (or removed from) these ascending positions
+        bool wstawione;
+        QList<int> wiersze;
+        QList<Wiersz> tresc;
+    };
+    struct Kolejnosc {
+        std::vector<int> kolejnosc; // as PrzestawWiersze takes it: [new row] = old row
+    };
+    struct Liczba {
+        int stara;
+        int nowa;
+    };
+    std::variant<Komorka, Wiersze, Kolejnosc, Liczba> v;
+};
+
+// A step of the history. It is pushed after its changes were made, so its first redo does nothing.
+class ModelPunktow::Polecenie : public QUndoCommand {
+public:
+    Polecenie(ModelPunktow &model, const QString &nazwa, std::vector<Operacja> operacje)
+        : QUndoCommand(nazwa), m_model(model), m_operacje(std::move(operacje)) {}
+    void redo() override {
+        if (m_zrobione) {
+            m_zrobione = false;
+            return;
+        }
+        m_model.odtworz(m_operacje, true);
+    }
+    void undo() override { m_model.odtworz(m_operacje, false); }
+
+private:
+    ModelPunktow &m_model;
+    std::vector<Operacja> m_operacje;
+    bool m_zrobione = true;
+};
+
+ModelPunktow::Krok::Krok(ModelPunktow &model, const QString &nazwa) : m_model(model) {
+    if (model.m_krok || model.m_wyciszone || model.m_odtwarzanie)
+        return;
+    model.m_krok.emplace();
+    model.m_nazwaKroku = nazwa;
+    m_otwiera = true;
+}
+
+ModelPunktow::Krok::~Krok() {
+    if (!m_otwiera)
+        return;
+    std::vector<Operacja> operacje = std::move(*m_model.m_krok);
+    m_model.m_krok.reset();
+    if (!operacje.empty())
+        m_model.m_cofanie.push(new Polecenie(m_model, m_model.m_nazwaKroku, std::move(operacje)));
+}
+
 ModelPunktow::ModelPunktow(QObject *parent) : ModelTabeli(parent) {
     m_wiersze.append(Wiersz{});
+    // Each step holds what it changed; a long session on a long list must not hold every one.
+    m_cofanie.setUndoLimit(200);
+}
+
+ModelPunktow::~ModelPunktow() = default;
+
+void ModelPunktow::zapisz(Operacja op) {
+    if (m_krok && !m_wyciszone && !m_odtwarzanie)
+        m_krok->push_back(std::move(op));
+}
+
+void ModelPunktow::odtworz(const std::vector<Operacja> &operacje, bool naprzod) {
+    m_odtwarzanie = true;
+    const auto jedna = [this, naprzod](const Operacja &op) {
+        std::visit(
+            [this, naprzod](const auto &o) {
+                using T = std::decay_t<decltype(o)>;
+                if constexpr (std::is_same_v<T, Operacja::Komorka>) {
+                    ustawKomorke(o.wiersz, o.kolumna, naprzod ? o.nowy : o.stary);
+                } else if constexpr (std::is_same_v<T, Operacja::Wiersze>) {
+                    if (o.wstawione == naprzod)
+                        wstawWiersze(o.wiersze, o.tresc);
+                    else
+                        usunWiersze(o.wiersze);
+                } else if constexpr (std::is_same_v<T, Operacja::Kolejnosc>) {
+                    if (naprzod) {
+                        PrzestawWiersze(m_wiersze, o.kolejnosc);
+                    } else {
+                        std::vector<int> odwrotna(o.kolejnosc.size());
+                        for (size_t i = 0; i < o.kolejnosc.size(); ++i)
+                            odwrotna[size_t(o.kolejnosc[i])] = int(i);
+                        PrzestawWiersze(m_wiersze, odwrotna);
+                    }
+                } else {
+                    ustawLiczbe(naprzod ? o.nowa : o.stara);
+                }
+            },
+            op.v);
+    };
+    if (naprzod) {
+        for (const Operacja &op : operacje)
+            jedna(op);
+    } else {
+        for (auto it = operacje.rbegin(); it != operacje.rend(); ++it)
+            jedna(*it);
+    }
+    m_odtwarzanie = false;
+    emit OznaczZmiany();
+}
+
+void ModelPunktow::ustawKomorke(int wiersz, int kolumna, const QString &tekst) {
+    QString &komorka = m_wiersze[wiersz][size_t(kolumna)];
+    if (komorka == tekst)
+        return; // an unchanged cell is not rewritten, nor repainted
+    zapisz({Operacja::Komorka{wiersz, kolumna, komorka, tekst}});
+    komorka = tekst;
+    if (kolumna >= kNSt && kolumna <= kESek)
+        m_wiersze[wiersz].wspolrzedne.reset();
+    const QModelIndex i = index(wiersz, kolumna);
+    emit dataChanged(i, i);
+}
+
+QList<ModelPunktow::Wiersz> ModelPunktow::usunWiersze(const QList<int> &wiersze) {
+    QList<Wiersz> usuniete;
+    if (wiersze.isEmpty())
+        return usuniete;
+    usuniete.reserve(wiersze.size());
+    if (wiersze.size() == 1) {
+        const int w = wiersze.front();
+        beginRemoveRows({}, w, w);
+        usuniete.append(m_wiersze.takeAt(w));
+        endRemoveRows();
+    } else {
+        // Many rows in one pass: a reset, not a signal per row.
+        QList<Wiersz> zostaja;
+        zostaja.reserve(m_wiersze.size() - wiersze.size());
+        qsizetype k = 0;
+        for (int w = 0; w < m_wiersze.size(); ++w) {
+            if (k < wiersze.size() && wiersze[k] == w) {
+                usuniete.append(m_wiersze[w]);
+                ++k;
+            } else {
+                zostaja.append(m_wiersze[w]);
+            }
+        }
+        beginResetModel();
+        m_wiersze = std::move(zostaja);
+        endResetModel();
+    }
+    zapisz({Operacja::Wiersze{false, wiersze, usuniete}});
+    return usuniete;
+}
+
+void ModelPunktow::wstawWiersze(const QList<int> &wiersze, const QList<Wiersz> &tresc) {
+    if (wiersze.isEmpty())
+        return;
+    zapisz({Operacja::Wiersze{true, wiersze, tresc}});
+    if (wiersze.size() == 1) {
+        const int w = wiersze.front();
+        beginInsertRows({}, w, w);
+        m_wiersze.insert(w, tresc.front());
+        endInsertRows();
+        return;
+    }
+    QList<Wiersz> razem;
+    const qsizetype n = m_wiersze.size() + wiersze.size();
+    razem.reserve(n);
+    qsizetype stary = 0;
+    qsizetype k = 0;
+    for (qsizetype w = 0; w < n; ++w) {
+        if (k < wiersze.size() && wiersze[k] == w)
+            razem.append(tresc[k++]);
+        else if (stary < m_wiersze.size())
+            razem.append(m_wiersze[stary++]);
+    }
+    beginResetModel();
+    m_wiersze = std::move(razem);
+    endResetModel();
+}
+
+void ModelPunktow::ustawLiczbe(int liczba) {
+    if (liczba == m_liczbaPunktow)
+        return;
+    zapisz({Operacja::Liczba{m_liczbaPunktow, liczba}});
+    m_liczbaPunktow = liczba;
+    emit liczbaPunktowZmieniona(liczba);
 }
 
 int ModelPunktow::szerokoscKolumny(int kolumna) {
@@ -67,14 +256,8 @@ QString ModelPunktow::tekst(int wiersz, int kolumna) const {
 void ModelPunktow::ustawTekst(int wiersz, int kolumna, const QString &tekst) {
     if (wiersz < 0 || wiersz >= m_wiersze.size() || kolumna < 0 || kolumna >= LiczbaKolumn)
         return;
-    QString &komorka = m_wiersze[wiersz][size_t(kolumna)];
-    if (komorka == tekst)
-        return; // an unchanged cell is not rewritten, nor repainted
-    komorka = tekst;
-    if (kolumna >= kNSt && kolumna <= kESek)
-        m_wiersze[wiersz].wspolrzedne.reset();
-    const QModelIndex i = index(wiersz, kolumna);
-    emit dataChanged(i, i);
+    const Krok krok(*this, QStringLiteral("wpisanie wartości"));
+    ustawKomorke(wiersz, kolumna, tekst);
 }
 
 QVariant ModelPunktow::data(const QModelIndex &index, int role) const {
@@ -159,7 +342,8 @@ bool ModelPunktow::setData(const QModelIndex &index, const QVariant &value, int 
         return true;
     if (!BladWartosci(index.column(), nowy).isEmpty())
         return false;
-    ustawTekst(index.row(), index.column(), nowy);
+    const Krok krok(*this, QStringLiteral("wpisanie wartości"));
+    ustawKomorke(index.row(), index.column(), nowy);
     if (!m_wyciszone)
         emit OznaczZmiany();
     return true;
@@ -168,14 +352,23 @@ bool ModelPunktow::setData(const QModelIndex &index, const QVariant &value, int 
 bool ModelPunktow::removeRows(int row, int count, const QModelIndex &parent) {
     if (parent.isValid() || row < 0 || count <= 0 || row + count > m_wiersze.size())
         return false;
-    beginRemoveRows({}, row, row + count - 1);
-    m_wiersze.remove(row, count);
-    endRemoveRows();
-    if (m_wiersze.isEmpty()) { // the list never has fewer than one data row
-        beginInsertRows({}, 0, 0);
-        m_wiersze.append(Wiersz{});
-        endInsertRows();
+    const Krok krok(*this, QStringLiteral("usunięcie punktów"));
+    if (count == 1) {
+        usunWiersze({row});
+    } else {
+        beginRemoveRows({}, row, row + count - 1);
+        QList<int> wiersze;
+        QList<Wiersz> tresc;
+        for (int w = row; w < row + count; ++w) {
+            wiersze << w;
+            tresc << m_wiersze[w];
+        }
+        m_wiersze.remove(row, count);
+        endRemoveRows();
+        zapisz({Operacja::Wiersze{false, wiersze, tresc}});
     }
+    if (m_wiersze.isEmpty()) // the list never has fewer than one data row
+        wstawWiersze({0}, {Wiersz{}});
     return true;
 }
 
@@ -218,6 +411,7 @@ TPunkt ModelPunktow::WierszDoPunktu(int wiersz) const {
 }
 
 void ModelPunktow::WpiszWspolrzedne(int wiersz, const TWspolrzedna &n, const TWspolrzedna &e) {
+    const Krok krok(*this, QStringLiteral("wpisanie współrzędnych"));
     const int precyzja = kontekst().precyzja;
     ustawTekst(wiersz, kN, StopnieTekst(float(NaStopnie(n)), precyzja));
     ustawTekst(wiersz, kE, StopnieTekst(float(NaStopnie(e)), precyzja));
@@ -230,6 +424,7 @@ void ModelPunktow::WpiszWspolrzedne(int wiersz, const TWspolrzedna &n, const TWs
 }
 
 void ModelPunktow::PunktDoWiersza(const TPunkt &p, int wiersz) {
+    const Krok krok(*this, QStringLiteral("edytowanie punktu"));
     ustawTekst(wiersz, kAzymut, QString::number(p.Azymut));
     ustawTekst(wiersz, kDystans, QString::number(p.Dystans));
     WpiszWspolrzedne(wiersz, p.N, p.E);
@@ -238,6 +433,7 @@ void ModelPunktow::PunktDoWiersza(const TPunkt &p, int wiersz) {
 }
 
 void ModelPunktow::PrzeliczWiersz(int wiersz) {
+    const Krok krok(*this, QStringLiteral("przeliczenie punktu"));
     TWspolrzedna n;
     TWspolrzedna e;
     if (CzyKompletny(wiersz)) {
@@ -251,32 +447,33 @@ void ModelPunktow::PrzeliczWiersz(int wiersz) {
 }
 
 int ModelPunktow::DodajWiersz() {
+    const Krok krok(*this, QStringLiteral("dodanie punktu"));
     const int w = int(m_wiersze.size());
-    beginInsertRows({}, w, w);
-    m_wiersze.append(Wiersz{});
-    endInsertRows();
+    wstawWiersze({w}, {Wiersz{}});
     return w;
 }
 
 void ModelPunktow::UsunNiekompletne() {
     // One pass. As deleting the rows one by one would: the list keeps one (empty) row, and the
     // document is marked changed when a removed row held anything.
-    QList<Wiersz> zostaja;
-    zostaja.reserve(m_wiersze.size());
-    bool usuniete = false;
+    QList<int> usuwane;
     bool zmiana = false;
-    for (const Wiersz &w : std::as_const(m_wiersze)) {
-        if (!w[kAzymut].isEmpty() && !w[kDystans].isEmpty()) {
-            zostaja.append(w); // shares the texts, copies nothing
+    for (int i = 0; i < m_wiersze.size(); ++i) {
+        const Wiersz &w = m_wiersze[i];
+        if (!w[kAzymut].isEmpty() && !w[kDystans].isEmpty())
             continue;
-        }
-        usuniete = true;
+        usuwane << i;
         zmiana = zmiana ||
                  std::any_of(w.begin(), w.end(), [](const QString &t) { return !t.isEmpty(); });
     }
-    if (!usuniete)
+    if (usuwane.isEmpty())
         return;
-    zastapWszystko(std::move(zostaja));
+    if (usuwane.size() == 1 && m_wiersze.size() == 1 && !zmiana)
+        return; // the one empty row of an empty list is what removing it would leave
+    const Krok krok(*this, QStringLiteral("porządkowanie listy"));
+    usunWiersze(usuwane);
+    if (m_wiersze.isEmpty())
+        wstawWiersze({0}, {Wiersz{}});
     if (zmiana && !m_wyciszone)
         emit OznaczZmiany();
 }
@@ -303,22 +500,23 @@ bool ModelPunktow::SortujPunkty() {
     if (!przesuniete)
         return false;
 
+    const Krok krok(*this, QStringLiteral("sortowanie"));
+    zapisz({Operacja::Kolejnosc{kolejnosc}});
     PrzestawWiersze(m_wiersze, kolejnosc);
     emit OznaczZmiany();
     return true;
 }
 
 void ModelPunktow::NumerujPunkty() {
+    const Krok krok(*this, QStringLiteral("numerowanie"));
     int liczba = 0;
     for (int w = 0; w < m_wiersze.size(); ++w)
-        ustawTekst(w, kNr, CzyKompletny(w) ? QString::number(++liczba) : QString());
-    if (liczba != m_liczbaPunktow) {
-        m_liczbaPunktow = liczba;
-        emit liczbaPunktowZmieniona(liczba);
-    }
+        ustawKomorke(w, kNr, CzyKompletny(w) ? QString::number(++liczba) : QString());
+    ustawLiczbe(liczba);
 }
 
 void ModelPunktow::DodajPunkt(const TPunkt &p) {
+    const Krok krok(*this, QStringLiteral("dodanie punktu"));
     PunktDoWiersza(p, DodajWiersz());
     SortujPunkty();
     NumerujPunkty();
@@ -337,6 +535,7 @@ void ModelPunktow::WyczyscPunkty() {
     zastapWszystko({});
     NumerujPunkty();
     m_wyciszone = false;
+    m_cofanie.clear(); // a new list: the old one's steps do not apply to it
 }
 
 void ModelPunktow::WczytajPunkty(const IniFile &ini) {
@@ -391,6 +590,7 @@ void ModelPunktow::WczytajPunkty(const IniFile &ini) {
     SortujPunkty();
     NumerujPunkty();
     m_wyciszone = false;
+    m_cofanie.clear();
 }
 
 void ModelPunktow::ZapiszPunkty(IniFile &ini) const {
@@ -486,4 +686,25 @@ QList<PunktyNaAzymucie> ModelPunktow::PunktyWedlugAzymutow() const {
     for (const qsizetype i : std::as_const(kolejnosc))
         wynik.append(grupy[i]);
     return wynik;
+}
+
+int ModelPunktow::DodajPlanSektorowy(const PlanSektorowy &plan) {
+    QList<std::pair<int, int>> istniejace;
+    for (int w = 0; w < m_wiersze.size(); ++w) {
+        int a = 0;
+        int d = 0;
+        if (Liczby::naCalkowita(tekst(w, kAzymut), a) && Liczby::naCalkowita(tekst(w, kDystans), d))
+            istniejace.append({a, d});
+    }
+    const QList<TPunkt> punkty = PunktyPlanu(plan, kontekst().odniesienie, istniejace);
+    if (punkty.isEmpty())
+        return 0;
+    const Krok krok(*this, QStringLiteral("plan sektorowy"));
+    for (const TPunkt &p : punkty) {
+        PunktDoWiersza(p, DodajWiersz());
+    }
+    UsunNiekompletne();
+    SortujPunkty();
+    NumerujPunkty();
+    return int(punkty.size());
 }

@@ -6,11 +6,14 @@
 
 #include <QList>
 #include <QString>
+#include <QUndoStack>
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class IniFile;
+struct PlanSektorowy;
 
 // The ranges of a typed azimuth (whole degrees) and distance (whole metres): the grid refuses an
 // edit outside them, and the manual point dialog keeps its azimuth to the same range.
@@ -35,9 +38,29 @@ struct PunktyNaAzymucie {
 // 13 columns (column 0 is the fixed "Nr" column); the header row is the view's header. Rows are
 // model rows, 0 being the first data row. There is always at least one data row: an empty list is
 // one empty row.
+//
+// Every change of the rows, except loading and clearing, is one step of the undo history
+// (Cofanie): a command that changes several things opens a Krok around them so that they are
+// undone together; a change made outside any Krok is a step of its own. Loading and clearing
+// start a new history. Because nothing changes the rows behind the history's back, each step
+// finds the rows as it left them.
 class ModelPunktow : public ModelTabeli {
     Q_OBJECT
 public:
+    // One step of the undo history for as long as it lives; a Krok inside another joins it. A
+    // step that changed nothing is not kept.
+    class Krok {
+    public:
+        Krok(ModelPunktow &model, const QString &nazwa);
+        ~Krok();
+        Krok(const Krok &) = delete;
+        Krok &operator=(const Krok &) = delete;
+
+    private:
+        ModelPunktow &m_model;
+        bool m_otwiera = false;
+    };
+
     enum Kolumna {
         kNr = 0,
         kAzymut,
@@ -56,6 +79,7 @@ public:
     };
 
     explicit ModelPunktow(QObject *parent = nullptr);
+    ~ModelPunktow() override;
 
     void ustawKontekst(std::function<KontekstPunktow()> kontekst) {
         m_kontekst = std::move(kontekst);
@@ -111,6 +135,15 @@ public:
     // what the sheet draws. An azimuth listed twice shares its points.
     QList<PunktyNaAzymucie> PunktyWedlugAzymutow() const;
 
+    // Adds the plan's computed points that the list does not hold yet (no row of the same azimuth
+    // and distance), leaving every other row as it is, then removes the incomplete rows, sorts and
+    // numbers, all as one undo step. Returns how many points were added; with none, nothing
+    // changes.
+    int DodajPlanSektorowy(const PlanSektorowy &plan);
+
+    QUndoStack &Cofanie() { return m_cofanie; }
+    const QUndoStack &Cofanie() const { return m_cofanie; }
+
     int LiczbaPunktow() const { return m_liczbaPunktow; }
     int OstatniAzymut = 0;
 
@@ -129,7 +162,19 @@ private:
     struct Wiersz : std::array<QString, LiczbaKolumn> {
         mutable std::optional<std::pair<TWspolrzedna, TWspolrzedna>> wspolrzedne;
     };
+    struct Operacja;
+    class Polecenie;
+    friend class Krok;
+
     KontekstPunktow kontekst() const;
+    // What the history replays: the cells, rows and order as they were or will be. Nothing here
+    // is recorded.
+    void zapisz(Operacja op);
+    void odtworz(const std::vector<Operacja> &operacje, bool naprzod);
+    void ustawKomorke(int wiersz, int kolumna, const QString &tekst);
+    QList<Wiersz> usunWiersze(const QList<int> &wiersze);                     // ascending
+    void wstawWiersze(const QList<int> &wiersze, const QList<Wiersz> &tresc); // ascending
+    void ustawLiczbe(int liczba);
     const std::pair<TWspolrzedna, TWspolrzedna> &wspolrzedneWiersza(int wiersz) const;
     bool nalezyDoAzymutu(int wiersz, int azymut) const;
     void zastapWszystko(QList<Wiersz> wiersze);
@@ -138,4 +183,8 @@ private:
     int m_liczbaPunktow = 0;
     bool m_wyciszone = false; // cell changes of loading and clearing do not mark the document
     std::function<KontekstPunktow()> m_kontekst;
+    std::optional<std::vector<Operacja>> m_krok; // the open step's changes
+    QString m_nazwaKroku;
+    bool m_odtwarzanie = false;
+    QUndoStack m_cofanie;
 };

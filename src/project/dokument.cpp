@@ -24,7 +24,8 @@ QFuture<QByteArray> gotowe(const QByteArray &png) {
 Dokument::Dokument(const Konfiguracja &konfiguracja, QObject *parent)
     : QObject(parent), m_konfiguracja(konfiguracja) {
     m_punkty.ustawKontekst([this] { return KontekstPunktow{odniesienie(), Precyzja}; });
-    connect(&m_punkty, &ModelPunktow::OznaczZmiany, this, &Dokument::OznaczZmiany);
+    // Every change of the points is a step of their history, which tells whether they changed.
+    connect(&m_punkty.Cofanie(), &QUndoStack::cleanChanged, this, &Dokument::odswiezZmiany);
     m_kodowanie.setMaxThreadCount(1);
     m_png = gotowe({});
 }
@@ -87,9 +88,17 @@ void Dokument::nowePNG(const QImage &obraz, const QByteArray *png) {
 }
 
 void Dokument::UstawZmiany(bool zmiany) {
-    if (zmiany == m_zmiany)
-        return;
     m_zmiany = zmiany;
+    if (!zmiany)
+        m_punkty.Cofanie().setClean();
+    odswiezZmiany();
+}
+
+void Dokument::odswiezZmiany() {
+    const bool zmiany = Zmiany();
+    if (zmiany == m_pokazaneZmiany)
+        return;
+    m_pokazaneZmiany = zmiany;
     emit zmianyZmienione(zmiany);
 }
 

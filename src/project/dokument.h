@@ -60,7 +60,11 @@ public:
     // A capture of the map is under way: the stage is 1 already, the picture not yet there.
     bool ZrzutWToku() const { return m_zrzutWToku; }
 
-    bool Zmiany() const { return m_zmiany; }
+    // Changed: marked so (OznaczZmiany), or the points are not where the undo history was when
+    // the document was last opened or saved. Undoing the points back to that step clears it,
+    // unless something else was changed too.
+    bool Zmiany() const { return m_zmiany || !m_punkty.Cofanie().isClean(); }
+    // false: the document is as its file holds it, the points' present step included.
     void UstawZmiany(bool zmiany);
     void OznaczZmiany() { UstawZmiany(true); }
 
@@ -108,7 +112,9 @@ private:
     bool m_maPlik = false;
     int m_etap = 0;
     bool m_zrzutWToku = false;
-    bool m_zmiany = false;
+    bool m_zmiany = false;         // changed other than through the points' history
+    bool m_pokazaneZmiany = false; // Zmiany as zmianyZmienione last told it
+    void odswiezZmiany();
     QImage m_obraz;
     QImage m_obrazRamki;
     // The bytes follow the picture: every change of it drops them and starts anew.

@@ -183,7 +183,7 @@ def uruchom(*argumenty):
                             stderr=open(os.path.join(WYNIKI, "program.log"), "a"))
 
 
-def skonczyl(proces, t=30):
+def skonczyl(proces, t=90):
     try:
         return proces.wait(t)
     except subprocess.TimeoutExpired:

@@ -1,4 +1,5 @@
 #include "about/infoopliku.h"
+#include "map/projekcjaarkusza.h"
 #include "output/plikskoroszytu.h"
 #include "output/rysowanie.h"
 #include "project/dokument.h"
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +31,8 @@ private slots:
     void polecenia();
     void rysowanie_data();
     void rysowanie();
+    void georeferencjaDlaGdal_data();
+    void georeferencjaDlaGdal();
     void pelnyDysk_data();
     void pelnyDysk();
     void pomocPoPolsku_data();
@@ -89,6 +93,10 @@ void TestProgram::init() {
     QVERIFY(ZapiszProjekt(d, m_dir.filePath("etap2.velm")).isEmpty());
     d.UstawArkusz(1, arkusz);
     QVERIFY(ZapiszProjekt(d, m_dir.filePath("etap1.velm")).isEmpty());
+    // The same in Web Mercator, its reference pixel away from the centre as after a crop.
+    d.UstawArkusz(2, arkusz);
+    d.Georeferencja = {true, 256, 1.0, QPoint(150, 100)};
+    QVERIFY(ZapiszProjekt(d, m_dir.filePath("merkator.velm")).isEmpty());
 }
 
 void TestProgram::polecenia_data() {
@@ -202,6 +210,68 @@ void TestProgram::rysowanie() {
     if (obraz.endsWith(".png"))
         QCOMPARE(zapisany.convertToFormat(QImage::Format_RGB32),
                  oczekiwany.convertToFormat(QImage::Format_RGB32));
+}
+
+// GDAL places the written picture by its world file and side file: the reference coordinates
+// fall on the reference pixel, and a point's coordinates on the pixel the sheet drew it at.
+void TestProgram::georeferencjaDlaGdal_data() {
+    QTest::addColumn<QString>("projekt");
+    QTest::addColumn<QString>("obraz");
+    QTest::addColumn<QString>("uklad");
+    QTest::newRow("table, PNG") << "etap2.velm"
+                                << "tabela.png"
+                                << "ID[\"EPSG\",4326]]";
+    QTest::newRow("Mercator, PNG") << "merkator.velm"
+                                   << "merkator.png"
+                                   << "ID[\"EPSG\",3857]]";
+    QTest::newRow("Mercator, JPEG") << "merkator.velm"
+                                    << "merkator.jpeg"
+                                    << "ID[\"EPSG\",3857]]";
+}
+
+void TestProgram::georeferencjaDlaGdal() {
+    QFETCH(QString, projekt);
+    QFETCH(QString, obraz);
+    QFETCH(QString, uklad);
+    if (QStandardPaths::findExecutable("gdallocationinfo").isEmpty())
+        QSKIP("gdal-bin is not installed");
+    QProcess &p = *uruchom({"--render", projekt, obraz});
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    const QString plik = m_dir.filePath(obraz);
+    QVERIFY(QFile::exists(SciezkaPlikuWorld(plik)));
+    QVERIFY(QFile::exists(plik + ".aux.xml"));
+    const auto gdal = [&](const QStringList &argumenty) {
+        QProcess g;
+        g.start(argumenty.first(), argumenty.mid(1));
+        g.waitForFinished(60000);
+        return QString::fromUtf8(g.readAllStandardOutput() + g.readAllStandardError());
+    };
+    const QString info = gdal({"gdalinfo", plik});
+    QVERIFY2(info.contains(uklad), qPrintable(info));
+
+    Konfiguracja k;
+    Dokument d(k);
+    QVERIFY(WczytajProjekt(d, m_dir.filePath(projekt)).bledy.isEmpty());
+    const ProjekcjaArkusza pr = d.Projekcja();
+    const TPunkt punkt = d.Punkty().WierszDoPunktu(0);
+    const QList<QPair<QPointF, QPointF>> miejsca = {
+        {QPointF(NaStopnie(d.WspolE), NaStopnie(d.WspolN)), QPointF(pr.Odniesienie())},
+        {QPointF(NaStopnie(punkt.E), NaStopnie(punkt.N)),
+         pr.NaPiksel(NaStopnie(punkt.N), NaStopnie(punkt.E))}};
+    static const QRegularExpression kPolozenie(
+        QStringLiteral("Location: \\((-?\\d+)P,(-?\\d+)L\\)"));
+    for (const auto &[wsp, piksel] : miejsca) {
+        const QString wynik =
+            gdal({"gdallocationinfo", "-wgs84", plik, QString::number(wsp.x(), 'f', 9),
+                  QString::number(wsp.y(), 'f', 9)});
+        const QRegularExpressionMatch m = kPolozenie.match(wynik);
+        QVERIFY2(m.hasMatch(), qPrintable(wynik));
+        QVERIFY2(
+            std::abs(m.captured(1).toInt() - piksel.x()) <= 1 &&
+                std::abs(m.captured(2).toInt() - piksel.y()) <= 1,
+            qPrintable(
+                QStringLiteral("%1 against %2, %3").arg(wynik).arg(piksel.x()).arg(piksel.y())));
+    }
 }
 
 void TestProgram::pelnyDysk_data() {

@@ -1,8 +1,17 @@
+#include "czytajzip.h"
+
 #include "app/wsadowe.h"
+#include "geo/geodezja.h"
 #include "output/plikskoroszytu.h"
+#include "project/dokument.h"
 #include "project/konfiguracja.h"
+#include "project/projekt.h"
 #include "testsupport.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -27,6 +36,10 @@ private slots:
     void raport();
     void bledyRaportu_data();
     void bledyRaportu();
+    void eksportPunktow_data();
+    void eksportPunktow();
+    void bledyEksportuPunktow_data();
+    void bledyEksportuPunktow();
 };
 
 namespace {
@@ -154,6 +167,14 @@ void TestWsadowe::rozbior_data() {
     QTest::newRow("--export-xls with --points")
         << QStringList{"--export-xls", "p.velm", "--points", "q.velm", "r.xls"} << true << R::Blad
         << QStringList{} << "--export-xls";
+    QTest::newRow("--export-points") << QStringList{"--export-points", "p.velm", "p.gpx"} << true
+                                     << R::EksportPunktow << QStringList{"p.velm", "p.gpx"} << "";
+    QTest::newRow("--export-points without its file")
+        << QStringList{"--export-points", "p.velm"} << true << R::Blad << QStringList{}
+        << "--export-points przyjmuje projekt i jeden plik";
+    QTest::newRow("--export-points with --export-xls")
+        << QStringList{"--export-points", "p.velm", "--export-xls", "q.velm", "r.xls"} << true
+        << R::Blad << QStringList{} << "--export";
 }
 
 void TestWsadowe::rozbior() {
@@ -200,8 +221,9 @@ void TestWsadowe::pomocPoPolsku() {
             QVERIFY2(!linia.contains(QLatin1String(angielski)), qPrintable(linia));
     }
     QVERIFY2(wyjscie.contains(QStringLiteral("Użycie: orvello")), qPrintable(wyjscie));
-    for (const char *opcja : {"-h, --help", "-v, --version", "--points <projekt.velm>",
-                              "--render <projekt.velm>", "--export-xls <projekt.velm>"})
+    for (const char *opcja :
+         {"-h, --help", "-v, --version", "--points <projekt.velm>", "--render <projekt.velm>",
+          "--export-xls <projekt.velm>", "--export-points <projekt.velm>"})
         QVERIFY2(wyjscie.contains(QLatin1String(opcja)), opcja);
 }
 
@@ -357,5 +379,153 @@ void TestWsadowe::bledyRaportu() {
     QVERIFY(!QFile::exists(cel));
 }
 
-QTEST_GUILESS_MAIN(TestWsadowe)
+namespace {
+
+// A project with a cropped sheet at zoom 17 (7 decimals in the grid), points whose descriptions
+// hold Polish letters and the characters of markup, a manual point and an incomplete row.
+QString projektZArkuszem(const QTemporaryDir &dir, const Konfiguracja &k) {
+    Dokument d(k);
+    d.NowyProjekt();
+    d.UstawZoom(17);
+    QImage arkusz(320, 240, QImage::Format_RGB32);
+    arkusz.fill(Qt::white);
+    d.UstawArkusz(2, arkusz);
+    const Odniesienie o = d.odniesienie();
+    const auto wyliczony = [&](int azymut, int dystans, const QString &opis) {
+        return TPunkt{azymut,
+                      dystans,
+                      NaWspolrzedna(WspNPunktu(o, azymut, dystans)),
+                      NaWspolrzedna(WspEPunktu(o, azymut, dystans)),
+                      opis,
+                      QStringLiteral("W")};
+    };
+    ModelPunktow &m = d.Punkty();
+    m.DodajPunkt(wyliczony(150, 200, QStringLiteral("Łąka & <szkoła> \"Żółw\", 100%")));
+    m.DodajPunkt(wyliczony(30, 75, {}));
+    m.DodajPunkt(
+        {45, 101, {52, 0, 2.25f}, {20, 0, 3.85f}, QStringLiteral("słup"), QStringLiteral("R")});
+    m.DodajPunkt(wyliczony(359, 1234, QStringLiteral("zażółć")));
+    const int niepelny = m.DodajWiersz();
+    m.ustawTekst(niepelny, ModelPunktow::kAzymut, QStringLiteral("90"));
+    m.ustawTekst(niepelny, ModelPunktow::kTyp, QStringLiteral("W"));
+    const QString plik = dir.filePath("arkusz.velm");
+    if (!ZapiszProjekt(d, plik).isEmpty())
+        return {};
+    return plik;
+}
+
+// Number, latitude and longitude of each point as a file of this format holds them.
+QStringList wspolrzedneZPliku(const QString &plik) {
+    QStringList w;
+    const QString rozszerzenie = QFileInfo(plik).suffix().toLower();
+    QByteArray tresc = czytajPlik(plik);
+    if (rozszerzenie == u"kmz") {
+        const auto czesci = CzesciZip(plik);
+        tresc = czesci.isEmpty() ? QByteArray() : czesci.first().second;
+    }
+    const QString t = QString::fromUtf8(tresc);
+    if (rozszerzenie == u"gpx") {
+        static const QRegularExpression wpt(
+            QStringLiteral("<wpt lat=\"([^\"]*)\" lon=\"([^\"]*)\">\\s*<name>P(\\d+)</name>"));
+        for (auto i = wpt.globalMatch(t); i.hasNext();) {
+            const auto m = i.next();
+            w << m.captured(3) + u' ' + m.captured(1) + u' ' + m.captured(2);
+        }
+    } else if (rozszerzenie == u"kml" || rozszerzenie == u"kmz") {
+        static const QRegularExpression znacznik(
+            QStringLiteral("<name>P(\\d+)</name>.*?<coordinates>([^,<]*),([^,<]*)</coordinates>"),
+            QRegularExpression::DotMatchesEverythingOption);
+        for (auto i = znacznik.globalMatch(t); i.hasNext();) {
+            const auto m = i.next();
+            w << m.captured(1) + u' ' + m.captured(3) + u' ' + m.captured(2);
+        }
+    } else if (rozszerzenie == u"geojson") {
+        for (const QJsonValue v : QJsonDocument::fromJson(tresc).object()["features"].toArray()) {
+            const QJsonObject o = v.toObject();
+            const QJsonArray xy = o["geometry"].toObject()["coordinates"].toArray();
+            w << QString::number(o["properties"].toObject()["nr"].toInt()) + u' ' +
+                     QString::number(xy[1].toDouble(), 'f', 7) + u' ' +
+                     QString::number(xy[0].toDouble(), 'f', 7);
+        }
+    } else if (rozszerzenie == u"csv") {
+        const QStringList linie = t.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        for (qsizetype i = 1; i < linie.size(); ++i) {
+            const QStringList pola = linie[i].split(u',');
+            w << pola.value(0).mid(1) + u' ' + pola.value(1) + u' ' + pola.value(2);
+        }
+    }
+    return w;
+}
+
+} // namespace
+
+void TestWsadowe::eksportPunktow_data() {
+    QTest::addColumn<QString>("nazwa");
+    for (const char *nazwa : {"p.gpx", "p.kml", "p.KMZ", "p.geojson", "p.csv"})
+        QTest::newRow(nazwa) << nazwa;
+}
+
+// Every format holds the numbered points of --points, in its order, with the same coordinates
+// to the 7th decimal; the incomplete row is left out.
+void TestWsadowe::eksportPunktow() {
+    gsf_init();
+    QFETCH(QString, nazwa);
+    QTemporaryDir dir;
+    Konfiguracja k;
+    const QString projekt = projektZArkuszem(dir, k);
+    QVERIFY(!projekt.isEmpty());
+
+    QString tabela, bledy;
+    QTextStream w(&tabela), b(&bledy);
+    Polecenie p;
+    p.rodzaj = Polecenie::Rodzaj::Punkty;
+    p.pliki = {projekt};
+    QCOMPARE(UruchomWsadowo(p, k, kPliki, w, b), 0);
+    w.flush();
+    QStringList spodziewane;
+    const QStringList linie = tabela.split(u'\n', Qt::SkipEmptyParts);
+    for (qsizetype i = 1; i < linie.size(); ++i) {
+        const QStringList pola = linie[i].split(u'\t');
+        spodziewane << pola[0] + u' ' + pola[3] + u' ' + pola[4];
+    }
+    QCOMPARE(spodziewane.size(), 4);
+
+    const QString cel = dir.filePath(nazwa);
+    QCOMPARE(uruchom(Polecenie::Rodzaj::EksportPunktow, {projekt, cel}, k, kPliki, bledy), 0);
+    QCOMPARE(bledy, QString());
+    QCOMPARE(wspolrzedneZPliku(cel), spodziewane);
+    gsf_shutdown();
+}
+
+void TestWsadowe::bledyEksportuPunktow_data() {
+    QTest::addColumn<QString>("nazwa");
+    QTest::addColumn<bool>("zArkuszem");
+    QTest::addColumn<QString>("komunikat");
+    QTest::newRow("other extension") << "p.json" << true << ".gpx, .kml, .kmz, .geojson lub .csv";
+    QTest::newRow("kmz of a sheet not cropped") << "p.kmz" << false << "nie jest jeszcze przycięty";
+    QTest::newRow("folder missing") << "brak/p.csv" << true << "folder nie istnieje";
+}
+
+// Exit 1 with the reason on one line naming the file, and no file.
+void TestWsadowe::bledyEksportuPunktow() {
+    QFETCH(QString, nazwa);
+    QFETCH(bool, zArkuszem);
+    QTemporaryDir dir;
+    Konfiguracja k;
+    QString bledy;
+    const QString cel = dir.filePath(nazwa);
+    const QString projekt = zArkuszem ? projektZArkuszem(dir, k) : projektZPunktami(dir);
+    QCOMPARE(uruchom(Polecenie::Rodzaj::EksportPunktow, {projekt, cel}, k, kPliki, bledy),
+             KodZlychDanych);
+    QFETCH(QString, komunikat);
+    QVERIFY2(bledy.startsWith(QStringLiteral("orvello: ") + cel + QStringLiteral(": ")),
+             qPrintable(bledy));
+    QVERIFY2(bledy.contains(komunikat), qPrintable(bledy));
+    QCOMPARE(bledy.count(u'\n'), 1);
+    QVERIFY(!QFile::exists(cel));
+}
+
+// As the program runs its batch commands: with a GUI application (without a window), which the
+// fonts of a drawn sheet need.
+QTEST_MAIN(TestWsadowe)
 #include "tst_wsadowe.moc"

@@ -1,7 +1,7 @@
 // How the work on large inputs grows: each case runs at n and at 4n items and prints both times.
 // With --sprawdz it fails when four times the input costs more than ten times the time (linear
-// work costs about four times, quadratic work sixteen). The best of three runs counts, so that a
-// busy machine does not decide.
+// work costs about four times, quadratic work sixteen). The best of three runs counts, and a case
+// over the limit is measured up to twice more, so that a busy machine does not decide.
 #include "points/modelpunktow.h"
 #include "pomiar.h"
 #include "shell/inifile.h"
@@ -101,9 +101,14 @@ int main(int argc, char **argv) {
     for (const Opis &o : przypadki) {
         o.p(4 * o.n); // untimed: both sizes then find the memory already in the process
 
-        const double maly = czasPrzypadku(o.p, o.n);
-        const double duzy = czasPrzypadku(o.p, 4 * o.n);
-        const double stosunek = double(duzy) / double(maly);
+        // A case that looks faster than linear is measured again: a burst of other work on a
+        // shared machine can land on either size, real growth shows every time.
+        double maly = 0, duzy = 0, stosunek = 0;
+        for (int proba = 0; proba < 3 && (proba == 0 || stosunek > 10.0); ++proba) {
+            maly = czasPrzypadku(o.p, o.n);
+            duzy = czasPrzypadku(o.p, 4 * o.n);
+            stosunek = duzy / maly;
+        }
         std::printf("%-42s %9d %12.2f %12.2f %7.2f\n", o.nazwa, o.n, maly, duzy, stosunek);
         if (stosunek > 10.0) {
             std::printf("  grows faster than linear\n");

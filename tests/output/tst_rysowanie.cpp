@@ -1,3 +1,4 @@
+#include "output/promienie.h"
 #include "output/rysowanie.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
@@ -126,6 +127,12 @@ private slots:
     void wzorce_data();
     void wzorce();
     void trzymanyObraz();
+    void liniaJakMalarz_data();
+    void liniaJakMalarz();
+    void plotnoLinii();
+    void znacznikJakMalarz_data();
+    void znacznikJakMalarz();
+    void duzyArkusz();
 
 private:
     void ustawArkusz(int w, int h);
@@ -620,6 +627,190 @@ void TestRysowanie::trzymanyObraz() {
     m_dok->UstawArkusz(2, QImage());
     QCOMPARE(RysujArkusz(*m_dok, znaczniki(), cel), 0);
     QVERIFY(cel.isNull());
+}
+
+// The rays' own drawer against QPainter's wide antialiased pen on a sheet that is not flat:
+// every direction class of the engine (level, upright, nearly either, steep and shallow slants
+// both ways), lines cut by the sheet's edges or lying off it, fractional and very far ends.
+void TestRysowanie::liniaJakMalarz_data() {
+    QTest::addColumn<QLineF>("linia");
+    QTest::addColumn<double>("szerokosc");
+    QTest::addColumn<bool>("sam"); // drawn by the drawer, not left to the painter
+    const QPointF c(200, 150);
+    // Rays from the centre, 130 pixels long, at bearings all round (0 up, clockwise).
+    for (const double a :
+         {0.0,   1.0,   7.5,   30.0,  44.0,  45.0,  46.0,  60.0,  89.0,  90.0,  120.0, 135.0,
+          170.0, 180.0, 181.0, 200.0, 225.0, 250.0, 270.0, 280.0, 315.0, 333.0, 359.0}) {
+        const double r = a * M_PI / 180;
+        const QPointF k = c + QPointF(std::sin(r), -std::cos(r)) * 130;
+        QTest::addRow("ray %g", a) << QLineF(c, k) << 2.0 << true;
+    }
+    QTest::newRow("fractional ends") << QLineF(10.3, 20.7, 301.45, 190.2) << 2.0 << true;
+    QTest::newRow("fractional, steep") << QLineF(100.5, 10.25, 131.75, 280.5) << 2.0 << true;
+    QTest::newRow("fractional, upright") << QLineF(77.4, 12.6, 77.4, 250.1) << 2.0 << true;
+    QTest::newRow("fractional, level") << QLineF(12.6, 77.4, 250.1, 77.4) << 2.0 << true;
+    // Within 1/64 pixel of level or upright: turned into an upright band.
+    QTest::newRow("almost level") << QLineF(20, 100.2, 380, 100.21) << 2.0 << true;
+    QTest::newRow("almost upright") << QLineF(100.2, 20, 100.21, 280) << 2.0 << true;
+    // A slant whose caps lie level on the 1/64 grid: left to the painter.
+    QTest::newRow("steep, level caps") << QLineF(64.58, 97.26, 64.19, 269.72) << 2.0 << false;
+    QTest::newRow("off the right edge") << QLineF(c, QPointF(900, 400)) << 2.0 << true;
+    QTest::newRow("off the top edge") << QLineF(c, QPointF(260, -700)) << 2.0 << true;
+    QTest::newRow("off the top edge, cut by the sides first")
+        << QLineF(c, QPointF(1000, -567)) << 2.0 << true;
+    // Cut by the top edge where a corner of the band is: rows the band's side only touches.
+    QTest::newRow("off the top edge, corner row")
+        << QLineF(87.71, 144.66, 418.38, -200.82) << 2.0 << true;
+    QTest::newRow("steep, off the top edge") << QLineF(66.87, 32.38, 65.04, -122.19) << 2.0 << true;
+    QTest::newRow("off the left edge, level") << QLineF(c, QPointF(-50, 150)) << 2.0 << true;
+    QTest::newRow("off the bottom edge, upright") << QLineF(c, QPointF(200, 999)) << 2.0 << true;
+    QTest::newRow("across the sheet from outside") << QLineF(-100, -40, 520, 360) << 2.0 << true;
+    QTest::newRow("along the top edge") << QLineF(-10, 0.5, 410, 0.5) << 2.0 << true;
+    QTest::newRow("along the right edge") << QLineF(399.4, -5, 399.4, 305) << 2.0 << true;
+    QTest::newRow("into the corner") << QLineF(c, QPointF(400, 300)) << 2.0 << true;
+    for (const double f : {3e3, 3e4, 3e5, 3e6})
+        QTest::addRow("far end %g", f) << QLineF(c, QPointF(f, -0.567 * f)) << 2.0 << true;
+    QTest::newRow("wholly off the sheet") << QLineF(-300, -20, -10, 400) << 2.0 << true;
+    QTest::newRow("short") << QLineF(50.2, 60.7, 51.1, 61.3) << 2.0 << true;
+    QTest::newRow("no length") << QLineF(50.5, 60.25, 50.5, 60.25) << 2.0 << true;
+    QTest::newRow("bar across a ray") << QLineF(389.3, 90.1, 384.2, 99.7) << 2.0 << true;
+    QTest::newRow("width 1.5") << QLineF(c, QPointF(330, 40)) << 1.5 << true;
+    QTest::newRow("width 3") << QLineF(c, QPointF(60, 20)) << 3.0 << true;
+    QTest::newRow("not finite") << QLineF(c, QPointF(qInf(), 20)) << 2.0 << false;
+}
+
+void TestRysowanie::liniaJakMalarz() {
+    QFETCH(QLineF, linia);
+    QFETCH(double, szerokosc);
+    QFETCH(bool, sam);
+    const QColor kolor(255, 0, 0);
+    for (const bool przezroczyste : {false, true}) {
+        const QImage tlo = tloArkusza(400, 300, przezroczyste)
+                               .convertToFormat(przezroczyste ? QImage::Format_ARGB32_Premultiplied
+                                                              : QImage::Format_RGB32);
+        QImage wlasny = tlo.copy();
+        QCOMPARE(RysujLinie(wlasny, linia, szerokosc, kolor.rgb()), sam);
+        if (!sam) {
+            QCOMPARE(wlasny, tlo); // nothing half drawn
+            continue;
+        }
+        QImage malarz = tlo.copy();
+        QPainter p(&malarz);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(kolor, szerokosc));
+        p.drawLine(linia);
+        p.end();
+        const QString blad = roznica(wlasny, malarz, 1);
+        QVERIFY2(blad.isEmpty(), qPrintable(blad));
+        // A line that shows must show here too: not a pass by drawing nothing.
+        QCOMPARE(wlasny == tlo, malarz == tlo);
+    }
+}
+
+// Lines go into the picture only where the painter would draw them as they are.
+void TestRysowanie::plotnoLinii() {
+    QImage obraz(50, 40, QImage::Format_ARGB32_Premultiplied);
+    obraz.fill(Qt::white);
+    {
+        QPainter p(&obraz);
+        QCOMPARE(PlotnoLinii(p), nullptr); // not antialiased
+        p.setRenderHint(QPainter::Antialiasing);
+        QCOMPARE(PlotnoLinii(p), &obraz);
+        p.save();
+        p.translate(0.5, 0);
+        QCOMPARE(PlotnoLinii(p), nullptr);
+        p.restore();
+        p.save();
+        p.setClipRect(QRect(0, 0, 10, 10));
+        QCOMPARE(PlotnoLinii(p), nullptr);
+        p.restore();
+        p.save();
+        p.setOpacity(0.5);
+        QCOMPARE(PlotnoLinii(p), nullptr);
+        p.restore();
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_Multiply);
+        QCOMPARE(PlotnoLinii(p), nullptr);
+        p.restore();
+        QCOMPARE(PlotnoLinii(p), &obraz);
+    }
+    QImage inny(50, 40, QImage::Format_ARGB32);
+    QPainter q(&inny);
+    q.setRenderHint(QPainter::Antialiasing);
+    QCOMPARE(PlotnoLinii(q), nullptr);
+}
+
+// The point markers' own blit against QPainter::drawImage at a whole pixel: a marker of every
+// alpha (with colours not white nor black) and the real one, whole, cut by each edge, and off.
+void TestRysowanie::znacznikJakMalarz_data() {
+    QTest::addColumn<QPoint>("gdzie");
+    QTest::newRow("inside") << QPoint(100, 80);
+    QTest::newRow("cut by the left edge") << QPoint(-7, 50);
+    QTest::newRow("cut by the top edge") << QPoint(60, -9);
+    QTest::newRow("cut by the right edge") << QPoint(290, 30);
+    QTest::newRow("cut by the bottom edge") << QPoint(20, 190);
+    QTest::newRow("over the bottom right corner") << QPoint(295, 195);
+    QTest::newRow("off the sheet") << QPoint(-40, 10);
+}
+
+void TestRysowanie::znacznikJakMalarz() {
+    QFETCH(QPoint, gdzie);
+    QImage pelny(16, 16, QImage::Format_ARGB32);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x)
+            pelny.setPixel(x, y, qRgba(40 + 13 * x, 200 - 11 * y, 90 + 7 * x, 17 * x + y));
+    }
+    const ZnacznikiArkusza prawdziwe = ZnacznikiArkusza::wczytaj(folderWzorcow());
+    QVERIFY(!prawdziwe.PunktPomiar.isNull());
+    for (const QImage &znak :
+         {pelny.convertToFormat(QImage::Format_ARGB32_Premultiplied), prawdziwe.PunktPomiar}) {
+        for (const bool przezroczyste : {false, true}) {
+            const QImage tlo =
+                tloArkusza(300, 200, przezroczyste)
+                    .convertToFormat(przezroczyste ? QImage::Format_ARGB32_Premultiplied
+                                                   : QImage::Format_RGB32);
+            QImage malarz = tlo.copy();
+            QPainter p(&malarz);
+            p.drawImage(gdzie, znak);
+            p.end();
+            QImage wlasny = tlo.copy();
+            QVERIFY(NalozZnacznik(wlasny, znak, gdzie));
+            QCOMPARE(wlasny, malarz);
+        }
+    }
+    QImage inny(300, 200, QImage::Format_ARGB32);
+    inny.fill(Qt::white);
+    QVERIFY(!NalozZnacznik(inny, prawdziwe.PunktPomiar, gdzie));
+    QCOMPARE(inny.pixel(0, 0), qRgb(255, 255, 255));
+}
+
+// A sheet large enough for the picture kept between renders to be laid out in memory of its own
+// (8 MB and more): the same pixels as a render through a painter on a plain picture, and drawn
+// over in place the next time.
+void TestRysowanie::duzyArkusz() {
+    m_dok->UstawArkusz(2, tloArkusza(2100, 1100, false));
+    for (int a = 0; a < 360; a += 15) {
+        dodaj(a, 100 + 7 * a);
+        dodaj(a, 40 + a);
+    }
+    const ZnacznikiArkusza z = znaczniki();
+    QImage cel;
+    QCOMPARE(RysujArkusz(*m_dok, z, cel), 48);
+    QImage zwykly(2100, 1100, QImage::Format_ARGB32_Premultiplied);
+    zwykly.setDotsPerMeterX(3780);
+    zwykly.setDotsPerMeterY(3780);
+    QPainter p(&zwykly);
+    QCOMPARE(RysujArkusz(p, *m_dok, z), 48);
+    p.end();
+    QCOMPARE(cel.format(), QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(cel.size(), QSize(2100, 1100));
+    QCOMPARE(cel, zwykly);
+    QVERIFY(czerwonych(cel, cel.rect()) > 1000); // the rays are there
+    const uchar *pamiec = cel.constBits();
+    dodaj(7, 300);
+    QCOMPARE(RysujArkusz(*m_dok, z, cel), 49);
+    QCOMPARE(cel.constBits(), pamiec);
+    QVERIFY(cel != zwykly);
 }
 
 QTEST_MAIN(TestRysowanie)

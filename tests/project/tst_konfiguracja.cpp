@@ -40,6 +40,7 @@ private slots:
     void ostatniePliki_data();
     void ostatniePliki();
     void ostatnieWPliku();
+    void odwzorowanie();
     void naEkranie_data();
     void naEkranie();
 };
@@ -342,6 +343,31 @@ void TestKonfiguracja::ostatnieWPliku() {
     k.Opcje.Ostatnie.clear();
     k.zapisz(ini, 0);
     QVERIFY(!ini.czySekcja(QStringLiteral("Ostatnie")));
+}
+
+// The projection and the tile sizes: kept through a save, a hand-edited line that is not
+// "256|512;template" dropped with a note, and the old settings files (no section) as before.
+void TestKonfiguracja::odwzorowanie() {
+    Konfiguracja k = wczytana(IniFile());
+    QVERIFY(!k.Opcje.WebMercator);
+    QCOMPARE(k.Opcje.KafelSzablonu(QStringLiteral("https://a/<zoom>")), 256);
+    k.Opcje.WebMercator = true;
+    k.Opcje.KafleSzablonow = {{QStringLiteral("https://a/?x=1;y=<zoom>"), 512}};
+    IniFile ini;
+    k.zapisz(ini, 0);
+    QVERIFY(ini.naBajty().contains(
+        "[Odwzorowanie]\r\nWebMercator=1\r\nKafel1=512;https://a/?x=1;y=<zoom>\r\n"));
+    const Konfiguracja odczytana = wczytana(ini);
+    QVERIFY(odczytana.Opcje.WebMercator);
+    QCOMPARE(odczytana.Opcje.KafleSzablonow, k.Opcje.KafleSzablonow);
+    QVERIFY(odczytana.UwagiOdczytu.isEmpty());
+
+    const Konfiguracja reczna = wczytana(
+        iniZBajtow("[Odwzorowanie]\r\nWebMercator=1\r\nKafel1=300;https://b\r\nKafel2=512\r\n"
+                   "Kafel3=512;https://c\r\n"));
+    QCOMPARE(reczna.Opcje.KafleSzablonow,
+             (QList<QPair<QString, int>>{{QStringLiteral("https://c"), 512}}));
+    QCOMPARE(reczna.UwagiOdczytu.size(), 2);
 }
 
 void TestKonfiguracja::naEkranie_data() {

@@ -8,11 +8,13 @@
 #include "options/ui/formopcje.h"
 #include "output/eksportobrazu.h"
 #include "output/ui/formeksportdoxls.h"
+#include "points/kopiowanie.h"
 #include "points/modelpunktow.h"
 #include "points/ui/formpunktreczny.h"
 #include "points/ui/formpunktyem.h"
 #include "project/projekt.h"
 #include "sheet/etapyarkusza.h"
+#include "sheet/ui/formsprawdzskale.h"
 #include "sheet/ui/obszararkusza.h"
 #include "shell/blad.h"
 #include "shell/foldery.h"
@@ -24,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -221,6 +224,12 @@ TForm_PunktReczny &TForm_1VELM::PunktReczny() {
     return *m_punktReczny;
 }
 
+TForm_SprawdzSkale &TForm_1VELM::SprawdzanieSkali() {
+    if (!m_sprawdzanieSkali)
+        m_sprawdzanieSkali = new TForm_SprawdzSkale(m_dokument, this);
+    return *m_sprawdzanieSkali;
+}
+
 TForm_EksportDoXLS &TForm_1VELM::eksportDoXLS() {
     if (!m_eksport)
         m_eksport = new TForm_EksportDoXLS(m_dokument, m_konfiguracja, m_plikSzablonu, m_dm, this);
@@ -230,6 +239,7 @@ TForm_EksportDoXLS &TForm_1VELM::eksportDoXLS() {
 TForm_PunktyEM &TForm_1VELM::PunktyEM() {
     if (!m_punktyEM) {
         m_punktyEM = new TForm_PunktyEM(m_dokument, PunktReczny(), eksportDoXLS(), this);
+        m_punktyEM->ustawEksportPunktow(m_dm, m_znaczniki);
         // "Sortuj" of the points window asks for the sheet to be drawn anew.
         connect(m_punktyEM, &TForm_PunktyEM::odswiezArkusz, this, [this] {
             if (m_dokument.Etap() == 2)
@@ -424,6 +434,33 @@ void TForm_1VELM::zbudujAkcje() {
          "i",
          niebieski,
          {}},
+        {&TForm_1VELM::aKopiujWspolrzedne,
+         "aKopiujWspolrzedne",
+         "Punkty",
+         "Kopiuj współrzędne (stopnie dziesiętne)",
+         "",
+         "edit-copy",
+         "C",
+         niebieski,
+         {}},
+        {&TForm_1VELM::aKopiujWspolrzedneDMS,
+         "aKopiujWspolrzedneDMS",
+         "Punkty",
+         "Kopiuj współrzędne (stopnie, minuty, sekundy)",
+         "",
+         "edit-copy",
+         "C",
+         niebieski,
+         {}},
+        {&TForm_1VELM::aSprawdzSkale,
+         "aSprawdzSkale",
+         "Punkty",
+         "Sprawdź skalę",
+         "Sprawdź skalę arkusza na dwóch miejscach o znanych współrzędnych",
+         "zoom-fit-best",
+         "S",
+         niebieski,
+         {}},
         {&TForm_1VELM::aOpcje,
          "aOpcje",
          "Ustawienia",
@@ -518,6 +555,16 @@ void TForm_1VELM::zbudujAkcje() {
     connect(aPokazWspPunktu, &QAction::triggered, this, [this] {
         OdswiezAkcje();
         PokazInfoPunktu();
+    });
+    // The spot of the right click, as the balloon shows it, for a phone or another map.
+    connect(aKopiujWspolrzedne, &QAction::triggered, this, [this] {
+        QGuiApplication::clipboard()->setText(WspolrzedneDziesietnie(PunktKursora()));
+    });
+    connect(aKopiujWspolrzedneDMS, &QAction::triggered, this,
+            [this] { QGuiApplication::clipboard()->setText(WspolrzedneStopnie(PunktKursora())); });
+    connect(aSprawdzSkale, &QAction::triggered, this, [this] {
+        OdswiezAkcje();
+        SprawdzanieSkali().SprawdzSkale(ScrollBox1->OstatniPunkt());
     });
     connect(aNawiguj, &QAction::triggered, this, [this] {
         IdzDoURL();
@@ -872,6 +919,8 @@ void TForm_1VELM::OdswiezAkcje() {
     aZapiszJPG->setEnabled(s.aZapiszJPG);
     aDodajPunktReczny->setEnabled(s.aDodajPunktReczny);
     aArkuszZUslugi->setEnabled(s.aArkuszZUslugi);
+    // A sheet command like adding a manual point: the cropped sheet is what it measures.
+    aSprawdzSkale->setEnabled(s.aDodajPunktReczny);
     m_podpowiedz->setText(PowodBlokadyNiedostepnej(stanDokumentu()));
     ukryjDymek();
 }
@@ -1118,6 +1167,10 @@ void TForm_1VELM::polaczArkusz() {
     popmenuImage1->setObjectName(QStringLiteral("popmenuImage1"));
     popmenuImage1->addAction(aDodajPunktReczny);
     popmenuImage1->addAction(aPokazWspPunktu);
+    popmenuImage1->addAction(aKopiujWspolrzedne);
+    popmenuImage1->addAction(aKopiujWspolrzedneDMS);
+    popmenuImage1->addSeparator();
+    popmenuImage1->addAction(aSprawdzSkale);
 
     connect(ScrollBox1, &ObszarArkusza::nacisnietyLewy, this, [this] {
         if (aPokazInfo->isChecked() && m_dokument.Etap() == 2)
@@ -1215,9 +1268,9 @@ void TForm_1VELM::PokazInfoPunktu() {
 void TForm_1VELM::aDodajPunktRecznyExecute() {
     TPunkt p = PunktKursora();
     if (PunktReczny().EdytujPunktReczny(p)) {
+        // A step of the points' undo history, which marks the document itself.
         m_dokument.Punkty().DodajPunkt(p);
         OdswiezArkusz();
-        OznaczZmiany();
     }
     OdswiezAkcje();
 }
@@ -1237,6 +1290,7 @@ void TForm_1VELM::aZapiszJPGExecute() {
         try {
             // The sheet as the window shows it after its last drawing: nothing is drawn again.
             ZapiszObrazArkusza(ScrollBox1->pokazanyObraz(), plik);
+            ZapiszGeoreferencje(m_dokument.Projekcja(), plik);
             u.SD2DefExt = RozszerzeniePliku(plik);
             m_dm.OglosZapis(QStringLiteral("Zapisano obraz arkusza: %1")
                                 .arg(QDir::toNativeSeparators(QFileInfo(plik).absoluteFilePath())));

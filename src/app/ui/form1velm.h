@@ -16,6 +16,7 @@ class TForm_EksportDoXLS;
 class TForm_OProgramie;
 class TForm_Opcje;
 class TForm_PunktReczny;
+class TForm_SprawdzSkale;
 class TForm_PunktyEM;
 class QAction;
 class QMenu;
@@ -49,6 +50,7 @@ public:
     TForm_Opcje &Opcje();
     TForm_OProgramie &OProgramie();
     TForm_PunktReczny &PunktReczny();
+    TForm_SprawdzSkale &SprawdzanieSkali();
 
     // Action states and caption; every command ends with these.
     void OdswiezAkcje();
@@ -131,6 +133,9 @@ public:
     QAction *aZapiszJPG = nullptr;
     QAction *aDodajPunktReczny = nullptr;
     QAction *aPokazWspPunktu = nullptr;
+    QAction *aKopiujWspolrzedne = nullptr;
+    QAction *aKopiujWspolrzedneDMS = nullptr;
+    QAction *aSprawdzSkale = nullptr;
     QAction *aOpcje = nullptr;
     QAction *aOProgramie = nullptr;
     QAction *aQuarnel = nullptr;
@@ -196,6 +201,7 @@ private:
     TForm_Opcje *m_opcje = nullptr;
     TForm_OProgramie *m_oProgramie = nullptr;
     TForm_PunktReczny *m_punktReczny = nullptr;
+    TForm_SprawdzSkale *m_sprawdzanieSkali = nullptr;
     TForm_EksportDoXLS *m_eksport = nullptr;
     QWidget *m_zaslepka = nullptr; // in the browser's place until it is made
     QString m_adresPoUtworzeniu;   // the address asked for before the browser was there

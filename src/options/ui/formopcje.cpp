@@ -16,6 +16,7 @@
 #include "widgets/polaliczb.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -194,10 +195,28 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     SG1->setStyleSheet(QStringLiteral(
         "QTableView { selection-color: black; selection-background-color: rgb(192,192,192); }"
         "QTableView:focus { selection-background-color: rgb(135,206,235); }"));
+    // The projection of new sheets: the table above, or Web Mercator with the tile size of the
+    // default map template (the table is then not used for placing points).
+    auto *grupaOdwzorowanie = new QGroupBox(QStringLiteral("Odwzorowanie"), skaleStrona);
+    chkWebMercator =
+        new QCheckBox(QStringLiteral("Odwzorowanie mapy (Web Mercator)"), grupaOdwzorowanie);
+    chkWebMercator->setObjectName(QStringLiteral("chkWebMercator"));
+    chkWebMercator->setToolTip(
+        QStringLiteral("Nowe arkusze w dokładnym odwzorowaniu map internetowych zamiast skali "
+                       "z tabeli: skala zgodna na każdej szerokości geograficznej"));
+    cbKafel = new QComboBox(grupaOdwzorowanie);
+    cbKafel->setObjectName(QStringLiteral("cbKafel"));
+    cbKafel->addItem(QStringLiteral("256 px"), 256);
+    cbKafel->addItem(QStringLiteral("512 px"), 512);
+    cbKafel->setToolTip(QStringLiteral("Rozmiar kafla mapy domyślnego szablonu adresu"));
+    auto *fOdwzorowanie = new QFormLayout(grupaOdwzorowanie);
+    fOdwzorowanie->addRow(chkWebMercator);
+    fOdwzorowanie->addRow(QStringLiteral("Kafel mapy szablonu:"), cbKafel);
     auto *vSkale = new QVBoxLayout(skaleStrona);
     vSkale->setContentsMargins(0, 0, 0, 0);
     vSkale->addWidget(pasek);
     vSkale->addWidget(SG1);
+    vSkale->addWidget(grupaOdwzorowanie);
 
     // Eksport
     auto *eksport = new QWidget;
@@ -276,6 +295,19 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     });
     connect(AdvComboBox1, &QComboBox::currentTextChanged, this, [this](const QString &t) {
         AdvComboBox1->setToolTip(t);
+        pokazKafel();
+        Zmiany = true;
+    });
+    connect(chkWebMercator, &QCheckBox::toggled, this, [this](bool wlaczone) {
+        cbKafel->setEnabled(wlaczone);
+        Zmiany = true;
+    });
+    connect(cbKafel, &QComboBox::activated, this, [this] {
+        const QString wzor = AdvComboBox1->currentText();
+        const int kafel = cbKafel->currentData().toInt();
+        m_kafle.removeIf([&](const QPair<QString, int> &k) { return k.first == wzor; });
+        if (kafel != 256)
+            m_kafle.append({wzor, kafel});
         Zmiany = true;
     });
     for (QLineEdit *e : {AdvEdit1, AdvEdit2})
@@ -363,7 +395,17 @@ void TForm_Opcje::WczytajOpcje() {
     RichEdit1->setEnabled(AdvComboBox2->currentIndex() != 0);
     AdvSpinEdit2->setValue(double(u.PromZiemi));
     panelUslug->ustaw(u.UslugiMapowe);
+    m_kafle = u.KafleSzablonow;
+    chkWebMercator->setChecked(u.WebMercator);
+    cbKafel->setEnabled(u.WebMercator);
+    pokazKafel();
     Zmiany = false;
+}
+
+void TForm_Opcje::pokazKafel() {
+    Ustawienia u;
+    u.KafleSzablonow = m_kafle;
+    cbKafel->setCurrentIndex(cbKafel->findData(u.KafelSzablonu(AdvComboBox1->currentText())));
 }
 
 void TForm_Opcje::ZapiszOpcje() {
@@ -379,6 +421,8 @@ void TForm_Opcje::ZapiszOpcje() {
     u.StopkaStrony = TekstNaStopke(RichEdit1->toPlainText());
     u.PromZiemi = float(AdvSpinEdit2->value());
     u.UslugiMapowe = panelUslug->uslugi();
+    u.WebMercator = chkWebMercator->isChecked();
+    u.KafleSzablonow = m_kafle;
     Zmiany = false;
 }
 

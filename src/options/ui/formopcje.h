@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
+#include <QString>
 
 class Dokument;
 class Konfiguracja;
 class ModelSkal;
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -46,6 +50,8 @@ public:
     ModelSkal *skale = nullptr;
     QComboBox *AdvComboBox2 = nullptr; // footer kind
     QPlainTextEdit *RichEdit1 = nullptr;
+    QCheckBox *chkWebMercator = nullptr;    // projection of new sheets
+    QComboBox *cbKafel = nullptr;           // tile size of the default map template
     QDoubleSpinBox *AdvSpinEdit2 = nullptr; // Earth radius
     QPushButton *btnDefPromienZiemi = nullptr;
     PanelUslug *panelUslug = nullptr; // "Usługi mapowe"
@@ -60,6 +66,9 @@ protected:
 
 private:
     void ZmianyNaTRUE() { Zmiany = true; }
+    // The tile size of the template in the template box.
+    void pokazKafel();
+    QList<QPair<QString, int>> m_kafle; // edited copy of the settings' tile sizes
     void pokazStrone(int indeks);
     void zakonczEdycje();
     void btnSkalaMapyZAPISZ_OnClick();

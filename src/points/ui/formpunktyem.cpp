@@ -1,19 +1,33 @@
 #include "formpunktyem.h"
 
+#include "output/eksportobrazu.h"
+#include "output/eksportpunktow.h"
 #include "output/ui/formeksportdoxls.h"
+#include "points/kopiowanie.h"
 #include "points/modelpunktow.h"
+#include "points/plansektorowy.h"
+#include "points/ui/formplansektorowy.h"
 #include "points/ui/formpunktreczny.h"
 #include "project/dokument.h"
+#include "shell/blad.h"
+#include "shell/kursor.h"
 #include "shell/serwisy.h"
 #include "shell/tekst.h"
+#include "shell/ui/dm.h"
 #include "widgets/delegatbiezacej.h"
 #include "widgets/ikony.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
@@ -23,6 +37,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -58,6 +73,10 @@ public:
             emit edycjaOdrzucona(powod);
             return;
         }
+        // The value and what follows from it (kind, number, coordinates): one undo step.
+        std::optional<ModelPunktow::Krok> krok;
+        if (auto *punkty = qobject_cast<ModelPunktow *>(model))
+            krok.emplace(*punkty, QStringLiteral("wpisanie wartości"));
         QStyledItemDelegate::setModelData(editor, model, i);
         emit edycjaZakonczona(i);
     }
@@ -150,6 +169,27 @@ TForm_PunktyEM::TForm_PunktyEM(Dokument &dokument, TForm_PunktReczny &punktReczn
         b->setMinimumWidth(60);
         pasek->addWidget(separator(pasek));
     }
+    // "Eksport" opens the report as before; its arrow opens the menu with the points' formats.
+    mEksport = new QMenu(QStringLiteral("Eksport"), this);
+    mEksport->setObjectName(QStringLiteral("mEksport"));
+    QAction *raport =
+        mEksport->addAction(QStringLiteral("Raport do XLS…"), aEksport, &QAction::trigger);
+    raport->setObjectName(QStringLiteral("aEksport_xls"));
+    mEksport->addSeparator();
+    aEksportPunktow = new QActionGroup(this);
+    for (const auto &[napis, rozszerzenie] :
+         {std::pair{"Punkty do GPX…", "gpx"}, std::pair{"Punkty do KML…", "kml"},
+          std::pair{"Punkty z arkuszem do KMZ…", "kmz"}, std::pair{"Punkty do GeoJSON…", "geojson"},
+          std::pair{"Punkty do CSV…", "csv"}}) {
+        QAction *a = mEksport->addAction(QString::fromUtf8(napis));
+        a->setObjectName(QStringLiteral("aEksport_") + QLatin1String(rozszerzenie));
+        aEksportPunktow->addAction(a);
+        connect(a, &QAction::triggered, this,
+                [this, r = QString::fromLatin1(rozszerzenie)] { EksportPunktow(r); });
+    }
+    auto *przyciskEksportu = qobject_cast<QToolButton *>(pasek->widgetForAction(aEksport));
+    przyciskEksportu->setMenu(mEksport);
+    przyciskEksportu->setPopupMode(QToolButton::MenuButtonPopup);
 
     SG1 = new SiatkaPunktow(this);
     SG1->setObjectName(QStringLiteral("SG1"));
@@ -216,6 +256,7 @@ TForm_PunktyEM::TForm_PunktyEM(Dokument &dokument, TForm_PunktReczny &punktReczn
         if (aEdytuj->isEnabled())
             aEdytuj->trigger();
     });
+    dodajPlanICofanie(pasek);
     OdswiezAkcje();
 }
 
@@ -229,13 +270,17 @@ void TForm_PunktyEM::OdswiezAkcje() {
     aUsun->setEnabled(punkty);
     aSortuj->setEnabled(punkty);
     aEksport->setEnabled(punkty);
+    aEksportPunktow->setEnabled(punkty && m_dm && m_znaczniki);
     aEdytuj->setEnabled(m_model->TypPunktu(biezacyWiersz()) == QLatin1String("R"));
 }
 
 void TForm_PunktyEM::showEvent(QShowEvent *e) {
     setWindowTitle(QStringLiteral("Punkty EM  -  ") + m_dokument.TekstWspolrzednych());
-    m_model->UsunNiekompletne();
-    m_model->SortujPunkty();
+    {
+        const ModelPunktow::Krok krok(*m_model, QStringLiteral("porządkowanie listy"));
+        m_model->UsunNiekompletne();
+        m_model->SortujPunkty();
+    }
     m_uwaga->clear();
     SG1->setCurrentIndex(m_model->index(0, ModelPunktow::kAzymut));
     // Typing goes straight into the first row, also the empty one of a new list.
@@ -246,9 +291,12 @@ void TForm_PunktyEM::showEvent(QShowEvent *e) {
 
 void TForm_PunktyEM::done(int r) {
     SG1->zakonczEdycje();
-    m_model->UsunNiekompletne();
-    m_model->SortujPunkty();
-    m_model->NumerujPunkty();
+    {
+        const ModelPunktow::Krok krok(*m_model, QStringLiteral("porządkowanie listy"));
+        m_model->UsunNiekompletne();
+        m_model->SortujPunkty();
+        m_model->NumerujPunkty();
+    }
     QDialog::done(r);
 }
 
@@ -259,6 +307,7 @@ void TForm_PunktyEM::dodajWyliczony() {
     m_model->OstatniAzymut =
         ModelPunktow::BladWartosci(ModelPunktow::kAzymut, azymut).isEmpty() ? calkowita(azymut) : 0;
     const int kolumna = std::max(SG1->currentIndex().column(), 0);
+    const ModelPunktow::Krok krok(*m_model, QStringLiteral("dodanie punktu"));
     const int w = m_model->DodajWiersz();
     m_model->setData(m_model->index(w, ModelPunktow::kAzymut),
                      QString::number(m_model->OstatniAzymut));
@@ -274,10 +323,9 @@ void TForm_PunktyEM::aDodajExecute() {
 
 void TForm_PunktyEM::EdytujPunkt(int wiersz) {
     TPunkt p = m_model->WierszDoPunktu(wiersz);
-    if (m_punktReczny.EdytujPunktReczny(p)) {
+    // The document is marked changed by the undo step, when the row changed at all.
+    if (m_punktReczny.EdytujPunktReczny(p))
         m_model->PunktDoWiersza(p, wiersz);
-        m_dokument.OznaczZmiany();
-    }
 }
 
 void TForm_PunktyEM::UsunZaznaczone() {
@@ -290,6 +338,7 @@ void TForm_PunktyEM::UsunZaznaczone() {
         wiersze.append(biezacyWiersz());
     std::sort(wiersze.begin(), wiersze.end(), std::greater<>());
     wiersze.erase(std::unique(wiersze.begin(), wiersze.end()), wiersze.end());
+    const ModelPunktow::Krok krok(*m_model, QStringLiteral("usunięcie punktów"));
     for (const int w : std::as_const(wiersze)) // from the bottom up: the rest keep their indexes
         UsunWiersz(*m_model, w);
     m_model->NumerujPunkty();
@@ -298,20 +347,69 @@ void TForm_PunktyEM::UsunZaznaczone() {
 
 void TForm_PunktyEM::aSortujExecute() {
     SG1->zakonczEdycje();
-    m_model->UsunNiekompletne();
-    m_model->SortujPunkty();
-    m_model->NumerujPunkty();
+    {
+        const ModelPunktow::Krok krok(*m_model, QStringLiteral("sortowanie"));
+        m_model->UsunNiekompletne();
+        m_model->SortujPunkty();
+        m_model->NumerujPunkty();
+    }
     emit odswiezArkusz();
     OdswiezAkcje();
 }
 
 void TForm_PunktyEM::aEksportExecute() {
     SG1->zakonczEdycje();
-    m_model->UsunNiekompletne();
-    m_model->SortujPunkty();
-    m_model->NumerujPunkty();
+    {
+        const ModelPunktow::Krok krok(*m_model, QStringLiteral("porządkowanie listy"));
+        m_model->UsunNiekompletne();
+        m_model->SortujPunkty();
+        m_model->NumerujPunkty();
+    }
     m_eksport.PokazEksport();
     OdswiezAkcje();
+}
+
+void TForm_PunktyEM::ustawEksportPunktow(TDM &dm, const ZnacznikiArkusza &znaczniki) {
+    m_dm = &dm;
+    m_znaczniki = &znaczniki;
+    OdswiezAkcje();
+}
+
+void TForm_PunktyEM::EksportPunktow(const QString &rozszerzenie) {
+    SG1->zakonczEdycje();
+    {
+        const ModelPunktow::Krok krok(*m_model, QStringLiteral("porządkowanie listy"));
+        m_model->UsunNiekompletne();
+        m_model->SortujPunkty();
+        m_model->NumerujPunkty();
+    }
+    OdswiezAkcje();
+    if (!m_dm || !m_znaczniki)
+        return;
+    ZapytanieOPlik z;
+    z.zapis = true;
+    z.proponowany = NazwaEksportu(m_dokument.NazwaPliku(), u'.' + rozszerzenie);
+    z.filtr =
+        QStringLiteral("Pliki %1 (*.%2);;Wszystkie pliki (*)")
+            .arg(rozszerzenie == u"geojson" ? QStringLiteral("GeoJSON") : rozszerzenie.toUpper(),
+                 rozszerzenie);
+    z.rozszerzenie = rozszerzenie;
+    const QString plik = m_dm->WybierzPlik(z);
+    if (plik.isEmpty())
+        return;
+    const bool kursor = KursorCzekaj();
+    try {
+        EksportujPunkty(m_dokument, *m_znaczniki, plik);
+        KursorNormalny(kursor);
+    } catch (const OrvelloBlad &b) {
+        KursorNormalny(kursor);
+        m_dm->Komunikat(b.komunikat(), TDM::IkonaBlad, TDM::PrzyciskOK,
+                        QStringLiteral("Nie można zapisać punktów do pliku %1")
+                            .arg(QDir::toNativeSeparators(plik)));
+        return;
+    }
+    m_dm->OglosZapis(QStringLiteral("Zapisano punkty: %1")
+                         .arg(QDir::toNativeSeparators(QFileInfo(plik).absoluteFilePath())));
 }
 
 void TForm_PunktyEM::SG1_OnEditCellDone(const QModelIndex &i) {
@@ -320,6 +418,115 @@ void TForm_PunktyEM::SG1_OnEditCellDone(const QModelIndex &i) {
         m_model->setData(m_model->index(i.row(), ModelPunktow::kTyp), QStringLiteral("W"));
     m_model->NumerujPunkty();
     m_model->PrzeliczWiersz(i.row());
+    OdswiezAkcje();
+}
+
+void TForm_PunktyEM::dodajPlanICofanie(QToolBar *pasek) {
+    aPlanSektorowy =
+        new QAction(Ikona(QStringLiteral("view-grid"), QStringLiteral("✳"), QColor(40, 100, 180)),
+                    QStringLiteral("Plan sektorowy"), this);
+    aPlanSektorowy->setObjectName(QStringLiteral("aPlanSektorowy"));
+    aPlanSektorowy->setToolTip(
+        QStringLiteral("Dodaj punkty na azymutach sektorów w podanych odległościach"));
+    addAction(aPlanSektorowy);
+    pasek->addAction(aPlanSektorowy);
+    if (auto *b = qobject_cast<QToolButton *>(pasek->widgetForAction(aPlanSektorowy)))
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    pasek->addWidget(separator(pasek));
+    connect(aPlanSektorowy, &QAction::triggered, this, &TForm_PunktyEM::aPlanSektorowyExecute);
+
+    QUndoStack &cofanie = m_model->Cofanie();
+    aCofnij = cofanie.createUndoAction(this, QStringLiteral("Cofnij"));
+    aCofnij->setObjectName(QStringLiteral("aCofnij"));
+    aCofnij->setIcon(
+        Ikona(QStringLiteral("edit-undo"), QStringLiteral("↶"), QColor(100, 100, 110)));
+    aCofnij->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    aPonow = cofanie.createRedoAction(this, QStringLiteral("Ponów"));
+    aPonow->setObjectName(QStringLiteral("aPonow"));
+    aPonow->setIcon(Ikona(QStringLiteral("edit-redo"), QStringLiteral("↷"), QColor(100, 100, 110)));
+    aPonow->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    for (QAction *a : {aCofnij, aPonow}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        pasek->addAction(a);
+    }
+    // Rows come and go under the selection: the actions follow the rows the step left.
+    connect(&cofanie, &QUndoStack::indexChanged, this, &TForm_PunktyEM::OdswiezAkcje);
+
+    aKopiujDziesietnie = new QAction(QStringLiteral("Kopiuj współrzędne"), this);
+    aKopiujDziesietnie->setObjectName(QStringLiteral("aKopiujDziesietnie"));
+    aKopiujStopnie =
+        new QAction(QStringLiteral("Kopiuj współrzędne (stopnie, minuty, sekundy)"), this);
+    aKopiujStopnie->setObjectName(QStringLiteral("aKopiujStopnie"));
+    aKopiujWiersze = new QAction(QStringLiteral("Kopiuj wiersze"), this);
+    aKopiujWiersze->setObjectName(QStringLiteral("aKopiujWiersze"));
+    aKopiujWiersze->setShortcut(QKeySequence::Copy);
+    // In an open cell editor Ctrl+C copies the editor's text.
+    aKopiujWiersze->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    SG1->addAction(aKopiujWiersze);
+    connect(aKopiujDziesietnie, &QAction::triggered, this, [this] {
+        QGuiApplication::clipboard()->setText(
+            WspolrzedneDziesietnie(m_model->WierszDoPunktu(biezacyWiersz())));
+    });
+    connect(aKopiujStopnie, &QAction::triggered, this, [this] {
+        QGuiApplication::clipboard()->setText(
+            WspolrzedneStopnie(m_model->WierszDoPunktu(biezacyWiersz())));
+    });
+    connect(aKopiujWiersze, &QAction::triggered, this, [this] {
+        QGuiApplication::clipboard()->setText(TekstWierszy(*m_model, ZaznaczoneWiersze()));
+    });
+    SG1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(SG1, &QWidget::customContextMenuRequested, this, &TForm_PunktyEM::pokazMenuSiatki);
+}
+
+void TForm_PunktyEM::pokazMenuSiatki(const QPoint &miejsce) {
+    const QModelIndex i = SG1->indexAt(miejsce);
+    if (i.isValid() && !SG1->selectionModel()->isSelected(i))
+        SG1->setCurrentIndex(i);
+    // Only a point has coordinates to copy; the captions show what goes to the clipboard.
+    const int w = biezacyWiersz();
+    const bool punkt = m_model->CzyKompletny(w);
+    const TPunkt p = m_model->WierszDoPunktu(w);
+    aKopiujDziesietnie->setEnabled(punkt);
+    aKopiujStopnie->setEnabled(punkt);
+    aKopiujDziesietnie->setText(punkt ? QStringLiteral("Kopiuj %1").arg(WspolrzedneDziesietnie(p))
+                                      : QStringLiteral("Kopiuj współrzędne"));
+    aKopiujStopnie->setText(punkt
+                                ? QStringLiteral("Kopiuj %1").arg(WspolrzedneStopnie(p))
+                                : QStringLiteral("Kopiuj współrzędne (stopnie, minuty, sekundy)"));
+    QMenu menu(this);
+    menu.addAction(aKopiujDziesietnie);
+    menu.addAction(aKopiujStopnie);
+    menu.addAction(aKopiujWiersze);
+    menu.exec(SG1->viewport()->mapToGlobal(miejsce));
+}
+
+QList<int> TForm_PunktyEM::ZaznaczoneWiersze() const {
+    QList<int> wiersze;
+    for (const QModelIndex &i : SG1->selectionModel()->selectedIndexes())
+        wiersze.append(i.row());
+    if (wiersze.isEmpty())
+        wiersze.append(biezacyWiersz());
+    std::sort(wiersze.begin(), wiersze.end());
+    wiersze.erase(std::unique(wiersze.begin(), wiersze.end()), wiersze.end());
+    return wiersze;
+}
+
+TForm_PlanSektorowy *TForm_PunktyEM::OknoPlanu() {
+    if (!m_plan)
+        m_plan = new TForm_PlanSektorowy(this);
+    return m_plan;
+}
+
+void TForm_PunktyEM::aPlanSektorowyExecute() {
+    SG1->zakonczEdycje();
+    PlanSektorowy plan;
+    if (!OknoPlanu()->PodajPlan(plan))
+        return;
+    const int dodane = m_model->DodajPlanSektorowy(plan);
+    m_uwaga->setText(dodane == 0 ? QStringLiteral("Wszystkie punkty planu są już na liście.")
+                                 : QString());
+    SG1->setCurrentIndex(m_model->index(0, ModelPunktow::kAzymut));
     OdswiezAkcje();
 }
 

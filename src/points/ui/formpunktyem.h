@@ -6,10 +6,15 @@
 class Dokument;
 class ModelPunktow;
 class QAction;
+class QActionGroup;
 class QLabel;
+class QMenu;
 class QToolBar;
 class TForm_EksportDoXLS;
+class TForm_PlanSektorowy;
 class TForm_PunktReczny;
+class TDM;
+struct ZnacznikiArkusza;
 
 // The grid of the points window: ends an open cell edit on request, appends a row when the down
 // arrow is pressed on the last one and asks for the selected rows to go on Delete.
@@ -45,6 +50,12 @@ public:
     // "Usuń" and the Delete key: deletes the rows of the selected cells (the current row when
     // nothing is selected), with no question; the document is marked changed.
     void UsunZaznaczone();
+    // The menu "Eksport" of the points to files for the field asks `dm` for the file and draws
+    // the sheet of a .kmz with `znaczniki`; without them it stays disabled.
+    void ustawEksportPunktow(TDM &dm, const ZnacznikiArkusza &znaczniki);
+    // Cleans, sorts and numbers the list as "Eksport" does, asks for a file name (`rozszerzenie`
+    // proposed, without the dot) and writes the points in the format of the name it gets.
+    void EksportPunktow(const QString &rozszerzenie);
 
     SiatkaPunktow *SG1 = nullptr;
     QAction *aDodaj = nullptr;
@@ -52,6 +63,21 @@ public:
     QAction *aUsun = nullptr;
     QAction *aSortuj = nullptr;
     QAction *aEksport = nullptr;
+    QMenu *mEksport = nullptr; // "Eksport": the report and the points for the field
+    QActionGroup *aEksportPunktow = nullptr;
+    QAction *aPlanSektorowy = nullptr;
+    QAction *aCofnij = nullptr; // Ctrl+Z
+    QAction *aPonow = nullptr;  // Ctrl+Shift+Z
+    // The grid's context menu: the current row's coordinates; Ctrl+C: the selected rows.
+    QAction *aKopiujDziesietnie = nullptr;
+    QAction *aKopiujStopnie = nullptr;
+    QAction *aKopiujWiersze = nullptr;
+
+    // "Plan sektorowy": the dialog, then its points added as one undo step.
+    void aPlanSektorowyExecute();
+    TForm_PlanSektorowy *OknoPlanu();
+    // The rows of the selected cells in order, each once; the current row when none is selected.
+    QList<int> ZaznaczoneWiersze() const;
 
 public slots:
     void done(int r) override;
@@ -70,6 +96,8 @@ private:
     void dodajWyliczony();
     void SG1_OnEditCellDone(const QModelIndex &i);
     int biezacyWiersz() const;
+    void dodajPlanICofanie(QToolBar *pasek);
+    void pokazMenuSiatki(const QPoint &miejsce);
 
     Dokument &m_dokument;
     TForm_PunktReczny &m_punktReczny;
@@ -77,4 +105,7 @@ private:
     ModelPunktow *m_model = nullptr;
     QLabel *m_liczba = nullptr;
     QLabel *m_uwaga = nullptr;
+    TDM *m_dm = nullptr;
+    const ZnacznikiArkusza *m_znaczniki = nullptr;
+    TForm_PlanSektorowy *m_plan = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "about/ui/formoprogramie.h"
 #include "app/ui/form1velm.h"
 #include "map/nawigacja.h"
+#include "map/projekcjaarkusza.h"
 #include "oknatestowe.h"
 #include "options/ui/formopcje.h"
 #include "output/raportxls.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFrame>
@@ -27,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -187,6 +190,7 @@ private slots:
     void otwarcieIZapisPliku();
     void parametryWiersza();
     void zablokujIPrzytnij();
+    void skalaKrzyzy();
     void etap1ZachowujeMarginesy_data();
     void etap1ZachowujeMarginesy();
     void adresZeZdarzenia();
@@ -740,6 +744,68 @@ void TestForm1VELM::parametryWiersza() {
 // Locking captures the browser area: the document keeps the raw capture of the view's size, the
 // sheet shows a copy with a black outline and the frame; the lock button's checked state is the
 // stage's, whatever the click toggled. Unlocking returns to the live map.
+// The centre of the pixels of one colour (red or blue well above the other channels), weighted
+// by how strongly they have it, in the convention of the sheet (pixel i has its centre at i).
+static QPointF srodekKoloru(const QImage &obraz, bool czerwony) {
+    double sx = 0, sy = 0, suma = 0;
+    for (int y = 0; y < obraz.height(); ++y) {
+        const QRgb *linia = reinterpret_cast<const QRgb *>(obraz.constScanLine(y));
+        for (int x = 0; x < obraz.width(); ++x) {
+            const int k = czerwony ? qRed(linia[x]) : qBlue(linia[x]);
+            const int inne = czerwony ? std::max(qGreen(linia[x]), qBlue(linia[x]))
+                                      : std::max(qGreen(linia[x]), qRed(linia[x]));
+            const double waga = std::max(0, k - inne);
+            sx += waga * x;
+            sy += waga * y;
+            suma += waga;
+        }
+    }
+    return suma > 0 ? QPointF(sx / suma, sy / suma) : QPointF(-1, -1);
+}
+
+// A page that draws marks at the Web Mercator pixels of known coordinates, captured as the user
+// locks it (also at a screen scale of 150 %, see tst_form1velm_skala150): the scale check on
+// the two marks finds zoom 17.
+void TestForm1VELM::skalaKrzyzy() {
+    auto okno = otworz();
+    QVERIFY(okno);
+    okno->konfiguracja().Opcje.WebMercator = true;
+    okno->dokument().WzorURL = strona("krzyze.html") + "?lat=<latitude>&lon=<longitude>&z=<zoom>";
+    QSignalSpy wczytana(okno->WebView1, &QWebEngineView::loadFinished);
+    okno->ZbudujURL();
+    okno->IdzDoURL();
+    okno->MapaNaWsp = true;
+    QTRY_VERIFY_WITH_TIMEOUT(!wczytana.isEmpty() && okno->WebView1->title().startsWith("dpr "),
+                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(srodekKoloru(okno->WebView1->grab().toImage(), false).x() >= 0, 10000);
+    QTRY_VERIFY(!okno->WTrakcieNawigacji);
+    okno->OdswiezAkcje();
+    okno->aZablokuj->trigger();
+    QTRY_VERIFY(!okno->dokument().ZrzutWToku());
+    QCOMPARE(okno->dokument().Etap(), 1);
+    const Dokument &d = okno->dokument();
+    QVERIFY(d.Georeferencja.WebMercator);
+    const QImage arkusz = d.ObrazArkusza().convertToFormat(QImage::Format_RGB32);
+    const QPointF czerwony = srodekKoloru(arkusz, true);
+    const QPointF niebieski = srodekKoloru(arkusz, false);
+    QVERIFY(czerwony.x() >= 0 && niebieski.x() >= 0);
+    const double fi = NaStopnie(d.WspolN);
+    const double lambda = NaStopnie(d.WspolE);
+    const WynikSkali w = SprawdzSkale(czerwony, fi + 0.001, lambda - 0.002, niebieski, fi - 0.001,
+                                      lambda + 0.002, d.Projekcja().W());
+    QVERIFY(w.Wazny);
+    qInfo("%s: red at (%.2f, %.2f), blue at (%.2f, %.2f), zoom %.4f, axes %.4f",
+          qPrintable(okno->WebView1->title()), czerwony.x(), czerwony.y(), niebieski.x(),
+          niebieski.y(), w.Zoom, w.Anizotropia);
+    QVERIFY2(std::fabs(w.Zoom - 17.0) <= 0.002, qPrintable(QString::number(w.Zoom, 'f', 4)));
+    QVERIFY2(w.Przyczyna.isEmpty(), qPrintable(w.Przyczyna));
+    // The marks lie where the sheet's own projection puts their coordinates.
+    const QPointF r = d.Projekcja().NaPiksel(fi + 0.001, lambda - 0.002);
+    QVERIFY2(std::hypot(r.x() - czerwony.x(), r.y() - czerwony.y()) < 1.0,
+             qPrintable(QStringLiteral("%1, %2").arg(r.x()).arg(r.y())));
+    m_odpowiedzi = {TDM::WynikNie};
+}
+
 void TestForm1VELM::zablokujIPrzytnij() {
     auto okno = otworz();
     QVERIFY(okno);
@@ -906,6 +972,24 @@ void TestForm1VELM::arkuszNaEtapie2() {
     QVERIFY2(dialog.ok(), dialog.blad());
     QCOMPARE(okno->dokument().Punkty().LiczbaPunktow(), 2);
     QVERIFY(okno->dokument().Zmiany());
+    // The point is one step of the points' history: undone, the document is as opened.
+    okno->dokument().Punkty().Cofanie().undo();
+    QCOMPARE(okno->dokument().Punkty().LiczbaPunktow(), 1);
+    QVERIFY(!okno->dokument().Zmiany());
+    okno->dokument().Punkty().Cofanie().redo();
+    QVERIFY(okno->dokument().Zmiany());
+
+    // The sheet's menu copies the spot of the right click, as the balloon shows it.
+    QVERIFY(okno->popmenuImage1->actions().contains(okno->aKopiujWspolrzedne));
+    okno->aKopiujWspolrzedne->trigger();
+    const QString dziesietnie = QGuiApplication::clipboard()->text();
+    QVERIFY2(QRegularExpression(QStringLiteral("^52\\.00\\d{5}, 20\\.0000000$"))
+                 .match(dziesietnie)
+                 .hasMatch(),
+             qPrintable(dziesietnie));
+    okno->aKopiujWspolrzedneDMS->trigger();
+    QVERIFY2(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("N 52°0'")),
+             qPrintable(QGuiApplication::clipboard()->text()));
 
     // The export: the drawn sheet at its size; the extension is remembered.
     const QString jpg = m_dir.filePath("mapa.JPG");
@@ -1319,6 +1403,7 @@ void TestForm1VELM::oknaPrzyPierwszymUzyciu_data() {
     QTest::newRow("options") << "aOpcje" << QByteArray("TForm_Opcje");
     QTest::newRow("About") << "aOProgramie" << QByteArray("TForm_OProgramie");
     QTest::newRow("manual point") << "aDodajPunktReczny" << QByteArray("TForm_PunktReczny");
+    QTest::newRow("scale check") << "aSprawdzSkale" << QByteArray("TForm_SprawdzSkale");
 }
 
 // A dialog is built when it is first opened, and the same one opens the next time.

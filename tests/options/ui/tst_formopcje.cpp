@@ -9,6 +9,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemModelTester>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -34,6 +35,7 @@ private slots:
     void pokazanie();
     void tabelaNieposortowanaOznaczaProjekt();
     void okUstawiaSzablonBezZmian();
+    void odwzorowanie();
     void aktywnaKomorkaPogrubiona();
     void sortujPrzenosiBiezacaKomorke();
     void promienDomyslny();
@@ -131,6 +133,42 @@ void TestFormOpcje::tabelaNieposortowanaOznaczaProjekt() {
         return {};
     });
     QVERIFY(m_dok->Zmiany()); // even though the user cancelled
+}
+
+// The projection and the tile size of each template, kept per template while the template box
+// changes, stored on OK only.
+void TestFormOpcje::odwzorowanie() {
+    const QString wektor = QStringLiteral("http://127.0.0.1/wektor/<zoom>");
+    const QString rastr = QStringLiteral("http://127.0.0.1/rastr/<zoom>");
+    m_konf->Opcje.DefMapaURL = rastr;
+    wOknie([&]() -> QString {
+        WYMAGAJ(!m_okno->chkWebMercator->isChecked());
+        WYMAGAJ(!m_okno->cbKafel->isEnabled());
+        m_okno->chkWebMercator->setChecked(true);
+        WYMAGAJ(m_okno->Zmiany);
+        WYMAGAJ(m_okno->cbKafel->isEnabled());
+        m_okno->AdvComboBox1->setCurrentText(wektor);
+        m_okno->cbKafel->setCurrentIndex(1);
+        emit m_okno->cbKafel->activated(1);
+        m_okno->AdvComboBox1->setCurrentText(rastr);
+        WYMAGAJ(m_okno->cbKafel->currentData().toInt() == 256);
+        m_okno->AdvComboBox1->setCurrentText(wektor);
+        WYMAGAJ(m_okno->cbKafel->currentData().toInt() == 512);
+        m_okno->btnOK->click();
+        return {};
+    });
+    QVERIFY(m_konf->Opcje.WebMercator);
+    QCOMPARE(m_konf->Opcje.KafelSzablonu(wektor), 512);
+    QCOMPARE(m_konf->Opcje.KafelSzablonu(rastr), 256);
+    // Cancel keeps what was stored.
+    wOknie([&]() -> QString {
+        WYMAGAJ(m_okno->chkWebMercator->isChecked());
+        WYMAGAJ(m_okno->cbKafel->currentData().toInt() == 512);
+        m_okno->chkWebMercator->setChecked(false);
+        m_okno->btnAnuluj->click();
+        return {};
+    });
+    QVERIFY(m_konf->Opcje.WebMercator);
 }
 
 void TestFormOpcje::okUstawiaSzablonBezZmian() {

@@ -1,7 +1,10 @@
 #include "dmtestowy.h"
 #include "oknatestowe.h"
+#include "output/rysowanie.h"
 #include "output/ui/formeksportdoxls.h"
+#include "points/kopiowanie.h"
 #include "points/modelpunktow.h"
+#include "points/ui/formplansektorowy.h"
 #include "points/ui/formpunktreczny.h"
 #include "points/ui/formpunktyem.h"
 #include "project/dokument.h"
@@ -12,12 +15,18 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 const QString kSzablon = QStringLiteral(ORVELLO_ZRODLA "/Pliki/SzablonEksportu.xls");
@@ -42,13 +51,21 @@ private slots:
     void zakresEdycji();
     void pisanieWPustymWierszuNowejListy();
     void eksportOtwieraOknoEksportu();
+    void eksportPunktow_data();
+    void eksportPunktow();
     void sortujOznaczaTylkoPrzesuniecie();
     void skrotyKlawiszowe();
     void aktywnaKomorkaPogrubiona();
     void tekstySieMieszcza();
+    void planSektorowyJednymKrokiem();
+    void planNieczytelnyNieDoOK();
+    void cofanieEdycjiIZnacznikZmian();
+    void cofanieSortowaniaIUsuniecia();
+    void kopiowanieWspolrzednychIWierszy();
     void zrzutEkranu();
 
 private:
+    QStringList wszystko() const;           // every cell, row by row
     void wstaw(const QStringList &wiersze); // "azimuth/distance/kind"
     QStringList kolumna(int k) const;
     std::unique_ptr<DMTestowy> m_dm;
@@ -97,6 +114,9 @@ void TestFormPunktyEM::wstaw(const QStringList &wiersze) {
         m->PrzeliczWiersz(w);
     }
     m->NumerujPunkty();
+    // As a project opened from a file leaves it: unchanged, with no steps to undo.
+    m->Cofanie().clear();
+    m_dok->UstawZmiany(false);
 }
 
 QStringList TestFormPunktyEM::kolumna(int k) const {
@@ -397,6 +417,79 @@ void TestFormPunktyEM::eksportOtwieraOknoEksportu() {
     QVERIFY(m_dm->komunikaty.isEmpty());
 }
 
+void TestFormPunktyEM::eksportPunktow_data() {
+    QTest::addColumn<QString>("akcja");
+    QTest::addColumn<QString>("plik"); // the name picked, in the test folder
+    QTest::addColumn<QString>("blad"); // a part of the message; empty: written
+    QTest::newRow("gpx") << "aEksport_gpx"
+                         << "p.gpx"
+                         << "";
+    QTest::newRow("csv, then a name of another format") << "aEksport_csv"
+                                                        << "p.geojson"
+                                                        << "";
+    QTest::newRow("kmz without a cropped sheet") << "aEksport_kmz"
+                                                 << "p.kmz"
+                                                 << "przycięty";
+    QTest::newRow("folder missing") << "aEksport_kml"
+                                    << "brak/p.kml"
+                                    << "folder nie istnieje";
+}
+
+// The menu "Eksport" writes the cleaned list to the file the dialog gives, or says why not, and
+// keeps the report's "Eksport" beside it.
+void TestFormPunktyEM::eksportPunktow() {
+    QFETCH(QString, akcja);
+    QFETCH(QString, plik);
+    QFETCH(QString, blad);
+    wstaw({"90/300/R", "45/200/W"});
+    m->DodajWiersz(); // an incomplete row, removed first
+    m_okno->show();
+    auto *przycisk = qobject_cast<QToolButton *>(
+        m_okno->findChild<QToolBar *>()->widgetForAction(m_okno->aEksport));
+    QVERIFY(przycisk);
+    QCOMPARE(przycisk->menu(), m_okno->mEksport);
+    QCOMPARE(m_okno->mEksport->title(), QStringLiteral("Eksport"));
+    QAction *a = m_okno->findChild<QAction *>(akcja);
+    QVERIFY(a);
+    QVERIFY(!a->isEnabled()); // no file dialog service given yet
+    const ZnacznikiArkusza znaczniki;
+    m_okno->ustawEksportPunktow(*m_dm, znaczniki);
+    QVERIFY(a->isEnabled());
+
+    QTemporaryDir dir;
+    const QString sciezka = dir.filePath(plik);
+    m_dm->pliki = {sciezka};
+    QSignalSpy zapisano(m_dm.get(), &TDM::zapisano);
+    a->trigger();
+    QCOMPARE(m->rowCount(), 2);
+    QCOMPARE(m_dm->pytaniaOPlik.size(), 1);
+    const ZapytanieOPlik &z = m_dm->pytaniaOPlik[0];
+    QVERIFY(z.zapis);
+    const QString rozszerzenie = akcja.section(u'_', 1);
+    QCOMPARE(z.rozszerzenie, rozszerzenie);
+    QCOMPARE(z.proponowany, QStringLiteral("Nowy_Export.") + rozszerzenie);
+    QVERIFY2(z.filtr.startsWith(QStringLiteral("Pliki ")) &&
+                 z.filtr.contains(QStringLiteral("(*.") + rozszerzenie + u')'),
+             qPrintable(z.filtr));
+    if (blad.isEmpty()) {
+        QVERIFY2(m_dm->komunikaty.isEmpty(), qPrintable(m_dm->komunikaty.value(0).tresc));
+        QCOMPARE(zapisano.size(), 1);
+        QVERIFY(zapisano[0][0].toString().endsWith(QDir::toNativeSeparators(sciezka)));
+        const QByteArray tresc = czytajPlik(sciezka);
+        // The two points, the incomplete row left out, in the format of the name picked.
+        const char *numer = plik.endsWith(QLatin1String(".geojson")) ? "\"nr\": %1" : "<name>P%1<";
+        for (int k = 1; k <= 3; ++k)
+            QCOMPARE(tresc.count(QByteArray(numer).replace("%1", QByteArray::number(k))),
+                     k < 3 ? 1 : 0);
+    } else {
+        QCOMPARE(m_dm->komunikaty.size(), 1);
+        QCOMPARE(m_dm->komunikaty[0].ikona, int(TDM::IkonaBlad));
+        QVERIFY2(m_dm->komunikaty[0].tresc.contains(blad), qPrintable(m_dm->komunikaty[0].tresc));
+        QCOMPARE(zapisano.size(), 0);
+        QVERIFY(!QFileInfo::exists(sciezka));
+    }
+}
+
 void TestFormPunktyEM::sortujOznaczaTylkoPrzesuniecie() {
     wstaw({"10/5/W", "20/7/W"});
     QSignalSpy odswiezenia(m_okno.get(), &TForm_PunktyEM::odswiezArkusz);
@@ -466,6 +559,197 @@ void TestFormPunktyEM::zrzutEkranu() {
     });
     m_reczny->EdytujPunktReczny(p);
     QVERIFY2(zrzut.ok(), zrzut.blad());
+}
+
+QStringList TestFormPunktyEM::wszystko() const {
+    QStringList wynik;
+    for (int w = 0; w < m->rowCount(); ++w) {
+        QStringList wiersz;
+        for (int k = 0; k < ModelPunktow::LiczbaKolumn; ++k)
+            wiersz << m->tekst(w, k);
+        wynik << wiersz.join(u'|');
+    }
+    return wynik;
+}
+
+// The plan from its dialog adds its rows sorted and numbered; Ctrl+Z takes the whole plan back
+// in one step, and the document is then as it was opened; Ctrl+Shift+Z brings the plan back.
+void TestFormPunktyEM::planSektorowyJednymKrokiem() {
+    wstaw({"10/5/R", "30/50/W"});
+    m_okno->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_okno.get()));
+    const QStringList przed = wszystko();
+    QVERIFY(!m_dok->Zmiany());
+    ZamykaczModalny plan([](QWidget *okno) -> QString {
+        auto *d = qobject_cast<TForm_PlanSektorowy *>(okno);
+        WYMAGAJ(d);
+        WYMAGAJ(d->windowTitle() == QStringLiteral("Plan sektorowy"));
+        d->edAzymuty->setText(QStringLiteral("270, 30, 150"));
+        d->edPrzesuniecie->setValue(0);
+        d->edDystanse->setText(QStringLiteral("100 50"));
+        d->edOpis->setText(QStringLiteral("BTS"));
+        WYMAGAJ(d->lbPodglad->text() == QStringLiteral("Kierunki: 30, 150, 270°"));
+        WYMAGAJ(d->btnOK->isEnabled());
+        WYMAGAJ(tekstyUciete(d).isEmpty());
+        d->btnOK->click();
+        return {};
+    });
+    m_okno->aPlanSektorowy->trigger();
+    QVERIFY2(plan.ok(), plan.blad());
+    QCOMPARE(kolumna(ModelPunktow::kAzymut),
+             (QStringList{"10", "30", "30", "150", "150", "270", "270"}));
+    QCOMPARE(kolumna(ModelPunktow::kDystans),
+             (QStringList{"5", "50", "100", "50", "100", "50", "100"}));
+    QCOMPARE(kolumna(ModelPunktow::kNr), (QStringList{"1", "2", "3", "4", "5", "6", "7"}));
+    QCOMPARE(kolumna(ModelPunktow::kOpis),
+             (QStringList{"", "", "BTS sektor 2", "BTS sektor 3", "BTS sektor 3", "BTS sektor 1",
+                          "BTS sektor 1"}));
+    QCOMPARE(m_okno->findChild<QLabel *>("LiczbaPunktow")->text(), QStringLiteral("7"));
+    QVERIFY(m_dok->Zmiany());
+    const QStringList po = wszystko();
+    QCOMPARE(m_okno->aCofnij->text(), QStringLiteral("Cofnij plan sektorowy"));
+
+    m_okno->activateWindow(); // back from the plan's dialog
+    QVERIFY(QTest::qWaitForWindowActive(m_okno.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(wszystko(), przed);
+    QCOMPARE(m->LiczbaPunktow(), 2);
+    QCOMPARE(m_okno->findChild<QLabel *>("LiczbaPunktow")->text(), QStringLiteral("2"));
+    QVERIFY(!m_dok->Zmiany());
+    QVERIFY(!m_okno->aCofnij->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(wszystko(), po);
+    QVERIFY(m_dok->Zmiany());
+
+    // The same plan again finds every point on the list: nothing to add, nothing to undo.
+    ZamykaczModalny ponownie([](QWidget *okno) -> QString {
+        auto *d = qobject_cast<TForm_PlanSektorowy *>(okno);
+        WYMAGAJ(d && d->edAzymuty->text() == QStringLiteral("270, 30, 150"));
+        d->btnOK->click();
+        return {};
+    });
+    m_okno->aPlanSektorowy->trigger();
+    QVERIFY2(ponownie.ok(), ponownie.blad());
+    QCOMPARE(wszystko(), po);
+    QCOMPARE(m->Cofanie().count(), 1);
+    QCOMPARE(m_okno->findChild<QLabel *>("Uwaga")->text(),
+             QStringLiteral("Wszystkie punkty planu są już na liście."));
+}
+
+void TestFormPunktyEM::planNieczytelnyNieDoOK() {
+    m_okno->show();
+    ZamykaczModalny plan([](QWidget *okno) -> QString {
+        auto *d = qobject_cast<TForm_PlanSektorowy *>(okno);
+        WYMAGAJ(d);
+        d->edDystanse->setText(QStringLiteral("25, 5O"));
+        WYMAGAJ(!d->btnOK->isEnabled());
+        WYMAGAJ(d->lbPodglad->text() == QStringLiteral("Dystanse muszą być liczbami całkowitymi."));
+        d->edDystanse->setText(QStringLiteral("0 -5"));
+        WYMAGAJ(!d->btnOK->isEnabled());
+        d->edDystanse->setText(QStringLiteral("50"));
+        d->edAzymuty->setText(QString());
+        WYMAGAJ(!d->btnOK->isEnabled());
+        d->btnAnuluj->click();
+        return {};
+    });
+    m_okno->aPlanSektorowy->trigger();
+    QVERIFY2(plan.ok(), plan.blad());
+    QCOMPARE(m->Cofanie().count(), 0);
+    QVERIFY(!m_dok->Zmiany());
+}
+
+// A distance typed into the grid, with the kind, number and coordinates it brings, is one step;
+// the unsaved-changes mark follows the history back to the opened state and away again.
+void TestFormPunktyEM::cofanieEdycjiIZnacznikZmian() {
+    wstaw({"10/5/W", "20/7/W"});
+    m_okno->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_okno.get()));
+    const QStringList przed = wszystko();
+    QSignalSpy zmiany(m_dok.get(), &Dokument::zmianyZmienione);
+    // Keys go where the user's would: to the widget with the focus.
+    const auto klawisz = [](Qt::Key k, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, mod);
+        QApplication::processEvents(); // the editor hands its value over queued
+    };
+    m_okno->SG1->setCurrentIndex(m->index(1, ModelPunktow::kDystans));
+    for (const Qt::Key k : {Qt::Key_7, Qt::Key_5, Qt::Key_0, Qt::Key_Return})
+        klawisz(k);
+    QCOMPARE(m->tekst(1, ModelPunktow::kDystans), QStringLiteral("750"));
+    QVERIFY(m->tekst(1, ModelPunktow::kN) != przed[1].split(u'|')[ModelPunktow::kN]);
+    QCOMPARE(m->Cofanie().count(), 1);
+    QVERIFY(m_dok->Zmiany());
+
+    klawisz(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(wszystko(), przed);
+    QVERIFY(!m_dok->Zmiany());
+    klawisz(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m->tekst(1, ModelPunktow::kDystans), QStringLiteral("750"));
+    QVERIFY(m_dok->Zmiany());
+    QCOMPARE(zmiany.size(), 3);
+
+    // Saved with the new distance: undoing it now is a change, redoing it is none.
+    m_dok->UstawZmiany(false);
+    klawisz(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(m_dok->Zmiany());
+    klawisz(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!m_dok->Zmiany());
+}
+
+void TestFormPunktyEM::cofanieSortowaniaIUsuniecia() {
+    wstaw({"10/7/R", "45/9/W", "90/5/W"});
+    m_okno->show();
+    const QStringList przed = wszystko();
+    QVERIFY(m->setData(m->index(0, ModelPunktow::kAzymut), QStringLiteral("100")));
+    m_okno->aSortuj->trigger();
+    QCOMPARE(kolumna(ModelPunktow::kAzymut), (QStringList{"45", "90", "100"}));
+    m_okno->SG1->setCurrentIndex(m->index(1, ModelPunktow::kAzymut));
+    m_okno->aUsun->trigger();
+    QCOMPARE(kolumna(ModelPunktow::kAzymut), (QStringList{"45", "100"}));
+    QCOMPARE(kolumna(ModelPunktow::kNr), (QStringList{"1", "2"}));
+    QCOMPARE(m_okno->aCofnij->text(), QStringLiteral("Cofnij usunięcie punktów"));
+    m_okno->aCofnij->trigger();
+    QCOMPARE(kolumna(ModelPunktow::kAzymut), (QStringList{"45", "90", "100"}));
+    QCOMPARE(kolumna(ModelPunktow::kNr), (QStringList{"1", "2", "3"}));
+    QCOMPARE(m_okno->aCofnij->text(), QStringLiteral("Cofnij sortowanie"));
+    m_okno->aCofnij->trigger();
+    QCOMPARE(kolumna(ModelPunktow::kAzymut), (QStringList{"100", "45", "90"}));
+    m_okno->aCofnij->trigger();
+    QCOMPARE(wszystko(), przed);
+    QVERIFY(!m_dok->Zmiany());
+}
+
+// the selected cells with a header line.
+void TestFormPunktyEM::kopiowanieWspolrzednychIWierszy() {
+    wstaw({"0/1000/W", "45/120/R", "90/1000/W"});
+    m_okno->show();
+    QClipboard *schowek = QGuiApplication::clipboard();
+    m_okno->SG1->setCurrentIndex(m->index(0, ModelPunktow::kOpis));
+    m_okno->aKopiujDziesietnie->trigger();
+    QCOMPARE(schowek->text(), QStringLiteral("52.0089639, 20.0000000"));
+    m_okno->aKopiujStopnie->trigger();
+    QCOMPARE(schowek->text(), QStringLiteral("N 52°0'32.27\",  E 20°0'0.00\""));
+
+    QVERIFY(QTest::qWaitForWindowActive(m_okno.get()));
+    m_okno->SG1->setCurrentIndex(m->index(2, ModelPunktow::kAzymut));
+    m_okno->SG1->selectionModel()->select(m->index(0, ModelPunktow::kDystans),
+                                          QItemSelectionModel::Select);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    const QStringList linie = schowek->text().split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(linie.size(), 3);
+    QVERIFY2(linie[0].startsWith(QStringLiteral("Nr\tAzymut\tDystans\t")), qPrintable(linie[0]));
+    QVERIFY2(linie[1].startsWith(QStringLiteral("1\t0\t1000\t")), qPrintable(linie[1]));
+    QVERIFY2(linie[2].startsWith(QStringLiteral("3\t90\t1000\t")), qPrintable(linie[2]));
+    QCOMPARE(schowek->text(), TekstWierszy(*m, {0, 2}));
+
+    // In an open cell editor Ctrl+C is the editor's own.
+    schowek->setText(QStringLiteral("bez zmian"));
+    m_okno->SG1->setCurrentIndex(m->index(2, ModelPunktow::kDystans));
+    QTest::keyClick(m_okno->SG1, Qt::Key_F2);
+    QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(schowek->text(), QStringLiteral("1000"));
 }
 
 int main(int argc, char **argv) {

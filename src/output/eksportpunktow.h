@@ -1,0 +1,72 @@
+#pragma once
+
+#include "geo/punkt.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+class Dokument;
+struct ZnacznikiArkusza;
+
+// The numbered points for the field: waypoints for a GPS unit or a phone, placemarks for a map
+// program, features for a GIS, rows for a spreadsheet. Coordinates are decimal degrees with 7
+// decimals, the same numbers the points window shows at that precision.
+
+// By the extension of the file name, in any case: .gpx, .kml, .kmz, .geojson, .csv.
+enum class FormatPunktow { Brak, GPX, KML, KMZ, GeoJSON, CSV };
+FormatPunktow FormatPunktowZNazwy(const QString &sciezka);
+
+// What every format holds: a title, the reference point and the points in their order; point
+// number k (the "P<k>" of the files) is the k-th of the list, as in the points window.
+struct PunktyEksportu {
+    QString nazwa;
+    TWspolrzedna OdniesienieN;
+    TWspolrzedna OdniesienieE;
+    QList<TPunkt> punkty;
+};
+
+// The sheet laid on the map in a .kmz: the drawn picture and the coordinates (decimal degrees) of
+// its outer edges: the top edge's latitude, the bottom's, the right edge's longitude, the left's.
+struct NakladkaArkusza {
+    QImage obraz;
+    double polnoc = 0;
+    double poludnie = 0;
+    double wschod = 0;
+    double zachod = 0;
+};
+
+// "Azymut 45°, dystans 101 m", then ": " and the trimmed description when there is one.
+QString OpisPunktuEksportu(const TPunkt &p);
+
+// GPX 1.1: one waypoint per point, name "P<k>", the description, the kind in words.
+QByteArray TrescGPX(const PunktyEksportu &p);
+// KML 2.2: the reference point, one placemark per point and each azimuth's ray as a line from the
+// reference point to its farthest point; with `nakladka`, the sheet as a ground overlay whose
+// picture is `obrazNakladki` (a path inside the .kmz).
+QByteArray TrescKML(const PunktyEksportu &p, const NakladkaArkusza *nakladka = nullptr,
+                    const QString &obrazNakladki = {});
+// The KML with the sheet as its overlay, zipped with the picture (PNG). Throws OrvelloBlad when
+// the picture is empty or the box is not a box.
+QByteArray TrescKMZ(const PunktyEksportu &p, const NakladkaArkusza &nakladka);
+// An RFC 7946 feature collection of points with the properties nr, azymut, dystans, opis, typ.
+QByteArray TrescGeoJSON(const PunktyEksportu &p);
+// UTF-8 rows "name,lat,lon,desc" under that header, the GPSBabel "unicsv" layout.
+QByteArray TrescCSV(const PunktyEksportu &p);
+
+// Writes the points in the format of the name's extension, in one step: on any failure (an
+// extension of no format, a .kmz without `nakladka`, a folder that cannot be written) it throws
+// OrvelloBlad saying why (without the file's name), with no file left behind and an old one as it
+// was.
+void ZapiszPunkty(const PunktyEksportu &p, const QString &sciezka,
+                  const NakladkaArkusza *nakladka = nullptr);
+
+// The document's points as the report lists them (the caller has cleaned, sorted and numbered
+// them), its reference point, and the project's name as the title.
+PunktyEksportu PunktyDokumentu(const Dokument &d);
+// The cropped sheet drawn with its points, and the box of its edges. Throws OrvelloBlad when
+// there is no cropped sheet or its zoom has no scale.
+NakladkaArkusza NakladkaDokumentu(const Dokument &d, const ZnacznikiArkusza &znaczniki);
+// PunktyDokumentu into `sciezka`, with NakladkaDokumentu for a .kmz. Throws OrvelloBlad.
+void EksportujPunkty(const Dokument &d, const ZnacznikiArkusza &znaczniki, const QString &sciezka);

@@ -1,0 +1,84 @@
+#include "plansektorowy.h"
+
+#include "points/modelpunktow.h"
+#include "shell/tekst.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+#include <map>
+
+namespace {
+
+int normalizuj(int stopnie) {
+    return ((stopnie % 360) + 360) % 360;
+}
+
+} // namespace
+
+QList<int> AzymutyPlanu(const PlanSektorowy &plan) {
+    const int d = normalizuj(plan.Przesuniecie);
+    QList<int> azymuty;
+    for (const int a : plan.Azymuty) {
+        azymuty << normalizuj(a);
+        if (d != 0)
+            azymuty << normalizuj(normalizuj(a) - d) << normalizuj(normalizuj(a) + d);
+    }
+    std::sort(azymuty.begin(), azymuty.end());
+    azymuty.erase(std::unique(azymuty.begin(), azymuty.end()), azymuty.end());
+    return azymuty;
+}
+
+QList<TPunkt> PunktyPlanu(const PlanSektorowy &plan, const Odniesienie &o,
+                          const QList<std::pair<int, int>> &istniejace) {
+    QList<int> dystanse;
+    for (const int d : plan.Dystanse) {
+        if (d > 0 && d <= MaksDystans)
+            dystanse << d;
+    }
+    std::sort(dystanse.begin(), dystanse.end());
+    dystanse.erase(std::unique(dystanse.begin(), dystanse.end()), dystanse.end());
+
+    // A direction that is a sector's own azimuth is named after that sector, even when it is
+    // also another sector's auxiliary direction.
+    std::map<int, int> sektory;
+    for (const int a : plan.Azymuty)
+        sektory.emplace(normalizuj(a), int(sektory.size()) + 1);
+    const QString prefiks = plan.Opis.trimmed();
+
+    const QSet<std::pair<int, int>> sa(istniejace.begin(), istniejace.end());
+    QList<TPunkt> punkty;
+    for (const int a : AzymutyPlanu(plan)) {
+        for (const int d : std::as_const(dystanse)) {
+            if (sa.contains({a, d}))
+                continue;
+            TPunkt p;
+            p.Azymut = a;
+            p.Dystans = d;
+            p.N = NaWspolrzedna(WspNPunktu(o, a, d));
+            p.E = NaWspolrzedna(WspEPunktu(o, a, d));
+            p.Typ = QStringLiteral("W");
+            if (!prefiks.isEmpty()) {
+                const auto s = sektory.find(a);
+                p.Opis = prefiks + u' ' +
+                         (s != sektory.end() ? QStringLiteral("sektor %1").arg(s->second)
+                                             : QStringLiteral("kierunek pomocniczy"));
+            }
+            punkty << p;
+        }
+    }
+    return punkty;
+}
+
+bool CzytajListeLiczb(const QString &tekst, QList<int> &liczby) {
+    static const QRegularExpression separatory(QStringLiteral("[\\s,;]+"));
+    QList<int> wynik;
+    for (const QString &czesc : tekst.split(separatory, Qt::SkipEmptyParts)) {
+        int n = 0;
+        if (!Liczby::naCalkowita(czesc, n))
+            return false;
+        wynik << n;
+    }
+    liczby = wynik;
+    return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "geo/geodezja.h"
+
+#include <QList>
+#include <QString>
+#include <utility>
+
+// Measurement points around a base station in one step: every sector antenna's azimuth, and
+// optionally the auxiliary directions at ± an offset from each, at every distance of a list.
+struct PlanSektorowy {
+    QList<int> Azymuty;   // the sectors' azimuths, whole degrees, any whole number
+    int Przesuniecie = 0; // auxiliary directions at ± this many degrees; 0: none
+    QList<int> Dystanse;  // whole metres; those not above 0 (or above MaksDystans) are left out
+    QString Opis;         // optional description prefix
+};
+
+// The directions of a plan, normalised to 0..359, each once, ascending: the sectors' azimuths and,
+// with an offset, each of them ± the offset. {30, 150, 270} ± 30 gives 0, 30, 60 … 300.
+QList<int> AzymutyPlanu(const PlanSektorowy &plan);
+
+// The computed points ("W") of a plan that are not in `istniejace` (azimuth, distance pairs of the
+// rows already in the list), by azimuth and then distance, with their coordinates from `o`. Each
+// azimuth and distance once, whatever repeats in the plan. Descriptions: empty without a prefix;
+// with one, the prefix and "sektor N" (N counts the distinct sector azimuths in the order given)
+// or "kierunek pomocniczy".
+QList<TPunkt> PunktyPlanu(const PlanSektorowy &plan, const Odniesienie &o,
+                          const QList<std::pair<int, int>> &istniejace = {});
+
+// Reads "25, 50; 100 150" (commas, semicolons or blanks between whole numbers) into `liczby`;
+// false and nothing read when a part is not a whole number. An empty text is an empty list.
+bool CzytajListeLiczb(const QString &tekst, QList<int> &liczby);

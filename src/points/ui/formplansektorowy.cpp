@@ -1,0 +1,117 @@
+#include "formplansektorowy.h"
+
+#include "points/modelpunktow.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStringList>
+#include <QVBoxLayout>
+
+TForm_PlanSektorowy::TForm_PlanSektorowy(QWidget *parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form_PlanSektorowy"));
+    setWindowTitle(QStringLiteral("Plan sektorowy"));
+    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+
+    edAzymuty = new QLineEdit(QStringLiteral("30, 150, 270"), this);
+    edAzymuty->setObjectName(QStringLiteral("edAzymuty"));
+    edAzymuty->setToolTip(
+        QStringLiteral("Azymuty anten sektorowych w stopniach, np. 30, 150, 270"));
+    edPrzesuniecie = new QSpinBox(this);
+    edPrzesuniecie->setObjectName(QStringLiteral("edPrzesuniecie"));
+    edPrzesuniecie->setRange(0, 180);
+    edPrzesuniecie->setPrefix(QStringLiteral("± "));
+    edPrzesuniecie->setSuffix(QStringLiteral("°"));
+    edPrzesuniecie->setSpecialValueText(QStringLiteral("brak"));
+    edPrzesuniecie->setToolTip(
+        QStringLiteral("Kierunki pomocnicze po obu stronach każdego azymutu sektora"));
+    edDystanse = new QLineEdit(QStringLiteral("25, 50, 100, 150, 200"), this);
+    edDystanse->setObjectName(QStringLiteral("edDystanse"));
+    edDystanse->setToolTip(QStringLiteral("Odległości od punktu odniesienia w metrach"));
+    edOpis = new QLineEdit(this);
+    edOpis->setObjectName(QStringLiteral("edOpis"));
+    edOpis->setToolTip(QStringLiteral("Początek opisu każdego dodanego punktu (niewymagany)"));
+    lbPodglad = new QLabel(this);
+    lbPodglad->setObjectName(QStringLiteral("lbPodglad"));
+    lbPodglad->setWordWrap(true);
+    lbPodglad->setMinimumWidth(360);
+
+    auto *pola = new QFormLayout;
+    pola->addRow(QStringLiteral("Azymuty sektorów [°]:"), edAzymuty);
+    pola->addRow(QStringLiteral("Kierunki pomocnicze:"), edPrzesuniecie);
+    pola->addRow(QStringLiteral("Dystanse [m]:"), edDystanse);
+    pola->addRow(QStringLiteral("Opis (przedrostek):"), edOpis);
+
+    auto *przyciski = new QDialogButtonBox(this);
+    btnOK = przyciski->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnAnuluj = przyciski->addButton(QStringLiteral("Anuluj"), QDialogButtonBox::RejectRole);
+    btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
+    connect(przyciski, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(przyciski, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *uklad = new QVBoxLayout(this);
+    uklad->addLayout(pola);
+    uklad->addWidget(lbPodglad);
+    uklad->addWidget(przyciski);
+
+    for (QLineEdit *e : {edAzymuty, edDystanse})
+        connect(e, &QLineEdit::textChanged, this, &TForm_PlanSektorowy::odswiez);
+    connect(edPrzesuniecie, &QSpinBox::valueChanged, this, &TForm_PlanSektorowy::odswiez);
+    odswiez();
+}
+
+std::optional<PlanSektorowy> TForm_PlanSektorowy::plan(QString *powod) const {
+    const auto blad = [powod](const QString &tekst) {
+        if (powod)
+            *powod = tekst;
+        return std::nullopt;
+    };
+    PlanSektorowy p;
+    if (!CzytajListeLiczb(edAzymuty->text(), p.Azymuty))
+        return blad(QStringLiteral("Azymuty muszą być liczbami całkowitymi."));
+    if (p.Azymuty.isEmpty())
+        return blad(QStringLiteral("Podaj co najmniej jeden azymut sektora."));
+    if (!CzytajListeLiczb(edDystanse->text(), p.Dystanse))
+        return blad(QStringLiteral("Dystanse muszą być liczbami całkowitymi."));
+    QList<int> dobre;
+    for (const int d : std::as_const(p.Dystanse)) {
+        if (d > 0 && d <= MaksDystans)
+            dobre << d;
+    }
+    if (dobre.isEmpty())
+        return blad(
+            QStringLiteral("Podaj co najmniej jeden dystans od 1 do %1 m.").arg(MaksDystans));
+    p.Przesuniecie = edPrzesuniecie->value();
+    p.Opis = edOpis->text();
+    return p;
+}
+
+void TForm_PlanSektorowy::odswiez() {
+    QString powod;
+    const std::optional<PlanSektorowy> p = plan(&powod);
+    btnOK->setEnabled(p.has_value());
+    if (!p) {
+        lbPodglad->setText(powod);
+        return;
+    }
+    QStringList azymuty;
+    for (const int a : AzymutyPlanu(*p))
+        azymuty << QString::number(a);
+    lbPodglad->setText(QStringLiteral("Kierunki: %1°").arg(azymuty.join(QStringLiteral(", "))));
+}
+
+bool TForm_PlanSektorowy::PodajPlan(PlanSektorowy &wynik) {
+    odswiez();
+    edAzymuty->setFocus();
+    if (exec() != QDialog::Accepted)
+        return false;
+    const std::optional<PlanSektorowy> p = plan();
+    if (!p)
+        return false;
+    wynik = *p;
+    return true;
+}

@@ -1,0 +1,668 @@
+#include "czytajzip.h"
+
+#include "dzieckozlimitem.h"
+#include "geo/geodezja.h"
+#include "map/projekcjaarkusza.h"
+#include "output/eksportpunktow.h"
+#include "output/rysowanie.h"
+#include "project/dokument.h"
+#include "project/konfiguracja.h"
+#include "shell/blad.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+// What a reader must find of one point: its name, coordinates with 7 decimals and description.
+struct Oczekiwany {
+    QString nazwa;
+    QString szerokosc;
+    QString dlugosc;
+    QString opis;
+};
+
+const Odniesienie kOdniesienie{{52, 0, 0.0f}, {20, 0, 0.0f}, 6392.5f};
+
+TPunkt wyliczony(int azymut, int dystans, const QString &opis) {
+    return {azymut,
+            dystans,
+            NaWspolrzedna(WspNPunktu(kOdniesienie, azymut, dystans)),
+            NaWspolrzedna(WspEPunktu(kOdniesienie, azymut, dystans)),
+            opis,
+            QStringLiteral("W")};
+}
+
+// Polish letters, the characters of markup, quotes, a comma, a placeholder of Qt's text
+// formatting and blanks to trim; a manual point; two points on one azimuth, the farther first.
+PunktyEksportu punktyProby() {
+    PunktyEksportu p;
+    p.nazwa = QStringLiteral("Stacja „Łódź” & <okolice>");
+    p.OdniesienieN = kOdniesienie.N;
+    p.OdniesienieE = kOdniesienie.E;
+    p.punkty = {wyliczony(30, 120, QStringLiteral("Łąka & <szkoła> \"Żółw\" 'ćma' %1 C:\\mapy")),
+                wyliczony(30, 50, QString()),
+                {45,
+                 101,
+                 {52, 0, 2.25f},
+                 {20, 0, 3.85f},
+                 QStringLiteral("słup, przy drodze"),
+                 QStringLiteral("R")},
+                wyliczony(200, 80, QStringLiteral("  zażółć gęślą jaźń  "))};
+    return p;
+}
+
+PunktyEksportu pustaLista() {
+    PunktyEksportu p = punktyProby();
+    p.punkty.clear();
+    return p;
+}
+
+// The points window's text of a coordinate at precision 7.
+QString okno(const TWspolrzedna &w) {
+    return StopnieTekst(float(NaStopnie(w)), 7);
+}
+
+QList<Oczekiwany> oczekiwane(const PunktyEksportu &p) {
+    QList<Oczekiwany> w;
+    for (int k = 0; k < p.punkty.size(); ++k) {
+        const TPunkt &q = p.punkty[k];
+        w.append({QStringLiteral("P%1").arg(k + 1), okno(q.N), okno(q.E),
+                  QStringLiteral("Azymut %1°, dystans %2 m").arg(q.Azymut).arg(q.Dystans) +
+                      (q.Opis.trimmed().isEmpty() ? QString()
+                                                  : QStringLiteral(": ") + q.Opis.trimmed())});
+    }
+    return w;
+}
+
+// A number a reader printed, as 7 decimals.
+QString siedem(const QString &liczba) {
+    bool ok = false;
+    const double v = liczba.toDouble(&ok);
+    return ok ? QString::number(v, 'f', 7) : QStringLiteral("?") + liczba;
+}
+
+struct Wynik {
+    int kod = -1;
+    QString wyjscie;
+    QString bledy;
+};
+
+Wynik uruchom(const QString &program, const QStringList &argumenty) {
+    QProcess p;
+    p.start(program, argumenty);
+    Wynik w;
+    if (!p.waitForFinished(120000))
+        return w;
+    w.kod = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    w.wyjscie = QString::fromUtf8(p.readAllStandardOutput());
+    w.bledy = QString::fromUtf8(p.readAllStandardError());
+    return w;
+}
+
+bool jest(const QString &program) {
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+// The waypoints of a GPX text: name, coordinates as 7 decimals, desc.
+QList<Oczekiwany> punktyGPX(const QString &gpx) {
+    QList<Oczekiwany> w;
+    QXmlStreamReader r(gpx);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement() || r.name() != u"wpt")
+            continue;
+        Oczekiwany o;
+        o.szerokosc = siedem(r.attributes().value("lat").toString());
+        o.dlugosc = siedem(r.attributes().value("lon").toString());
+        while (r.readNextStartElement()) {
+            if (r.name() == u"name")
+                o.nazwa = r.readElementText();
+            else if (r.name() == u"desc")
+                o.opis = r.readElementText();
+            else
+                r.skipCurrentElement();
+        }
+        w.append(o);
+    }
+    if (r.hasError())
+        w.append({QStringLiteral("błąd XML"), r.errorString(), {}, {}});
+    return w;
+}
+
+// The features ogrinfo lists: each one's fields by name and its point, as 7 decimals.
+struct Obiekt {
+    QMap<QString, QString> pola;
+    QString szerokosc;
+    QString dlugosc;
+    QString geometria;
+};
+
+QList<Obiekt> obiektyOgr(const QString &wyjscie) {
+    static const QRegularExpression pole(QStringLiteral("^  (\\S+) \\((\\w+)\\) = (.*)$"));
+    static const QRegularExpression punkt(
+        QStringLiteral("^  POINT (?:Z )?\\(([-0-9.e+]+) ([-0-9.e+]+)(?: [-0-9.e+]+)?\\)$"));
+    QList<Obiekt> w;
+    for (const QString &linia : wyjscie.split(u'\n')) {
+        if (linia.startsWith(QLatin1String("OGRFeature("))) {
+            w.append(Obiekt{});
+            continue;
+        }
+        if (w.isEmpty())
+            continue;
+        if (const auto m = pole.match(linia); m.hasMatch()) {
+            w.last().pola.insert(m.captured(1), m.captured(3));
+        } else if (const auto m2 = punkt.match(linia); m2.hasMatch()) {
+            w.last().dlugosc = siedem(m2.captured(1));
+            w.last().szerokosc = siedem(m2.captured(2));
+            w.last().geometria = QStringLiteral("POINT");
+        } else if (linia.startsWith(QLatin1String("  LINESTRING"))) {
+            w.last().geometria = linia.trimmed();
+        }
+    }
+    return w;
+}
+
+QString zapisz(const QTemporaryDir &dir, const PunktyEksportu &p, const QString &nazwa,
+               const NakladkaArkusza *nakladka = nullptr) {
+    const QString plik = dir.filePath(nazwa);
+    ZapiszPunkty(p, plik, nakladka);
+    return plik;
+}
+
+QStringList wszystkiePliki(const QString &folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                  QDir::System);
+}
+
+// A folder nothing may be written into, also for root: no write permission and, for root, the
+// immutable attribute. False when the file system cannot make it so.
+bool zablokujFolder(const QString &folder, bool zablokuj) {
+    if (zablokuj)
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    if (::geteuid() == 0) {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flagi = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flagi) == 0;
+        if (ok) {
+            flagi = zablokuj ? (flagi | FS_IMMUTABLE_FL) : (flagi & ~FS_IMMUTABLE_FL);
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flagi) == 0;
+        }
+        ::close(fd);
+        if (!ok)
+            return false;
+    }
+    if (!zablokuj)
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return true;
+}
+
+NakladkaArkusza nakladkaProby() {
+    NakladkaArkusza n;
+    n.obraz = QImage(40, 30, QImage::Format_RGB32);
+    n.obraz.fill(Qt::green);
+    n.polnoc = 52.001;
+    n.poludnie = 51.999;
+    n.wschod = 20.002;
+    n.zachod = 19.998;
+    return n;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PunktyEksportu)
+
+class TestEksportPunktow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { gsf_init(); }
+    void cleanupTestCase() { gsf_shutdown(); }
+    void formatZNazwy_data();
+    void formatZNazwy();
+    void gpxWedlugSchematu_data();
+    void gpxWedlugSchematu();
+    void gpsbabel_data();
+    void gpsbabel();
+    void ogrinfo_data();
+    void ogrinfo();
+    void geojson();
+    void kmlPromienie();
+    void kmzNakladka_data();
+    void kmzNakladka();
+    void kmzBezArkusza();
+    void nieudanyZapis_data();
+    void nieudanyZapis();
+    void zapisPrzerwany();
+};
+
+void TestEksportPunktow::formatZNazwy_data() {
+    QTest::addColumn<QString>("nazwa");
+    QTest::addColumn<int>("format");
+    QTest::newRow("gpx") << "a/p.gpx" << int(FormatPunktow::GPX);
+    QTest::newRow("KML in capitals") << "P.KML" << int(FormatPunktow::KML);
+    QTest::newRow("kmz") << "p.kmz" << int(FormatPunktow::KMZ);
+    QTest::newRow("geojson") << "p.GeoJSON" << int(FormatPunktow::GeoJSON);
+    QTest::newRow("csv") << "p.csv" << int(FormatPunktow::CSV);
+    QTest::newRow("json is not geojson") << "p.json" << int(FormatPunktow::Brak);
+    QTest::newRow("no extension") << "gpx" << int(FormatPunktow::Brak);
+    QTest::newRow("gpx as folder name") << "p.gpx/punkty" << int(FormatPunktow::Brak);
+}
+
+void TestEksportPunktow::formatZNazwy() {
+    QFETCH(QString, nazwa);
+    QFETCH(int, format);
+    QCOMPARE(int(FormatPunktowZNazwy(nazwa)), format);
+}
+
+void TestEksportPunktow::gpxWedlugSchematu_data() {
+    QTest::addColumn<PunktyEksportu>("punkty");
+    QTest::newRow("points") << punktyProby();
+    QTest::newRow("empty list") << pustaLista();
+}
+
+// The GPX 1.1 schema itself judges the file: the order of a waypoint's children, the attributes.
+void TestEksportPunktow::gpxWedlugSchematu() {
+    if (!jest(QStringLiteral("xmllint")))
+        QSKIP("xmllint is not installed (scripts/zaleznosci.sh installs it)");
+    QFETCH(PunktyEksportu, punkty);
+    QTemporaryDir dir;
+    const QString plik = zapisz(dir, punkty, QStringLiteral("p.gpx"));
+    const Wynik w = uruchom(QStringLiteral("xmllint"),
+                            {QStringLiteral("--noout"), QStringLiteral("--schema"),
+                             QStringLiteral(ORVELLO_TEST_DATA "/gpx/gpx.xsd"), plik});
+    QVERIFY2(w.kod == 0, qPrintable(w.bledy));
+    QVERIFY2(w.bledy.contains(QLatin1String("validates")), qPrintable(w.bledy));
+    const QString tresc = QString::fromUtf8(czytajPlik(plik));
+    QVERIFY(tresc.contains(QLatin1String("version=\"1.1\"")));
+    QVERIFY(tresc.contains(QLatin1String("creator=\"Orvello\"")));
+    QCOMPARE(tresc.count(QLatin1String("<wpt ")), punkty.punkty.size());
+    if (!punkty.punkty.isEmpty()) {
+        QVERIFY(tresc.contains(QLatin1String("<type>Wyliczony</type>")));
+        QVERIFY(tresc.contains(QStringLiteral("<type>Ręczny</type>")));
+    }
+}
+
+void TestEksportPunktow::gpsbabel_data() {
+    QTest::addColumn<QString>("nazwa");
+    QTest::addColumn<QString>("format"); // GPSBabel's name of it
+    QTest::addColumn<PunktyEksportu>("punkty");
+    for (const auto &[nazwa, format] :
+         {std::pair{"p.gpx", "gpx"}, std::pair{"p.kml", "kml"}, std::pair{"p.csv", "unicsv"}}) {
+        QTest::addRow("%s, points", format) << nazwa << format << punktyProby();
+        QTest::addRow("%s, empty list", format) << nazwa << format << pustaLista();
+    }
+}
+
+// GPSBabel reads each file back into the same names, coordinates and descriptions.
+void TestEksportPunktow::gpsbabel() {
+    if (!jest(QStringLiteral("gpsbabel")))
+        QSKIP("gpsbabel is not installed (scripts/zaleznosci.sh installs it)");
+    QFETCH(QString, nazwa);
+    QFETCH(QString, format);
+    QFETCH(PunktyEksportu, punkty);
+    QTemporaryDir dir;
+    const QString plik = zapisz(dir, punkty, nazwa);
+    const Wynik w =
+        uruchom(QStringLiteral("gpsbabel"),
+                {QStringLiteral("-i"), format, QStringLiteral("-f"), plik, QStringLiteral("-o"),
+                 QStringLiteral("gpx"), QStringLiteral("-F"), QStringLiteral("-")});
+    QVERIFY2(w.kod == 0, qPrintable(w.bledy));
+    QList<Oczekiwany> przeczytane = punktyGPX(w.wyjscie);
+    QList<Oczekiwany> spodziewane = oczekiwane(punkty);
+    if (format == u"kml" && !punkty.punkty.isEmpty())
+        spodziewane.prepend({QStringLiteral("Punkt referencyjny"),
+                             okno(punkty.OdniesienieN),
+                             okno(punkty.OdniesienieE),
+                             {}});
+    QCOMPARE(przeczytane.size(), spodziewane.size());
+    for (int i = 0; i < spodziewane.size(); ++i) {
+        QCOMPARE(przeczytane[i].nazwa, spodziewane[i].nazwa);
+        QCOMPARE(przeczytane[i].szerokosc, spodziewane[i].szerokosc);
+        QCOMPARE(przeczytane[i].dlugosc, spodziewane[i].dlugosc);
+        // GPSBabel gives a placemark without a description its name as one.
+        if (spodziewane[i].nazwa != u"Punkt referencyjny")
+            QCOMPARE(przeczytane[i].opis, spodziewane[i].opis);
+    }
+}
+
+void TestEksportPunktow::ogrinfo_data() {
+    QTest::addColumn<QString>("nazwa");
+    QTest::addColumn<QString>("pole");      // the field of the name: GDAL's drivers differ
+    QTest::addColumn<QString>("poleOpisu"); // GDAL's LIBKML driver writes it in lower case
+    QTest::addColumn<PunktyEksportu>("punkty");
+    for (const auto &[nazwa, pole, opis] :
+         {std::tuple{"p.geojson", "nr", "opis"}, std::tuple{"p.kml", "Name", "Description"},
+          std::tuple{"p.gpx", "name", "desc"}}) {
+        QTest::addRow("%s, points", nazwa) << nazwa << pole << opis << punktyProby();
+        QTest::addRow("%s, empty list", nazwa) << nazwa << pole << opis << pustaLista();
+    }
+}
+
+// GDAL reads the GeoJSON, KML and GPX: every point with its coordinates and texts.
+void TestEksportPunktow::ogrinfo() {
+    if (!jest(QStringLiteral("ogrinfo")))
+        QSKIP("ogrinfo is not installed (scripts/zaleznosci.sh installs gdal-bin)");
+    QFETCH(QString, nazwa);
+    QFETCH(QString, pole);
+    QFETCH(QString, poleOpisu);
+    QFETCH(PunktyEksportu, punkty);
+    QTemporaryDir dir;
+    const QString plik = zapisz(dir, punkty, nazwa);
+    const Wynik w =
+        uruchom(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), plik});
+    QVERIFY2(w.kod == 0, qPrintable(w.bledy + w.wyjscie));
+    QVERIFY2(!w.bledy.contains(QLatin1String("ERROR")), qPrintable(w.bledy));
+    QList<Obiekt> obiekty;
+    for (const Obiekt &o : obiektyOgr(w.wyjscie)) {
+        // The points only: GDAL's GPX driver lists no routes or tracks here, its KML driver
+        // also the reference point and the rays.
+        if (o.geometria == u"POINT" && o.pola.value(pole) != u"Punkt referencyjny")
+            obiekty.append(o);
+    }
+    const QList<Oczekiwany> spodziewane = oczekiwane(punkty);
+    QCOMPARE(obiekty.size(), spodziewane.size());
+    for (int i = 0; i < spodziewane.size(); ++i) {
+        const QString nazwaPunktu = pole == u"nr"
+                                        ? QStringLiteral("P") + obiekty[i].pola.value(pole)
+                                        : obiekty[i].pola.value(pole);
+        QCOMPARE(nazwaPunktu, spodziewane[i].nazwa);
+        QCOMPARE(obiekty[i].szerokosc, spodziewane[i].szerokosc);
+        QCOMPARE(obiekty[i].dlugosc, spodziewane[i].dlugosc);
+        const TPunkt &q = punkty.punkty[i];
+        QCOMPARE(obiekty[i].pola.value(poleOpisu, obiekty[i].pola.value(poleOpisu.toLower())),
+                 pole == u"nr" ? q.Opis.trimmed() : spodziewane[i].opis);
+    }
+    if (nazwa.endsWith(QLatin1String(".kml")) && !punkty.punkty.isEmpty())
+        QVERIFY2(w.wyjscie.contains(QLatin1String("LINESTRING")), qPrintable(w.wyjscie));
+}
+
+// RFC 7946: a FeatureCollection of points, longitude first, no "crs"; the properties as numbers
+// and texts.
+void TestEksportPunktow::geojson() {
+    const PunktyEksportu p = punktyProby();
+    QJsonParseError blad;
+    const QJsonDocument d = QJsonDocument::fromJson(TrescGeoJSON(p), &blad);
+    QCOMPARE(blad.error, QJsonParseError::NoError);
+    const QJsonObject kolekcja = d.object();
+    QCOMPARE(kolekcja.value("type").toString(), QStringLiteral("FeatureCollection"));
+    QVERIFY(!kolekcja.contains("crs"));
+    const QJsonArray obiekty = kolekcja.value("features").toArray();
+    QCOMPARE(obiekty.size(), p.punkty.size());
+    for (int i = 0; i < p.punkty.size(); ++i) {
+        const QJsonObject o = obiekty[i].toObject();
+        QCOMPARE(o.value("type").toString(), QStringLiteral("Feature"));
+        const QJsonObject g = o.value("geometry").toObject();
+        QCOMPARE(g.value("type").toString(), QStringLiteral("Point"));
+        const QJsonArray xy = g.value("coordinates").toArray();
+        QCOMPARE(xy.size(), 2);
+        QCOMPARE(QString::number(xy[0].toDouble(), 'f', 7), okno(p.punkty[i].E));
+        QCOMPARE(QString::number(xy[1].toDouble(), 'f', 7), okno(p.punkty[i].N));
+        const QJsonObject w = o.value("properties").toObject();
+        QCOMPARE(w.keys(), (QStringList{"azymut", "dystans", "nr", "opis", "typ"}));
+        QCOMPARE(w.value("nr").toInt(), i + 1);
+        QCOMPARE(w.value("azymut").toInt(), p.punkty[i].Azymut);
+        QCOMPARE(w.value("dystans").toInt(), p.punkty[i].Dystans);
+        QCOMPARE(w.value("opis").toString(), p.punkty[i].Opis.trimmed());
+        QCOMPARE(w.value("typ").toString(),
+                 QString::fromUtf8(p.punkty[i].Typ == u"R" ? "Ręczny" : "Wyliczony"));
+    }
+    const QJsonDocument pusty = QJsonDocument::fromJson(TrescGeoJSON(pustaLista()), &blad);
+    QCOMPARE(blad.error, QJsonParseError::NoError);
+    QCOMPARE(pusty.object().value("features").toArray().size(), 0);
+}
+
+// The reference point is a placemark of its own; each azimuth is one line from the reference
+// point to its farthest point, whatever the order of its points.
+void TestEksportPunktow::kmlPromienie() {
+    const PunktyEksportu p = punktyProby();
+    QXmlStreamReader r(TrescKML(p));
+    QStringList linie;
+    QStringList nazwy;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == u"name")
+            nazwy << r.readElementText();
+        if (r.isStartElement() && r.name() == u"LineString") {
+            r.readNextStartElement();
+            QCOMPARE(r.name(), QStringLiteral("coordinates"));
+            linie << r.readElementText();
+        }
+    }
+    QVERIFY2(!r.hasError(), qPrintable(r.errorString()));
+    const QString odniesienie = okno(p.OdniesienieE) + u',' + okno(p.OdniesienieN);
+    const auto koniec = [&](int i) {
+        return odniesienie + u' ' + okno(p.punkty[i].E) + u',' + okno(p.punkty[i].N);
+    };
+    QCOMPARE(linie, (QStringList{koniec(0), koniec(2), koniec(3)}));
+    QVERIFY(nazwy.contains(QStringLiteral("Punkt referencyjny")));
+    QVERIFY(nazwy.contains(p.nazwa)); // "&" and "<" come back from their entities
+    QVERIFY(nazwy.contains(QStringLiteral("Azymut 200°")));
+}
+
+void TestEksportPunktow::kmzNakladka_data() {
+    QTest::addColumn<bool>("mercator");
+    QTest::addColumn<QPoint>("odniesienie"); // the reference pixel; (-1, -1): the centre
+    QTest::newRow("scale table, reference at the centre") << false << QPoint(-1, -1);
+    QTest::newRow("scale table, reference off the centre") << false << QPoint(300, 420);
+    QTest::newRow("Web Mercator, reference off the centre") << true << QPoint(700, 100);
+}
+
+// The .kmz: the KML first, then the drawn sheet; the overlay's box is the sheet's edges, so that
+// a point lies in the box where the sheet's georeference puts it.
+void TestEksportPunktow::kmzNakladka() {
+    QFETCH(bool, mercator);
+    QFETCH(QPoint, odniesienie);
+    Konfiguracja k; // zoom 17: 160000 pixels per degree
+    Dokument d(k);
+    d.NowyProjekt(); // reference 52° N, 20° E
+    const QSize rozmiar(1001, 600);
+    QImage arkusz(rozmiar, QImage::Format_RGB32);
+    arkusz.fill(Qt::white);
+    d.UstawArkusz(2, arkusz);
+    d.Georeferencja.WebMercator = mercator;
+    if (odniesienie != QPoint(-1, -1))
+        d.Georeferencja.Odniesienie = odniesienie;
+    for (const TPunkt &q : punktyProby().punkty)
+        d.Punkty().DodajPunkt(q);
+    d.Punkty().UsunNiekompletne();
+    d.Punkty().NumerujPunkty();
+    QTemporaryDir dir;
+    const QString plik = dir.filePath(QStringLiteral("p.kmz"));
+    EksportujPunkty(d, ZnacznikiArkusza::wczytaj(QStringLiteral(ORVELLO_TEST_DATA "/rysowanie/")),
+                    plik);
+
+    const auto czesci = CzesciZip(plik);
+    QCOMPARE(czesci.size(), 2);
+    QCOMPARE(czesci[0].first, QStringLiteral("doc.kml"));
+    QImage obraz;
+    QVERIFY(obraz.loadFromData(czesci[1].second, "PNG"));
+    QCOMPARE(obraz.size(), rozmiar);
+    QVERIFY(obraz != arkusz.convertToFormat(obraz.format())); // drawn on: the markers are there
+
+    QXmlStreamReader r(czesci[0].second);
+    QMap<QString, double> pudlo;
+    QString href;
+    int placemarki = 0;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement())
+            continue;
+        if (r.name() == u"Placemark")
+            ++placemarki;
+        else if (r.name() == u"href")
+            href = r.readElementText();
+        else if (QStringList{"north", "south", "east", "west"}.contains(r.name().toString()))
+            pudlo.insert(r.name().toString(), r.readElementText().toDouble());
+    }
+    QVERIFY2(!r.hasError(), qPrintable(r.errorString()));
+    QCOMPARE(href, czesci[1].first);
+    QCOMPARE(placemarki, 1 + 4 + 3);
+    QCOMPARE(pudlo.size(), 4);
+
+    // The box against the sheet's georeference: with pixel centres at whole numbers (the corner
+    // pixels' outer edges at -0.5 and W-0.5), each point (and the reference point) lies in the
+    // box's linear scale where the georeference puts it, to a tenth of a pixel (a Mercator
+    // sheet's rows are not evenly spaced in latitude, by far less than that over 600 pixels).
+    const ProjekcjaArkusza projekcja = d.Projekcja();
+    const float fi0 = float(NaStopnie(d.WspolN));
+    const float lambda0 = float(NaStopnie(d.WspolE));
+    QList<QPair<float, float>> miejsca{{fi0, lambda0}};
+    for (const TPunkt &q : punktyProby().punkty)
+        miejsca.append({float(NaStopnie(q.N)), float(NaStopnie(q.E))});
+    for (const auto &[fi, lambda] : miejsca) {
+        const double x =
+            (lambda - pudlo["west"]) / (pudlo["east"] - pudlo["west"]) * rozmiar.width() - 0.5;
+        const double y =
+            (pudlo["north"] - fi) / (pudlo["north"] - pudlo["south"]) * rozmiar.height() - 0.5;
+        const QPointF p = projekcja.NaPiksel(fi, lambda);
+        QVERIFY2(
+            std::abs(x - p.x()) < 0.1 && std::abs(y - p.y()) < 0.1,
+            qPrintable(
+                QStringLiteral("(%1, %2) against (%3, %4)").arg(x).arg(y).arg(p.x()).arg(p.y())));
+        if (mercator || odniesienie != QPoint(-1, -1))
+            continue;
+        // A table sheet's markers, placed by the drawing's own arithmetic that cuts positions
+        // toward zero: 0 <= box - marker pixel < 1.
+        const QPoint piksel = RzutArkusza(fi, lambda, fi0, lambda0, 160000, rozmiar);
+        constexpr double e = 1e-3; // the box is written to 9 decimals of a degree
+        QVERIFY2(x - piksel.x() > -e && x - piksel.x() < 1 + e && y - piksel.y() > -e &&
+                     y - piksel.y() < 1 + e,
+                 qPrintable(QStringLiteral("(%1, %2) against the marker at (%3, %4)")
+                                .arg(x)
+                                .arg(y)
+                                .arg(piksel.x())
+                                .arg(piksel.y())));
+    }
+    if (mercator) {
+        // The reference pixel's row and column in the box, whatever the scale.
+        QVERIFY(std::abs((lambda0 - pudlo["west"]) / (pudlo["east"] - pudlo["west"]) * 1001 - 0.5 -
+                         odniesienie.x()) < 0.01);
+    } else {
+        // A sheet pixel spans 1/s degree of latitude and 1/(0.5825441998908719 s) of longitude.
+        QVERIFY(std::abs((pudlo["north"] - pudlo["south"]) - 600.0 / 160000) < 1e-9);
+        QVERIFY(std::abs((pudlo["east"] - pudlo["west"]) - 1001.0 / (160000 * 0.5825441998908719)) <
+                1e-9);
+    }
+
+    // GDAL opens the .kmz: the placemarks and the overlay, whose polygon is the box.
+    if (!jest(QStringLiteral("ogrinfo")))
+        QSKIP("ogrinfo is not installed (scripts/zaleznosci.sh installs gdal-bin)");
+    const Wynik w =
+        uruchom(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), plik});
+    QVERIFY2(w.kod == 0, qPrintable(w.bledy));
+    QCOMPARE(w.wyjscie.count(QLatin1String("OGRFeature(")), placemarki + 1);
+    static const QRegularExpression wielokat(QStringLiteral("POLYGON (?:Z )?\\(\\((.*)\\)\\)"));
+    const QRegularExpressionMatch m = wielokat.match(w.wyjscie);
+    QVERIFY2(m.hasMatch(), qPrintable(w.wyjscie));
+    QList<double> x, y;
+    for (const QString &wierzcholek : m.captured(1).split(u',')) {
+        const QStringList xyz = wierzcholek.split(u' ', Qt::SkipEmptyParts);
+        QVERIFY(xyz.size() >= 2);
+        x << xyz[0].toDouble();
+        y << xyz[1].toDouble();
+    }
+    QVERIFY(std::abs(*std::min_element(x.begin(), x.end()) - pudlo["west"]) < 1e-9);
+    QVERIFY(std::abs(*std::max_element(x.begin(), x.end()) - pudlo["east"]) < 1e-9);
+    QVERIFY(std::abs(*std::min_element(y.begin(), y.end()) - pudlo["south"]) < 1e-9);
+    QVERIFY(std::abs(*std::max_element(y.begin(), y.end()) - pudlo["north"]) < 1e-9);
+}
+
+// Without a cropped sheet (or without a scale) there is nothing to lay on the map: said, and
+// nothing written.
+void TestEksportPunktow::kmzBezArkusza() {
+    Konfiguracja k;
+    Dokument d(k);
+    d.NowyProjekt();
+    d.Punkty().DodajPunkt(wyliczony(10, 100, {}));
+    QTemporaryDir dir;
+    const QString plik = dir.filePath(QStringLiteral("p.kmz"));
+    QVERIFY_THROWS_EXCEPTION(OrvelloBlad, EksportujPunkty(d, ZnacznikiArkusza{}, plik));
+    QImage arkusz(100, 80, QImage::Format_RGB32);
+    arkusz.fill(Qt::white);
+    d.UstawArkusz(2, arkusz);
+    d.Zoom = 5; // no row in the scale table
+    try {
+        EksportujPunkty(d, ZnacznikiArkusza{}, plik);
+        QFAIL("a sheet without a scale was laid on the map");
+    } catch (const OrvelloBlad &b) {
+        QVERIFY2(b.komunikat().contains(QLatin1String("skali")), qPrintable(b.komunikat()));
+    }
+    QCOMPARE(wszystkiePliki(dir.path()), QStringList());
+    // The other formats need no sheet.
+    EksportujPunkty(d, ZnacznikiArkusza{}, dir.filePath(QStringLiteral("p.kml")));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("p.kml"))));
+}
+
+void TestEksportPunktow::nieudanyZapis_data() {
+    QTest::addColumn<QString>("nazwa");
+    QTest::addColumn<bool>("zablokowany"); // the folder is read-only
+    QTest::addColumn<QString>("powod");
+    for (const char *nazwa : {"p.gpx", "p.kml", "p.kmz", "p.geojson", "p.csv"})
+        QTest::addRow("read-only folder, %s", nazwa) << nazwa << true << "nie można zapisać";
+    QTest::newRow("missing folder") << "brak/p.gpx" << false << "folder nie istnieje";
+    QTest::newRow("other extension") << "p.txt" << false << ".gpx, .kml, .kmz, .geojson lub .csv";
+}
+
+// A write that cannot be done says why and leaves nothing in the folder.
+void TestEksportPunktow::nieudanyZapis() {
+    QFETCH(QString, nazwa);
+    QFETCH(bool, zablokowany);
+    QFETCH(QString, powod);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("cel"));
+    QVERIFY(QDir().mkpath(folder));
+    if (zablokowany && !zablokujFolder(folder, true))
+        QSKIP("this file system cannot keep root from writing into a folder");
+    const NakladkaArkusza n = nakladkaProby();
+    QString komunikat;
+    try {
+        ZapiszPunkty(punktyProby(), QDir(folder).filePath(nazwa), &n);
+    } catch (const OrvelloBlad &b) {
+        komunikat = b.komunikat();
+    }
+    const QStringList zostalo = wszystkiePliki(folder);
+    if (zablokowany)
+        QVERIFY(zablokujFolder(folder, false));
+    QVERIFY2(komunikat.contains(powod), qPrintable(komunikat));
+    QCOMPARE(zostalo, QStringList());
+}
+
+// A disk that fills up halfway through: no file is left, not even a part of one.
+void TestEksportPunktow::zapisPrzerwany() {
+    QTemporaryDir dir;
+    const QString plik = dir.filePath(QStringLiteral("p.kmz"));
+    const NakladkaArkusza n = nakladkaProby();
+    const WynikDziecka w = ZapiszWDziecku(100, [&]() -> QString {
+        try {
+            ZapiszPunkty(punktyProby(), plik, &n);
+        } catch (const OrvelloBlad &b) {
+            return b.komunikat();
+        }
+        return {};
+    });
+    QCOMPARE(w.kod, 1);
+    QVERIFY2(w.komunikat.contains(QStringLiteral("nie można zapisać")), qPrintable(w.komunikat));
+    QCOMPARE(wszystkiePliki(dir.path()), QStringList());
+}
+
+QTEST_MAIN(TestEksportPunktow)
+#include "tst_eksportpunktow.moc"
