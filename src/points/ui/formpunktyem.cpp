@@ -274,6 +274,13 @@ void TForm_PunktyEM::OdswiezAkcje() {
     aEdytuj->setEnabled(m_model->TypPunktu(biezacyWiersz()) == QLatin1String("R"));
 }
 
+TForm_PunktyEM::~TForm_PunktyEM() {
+    hide();
+    // The points and their history outlive the window.
+    disconnect(&m_model->Cofanie(), nullptr, this, nullptr);
+    disconnect(m_model, nullptr, this, nullptr);
+}
+
 void TForm_PunktyEM::showEvent(QShowEvent *e) {
     setWindowTitle(QStringLiteral("Punkty EM  -  ") + m_dokument.TekstWspolrzednych());
     {

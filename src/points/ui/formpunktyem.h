@@ -42,6 +42,9 @@ public:
     // `eksport`.
     TForm_PunktyEM(Dokument &dokument, TForm_PunktReczny &punktReczny, TForm_EksportDoXLS &eksport,
                    QWidget *parent = nullptr);
+    // Closes an open cell editor while the window is still whole: ~QDialog hides the window
+    // only after this part of it is gone, and the editor's commit would call back into it.
+    ~TForm_PunktyEM() override;
 
     ModelPunktow *punkty() const { return m_model; }
 
