@@ -1,6 +1,7 @@
 #include "rysowanie.h"
 
 #include "promienie.h"
+#include "sladrysunku.h"
 
 #include "geo/geodezja.h"
 #include "map/projekcjaarkusza.h"
@@ -17,6 +18,7 @@
 #include <QTextLayout>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
 #endif
@@ -42,9 +44,13 @@ QImage wczytajZnacznik(const QString &sciezka) {
     return obraz.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-void rysujWSrodku(QPainter &p, const QImage &obraz, QPoint srodek) {
+// Returns the rectangle drawn over.
+QRect rysujWSrodku(QPainter &p, const QImage &obraz, QPoint srodek) {
+    const QRect r(QPoint(srodek.x() - obraz.width() / 2, srodek.y() - obraz.height() / 2),
+                  obraz.size());
     if (!obraz.isNull())
-        p.drawImage(QPoint(srodek.x() - obraz.width() / 2, srodek.y() - obraz.height() / 2), obraz);
+        p.drawImage(r.topLeft(), obraz);
+    return r;
 }
 
 qint32 obetnij(double x) {
@@ -115,8 +121,15 @@ public:
             "0010203040506070809112131415161718192232425262728293343536"
             "37383944546474849556575859667686977879889900";
         const QString pary = QString::fromLatin1(kPary);
-        for (int c = 0; c < 10; ++c)
+        for (int c = 0; c < 10; ++c) {
             m_szerokosc[c] = m_miara.horizontalAdvance(QString(QChar(u'0' + c)));
+            // How far the digits' ink reaches from their advances and the baseline.
+            const QRectF tusz = m_miara.boundingRect(QChar(u'0' + c));
+            m_tusz.setLeft(std::min(m_tusz.left(), tusz.left()));
+            m_tusz.setRight(std::max(m_tusz.right(), tusz.right() - m_szerokosc[c]));
+            m_tusz.setTop(std::min(m_tusz.top(), tusz.top()));
+            m_tusz.setBottom(std::max(m_tusz.bottom(), tusz.bottom()));
+        }
         QTextLayout uklad(pary, QFont(font, urzadzenie), urzadzenie);
         uklad.beginLayout();
         uklad.createLine();
@@ -145,13 +158,13 @@ public:
     }
 
     // `liczba` centred across `srodekX`, its baseline at `y`; as drawText(QPointF(srodekX -
-    // width / 2, y), text) draws it.
-    void rysuj(QPainter &p, int liczba, double srodekX, double y) {
+    // width / 2, y), text) draws it. Returns the rectangle the digits' ink may reach.
+    QRectF rysuj(QPainter &p, int liczba, double srodekX, double y) {
         m_tekst.setNum(liczba);
         if (!m_wlasne) {
             const double bw = m_miara.horizontalAdvance(m_tekst);
             p.drawText(QPointF(srodekX - bw / 2, y), m_tekst);
-            return;
+            return tusz(srodekX - bw / 2, y, bw);
         }
         const int n = int(m_tekst.size());
         double bw = 0;
@@ -166,10 +179,19 @@ public:
         const double x = std::trunc((srodekX - bw / 2) * 64) / 64;
         m_przebieg.setRawData(m_glify, m_pozycje, n);
         p.drawGlyphRun(QPointF(x, y), m_przebieg);
+        return tusz(x, y, bw);
     }
 
 private:
+    QRectF tusz(double x, double y, double szerokosc) const {
+        return QRectF(QPointF(x + m_tusz.left(), y + m_tusz.top()),
+                      QPointF(x + szerokosc + m_tusz.right(), y + m_tusz.bottom()));
+    }
+
     QFontMetricsF m_miara;
+    // The digits' ink: left and right beyond the start and the end of their advances, top and
+    // bottom from the baseline.
+    QRectF m_tusz{0, 0, 0, 0};
     double m_szerokosc[10] = {};
     quint32 m_glif[10] = {};
     bool m_wlasne = false;
@@ -202,6 +224,55 @@ QImage nowyObraz(QSize rozmiar) {
     return QImage(rozmiar, QImage::Format_ARGB32_Premultiplied);
 }
 
+// Whether the pixels of `obraz` in `obszar` are those of `wzor` (a picture of that size).
+bool takieSame(const QImage &obraz, const QRect &obszar, const QImage &wzor) {
+    if (wzor.size() != obszar.size() || wzor.format() != obraz.format())
+        return false;
+    const qsizetype bajtow = qsizetype(obszar.width()) * 4;
+    for (int y = 0; y < obszar.height(); ++y) {
+        if (std::memcmp(obraz.constScanLine(obszar.top() + y) + qsizetype(obszar.left()) * 4,
+                        wzor.constScanLine(y), size_t(bajtow)) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Draws the arrowhead `grot` turned by `azymut` about `srodek` onto `p`, whose device is
+// `plotno`; everything it draws lies within `promien` of `srodek`. The pixels it leaves there
+// are kept in `slad` with those it found: when the last render drew the same arrowhead over the
+// same pixels, its result is copied back instead of turning the picture again (the painter hands
+// that to threads, the dearest step of a render). Returns the rectangle drawn over.
+QRect rysujGrot(QPainter &p, QImage &plotno, const QImage &grot, QPointF srodek, int azymut,
+                double promien, SladRysunku &slad) {
+    const int bok = int(std::ceil(2 * promien)) + 2;
+    const QRect obszar =
+        QRect(QPoint(int(std::floor(srodek.x() - promien)), int(std::floor(srodek.y() - promien))),
+              QSize(bok, bok))
+            .intersected(plotno.rect());
+    if (obszar.isEmpty())
+        return obszar;
+    if (const SladRysunku::Grot *g =
+            slad.ZnajdzGrot(srodek.x(), srodek.y(), azymut, grot.cacheKey());
+        g != nullptr && g->Obszar == obszar && takieSame(plotno, obszar, g->Przed)) {
+        const qsizetype bajtow = qsizetype(obszar.width()) * 4;
+        for (int y = 0; y < obszar.height(); ++y)
+            std::memcpy(plotno.scanLine(obszar.top() + y) + qsizetype(obszar.left()) * 4,
+                        g->Po.constScanLine(y), size_t(bajtow));
+        slad.DodajGrot(*g);
+        return obszar;
+    }
+    SladRysunku::Grot g{srodek.x(), srodek.y(),          azymut, grot.cacheKey(),
+                        obszar,     plotno.copy(obszar), {}};
+    p.save();
+    p.translate(srodek);
+    p.rotate(azymut);
+    p.drawImage(QPoint(-(grot.width() / 2), -(grot.height() / 2)), grot);
+    p.restore();
+    g.Po = plotno.copy(obszar);
+    slad.DodajGrot(std::move(g));
+    return obszar;
+}
+
 // The bar across a ray whose points go on beyond the sheet: this far inside the edge, so that it
 // shows whole, and this long on each side of the ray.
 constexpr double kWciecieKreski = 4.0;
@@ -227,8 +298,16 @@ QPoint RzutArkusza(float fi, float lambda, float fi0, float lambda0, qint32 skal
     return {obetnij(q.x()), obetnij(q.y())};
 }
 
-int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
+namespace {
+
+// Draws the sheet onto `p`: the picture itself only with `tlo`, when `p`'s device does not
+// hold it already. Marks in `slad` (when given) everything drawn over the picture.
+int rysuj(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z, SladRysunku *slad, bool tlo) {
     const QImage &arkusz = d.ObrazArkusza();
+    const auto oznacz = [slad](const QRectF &r, double margines) {
+        if (slad != nullptr)
+            slad->Prostokat(r, margines);
+    };
     const QSize rozmiar = arkusz.size();
     const ProjekcjaArkusza projekcja = d.Projekcja();
     // The reference pixel: the rays start there.
@@ -239,12 +318,12 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
 
     // The picture covers everything an earlier render drew.
-    if (!arkusz.isNull())
+    if (tlo && !arkusz.isNull())
         p.drawImage(QPoint(0, 0), arkusz);
 
     if (!projekcja.Wazna()) {
         // Nothing can be placed without a scale: the picture and the reference point only.
-        rysujWSrodku(p, z.PunktReferenc, srodek);
+        oznacz(rysujWSrodku(p, z.PunktReferenc, srodek), 1);
         p.restore();
         return 0;
     }
@@ -270,9 +349,12 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
     p.setPen(QPen(kCzerwony, 2.0));
     // The rays go straight into the picture's rows where that draws what the painter draws.
     QImage *const plotno = PlotnoLinii(p);
-    const auto rysujPromien = [&p, plotno](const QLineF &l) {
+    const auto rysujPromien = [&p, plotno, slad](const QLineF &l) {
         if (plotno == nullptr || !RysujLinie(*plotno, l, 2.0, kCzerwony.rgb()))
             p.drawLine(l);
+        // The 2-px pen with its square caps and smoothed edges stays within 2.5 px.
+        if (slad != nullptr)
+            slad->Odcinek(l, 4.0);
     };
     const QRectF krawedz(0, 0, rozmiar.width() - 1, rozmiar.height() - 1);
     for (const PunktyNaAzymucie &g : azymuty) {
@@ -301,16 +383,20 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
         const QPointF koniec = rzut(WspNPunktu(o, a, l), WspEPunktu(o, a, l), projekcja);
         rysujPromien(QLineF(srodek, przytnij(srodek, koniec, widoczne)));
         if (!z.Grot.isNull() && zasiegGrotu.contains(koniec)) {
-            p.save();
-            p.translate(koniec);
-            p.rotate(a);
-            p.drawImage(QPoint(-(z.Grot.width() / 2), -(z.Grot.height() / 2)), z.Grot);
-            p.restore();
+            if (plotno != nullptr && slad != nullptr) {
+                oznacz(rysujGrot(p, *plotno, z.Grot, koniec, a, promienGrotu, *slad), 0);
+            } else {
+                p.save();
+                p.translate(koniec);
+                p.rotate(a);
+                p.drawImage(QPoint(-(z.Grot.width() / 2), -(z.Grot.height() / 2)), z.Grot);
+                p.restore();
+            }
         }
         konce.append({koniec.x(), koniec.y(), a});
     }
 
-    rysujWSrodku(p, z.PunktReferenc, srodek);
+    oznacz(rysujWSrodku(p, z.PunktReferenc, srodek), 1);
 
     // Point markers at the points' own coordinates, numbered over the whole sheet.
     int licznik = 0;
@@ -357,7 +443,13 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
         if (plotno == nullptr || z.PunktPomiar.isNull() ||
             !NalozZnacznik(*plotno, z.PunktPomiar, q - polowaZnacznika))
             rysujWSrodku(p, z.PunktPomiar, q);
-        numery.rysuj(p, miejsca[i].Numer, q.x(), q.y() - wysokoscNumeru / 2 + miaraNumeru.ascent());
+        const QRectF tusz = numery.rysuj(p, miejsca[i].Numer, q.x(),
+                                         q.y() - wysokoscNumeru / 2 + miaraNumeru.ascent());
+        if (slad != nullptr) {
+            slad->Prostokat(QRectF(q - polowaZnacznika, z.PunktPomiar.size()), 1);
+            // Smoothing and hinting reach a pixel or two beyond the outlines' boxes.
+            slad->Prostokat(tusz, 3);
+        }
     }
 
     // Labels beside the arrowheads, kept on the sheet.
@@ -380,15 +472,24 @@ int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
         if (py + th > rozmiar.height())
             py = rozmiar.height() - th;
         p.drawText(QPointF(px, py + miaraEtykiety.ascent()), tekst);
+        oznacz(QRectF(px, py, tw, th), th);
     }
     p.restore();
     return licznik;
 }
 
-int RysujArkusz(const Dokument &d, const ZnacznikiArkusza &z, QImage &cel) {
+} // namespace
+
+int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
+    return rysuj(p, d, z, nullptr, true);
+}
+
+int RysujArkusz(const Dokument &d, const ZnacznikiArkusza &z, QImage &cel, SladRysunku *slad) {
     const QImage &arkusz = d.ObrazArkusza();
     if (arkusz.isNull()) {
         cel = QImage();
+        if (slad != nullptr)
+            slad->Porzuc();
         return 0;
     }
     // Drawing into a picture that is shared (a copy held elsewhere) would first copy all of it:
@@ -399,12 +500,19 @@ int RysujArkusz(const Dokument &d, const ZnacznikiArkusza &z, QImage &cel) {
     // Font sizes in points become pixels at the screen's 96 dpi, whatever the picture file says.
     cel.setDotsPerMeterX(3780);
     cel.setDotsPerMeterY(3780);
-    // An opaque sheet covers every pixel; white shows through only where it is transparent.
-    if (arkusz.hasAlphaChannel())
+    // The same sheet under the last render: only what that render drew over goes back.
+    const bool zSladu = slad != nullptr && slad->Pasuje(cel, arkusz);
+    if (zSladu)
+        slad->PrzywrocArkusz(cel, arkusz);
+    else if (arkusz.hasAlphaChannel()) // white shows through only where the sheet is transparent
         cel.fill(Qt::white);
+    if (slad != nullptr)
+        slad->Zacznij(arkusz.size());
     QPainter p(&cel);
-    const int licznik = RysujArkusz(p, d, z);
+    const int licznik = rysuj(p, d, z, slad, !zSladu);
     p.end();
+    if (slad != nullptr)
+        slad->Zakoncz(cel, arkusz);
     return licznik;
 }
 

@@ -6,6 +6,7 @@
 
 class Dokument;
 class QPainter;
+class SladRysunku;
 
 // The three marker pictures, drawn at their own size: the arrowhead (pointing up, rotated by the
 // azimuth), the reference point and the measurement point. A picture that is missing or unreadable
@@ -41,8 +42,10 @@ QPoint RzutArkusza(float fi, float lambda, float fi0, float lambda0, qint32 skal
 int RysujArkusz(QPainter &p, const Dokument &dokument, const ZnacznikiArkusza &znaczniki);
 // The same into `cel`, a picture the caller keeps between renders: it is drawn over in place when
 // it has the sheet's size and nothing else shares it, and replaced by a new one otherwise. A null
-// sheet leaves it null. Returns LicznikPunktow.
-int RysujArkusz(const Dokument &dokument, const ZnacznikiArkusza &znaczniki, QImage &cel);
+// sheet leaves it null. With `slad`, kept beside `cel`, a render of the same sheet puts back only
+// what the last one drew over. Returns LicznikPunktow.
+int RysujArkusz(const Dokument &dokument, const ZnacznikiArkusza &znaczniki, QImage &cel,
+                SladRysunku *slad = nullptr);
 // The same into a new picture of the sheet's size.
 QImage RysujArkusz(const Dokument &dokument, const ZnacznikiArkusza &znaczniki);
 

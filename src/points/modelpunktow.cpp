@@ -147,6 +147,8 @@ void ModelPunktow::ustawKomorke(int wiersz, int kolumna, const QString &tekst) {
     komorka = tekst;
     if (kolumna >= kNSt && kolumna <= kESek)
         m_wiersze[wiersz].wspolrzedne.reset();
+    if (kolumna == kAzymut || kolumna == kDystans)
+        m_wiersze[wiersz].liczby.reset();
     const QModelIndex i = index(wiersz, kolumna);
     emit dataChanged(i, i);
 }
@@ -396,11 +398,26 @@ const std::pair<TWspolrzedna, TWspolrzedna> &ModelPunktow::wspolrzedneWiersza(in
     return *w.wspolrzedne;
 }
 
+const ModelPunktow::Wiersz::LiczbyKomorek &ModelPunktow::liczbyWiersza(int wiersz) const {
+    const Wiersz &w = m_wiersze[wiersz];
+    if (!w.liczby) {
+        Wiersz::LiczbyKomorek l;
+        int v = 0;
+        if (Liczby::naCalkowita(w[kAzymut], v))
+            l.azymut = v;
+        if (Liczby::naCalkowita(w[kDystans], v))
+            l.dystans = v;
+        w.liczby = l;
+    }
+    return *w.liczby;
+}
+
 TPunkt ModelPunktow::WierszDoPunktu(int wiersz) const {
     TPunkt p;
-    p.Azymut = calkowita(tekst(wiersz, kAzymut), 0);
-    p.Dystans = calkowita(tekst(wiersz, kDystans), 0);
     if (wiersz >= 0 && wiersz < m_wiersze.size()) {
+        const Wiersz::LiczbyKomorek &l = liczbyWiersza(wiersz);
+        p.Azymut = l.azymut.value_or(0);
+        p.Dystans = l.dystans.value_or(0);
         const auto &[n, e] = wspolrzedneWiersza(wiersz);
         p.N = n;
         p.E = e;
@@ -662,7 +679,7 @@ QList<PunktyNaAzymucie> ModelPunktow::PunktyWedlugAzymutow() const {
     int ostatni = -1;
     qsizetype biezaca = -1;
     for (int w = 0; w < m_wiersze.size(); ++w) {
-        const int a = calkowita(m_wiersze[w][kAzymut], -1);
+        const int a = liczbyWiersza(w).azymut.value_or(-1);
         if (a < 0)
             continue;
         if (a != ostatni) {

@@ -161,6 +161,13 @@ private:
     // the texts of every point again.
     struct Wiersz : std::array<QString, LiczbaKolumn> {
         mutable std::optional<std::pair<TWspolrzedna, TWspolrzedna>> wspolrzedne;
+        // The azimuth and distance cells as whole numbers (none where they hold none), read
+        // once while the cells stay: every render reads every row.
+        struct LiczbyKomorek {
+            std::optional<int> azymut;
+            std::optional<int> dystans;
+        };
+        mutable std::optional<LiczbyKomorek> liczby;
     };
     struct Operacja;
     class Polecenie;
@@ -176,6 +183,7 @@ private:
     void wstawWiersze(const QList<int> &wiersze, const QList<Wiersz> &tresc); // ascending
     void ustawLiczbe(int liczba);
     const std::pair<TWspolrzedna, TWspolrzedna> &wspolrzedneWiersza(int wiersz) const;
+    const Wiersz::LiczbyKomorek &liczbyWiersza(int wiersz) const;
     bool nalezyDoAzymutu(int wiersz, int azymut) const;
     void zastapWszystko(QList<Wiersz> wiersze);
 

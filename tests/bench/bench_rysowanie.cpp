@@ -4,6 +4,7 @@
 // how the time grows with the points. Not a test: run it by hand (build/ci/tests/bench_rysowanie).
 // `--profil N` only renders the first document N times, for a profiler.
 #include "output/rysowanie.h"
+#include "output/sladrysunku.h"
 #include "pomiar.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
@@ -53,21 +54,35 @@ int main(int argc, char **argv) {
     const ZnacznikiArkusza z = ZnacznikiArkusza::wczytaj(folder);
     // The picture the sheet view keeps: drawn over by every render after the first.
     QImage widok;
-    int licznik = RysujArkusz(d, z, widok);
+    SladRysunku slad;
+    int licznik = RysujArkusz(d, z, widok, &slad);
     if (argc == 3 && qstrcmp(argv[1], "--profil") == 0) {
         for (int i = QByteArray(argv[2]).toInt(); i > 0; --i)
-            licznik += RysujArkusz(d, z, widok);
+            licznik += RysujArkusz(d, z, widok, &slad);
         return licznik > 0 ? 0 : 1;
     }
+    // The bare copy into the same picture (which the next render notices, and copies all again).
     const double tlo = najlepszyCzas(5, [&] {
         QPainter p(&widok);
         p.drawImage(QPoint(0, 0), arkusz);
     });
-    const double calosc = najlepszyCzas(5, [&] { licznik = RysujArkusz(d, z, widok); });
+    const double calosc = najlepszyCzas(5, [&] { licznik = RysujArkusz(d, z, widok, &slad); });
+    // The first render of a sheet (after a capture, crop or open) copies all of it, and has no
+    // arrowheads of an earlier render to reuse.
+    const double pierwsze = najlepszyCzas(5, [&] {
+        SladRysunku nowy;
+        licznik = RysujArkusz(d, z, widok, &nowy);
+    });
     std::printf("%d points on 30 azimuths, sheet 4000 x 3000, markers from %s\n", licznik,
                 qPrintable(folder));
     std::printf("background alone %7.1f ms   whole render %7.1f ms   ratio %.2f\n", tlo, calosc,
                 calosc / tlo);
+    std::printf(
+        "first render of the sheet %7.1f ms   ratio %.2f   blocks drawn over %lld of %lld\n",
+        pierwsze, pierwsze / tlo, static_cast<long long>(slad.Oznaczonych()),
+        static_cast<long long>(
+            (arkusz.width() + SladRysunku::kBlokX - 1) / SladRysunku::kBlokX *
+            ((arkusz.height() + SladRysunku::kBlokY - 1) / SladRysunku::kBlokY)));
 
     // What a render costs when every one draws into a new picture of the sheet's size.
     const double nowy = najlepszyCzas(5, [&] { licznik = RysujArkusz(d, z).isNull() ? 0 : 1; });
@@ -78,7 +93,7 @@ int main(int argc, char **argv) {
     duzy.UstawArkusz(2, arkusz);
     dodajPunkty(duzy, 100000, 360);
     int duzyLicznik = 0;
-    const double duzo = najlepszyCzas(5, [&] { duzyLicznik = RysujArkusz(duzy, z, widok); });
+    const double duzo = najlepszyCzas(5, [&] { duzyLicznik = RysujArkusz(duzy, z, widok, &slad); });
     std::printf("render %d points on 360 azimuths  %7.1f ms\n", duzyLicznik, duzo);
     return licznik > 0 && duzyLicznik > 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "output/promienie.h"
 #include "output/rysowanie.h"
+#include "output/sladrysunku.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
 #include "testsupport.h"
@@ -133,6 +134,9 @@ private slots:
     void znacznikJakMalarz_data();
     void znacznikJakMalarz();
     void duzyArkusz();
+    void sladRysunku_data();
+    void sladRysunku();
+    void sladBezWspolrzednych();
 
 private:
     void ustawArkusz(int w, int h);
@@ -811,6 +815,111 @@ void TestRysowanie::duzyArkusz() {
     QCOMPARE(RysujArkusz(*m_dok, z, cel), 49);
     QCOMPARE(cel.constBits(), pamiec);
     QVERIFY(cel != zwykly);
+}
+
+// A render into the kept picture with its record puts back only what the last one drew over:
+// after every kind of change it must equal a render from scratch, to the bit. A pixel written
+// behind the picture's back (its cache key unchanged) in a corner nothing draws shows whether
+// the sheet was put back in part (it stays) or copied whole (it goes).
+void TestRysowanie::sladRysunku_data() {
+    QTest::addColumn<QString>("zmiana");
+    QTest::addColumn<bool>("wCzesci"); // the second render puts back only what was drawn over
+    QTest::newRow("nothing changed") << QStringLiteral("nic") << true;
+    QTest::newRow("a point on a new azimuth") << QStringLiteral("dodany") << true;
+    QTest::newRow("an azimuth's points deleted") << QStringLiteral("usuniety") << true;
+    QTest::newRow("the farthest point farther") << QStringLiteral("dalej") << true;
+    QTest::newRow("rays beyond the sheet") << QStringLiteral("poza") << true;
+    QTest::newRow("the reference pixel moved") << QStringLiteral("odniesienie") << true;
+    QTest::newRow("another zoom") << QStringLiteral("zoom") << true;
+    QTest::newRow("a thousand points") << QStringLiteral("tysiac") << true;
+    // Numbers wider than their markers.
+    QTest::newRow("a thousand points, small markers") << QStringLiteral("tysiac male") << true;
+    QTest::newRow("another sheet of the same size") << QStringLiteral("arkusz") << false;
+    QTest::newRow("the picture painted over") << QStringLiteral("zamalowany") << false;
+    QTest::newRow("a transparent sheet") << QStringLiteral("przezroczysty") << false;
+}
+
+void TestRysowanie::sladRysunku() {
+    QFETCH(QString, zmiana);
+    QFETCH(bool, wCzesci);
+    const QSize rozmiar(640, 480);
+    m_dok->UstawArkusz(
+        2, tloArkusza(rozmiar.width(), rozmiar.height(), zmiana == QLatin1String("przezroczysty")));
+    for (const auto &[a, d] : std::initializer_list<std::pair<int, int>>{
+             {0, 60}, {33, 90}, {90, 45}, {135, 120}, {200, 75}, {271, 100}, {300, 30}})
+        dodaj(a, d);
+    const ZnacznikiArkusza z =
+        zmiana.endsWith(QLatin1String(" male"))
+            ? ZnacznikiArkusza{plamka(3, 7, kGrot), plamka(5, 5, kReferencja), plamka(1, 1, kPunkt)}
+            : ZnacznikiArkusza::wczytaj(folderWzorcow());
+    QVERIFY(!z.Grot.isNull() && !z.PunktPomiar.isNull());
+    QImage cel;
+    SladRysunku slad;
+    RysujArkusz(*m_dok, z, cel, &slad);
+    QVERIFY(slad.Oznaczonych() > 0);
+    QCOMPARE(cel, RysujArkusz(*m_dok, z));
+
+    ModelPunktow &m = m_dok->Punkty();
+    if (zmiana == QLatin1String("dodany")) {
+        dodaj(160, 110);
+    } else if (zmiana == QLatin1String("usuniety")) {
+        for (int w = m.rowCount() - 1; w >= 0; --w) {
+            if (m.tekst(w, ModelPunktow::kAzymut) == QLatin1String("135"))
+                m.removeRows(w, 1);
+        }
+    } else if (zmiana == QLatin1String("dalej")) {
+        dodaj(33, 140);
+    } else if (zmiana == QLatin1String("poza")) {
+        dodaj(90, 2000);
+        dodaj(200, 3000);
+    } else if (zmiana == QLatin1String("odniesienie")) {
+        m_dok->Georeferencja.Odniesienie = QPoint(250, 300);
+    } else if (zmiana == QLatin1String("zoom")) {
+        m_dok->Zoom = 16;
+    } else if (zmiana.startsWith(QLatin1String("tysiac"))) {
+        for (int a = 0; a < 360; a += 10) {
+            for (int d = 2; d <= 56; d += 2)
+                m.DodajPunkt(punkt(a, d));
+        }
+        m.UsunNiekompletne();
+    } else if (zmiana == QLatin1String("arkusz")) {
+        QImage inny = tloArkusza(rozmiar.width(), rozmiar.height(), false);
+        inny.invertPixels();
+        m_dok->UstawArkusz(2, inny);
+    } else if (zmiana == QLatin1String("zamalowany")) {
+        QPainter p(&cel);
+        p.fillRect(QRect(100, 100, 300, 200), Qt::green);
+    }
+    const QRgb obcy = qRgb(1, 2, 3);
+    // Not through bits(), which would change the cache key as any real change of the picture does.
+    reinterpret_cast<QRgb *>(const_cast<uchar *>(cel.constScanLine(rozmiar.height() - 1)))[0] =
+        obcy;
+    const QImage wynik = RysujArkusz(*m_dok, z);
+    RysujArkusz(*m_dok, z, cel, &slad);
+    QCOMPARE(cel.pixel(0, rozmiar.height() - 1) == obcy, wCzesci);
+    reinterpret_cast<QRgb *>(const_cast<uchar *>(cel.constScanLine(rozmiar.height() - 1)))[0] =
+        wynik.pixel(0, rozmiar.height() - 1);
+    const QString blad = roznica(cel, wynik, 0);
+    QVERIFY2(blad.isEmpty(), qPrintable(blad));
+    // Once more over the render just made: what a window does at every change.
+    RysujArkusz(*m_dok, z, cel, &slad);
+    QCOMPARE(cel, wynik);
+}
+
+// A shape the record cannot place marks everything: the next render copies the whole sheet.
+void TestRysowanie::sladBezWspolrzednych() {
+    SladRysunku slad;
+    slad.Zacznij(QSize(100, 50));
+    slad.Odcinek(QLineF(10, 10, 60, 12), 2);
+    const qsizetype odcinek = slad.Oznaczonych();
+    QVERIFY(odcinek > 0 && odcinek < 7 * 4);
+    slad.Prostokat(QRectF(-500, -500, 10, 10), 1); // off the picture: nothing
+    QCOMPARE(slad.Oznaczonych(), odcinek);
+    slad.Odcinek(QLineF(0, 0, qInf(), 5), 2);
+    QCOMPARE(slad.Oznaczonych(), qsizetype(7 * 7));
+    slad.Zacznij(QSize(100, 50));
+    slad.Prostokat(QRectF(0, 0, qQNaN(), 3), 1);
+    QCOMPARE(slad.Oznaczonych(), qsizetype(7 * 7));
 }
 
 QTEST_MAIN(TestRysowanie)

@@ -1252,7 +1252,7 @@ void TForm_1VELM::aPrzytnijExecute() {
 
 void TForm_1VELM::OdswiezArkusz() {
     ScrollBox1->przerysujObraz(
-        [this](QImage &obraz) { RysujArkusz(m_dokument, m_znaczniki, obraz); });
+        [this](QImage &obraz) { RysujArkusz(m_dokument, m_znaczniki, obraz, &m_sladRysunku); });
     m_pozaArkuszem->setText(TekstPozaArkuszem(PunktyPozaArkuszem(m_dokument)));
 }
 

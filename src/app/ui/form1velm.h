@@ -3,6 +3,7 @@
 #include "app/stanakcji.h"
 #include "geo/geodezja.h"
 #include "output/rysowanie.h"
+#include "output/sladrysunku.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
 
@@ -207,6 +208,8 @@ private:
     QString m_adresPoUtworzeniu;   // the address asked for before the browser was there
     bool m_przegladarkaZaplanowana = false;
     ZnacznikiArkusza m_znaczniki;
+    // What the last render drew over the sheet view's picture, for the next to put back.
+    SladRysunku m_sladRysunku;
     QString m_folderDanych;
     QStringList m_argumenty;
     bool PierwszePokazanie = true;
