@@ -5,17 +5,25 @@ finds the widgets through the desktop's accessibility bus (AT-SPI, as screen rea
 drives them with XTest mouse and key events (xdotool): reference point, lock, crop, the point
 info balloon of a click on the sheet, computed points in the points window, a manual point from
 the sheet's pop-up menu, save, close; then starts it again with the project on the command line,
-saves the picture, exports the workbook and closes. The files it made are checked with the program's batch commands and LibreOffice; a
-screenshot of every step is kept in OUTPUT_DIR.
+saves the picture, exports the workbook and closes. A third run makes the sheet from a map tile
+service on 127.0.0.1 served by this script, crops it, adds points and saves a second project. The
+files it made are checked with the program's batch commands and LibreOffice; a screenshot of
+every step is kept in OUTPUT_DIR.
 
 Usage: e2e.py PROGRAM SOURCE_DIR OUTPUT_DIR
 """
+import http.server
+import math
 import os
+import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import zlib
 
 import pyatspi
 from Xlib import X, display, protocol
@@ -176,6 +184,7 @@ def wybierz_plik(app, sciezka):
 
 def uruchom(*argumenty):
     env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(DOM, "config"),
+               XDG_CACHE_HOME=os.path.join(DOM, "cache"),
                XDG_RUNTIME_DIR=os.path.join(DOM, "run"), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                QT_ACCESSIBILITY="1", QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu")
     env.pop("QT_QPA_PLATFORM", None)
@@ -394,5 +403,277 @@ if not os.path.exists(csv):
 tekst = open(csv, encoding="utf-8").read()
 if "Slup przy drodze" not in tekst or "natężenia" not in tekst:
     blad("the workbook lacks the template or the points")
+
+# --- Third run: a sheet from a local tile server -----------------------------------------------
+# The service's tiles say where they belong: red and green are the pixel's column and row in the
+# tile, blue the tile's column and row mod 8 and the zoom mod 4. A sheet made of them can be
+# checked pixel by pixel against the world pixel it must show.
+KAFLE = os.path.join(DOM, "Kafle.velm")
+ZOOM = 17
+N_ST, E_ST = (50, 3, 41.0), (19, 56, 18.0)  # the reference point, as typed
+ARKUSZ = (900, 700)
+MARGINESY = (150, 60, 150, 60)  # left, top, right, bottom of the crop frame
+ODPOWIEDZ_OD_RAZU = 3  # tiles answered before the test has seen the progress window
+
+
+def kolor_kafla(z, x, y, u, v):
+    return u & 255, v & 255, ((x & 7) << 5) | ((y & 7) << 2) | (z & 3)
+
+
+def png_kafla(z, x, y):
+    niebieski = kolor_kafla(z, x, y, 0, 0)[2]
+    surowe = bytearray()
+    for v in range(256):
+        wiersz = bytearray(3 * 256)
+        wiersz[0::3] = bytes(range(256))
+        wiersz[1::3] = bytes([v]) * 256
+        wiersz[2::3] = bytes([niebieski]) * 256
+        surowe += b"\0" + wiersz
+
+    def kawalek(typ, dane):
+        return (struct.pack(">I", len(dane)) + typ + dane +
+                struct.pack(">I", zlib.crc32(typ + dane)))
+    return (b"\x89PNG\r\n\x1a\n" +
+            kawalek(b"IHDR", struct.pack(">IIBBBBB", 256, 256, 8, 2, 0, 0, 0)) +
+            kawalek(b"IDAT", zlib.compress(bytes(surowe))) + kawalek(b"IEND", b""))
+
+
+zapytania = []  # (path, User-Agent) in the order they came
+zamek = threading.Lock()
+pusc = threading.Event()  # the held tiles may go
+
+
+class SerwerKafli(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        with zamek:
+            zapytania.append((self.path, self.headers.get("User-Agent", "")))
+            kolejne = len(zapytania)
+        m = re.fullmatch(r"/(\d+)/(\d+)/(\d+)\.png", self.path)
+        if not m:
+            self.send_error(404)
+            return
+        # The rest waits until the test has seen the progress window, so that it is there to see.
+        if kolejne > ODPOWIEDZ_OD_RAZU:
+            pusc.wait(60)
+        dane = png_kafla(*(int(g) for g in m.groups()))
+        self.send_response(200)
+        self.send_header("Content-Type", "image/png")
+        self.send_header("Content-Length", str(len(dane)))
+        self.end_headers()
+        self.wfile.write(dane)
+
+    def log_message(self, *argumenty):
+        pass
+
+
+serwer = http.server.ThreadingHTTPServer(("127.0.0.1", 0), SerwerKafli)
+serwer.daemon_threads = True
+threading.Thread(target=serwer.serve_forever, daemon=True).start()
+port = serwer.server_address[1]
+WZOR = f"http://127.0.0.1:{port}/{{z}}/{{x}}/{{y}}.png"
+
+# The tiles the sheet needs: its centre pixel on the reference point, no resampling.
+fi = N_ST[0] + N_ST[1] / 60 + N_ST[2] / 3600
+la = E_ST[0] + E_ST[1] / 60 + E_ST[2] / 3600
+swiat = 256 * 2 ** ZOOM
+swiat_x = swiat * (la + 180) / 360
+swiat_y = swiat * (0.5 - math.log(math.tan(math.pi / 4 + math.radians(fi) / 2)) / (2 * math.pi))
+x0 = math.floor(swiat_x + 1e-6) - ARKUSZ[0] // 2
+y0 = math.floor(swiat_y + 1e-6) - ARKUSZ[1] // 2
+potrzebne = {f"/{ZOOM}/{x}/{y}.png"
+             for y in range(y0 // 256, (y0 + ARKUSZ[1] - 1) // 256 + 1)
+             for x in range(x0 // 256, (x0 + ARKUSZ[0] - 1) // 256 + 1)}
+
+# The settings as before, with two services: the first has no tiles, so the pick must count.
+with open(os.path.join(DOM, "config", "Quarnel", "Orvello", "Orvello.ini"), "wb") as f:
+    f.write(("[Opcje]\r\nDefMapaURL=" + strona +
+             "?lat=<latitude>&lon=<longitude>&z=<zoom>\r\n"
+             "[Ramka]\r\nMarginesy=" + ";".join(map(str, MARGINESY)) + "\r\n"
+             "[UslugiMapowe]\r\n"
+             "Nazwa1=Pusty serwer\r\nRodzaj1=XYZ\r\nKafel1=256\r\n"
+             f"Wzor1=http://127.0.0.1:{port}/brak/{{z}}/{{x}}/{{y}}.png\r\nAtrybucja1=\r\n"
+             "Nazwa2=Serwer testowy\r\nRodzaj2=XYZ\r\nKafel2=256\r\n"
+             f"Wzor2={WZOR}\r\nAtrybucja2=Kafle testowe\r\n").encode("cp1250"))
+
+
+def komunikat_bledu(app):
+    """The text of a message box the program shows, if any."""
+    okno = znajdz(app, "alert")
+    if okno is None:
+        return None
+    teksty = []
+    stos = [okno]
+    while stos:
+        a = stos.pop()
+        if a.getRoleName() == "label" and a.name:
+            teksty.append(a.name)
+        stos.extend(a.getChildAtIndex(i) for i in range(a.childCount))
+    return " | ".join(teksty) or okno.name or "(a message box without text)"
+
+
+def bez_bledu(app, warunek):
+    """`warunek`, failing at once when the program shows a message box instead."""
+    def sprawdz():
+        k = komunikat_bledu(app)
+        if k:
+            blad("the program showed a message: " + k)
+        return warunek()
+    return sprawdz
+
+
+def wartosc(a):
+    return a.queryValue().currentValue
+
+
+program = uruchom()
+app = aplikacja()
+okno = okno_glowne(app)
+klik(przycisk(app, "Punkt Referencyjny"))
+time.sleep(0.7)
+for p in N_ST + E_ST:
+    pisz(f"{p:.2f}" if isinstance(p, float) else str(p))
+    klawisz("Tab")
+pisz(str(ZOOM))
+zrzut("kafle-punkt-referencyjny")
+klawisz("Return")
+czekaj(lambda: znajdz(app, "dialog") is None, "the reference point dialog to close")
+
+# The service sheet needs no browser: the action is there at the live map.
+klik(przycisk(app, "Arkusz z usługi mapowej"))
+uslugi = dialog(app, "Arkusz z usługi mapowej")
+time.sleep(1)
+srodek_arkusza = znajdz_tekst(uslugi, "N ")
+if srodek_arkusza is None or srodek_arkusza.name != "N 50°3'41.00\",  E 19°56'18.00\"":
+    blad("the service dialog does not show the reference point as the sheet's centre: " +
+         (srodek_arkusza.name if srodek_arkusza else "no text"))
+lista = znajdz(uslugi, "combo box")
+klik(lista)
+pozycja = czekaj(lambda: znajdz(lista, "list item", "Serwer testowy (XYZ)"), "the service list")
+time.sleep(0.5)
+klik(pozycja)
+czekaj(lambda: lista.name == "Serwer testowy (XYZ)", "the local service to be picked", t=5)
+for nazwa, liczba in (("Szerokość arkusza:", ARKUSZ[0]), ("Wysokość arkusza:", ARKUSZ[1])):
+    pole = znajdz(uslugi, "spin button", nazwa)
+    klik(pole)
+    klawisz("ctrl+a")
+    pisz(str(liczba))
+    klawisz("Tab")
+    czekaj(lambda: wartosc(pole) == liczba, f"{nazwa} {liczba}", t=5)
+# The zoom comes from the reference point's dialog.
+if wartosc(znajdz(uslugi, "spin button", "Zoom:")) != ZOOM:
+    blad(f"the service dialog offers zoom {wartosc(znajdz(uslugi, 'spin button', 'Zoom:'))}, "
+         f"not the document's {ZOOM}")
+zrzut("kafle-usluga")
+klik(znajdz(uslugi, "push button", "Pobierz"))
+postep = f"Pobieranie kafli: {ODPOWIEDZ_OD_RAZU} z {len(potrzebne)}"
+czekaj(bez_bledu(app, lambda: znajdz(app, "label", postep)), "'" + postep + "'", t=15)
+zrzut("kafle-postep")
+pusc.set()
+przytnij = czekaj(bez_bledu(app, lambda: (lambda b: b if aktywny(b) else None)(
+    znajdz(app, "push button", "Przytnij wg ramki"))), "the sheet from the tiles", t=30)
+czekaj(lambda: znajdz(app, "dialog", "Arkusz z usługi mapowej") is None,
+       "the service dialog to close", t=5)
+time.sleep(0.8)
+zrzut("kafle-arkusz")
+klik(przytnij)
+punkty_em = przycisk(app, "Punkty EM")
+time.sleep(0.5)
+zrzut("kafle-przyciety")
+
+klik(punkty_em)
+okno_punktow = dialog(app)
+time.sleep(1.5)
+tabela = znajdz(okno_punktow, "table")
+klik(znajdz(okno_punktow, "label", "Liczba punktów:"))
+for azymut, dystans in (("90", "30"), ("200", "45")):
+    klik(znajdz(okno_punktow, "push button", "Dodaj"))
+    time.sleep(0.6)
+    w = tabela.queryTable().nRows - 1
+    wpisz(w, 1, azymut)
+    wpisz(w, 2, dystans)
+czekaj(lambda: znajdz(okno_punktow, "label", "2"), "two points counted")
+zrzut("kafle-punkty")
+klawisz("Escape")
+czekaj(lambda: znajdz(app, "dialog") is None, "the points window to close")
+time.sleep(0.8)
+zrzut("kafle-arkusz-z-punktami")
+klik(przycisk(app, "Zapisz"))
+wybierz_plik(app, KAFLE)
+czekaj(lambda: os.path.exists(KAFLE), "the project file")
+czekaj(lambda: "Kafle" in okno_glowne(app).name and not okno_glowne(app).name.startswith("*"),
+       "the title to show the saved project")
+zrzut("kafle-zapisany")
+zamknij_okno("Orvello")
+skonczyl(program)
+serwer.shutdown()
+
+# What the program asked the server for: the sheet's tiles of the picked service, each once.
+sciezki = [s for s, _ in zapytania]
+print(f"{len(sciezki)} tile requests, {len(potrzebne)} tiles in the sheet")
+if any(s.startswith("/brak/") for s in sciezki):
+    blad("the program asked the service that was not picked")
+obce = [s for s in sciezki if not re.fullmatch(rf"/{ZOOM}/\d+/\d+\.png", s)]
+if obce:
+    blad(f"tiles other than zoom {ZOOM} were asked for: {obce[:5]}")
+if len(set(sciezki)) != len(sciezki):
+    blad("a tile was asked for twice: " + str(sorted(s for s in set(sciezki)
+                                                     if sciezki.count(s) > 1)))
+if set(sciezki) != potrzebne:
+    blad(f"the tiles asked for are not those of the sheet: extra "
+         f"{sorted(set(sciezki) - potrzebne)}, missing {sorted(potrzebne - set(sciezki))}")
+agenci = {a for _, a in zapytania}
+if not all(a.startswith("Orvello/") for a in agenci):
+    blad("the requests do not name the program: " + str(agenci))
+
+punkty = subprocess.run([PROGRAM, "--points", KAFLE], env=wsadowe, capture_output=True,
+                        text=True, check=True).stdout.splitlines()
+print("\n".join(punkty))
+if sorted(int(w.split("\t")[1]) for w in punkty[1:]) != [90, 200]:
+    blad("the project's points are not the two added: " + str(punkty[1:]))
+
+# How the sheet was made, as the project file says it.
+with open(KAFLE, encoding="cp1250", newline="") as f:
+    tekst = f.read()
+dane = {}
+sekcja = None
+for linia in tekst.split("\r\n"):
+    if linia.startswith("["):
+        sekcja = linia.strip()
+    elif sekcja == "[Dane]" and "=" in linia:
+        klucz, _, w = linia.partition("=")
+        dane[klucz] = w
+oczekiwane = {"Odwzorowanie": "WebMercator", "Kafel": "256", "Zoom": str(ZOOM), "Etap": "2",
+              "MapaURL": WZOR, "OdnX": str(ARKUSZ[0] // 2 - MARGINESY[0]),
+              "OdnY": str(ARKUSZ[1] // 2 - MARGINESY[1])}
+rozne = {k: dane.get(k) for k, w in oczekiwane.items() if dane.get(k) != w}
+if rozne:
+    blad(f"the project's [Dane] has {rozne}, not {oczekiwane}")
+
+# The picture of the cropped sheet: the crop's size, and pixel for pixel the served tiles at the
+# world pixels the reference pixel puts there (points and their labels cover a few).
+png = os.path.join(DOM, "kafle.png")
+subprocess.run([PROGRAM, "--render", KAFLE, png], env=wsadowe, check=True)
+szer = ARKUSZ[0] - MARGINESY[0] - MARGINESY[2]
+wys = ARKUSZ[1] - MARGINESY[1] - MARGINESY[3]
+if rozmiar(png) != f"{szer}x{wys}":
+    blad(f"the rendered sheet is {rozmiar(png)}, the crop {szer}x{wys}")
+piksele = subprocess.run(["stream", "-map", "rgb", "-storage-type", "char", png, "-"],
+                         capture_output=True, check=True).stdout
+if len(piksele) != 3 * szer * wys:
+    blad(f"ImageMagick gave {len(piksele)} bytes for a {szer}x{wys} picture")
+lewy = math.floor(swiat_x + 1e-6) - int(dane["OdnX"])
+gorny = math.floor(swiat_y + 1e-6) - int(dane["OdnY"])
+probki = zgodne = 0
+for j in range(0, wys, 7):
+    for i in range(0, szer, 7):
+        wx, wy = lewy + i, gorny + j
+        probki += 1
+        k = 3 * (j * szer + i)
+        zgodne += tuple(piksele[k:k + 3]) == kolor_kafla(ZOOM, wx // 256, wy // 256,
+                                                          wx % 256, wy % 256)
+print(f"{zgodne} of {probki} samples of the rendered sheet show their tile's pixel")
+if zgodne < 0.9 * probki:
+    blad(f"only {zgodne} of {probki} samples of the rendered sheet show the served tiles")
+
 print(f"E2E OK: {krok_nr} screenshots in {WYNIKI}")
 shutil.rmtree(DOM, ignore_errors=True)
