@@ -47,6 +47,9 @@ wiersz "save unchanged picture / its bytes as hex text (ms)" \
 wiersz "render 1,000 points as the window does / bare sheet (ms)" \
     "$(pole "$rysowanie" "background alone" 7)" "$(pole "$rysowanie" "background alone" 3)" \
     "$(pole "$rysowanie" "background alone" 10)"
+wiersz "  the first render of a sheet (capture, crop, open) (ms)" \
+    "$(pole "$rysowanie" "first render" 6)" "$(pole "$rysowanie" "background alone" 3)" \
+    "$(pole "$rysowanie" "first render" 9)"
 wiersz "render 1,000 points into a new picture (ms)" \
     "$(pole "$rysowanie" "render into a new picture" 6)" "" ""
 m=$(grep '^memory per row xls' <<<"$raport" || true)
