@@ -66,7 +66,30 @@ int main(int argc, char **argv) {
         QPainter p(&widok);
         p.drawImage(QPoint(0, 0), arkusz);
     });
-    const double calosc = najlepszyCzas(5, [&] { licznik = RysujArkusz(d, z, widok, &slad); });
+    // Each timed render follows an edit, as in the window: the farthest point on azimuth 0 goes
+    // 60 m out and back, so that its ray, arrowhead and label move every time.
+    int wiersz = -1;
+    int najdalej = 0;
+    for (int w = 0; w < d.Punkty().rowCount(); ++w) {
+        const TPunkt p = d.Punkty().WierszDoPunktu(w);
+        if (p.Azymut == 0 && (wiersz < 0 || p.Dystans > najdalej)) {
+            wiersz = w;
+            najdalej = p.Dystans;
+        }
+    }
+    bool dalej = false;
+    const auto edytuj = [&] {
+        dalej = !dalej;
+        TPunkt p = d.Punkty().WierszDoPunktu(wiersz);
+        p.Dystans = najdalej + (dalej ? 60 : 0);
+        p.N = NaWspolrzedna(WspNPunktu(d.odniesienie(), 0, p.Dystans));
+        p.E = NaWspolrzedna(WspEPunktu(d.odniesienie(), 0, p.Dystans));
+        d.Punkty().PunktDoWiersza(p, wiersz);
+    };
+    const double calosc = najlepszyCzas(5, [&] {
+        edytuj();
+        licznik = RysujArkusz(d, z, widok, &slad);
+    });
     // The first render of a sheet (after a capture, crop or open) copies all of it, and has no
     // arrowheads of an earlier render to reuse.
     const double pierwsze = najlepszyCzas(5, [&] {
@@ -75,8 +98,9 @@ int main(int argc, char **argv) {
     });
     std::printf("%d points on 30 azimuths, sheet 4000 x 3000, markers from %s\n", licznik,
                 qPrintable(folder));
-    std::printf("background alone %7.1f ms   whole render %7.1f ms   ratio %.2f\n", tlo, calosc,
-                calosc / tlo);
+    std::printf("background alone %7.1f ms   whole render %7.1f ms   ratio %.2f   (after an edit, "
+                "as the window renders)\n",
+                tlo, calosc, calosc / tlo);
     std::printf(
         "first render of the sheet %7.1f ms   ratio %.2f   blocks drawn over %lld of %lld\n",
         pierwsze, pierwsze / tlo, static_cast<long long>(slad.Oznaczonych()),
