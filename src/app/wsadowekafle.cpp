@@ -8,6 +8,7 @@
 #include "project/konfiguracja.h"
 #include "project/projekt.h"
 #include "sheet/etapyarkusza.h"
+#include "sheet/ramka.h"
 
 #include <QEventLoop>
 #include <QTextStream>
@@ -60,7 +61,10 @@ int UruchomKafleWsadowo(const Polecenie &polecenie, const Konfiguracja &konfigur
         blad = b;
         petla.quit();
     });
-    if (pobieracz.Pobierz(usluga, plan) && pobieracz.WToku())
+    // The attribution within the frame at the stored margins, which a crop keeps.
+    if (pobieracz.Pobierz(usluga, plan,
+                          ObszarPrzyciecia(plan.Arkusz, konfiguracja.Opcje.Marginesy)) &&
+        pobieracz.WToku())
         petla.exec();
     if (arkusz.isNull()) {
         bledy << program << ": " << (blad.isEmpty() ? QStringLiteral("brak arkusza") : blad)

@@ -237,9 +237,10 @@ QImage ZlozArkusz(const PlanArkusza &plan, const QList<QImage> &kafle, const QSt
     return arkusz;
 }
 
-void RysujAtrybucje(QImage &obraz, const QString &atrybucja) {
+void RysujAtrybucje(QImage &obraz, const QString &atrybucja, const QRect &obszar) {
     const QString tekst = atrybucja.simplified();
-    if (tekst.isEmpty() || obraz.isNull())
+    const QRect r = obszar.isEmpty() ? obraz.rect() : obszar.intersected(obraz.rect());
+    if (tekst.isEmpty() || obraz.isNull() || r.isEmpty())
         return;
     QPainter p(&obraz);
     QFont czcionka(QStringLiteral("DejaVu Sans"));
@@ -248,10 +249,10 @@ void RysujAtrybucje(QImage &obraz, const QString &atrybucja) {
     const QFontMetrics fm(czcionka);
     constexpr int odstep = 3;
     const QString widoczny =
-        fm.elidedText(tekst, Qt::ElideRight, std::max(1, obraz.width() - 2 * odstep));
+        fm.elidedText(tekst, Qt::ElideRight, std::max(1, r.width() - 2 * odstep));
     const int szer = fm.horizontalAdvance(widoczny) + 2 * odstep;
     const int wys = fm.height() + 2 * odstep;
-    const QRect ramka(obraz.width() - szer, obraz.height() - wys, szer, wys);
+    const QRect ramka(r.right() + 1 - szer, r.bottom() + 1 - wys, szer, wys);
     p.fillRect(ramka, QColor(255, 255, 255, 200));
     p.setPen(QColor(40, 40, 40));
     p.drawText(ramka, Qt::AlignCenter, widoczny);

@@ -95,4 +95,6 @@ PlanArkusza ZaplanujArkusz(double fi, double lambda, int zoom, int kafel, QSize 
 QImage ZlozArkusz(const PlanArkusza &plan, const QList<QImage> &kafle, const QString &atrybucja);
 
 // The attribution on a light box in the picture's lower right corner; nothing for an empty text.
-void RysujAtrybucje(QImage &obraz, const QString &atrybucja);
+// Within `obszar` of the picture where it is given (the part a crop will keep, so that the
+// finished sheet still names its source), in the picture's own corner otherwise.
+void RysujAtrybucje(QImage &obraz, const QString &atrybucja, const QRect &obszar = QRect());

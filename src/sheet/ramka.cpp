@@ -93,11 +93,16 @@ QMargins PrzeciagnijKrawedz(const QMargins &marginesy, int strefa, QPoint p, QPo
     return m;
 }
 
-QImage PrzytnijArkusz(const QImage &obraz, const QMargins &marginesy) {
-    const QMargins m = MarginesyUkladu(marginesy, obraz.size());
+QRect ObszarPrzyciecia(QSize obraz, const QMargins &marginesy) {
+    const QMargins m = MarginesyUkladu(marginesy, obraz);
     const QRect s(m.left(), m.top(), obraz.width() - m.left() - m.right(),
                   obraz.height() - m.top() - m.bottom());
-    if (obraz.isNull() || s.width() < 1 || s.height() < 1)
+    return s.width() < 1 || s.height() < 1 ? QRect() : s;
+}
+
+QImage PrzytnijArkusz(const QImage &obraz, const QMargins &marginesy) {
+    const QRect s = ObszarPrzyciecia(obraz.size(), marginesy);
+    if (obraz.isNull() || s.isEmpty())
         return {};
     // The copy is separate from the picture, so overlapping areas cannot smear.
     return ObramujZrzut(obraz.copy(s));

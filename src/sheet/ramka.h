@@ -47,6 +47,8 @@ QMargins PrzeciagnijKrawedz(const QMargins &marginesy, int strefa, QPoint p, QPo
 // The picture cut to the frame with a black one-pixel outline; null when the margins leave no
 // picture (the caller then stays where it was).
 QImage PrzytnijArkusz(const QImage &obraz, const QMargins &marginesy);
+// The part of a picture of `obraz` that a crop at these margins keeps; empty when none.
+QRect ObszarPrzyciecia(QSize obraz, const QMargins &marginesy);
 
 // The four lines of the point info balloon.
 QString TekstInfoPunktu(const TPunkt &p);

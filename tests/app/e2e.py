@@ -674,6 +674,15 @@ for j in range(0, wys, 7):
 print(f"{zgodne} of {probki} samples of the rendered sheet show their tile's pixel")
 if zgodne < 0.9 * probki:
     blad(f"only {zgodne} of {probki} samples of the rendered sheet show the served tiles")
+# The service's attribution was drawn inside the crop frame: the cropped sheet still shows it in
+# its lower right corner (inside the black outline).
+rog = [(i, j) for j in range(wys - 10, wys - 1) for i in range(szer - 40, szer - 1)]
+obce = sum(tuple(piksele[3 * (j * szer + i):3 * (j * szer + i) + 3]) !=
+           kolor_kafla(ZOOM, (lewy + i) // 256, (gorny + j) // 256, (lewy + i) % 256,
+                       (gorny + j) % 256) for i, j in rog)
+if obce < len(rog) // 2:
+    blad(f"the cropped sheet's lower right corner shows no attribution ({obce} of {len(rog)} "
+         "pixels differ from the tiles)")
 
 print(f"E2E OK: {krok_nr} screenshots in {WYNIKI}")
 shutil.rmtree(DOM, ignore_errors=True)

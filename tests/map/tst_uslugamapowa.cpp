@@ -338,6 +338,18 @@ void TestUslugaMapowa::atrybucjaWRogu() {
     QCOMPARE(zmienione.bottom(), 299);
     QVERIFY(zmienione.left() > 200);
     QVERIFY(zmienione.top() > 260);
+    // Within the part a crop keeps: its lower right corner, nothing outside it.
+    QImage wKadrze(400, 300, QImage::Format_RGB32);
+    wKadrze.fill(QColor(0, 0, 90));
+    const QRect kadr(50, 40, 300, 200);
+    RysujAtrybucje(wKadrze, QStringLiteral("© OpenStreetMap"), kadr);
+    QRect wKadrzeZmienione;
+    for (int y = 0; y < wKadrze.height(); ++y)
+        for (int x = 0; x < wKadrze.width(); ++x)
+            if (wKadrze.pixelColor(x, y) != QColor(0, 0, 90))
+                wKadrzeZmienione |= QRect(x, y, 1, 1);
+    QCOMPARE(wKadrzeZmienione.bottomRight(), kadr.bottomRight());
+    QCOMPARE(wKadrzeZmienione.size(), zmienione.size());
     // A text wider than the picture is cut, not drawn past its left edge.
     QImage waski(60, 40, QImage::Format_RGB32);
     waski.fill(Qt::black);

@@ -1211,7 +1211,8 @@ void TForm_1VELM::aArkuszZUslugiExecute() {
         return;
     // The sheet the size of the area the browser shows it in, unless the user asks otherwise.
     TFormArkuszZUslugi okno(m_dokument, m_konfiguracja.Opcje.UslugiMapowe, m_stos->size(),
-                            PobieraczKafli::DomyslnyFolderCache(), this);
+                            PobieraczKafli::DomyslnyFolderCache(), m_konfiguracja.Opcje.Marginesy,
+                            this);
     if (okno.exec() == QDialog::Accepted)
         PokazWspTekst();
     OdswiezAkcje();

@@ -46,7 +46,8 @@ QByteArray PobieraczKafli::UserAgent() {
     return QByteArrayLiteral("Orvello/" ORVELLO_WERSJA);
 }
 
-bool PobieraczKafli::Pobierz(const UslugaMapowa &usluga, const PlanArkusza &plan) {
+bool PobieraczKafli::Pobierz(const UslugaMapowa &usluga, const PlanArkusza &plan,
+                             const QRect &obszarAtrybucji) {
     if (m_wToku)
         return false;
     QString przyczyna = BladUslugi(usluga);
@@ -70,6 +71,7 @@ bool PobieraczKafli::Pobierz(const UslugaMapowa &usluga, const PlanArkusza &plan
     arkusz.fill(Qt::white);
     m_usluga = usluga;
     m_plan = plan;
+    m_obszarAtrybucji = obszarAtrybucji;
     m_arkusz = arkusz;
     m_adresy.clear();
     m_kafleAdresu.clear();
@@ -92,7 +94,7 @@ bool PobieraczKafli::Pobierz(const UslugaMapowa &usluga, const PlanArkusza &plan
     if (m_adresy.isEmpty()) {
         // A sheet wholly beyond the world's edge: nothing to ask.
         m_wToku = false;
-        RysujAtrybucje(m_arkusz, m_usluga.Atrybucja);
+        RysujAtrybucje(m_arkusz, m_usluga.Atrybucja, m_obszarAtrybucji);
         emit gotowy(std::exchange(m_arkusz, QImage()));
         return true;
     }
@@ -186,7 +188,7 @@ void PobieraczKafli::zakonczone(QNetworkReply *odpowiedz) {
     emit postep(m_gotowe, Potrzebne());
     if (ostatni && m_wToku) {
         m_wToku = false;
-        RysujAtrybucje(m_arkusz, m_usluga.Atrybucja);
+        RysujAtrybucje(m_arkusz, m_usluga.Atrybucja, m_obszarAtrybucji);
         emit gotowy(std::exchange(m_arkusz, QImage()));
     }
 }

@@ -38,7 +38,10 @@ public:
 
     // Starts fetching; false (and `blad` emitted at once) for a service or plan that cannot be
     // fetched, or while a fetch is under way.
-    bool Pobierz(const UslugaMapowa &usluga, const PlanArkusza &plan);
+    // The attribution goes in the lower right corner of `obszarAtrybucji` (the part of the sheet
+    // a crop will keep), of the whole sheet when that is empty.
+    bool Pobierz(const UslugaMapowa &usluga, const PlanArkusza &plan,
+                 const QRect &obszarAtrybucji = QRect());
     // Stops a fetch under way: the requests in flight are aborted, nothing more is asked, and
     // neither `gotowy` nor `blad` comes.
     void Anuluj();
@@ -68,6 +71,7 @@ private:
     bool m_wToku = false;
     UslugaMapowa m_usluga;
     PlanArkusza m_plan;
+    QRect m_obszarAtrybucji;
     QImage m_arkusz;
     QList<QUrl> m_adresy;            // distinct addresses, in the plan's order
     QList<QList<int>> m_kafleAdresu; // the plan's tiles of each address

@@ -4,6 +4,7 @@
 #include "map/siec/pobieraczkafli.h"
 #include "project/dokument.h"
 #include "sheet/etapyarkusza.h"
+#include "sheet/ramka.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -21,8 +22,10 @@ const QString kTytul = QStringLiteral("Arkusz z usługi mapowej");
 }
 
 TFormArkuszZUslugi::TFormArkuszZUslugi(Dokument &dokument, const QList<WpisUslugi> &uslugi,
-                                       QSize rozmiar, const QString &folderCache, QWidget *parent)
-    : QDialog(parent), m_dokument(dokument), m_pobieracz(new PobieraczKafli(folderCache, this)) {
+                                       QSize rozmiar, const QString &folderCache,
+                                       const QMargins &marginesy, QWidget *parent)
+    : QDialog(parent), m_dokument(dokument), m_pobieracz(new PobieraczKafli(folderCache, this)),
+      m_marginesy(marginesy) {
     pokazBlad = [this](const QString &komunikat) { QMessageBox::warning(this, kTytul, komunikat); };
     setWindowTitle(kTytul);
     setObjectName(QStringLiteral("FormArkuszZUslugi"));
@@ -104,7 +107,7 @@ void TFormArkuszZUslugi::accept() {
         zakonczPostep();
     });
     m_postep->show();
-    if (!m_pobieracz->Pobierz(m_biezaca, plan))
+    if (!m_pobieracz->Pobierz(m_biezaca, plan, ObszarPrzyciecia(plan.Arkusz, m_marginesy)))
         zakonczPostep();
 }
 

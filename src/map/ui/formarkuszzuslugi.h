@@ -21,9 +21,11 @@ class QSpinBox;
 class TFormArkuszZUslugi : public QDialog {
     Q_OBJECT
 public:
-    // `rozmiar`: the size offered (the browser area's), brought within 8000 × 8000.
+    // `rozmiar`: the size offered (the browser area's), brought within 8000 × 8000. `marginesy`:
+    // the crop frame's, so that the attribution stays on the cropped sheet.
     TFormArkuszZUslugi(Dokument &dokument, const QList<WpisUslugi> &uslugi, QSize rozmiar,
-                       const QString &folderCache, QWidget *parent = nullptr);
+                       const QString &folderCache, const QMargins &marginesy = QMargins(),
+                       QWidget *parent = nullptr);
     ~TFormArkuszZUslugi() override;
 
     PobieraczKafli &pobieracz() { return *m_pobieracz; }
@@ -52,5 +54,6 @@ private:
     QProgressDialog *m_postep = nullptr;
     UslugaMapowa m_biezaca;
     int m_zoom = 0;
+    QMargins m_marginesy;
     QString m_blad;
 };

@@ -19,13 +19,14 @@ struct Wynik {
 };
 
 // Runs one fetch to its end (or 10 s).
-Wynik pobierz(PobieraczKafli &p, const UslugaMapowa &u, const PlanArkusza &plan) {
+Wynik pobierz(PobieraczKafli &p, const UslugaMapowa &u, const PlanArkusza &plan,
+              const QRect &obszarAtrybucji = QRect()) {
     Wynik w;
     QSignalSpy gotowy(&p, &PobieraczKafli::gotowy);
     QSignalSpy blad(&p, &PobieraczKafli::blad);
     QObject::connect(&p, &PobieraczKafli::postep, &p,
                      [&w](int gotowe, int) { w.postep << gotowe; });
-    if (p.Pobierz(u, plan)) {
+    if (p.Pobierz(u, plan, obszarAtrybucji)) {
         QDeadlineTimer koniec(10000);
         while (p.WToku() && !koniec.hasExpired())
             QTest::qWait(5);
@@ -290,6 +291,14 @@ void TestPobieraczKafli::atrybucja() {
     QVERIFY(a.pixel(499, 299) != KolorSwiata(17, plan.X0 + 499, plan.Y0 + 299, 256));
     QCOMPARE(a.pixel(0, 0), KolorSwiata(17, plan.X0, plan.Y0, 256));
     QCOMPARE(a.pixel(0, 299), KolorSwiata(17, plan.X0, plan.Y0 + 299, 256));
+
+    // Within the part of the sheet a crop will keep, so that the finished sheet names its source.
+    PobieraczKafli q{QString()};
+    const QImage b = pobierz(q, u, plan, QRect(100, 50, 300, 200)).arkusz;
+    QVERIFY(!b.isNull());
+    QVERIFY(b.pixel(399, 249) != KolorSwiata(17, plan.X0 + 399, plan.Y0 + 249, 256));
+    QCOMPARE(b.pixel(400, 250), KolorSwiata(17, plan.X0 + 400, plan.Y0 + 250, 256));
+    QCOMPARE(b.pixel(499, 299), KolorSwiata(17, plan.X0 + 499, plan.Y0 + 299, 256));
 }
 
 QTEST_MAIN(TestPobieraczKafli)
