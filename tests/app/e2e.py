@@ -200,6 +200,48 @@ def skonczyl(proces, t=90):
         blad("the program did not end after its window was closed")
 
 
+def wpisz_punkty(app, przycisk_punktow, pary, krok):
+    """Computed points (azimuth, distance) typed into the points window's grid; then Esc."""
+    klik(przycisk_punktow)
+    okno_punktow = dialog(app)
+    time.sleep(1.5)
+    tabela = znajdz(okno_punktow, "table")
+    # Without a window manager a new window takes the keyboard once it is clicked.
+    klik(znajdz(okno_punktow, "label", "Liczba punktów:"))
+
+    def wpisz(wiersz, kolumna, tekst):
+        klik(tabela.queryTable().getAccessibleAt(wiersz, kolumna), razy=2)
+        time.sleep(0.4)
+        klawisz("ctrl+a")
+        pisz(tekst)
+        klawisz("Return")
+        time.sleep(0.4)
+
+    # "Dodaj" adds a computed row; only such rows take a typed azimuth and distance.
+    for azymut, dystans in pary:
+        klik(znajdz(okno_punktow, "push button", "Dodaj"))
+        time.sleep(0.6)
+        w = tabela.queryTable().nRows - 1
+        wpisz(w, 1, azymut)
+        wpisz(w, 2, dystans)
+    czekaj(lambda: znajdz(okno_punktow, "label", str(len(pary))), f"{len(pary)} points counted")
+    zrzut(krok)
+    klawisz("Escape")
+    czekaj(lambda: znajdz(app, "dialog") is None, "the points window to close")
+
+
+def zapisz_i_zamknij(app, program, sciezka, nazwa, krok):
+    """Saves a new project as `sciezka` (the title then shows `nazwa`), closes the program."""
+    klik(przycisk(app, "Zapisz"))
+    wybierz_plik(app, sciezka)
+    czekaj(lambda: os.path.exists(sciezka), "the project file")
+    czekaj(lambda: nazwa in okno_glowne(app).name and not okno_glowne(app).name.startswith("*"),
+           "the title to show the saved project")
+    zrzut(krok)
+    zamknij_okno("Orvello")
+    skonczyl(program)
+
+
 # A fresh settings folder: the local map page as the template of new projects, and a crop frame
 # that leaves a sheet of a good size.
 os.makedirs(os.path.join(DOM, "run"), mode=0o700)
@@ -269,34 +311,7 @@ klawisz("Escape")
 czekaj(lambda: znajdz_tekst(app, "Azymut:") is None, "Esc to hide the balloon", t=5)
 
 # Three computed points typed into the points window's grid.
-klik(punkty_em)
-okno_punktow = dialog(app)
-time.sleep(1.5)
-tabela = znajdz(okno_punktow, "table")
-# Without a window manager a new window takes the keyboard once it is clicked.
-klik(znajdz(okno_punktow, "label", "Liczba punktów:"))
-
-
-def wpisz(wiersz, kolumna, tekst):
-    klik(tabela.queryTable().getAccessibleAt(wiersz, kolumna), razy=2)
-    time.sleep(0.4)
-    klawisz("ctrl+a")
-    pisz(tekst)
-    klawisz("Return")
-    time.sleep(0.4)
-
-
-# "Dodaj" adds a computed row; only such rows take a typed azimuth and distance.
-for azymut, dystans in (("45", "40"), ("135", "60"), ("270", "50")):
-    klik(znajdz(okno_punktow, "push button", "Dodaj"))
-    time.sleep(0.6)
-    w = tabela.queryTable().nRows - 1
-    wpisz(w, 1, azymut)
-    wpisz(w, 2, dystans)
-czekaj(lambda: znajdz(okno_punktow, "label", "3"), "three points counted")
-zrzut("punkty")
-klawisz("Escape")
-czekaj(lambda: znajdz(app, "dialog") is None, "the points window to close")
+wpisz_punkty(app, punkty_em, (("45", "40"), ("135", "60"), ("270", "50")), "punkty")
 
 # A manual point: right click on the sheet, "Dodaj punkt ręczny", a description, OK.
 # Up and to the right of the reference point, inside the sheet.
@@ -327,14 +342,7 @@ time.sleep(0.8)
 zrzut("arkusz-z-punktami")
 
 # Save: a new project asks for its file.
-klik(przycisk(app, "Zapisz"))
-wybierz_plik(app, PROJEKT)
-czekaj(lambda: os.path.exists(PROJEKT), "the project file")
-czekaj(lambda: "Stacja" in okno_glowne(app).name and not okno_glowne(app).name.startswith("*"),
-       "the title to show the saved project")
-zrzut("zapisany")
-zamknij_okno("Orvello")
-skonczyl(program)
+zapisz_i_zamknij(app, program, PROJEKT, "Stacja", "zapisany")
 
 # --- Second run: the project from the command line ---------------------------------------------
 program = uruchom(PROJEKT)
@@ -580,31 +588,10 @@ punkty_em = przycisk(app, "Punkty EM")
 time.sleep(0.5)
 zrzut("kafle-przyciety")
 
-klik(punkty_em)
-okno_punktow = dialog(app)
-time.sleep(1.5)
-tabela = znajdz(okno_punktow, "table")
-klik(znajdz(okno_punktow, "label", "Liczba punktów:"))
-for azymut, dystans in (("90", "30"), ("200", "45")):
-    klik(znajdz(okno_punktow, "push button", "Dodaj"))
-    time.sleep(0.6)
-    w = tabela.queryTable().nRows - 1
-    wpisz(w, 1, azymut)
-    wpisz(w, 2, dystans)
-czekaj(lambda: znajdz(okno_punktow, "label", "2"), "two points counted")
-zrzut("kafle-punkty")
-klawisz("Escape")
-czekaj(lambda: znajdz(app, "dialog") is None, "the points window to close")
+wpisz_punkty(app, punkty_em, (("90", "30"), ("200", "45")), "kafle-punkty")
 time.sleep(0.8)
 zrzut("kafle-arkusz-z-punktami")
-klik(przycisk(app, "Zapisz"))
-wybierz_plik(app, KAFLE)
-czekaj(lambda: os.path.exists(KAFLE), "the project file")
-czekaj(lambda: "Kafle" in okno_glowne(app).name and not okno_glowne(app).name.startswith("*"),
-       "the title to show the saved project")
-zrzut("kafle-zapisany")
-zamknij_okno("Orvello")
-skonczyl(program)
+zapisz_i_zamknij(app, program, KAFLE, "Kafle", "kafle-zapisany")
 serwer.shutdown()
 
 # What the program asked the server for: the sheet's tiles of the picked service, each once.
