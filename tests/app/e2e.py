@@ -45,6 +45,16 @@ def zrzut(nazwa):
                     os.path.join(WYNIKI, f"{krok_nr:02d}-{nazwa}.png")], check=True)
 
 
+def piksele_ekranu(punkty):
+    """The colours the screen shows at (x, y) points, as ImageMagick reads the root window."""
+    kolory = []
+    for x, y in punkty:
+        tekst = subprocess.run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8",
+                                "txt:-"], capture_output=True, text=True, check=True).stdout
+        kolory.append(re.search(r"#[0-9A-Fa-f]{6}", tekst).group(0))
+    return kolory
+
+
 def blad(tekst):
     zrzut("blad")
     raise SystemExit("E2E: " + tekst)
@@ -310,8 +320,18 @@ if "Dystans:" not in dymek.name:
 klawisz("Escape")
 czekaj(lambda: znajdz_tekst(app, "Azymut:") is None, "Esc to hide the balloon", t=5)
 
-# Three computed points typed into the points window's grid.
+# Three computed points typed into the points window's grid. The window covers the sheet, which
+# shows again once it closes: spots up and to the left, where none of the new rays goes.
+e = znajdz(okno, "layered pane").queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+plamki = [(e.x + e.width * px // 100, e.y + e.height * py // 100)
+          for px, py in ((20, 20), (30, 15), (12, 35))]
+przed = piksele_ekranu(plamki)
 wpisz_punkty(app, punkty_em, (("45", "40"), ("135", "60"), ("270", "50")), "punkty")
+time.sleep(0.8)
+po = piksele_ekranu(plamki)
+if po != przed:
+    zrzut("arkusz-po-oknie-punktow")
+    blad(f"the sheet was not painted again where the points window had been: {po}, before {przed}")
 
 # A manual point: right click on the sheet, "Dodaj punkt ręczny", a description, OK.
 # Up and to the right of the reference point, inside the sheet.

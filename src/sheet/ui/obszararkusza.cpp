@@ -89,7 +89,10 @@ ObszarArkusza::ObszarArkusza(QWidget *parent) : QScrollArea(parent) {
     viewport()->setAutoFillBackground(true);
     setWidgetResizable(false);
     // The pointer passes through the balloon: over it, the pointer is still over the sheet.
-    m_dymek = new QLabel(this, Qt::ToolTip | Qt::WindowTransparentForInput);
+    // A window without a parent: as a child window of the main window it left the main window
+    // unpainted wherever another window had covered it, from the first balloon on (seen on X
+    // without a compositor).
+    m_dymek = new QLabel(nullptr, Qt::ToolTip | Qt::WindowTransparentForInput);
     m_dymek->setObjectName(QStringLiteral("BalloonHint1"));
     m_dymek->setForegroundRole(QPalette::ToolTipText);
     m_dymek->setBackgroundRole(QPalette::ToolTipBase);
@@ -118,6 +121,10 @@ ObszarArkusza::ObszarArkusza(QWidget *parent) : QScrollArea(parent) {
     m_przytnij->setObjectName(QStringLiteral("btnPrzytnij"));
     m_przytnij->setFixedSize(kRozmiarPrzytnij);
     pokazRamke(false);
+}
+
+ObszarArkusza::~ObszarArkusza() {
+    delete m_dymek;
 }
 
 void ObszarArkusza::pokazDymek(const QString &tekst, QPoint klik) {

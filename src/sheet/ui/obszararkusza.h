@@ -19,6 +19,7 @@ class ObszarArkusza : public QScrollArea {
     Q_OBJECT
 public:
     explicit ObszarArkusza(QWidget *parent = nullptr);
+    ~ObszarArkusza() override;
 
     // The picture shown; the sheet takes its size.
     void pokazObraz(const QImage &obraz);
@@ -87,7 +88,7 @@ private:
     QWidget *m_pasy[4] = {};
     QLabel *m_image2 = nullptr;
     QPushButton *m_przytnij = nullptr;
-    QLabel *m_dymek = nullptr;
+    QLabel *m_dymek = nullptr; // a window of its own, deleted with the sheet area
     QImage m_obraz;
     QMargins m_marginesy;
     QPoint m_ostatni;
