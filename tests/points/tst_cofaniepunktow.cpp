@@ -96,13 +96,7 @@ void TestCofaniePunktow::jedenKrok_data() {
         m.NumerujPunkty();
     });
     QTest::newRow("manual point added") << Zmiana([](ModelPunktow &m) {
-        TPunkt p;
-        p.Azymut = 60;
-        p.Dystans = 15;
-        p.N = {52, 0, 1.5f};
-        p.E = {20, 0, 2.25f};
-        p.Typ = QStringLiteral("R");
-        m.DodajPunkt(p);
+        m.DodajPunkt({60, 15, {52, 0, 1.5f}, {20, 0, 2.25f}, QString(), QStringLiteral("R")});
     });
     QTest::newRow("manual point edited") << Zmiana([](ModelPunktow &m) {
         TPunkt p = m.WierszDoPunktu(3);

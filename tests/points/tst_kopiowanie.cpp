@@ -54,14 +54,12 @@ void TestKopiowanie::wiersze() {
         k.precyzja = 5;
         return k;
     });
-    TPunkt r;
-    r.Azymut = 45;
-    r.Dystans = 120;
-    r.N = {52, 0, 2.25f};
-    r.E = {20, 0, 3.85f};
-    r.Opis = QStringLiteral("brama\tpółnocna\r\nprzy słupie");
-    r.Typ = QStringLiteral("R");
-    m.DodajPunkt(r);
+    m.DodajPunkt({45,
+                  120,
+                  {52, 0, 2.25f},
+                  {20, 0, 3.85f},
+                  QStringLiteral("brama\tpółnocna\r\nprzy słupie"),
+                  QStringLiteral("R")});
     const int w = m.DodajWiersz();
     m.setData(m.index(w, ModelPunktow::kAzymut), QStringLiteral("0"));
     m.setData(m.index(w, ModelPunktow::kDystans), QStringLiteral("1000"));

@@ -194,13 +194,12 @@ void TestPlanSektorowy::wModelu() {
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
     m.ustawKontekst([] { return KontekstPunktow{odniesienie52_20(), 7}; });
     m.WyczyscPunkty();
-    TPunkt reczny;
-    reczny.Azymut = 150;
-    reczny.Dystans = 100;
-    reczny.N = {51, 59, 57.5f};
-    reczny.E = {20, 0, 5.25f};
-    reczny.Opis = QStringLiteral("przy bramie");
-    reczny.Typ = QStringLiteral("R");
+    const TPunkt reczny{150,
+                        100,
+                        {51, 59, 57.5f},
+                        {20, 0, 5.25f},
+                        QStringLiteral("przy bramie"),
+                        QStringLiteral("R")};
     m.DodajPunkt(reczny);
     const int w = m.DodajWiersz();
     m.ustawTekst(w, ModelPunktow::kAzymut, QStringLiteral("30"));
