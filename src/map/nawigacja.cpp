@@ -28,11 +28,37 @@ QString PrzytnijAdres(const QString &tekst) {
     return tekst.mid(od, doK - od);
 }
 
+namespace {
+
+bool literaAscii(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+bool cyfraAscii(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// "name:" at the start, the name as URL schemes are spelt. "host:8080" is a host and its port,
+// not a scheme: a scheme is never followed by a digit.
+bool maSchemat(const QString &adres) {
+    if (adres.isEmpty() || !literaAscii(adres[0]))
+        return false;
+    qsizetype i = 1;
+    while (i < adres.size() && (literaAscii(adres[i]) || cyfraAscii(adres[i]) || adres[i] == u'+' ||
+                                adres[i] == u'-' || adres[i] == u'.'))
+        ++i;
+    return i < adres.size() && adres[i] == u':' &&
+           !(i + 1 < adres.size() && cyfraAscii(adres[i + 1]));
+}
+
+} // namespace
+
 QString AdresDoNawigacji(const QString &tekst) {
     QString adres = PrzytnijAdres(tekst);
     if (adres.isEmpty())
         return {};
-    if (!adres.contains(QStringLiteral("://")))
+    if (adres.startsWith(u'/'))
+        adres.prepend(QStringLiteral("file://"));
+    else if (!maSchemat(adres))
         adres.prepend(QStringLiteral("http://"));
     return adres;
 }

@@ -12,7 +12,9 @@ QString ZbudujURL(const QString &wzor, const TWspolrzedna &n, const TWspolrzedna
                   int precyzja);
 
 // The text of the address box as the browser gets it: blanks and control characters cut from
-// both ends, "http://" in front when there is no "://"; empty when there is nothing to open.
+// both ends; an address with a scheme ("about:", "data:", "file:", "https:", in any case) as it
+// is, a local path ("/...") as a file address, and "http://" in front of a bare host or path;
+// empty when there is nothing to open.
 QString AdresDoNawigacji(const QString &tekst);
 
 // Blanks and control characters cut from both ends.

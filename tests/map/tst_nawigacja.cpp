@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <QTest>
+#include <QUrl>
 #include <clocale>
 
 class TestNawigacja : public QObject {
@@ -62,11 +63,33 @@ void TestNawigacja::adresDoNawigacji_data() {
     QTest::newRow("file URL kept") << "file:///tmp/a.html"
                                    << "file:///tmp/a.html";
     QTest::newRow("control characters cut") << QString("\x01x.org\x7F") << "http://x.org";
+    QTest::newRow("about page kept") << "about:blank"
+                                     << "about:blank";
+    QTest::newRow("data address kept") << "data:text/html,<p>a</p>"
+                                       << "data:text/html,<p>a</p>";
+    QTest::newRow("file address with one slash kept") << "file:/tmp/a.html"
+                                                      << "file:/tmp/a.html";
+    QTest::newRow("scheme in capitals kept") << "HTTPS://X.org/a"
+                                             << "HTTPS://X.org/a";
+    QTest::newRow("http kept") << "http:x.org"
+                               << "http:x.org";
+    QTest::newRow("host and port completed") << "localhost:8080/mapa"
+                                             << "http://localhost:8080/mapa";
+    QTest::newRow("dotted host and port completed") << "mapa.example.org:81"
+                                                    << "http://mapa.example.org:81";
+    QTest::newRow("address in the query is no scheme") << "x.org/go?to=http://y.org"
+                                                       << "http://x.org/go?to=http://y.org";
+    QTest::newRow("local path becomes a file address") << "/tmp/mapa.html"
+                                                       << "file:///tmp/mapa.html";
 }
 
 void TestNawigacja::adresDoNawigacji() {
     QFETCH(QString, tekst);
-    QTEST(AdresDoNawigacji(tekst), "adres");
+    QFETCH(QString, adres);
+    QCOMPARE(AdresDoNawigacji(tekst), adres);
+    // What the browser is given must be an address it can go to.
+    if (!adres.isEmpty())
+        QVERIFY2(QUrl(adres).isValid(), qPrintable(QUrl(adres).errorString()));
 }
 
 void TestNawigacja::flagaMapy_data() {

@@ -574,8 +574,7 @@ void TForm_1VELM::zbudujAkcje() {
     connect(aStop, &QAction::triggered, this, [this] {
         if (WebView1)
             WebView1->stop();
-        WTrakcieNawigacji = false;
-        OdswiezAkcje();
+        ustawNawigacje(false);
     });
     connect(aPunktyEM, &QAction::triggered, this, [this] {
         PunktyEM().exec();
@@ -866,8 +865,15 @@ void TForm_1VELM::UstawZakresZoom() {
 
 void TForm_1VELM::WebView1_OnNavigationStarting() {
     AdvEdit1->setText(PrzytnijAdres(AdvEdit1->text()));
-    WTrakcieNawigacji = true;
+    ustawNawigacje(true);
+}
+
+void TForm_1VELM::ustawNawigacje(bool wTrakcie) {
+    const bool zmiana = WTrakcieNawigacji != wTrakcie;
+    WTrakcieNawigacji = wTrakcie;
     OdswiezAkcje();
+    if (zmiana)
+        emit nawigacjaZmieniona(wTrakcie);
 }
 
 void TForm_1VELM::WebView1_OnSourceChanged(const QUrl &adres) {
@@ -888,8 +894,7 @@ void TForm_1VELM::WebView1_OnNavigationCompleted() {
         PokazWspTekst();
         OdswiezAkcje();
     }
-    WTrakcieNawigacji = false;
-    OdswiezAkcje();
+    ustawNawigacje(false);
 }
 
 StanDokumentu TForm_1VELM::stanDokumentu() const {
@@ -1055,9 +1060,19 @@ bool TForm_1VELM::ZapiszProjekt(const QString &sciezka) {
     const QList<ZgloszenieBledu> bledy = ::ZapiszProjekt(m_dokument, sciezka);
     m_zapisWToku = false;
     KursorNormalny(kursor);
+    // What came during the save is done now, the close first: files handed over to a window
+    // that has closed meanwhile are not opened.
+    if (std::exchange(m_zamknijPoZapisie, false))
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                close();
+        });
     if (!m_przekazanePoZapisie.isEmpty())
-        QTimer::singleShot(0, this,
-                           [this] { OtworzPrzekazane(std::exchange(m_przekazanePoZapisie, {})); });
+        QTimer::singleShot(0, this, [this] {
+            const QStringList pliki = std::exchange(m_przekazanePoZapisie, {});
+            if (isVisible())
+                OtworzPrzekazane(pliki);
+        });
     for (const ZgloszenieBledu &b : bledy)
         m_dm.ZglosBlad(b.miejsce, b.komunikat, QString(), true);
     if (!bledy.isEmpty())
@@ -1386,6 +1401,9 @@ void TForm_1VELM::otworzPoPokazaniu() {
 
 void TForm_1VELM::closeEvent(QCloseEvent *e) {
     if (m_zapisWToku) {
+        // Not now, under the save, but not forgotten: the window closes once the save is over
+        // (asking first if it left changes).
+        m_zamknijPoZapisie = true;
         e->ignore();
         return;
     }

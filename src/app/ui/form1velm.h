@@ -162,6 +162,10 @@ public:
 signals:
     // Sent once, when startZakonczony() becomes true.
     void wystartowal();
+    // WTrakcieNawigacji has changed, after the actions followed it: a page load the browser
+    // started (true), or one it finished or was stopped (false). A local page loads faster than
+    // anyone polling the flag would see.
+    void nawigacjaZmieniona(bool wTrakcie);
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -181,6 +185,7 @@ private:
     void WebView1_OnNavigationStarting();
     void WebView1_OnSourceChanged(const QUrl &adres);
     void WebView1_OnNavigationCompleted();
+    void ustawNawigacje(bool wTrakcie);
     void ukryjDymek();
     void pokazDymek(const QString &tekst, QPoint ekran);
     void polaczArkusz();
@@ -215,6 +220,7 @@ private:
     bool PierwszePokazanie = true;
     bool m_startZakonczony = false;
     bool m_zapisWToku = false;
+    bool m_zamknijPoZapisie = false;   // a close asked for during a save
     QStringList m_przekazanePoZapisie; // files from a second copy that came during a save
     int m_probyPokazania = 0;
     QStackedWidget *m_stos = nullptr;

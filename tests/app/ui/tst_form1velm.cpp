@@ -104,6 +104,57 @@ private:
     std::unique_ptr<Program> m_program;
 };
 
+// The main window's page loads as it reported them, each start and end with the browser's
+// address and whether "Stop" was enabled right then. Made before the command that navigates: a
+// local page loads within a few milliseconds, faster than any poll of the window's flag.
+class Nawigacje {
+public:
+    struct Zdarzenie {
+        bool wTrakcie;
+        QString adres;
+        bool stop;
+    };
+    explicit Nawigacje(TForm_1VELM *okno) {
+        QObject::connect(
+            okno, &TForm_1VELM::nawigacjaZmieniona, &m_kontekst, [this, okno](bool wTrakcie) {
+                m_zdarzenia.append({wTrakcie,
+                                    okno->WebView1 ? okno->WebView1->url().toString() : QString(),
+                                    okno->aStop->isEnabled()});
+            });
+    }
+    // Whether a load that started since has ended with the browser at `adres` (any address
+    // when empty).
+    bool zakonczona(const QString &adres = {}) const {
+        bool start = false;
+        for (const Zdarzenie &z : m_zdarzenia) {
+            if (z.wTrakcie)
+                start = true;
+            else if (start && (adres.isEmpty() || z.adres == adres))
+                return true;
+        }
+        return false;
+    }
+    bool czekajNaKoniec(const QString &adres = {}, int ms = 20000) const {
+        return QTest::qWaitFor([&] { return zakonczona(adres); }, ms);
+    }
+    // Whether "Stop" was enabled at every start seen.
+    bool stopPrzyKazdymStarcie() const {
+        bool byl = false;
+        for (const Zdarzenie &z : m_zdarzenia) {
+            if (z.wTrakcie) {
+                if (!z.stop)
+                    return false;
+                byl = true;
+            }
+        }
+        return byl;
+    }
+
+private:
+    QList<Zdarzenie> m_zdarzenia;
+    QObject m_kontekst; // goes before the window it listens to
+};
+
 // The colours of the test page kolory.html: its top-left quarter and the rest.
 const QColor kCzerwonaCwiartka(0xc8, 0x3c, 0x28);
 const QColor kZieleniStrony(0x3c, 0x8c, 0x50);
@@ -215,6 +266,7 @@ private slots:
     void oknaPrzyPierwszymUzyciu_data();
     void oknaPrzyPierwszymUzyciu();
     void arkuszBezPrzegladarki();
+    void zapisWToku_data();
     void zapisWToku();
 
 private:
@@ -358,15 +410,17 @@ void TestForm1VELM::mapaZachowujacaAdres() {
     QVERIFY(okno->spmNawiguj->isVisible());
     QVERIFY(!okno->aPunktRef->isEnabled());
     okno->AdvEdit3->setText("50");
+    const Nawigacje nawigacje(okno.get());
     QTest::keyClick(okno->AdvEdit3, Qt::Key_Return);
     QVERIFY(!okno->spmNawiguj->isVisible());
-    QCOMPARE(okno->AdvEdit1->text(), strona("stala.html") + "?lat=50.0000000&lon=20.0000000&z=17");
+    const QString zbudowany = strona("stala.html") + "?lat=50.0000000&lon=20.0000000&z=17";
+    QCOMPARE(okno->AdvEdit1->text(), zbudowany);
     QCOMPARE(okno->dokument().MapaURL, okno->AdvEdit1->text());
     QVERIFY(okno->dokument().Zmiany());
     QVERIFY(okno->windowTitle().startsWith(u'*'));
-    QTRY_VERIFY_WITH_TIMEOUT(okno->WTrakcieNawigacji, 10000);
-    QVERIFY(okno->aStop->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(!okno->WTrakcieNawigacji, 20000);
+    QVERIFY(nawigacje.czekajNaKoniec(zbudowany));
+    QVERIFY(nawigacje.stopPrzyKazdymStarcie());
+    QVERIFY(!okno->aStop->isEnabled());
     QVERIFY(okno->MapaNaWsp);
     QVERIFY(okno->aZablokuj->isEnabled());
     QVERIFY(okno->aPunktRef->isEnabled());
@@ -379,9 +433,10 @@ void TestForm1VELM::mapaZmieniajacaAdres() {
     QVERIFY(okno);
     okno->dokument().WzorURL = strona("przesuwa.html") + "?z=<zoom>";
     okno->aPunktRef->trigger();
+    const Nawigacje nawigacje(okno.get());
     QTest::keyClick(okno->AdvSpinEdit1, Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(okno->AdvEdit1->text().endsWith("&przesunieto=1"), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!okno->WTrakcieNawigacji, 20000);
+    QVERIFY(nawigacje.czekajNaKoniec());
     QVERIFY(!okno->MapaNaWsp);
     QVERIFY(!okno->aZablokuj->isEnabled());
     m_odpowiedzi = {TDM::WynikNie};
@@ -550,16 +605,16 @@ void TestForm1VELM::zrzutEkranu() {
     auto okno = otworz();
     QVERIFY(okno);
     okno->dokument().WzorURL = strona("kolory.html") + "?z=<zoom>";
+    const Nawigacje nawigacje(okno.get());
     okno->ZbudujURL();
     okno->IdzDoURL();
-    QTRY_VERIFY_WITH_TIMEOUT(!okno->WTrakcieNawigacji && okno->WebView1->url().isLocalFile(),
-                             20000);
-    QTest::qWait(500);
+    QVERIFY(nawigacje.czekajNaKoniec(AdresDoNawigacji(okno->adresDokumentu())));
+    QTRY_COMPARE_WITH_TIMEOUT(pokazujeKolory(okno->WebView1->grab().toImage()), QString(), 10000);
     const QImage obraz = okno->grab().toImage();
     QCOMPARE(sprawdzZrzut(obraz, okno.get()), QString());
     QVERIFY(obraz.save(folder + "/okno.png"));
     okno->aPunktRef->trigger();
-    QTest::qWait(200);
+    QVERIFY(QTest::qWaitForWindowExposed(okno->spmNawiguj));
     const QImage popup = okno->spmNawiguj->grab().toImage();
     QCOMPARE(sprawdzZrzut(popup, okno->spmNawiguj), QString());
     QVERIFY(popup.save(folder + "/popup.png"));
@@ -572,7 +627,6 @@ void TestForm1VELM::zrzutEkranu() {
     okno->aZablokuj->trigger();
     QCOMPARE(okno->dokument().Etap(), 1);
     QTRY_VERIFY(!okno->dokument().ZrzutWToku());
-    QTest::qWait(100);
     const QImage etap1 = okno->grab().toImage();
     QCOMPARE(sprawdzZrzut(etap1, okno.get()), QString());
     QVERIFY(etap1.save(folder + "/etap1.png"));
@@ -586,7 +640,6 @@ void TestForm1VELM::zrzutEkranu() {
     okno->dokument().Punkty().UsunNiekompletne();
     okno->OdswiezArkusz();
     okno->OdswiezAkcje();
-    QTest::qWait(100);
     const QImage etap2 = okno->grab().toImage();
     QCOMPARE(sprawdzZrzut(etap2, okno.get()), QString());
     QVERIFY(etap2.save(folder + "/etap2.png"));
@@ -771,14 +824,13 @@ void TestForm1VELM::skalaKrzyzy() {
     QVERIFY(okno);
     okno->konfiguracja().Opcje.WebMercator = true;
     okno->dokument().WzorURL = strona("krzyze.html") + "?lat=<latitude>&lon=<longitude>&z=<zoom>";
-    QSignalSpy wczytana(okno->WebView1, &QWebEngineView::loadFinished);
+    const Nawigacje nawigacje(okno.get());
     okno->ZbudujURL();
     okno->IdzDoURL();
     okno->MapaNaWsp = true;
-    QTRY_VERIFY_WITH_TIMEOUT(!wczytana.isEmpty() && okno->WebView1->title().startsWith("dpr "),
-                             20000);
+    QVERIFY(nawigacje.czekajNaKoniec(AdresDoNawigacji(okno->adresDokumentu())));
+    QTRY_VERIFY_WITH_TIMEOUT(okno->WebView1->title().startsWith("dpr "), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(srodekKoloru(okno->WebView1->grab().toImage(), false).x() >= 0, 10000);
-    QTRY_VERIFY(!okno->WTrakcieNawigacji);
     okno->OdswiezAkcje();
     okno->aZablokuj->trigger();
     QTRY_VERIFY(!okno->dokument().ZrzutWToku());
@@ -811,14 +863,15 @@ void TestForm1VELM::zablokujIPrzytnij() {
     QVERIFY(okno);
     okno->dokument().WzorURL = strona("kolory.html") + "?z=<zoom>";
     QSignalSpy wczytana(okno->WebView1, &QWebEngineView::loadFinished);
+    const Nawigacje nawigacje(okno.get());
     okno->ZbudujURL();
     okno->IdzDoURL();
     okno->MapaNaWsp = true;
     // The page loaded, then its first frame painted: what a capture takes from then on is it.
-    QTRY_VERIFY_WITH_TIMEOUT(!wczytana.isEmpty() && okno->WebView1->url().isLocalFile(), 20000);
+    QVERIFY(nawigacje.czekajNaKoniec(AdresDoNawigacji(okno->adresDokumentu())));
+    QVERIFY(!wczytana.isEmpty());
     QVERIFY(wczytana.last().at(0).toBool());
     QTRY_COMPARE_WITH_TIMEOUT(pokazujeKolory(okno->WebView1->grab().toImage()), QString(), 10000);
-    QTRY_VERIFY(!okno->WTrakcieNawigacji);
     QAction *zablokuj = okno->aZablokuj;
     okno->OdswiezAkcje();
     QVERIFY(zablokuj->isEnabled());
@@ -904,13 +957,15 @@ void TestForm1VELM::adresZeZdarzenia() {
     QVERIFY(okno);
     okno->dokument().WzorURL = strona("stala.html") + "?z=<zoom>";
     okno->aPunktRef->trigger();
+    const Nawigacje nawigacje(okno.get());
     QTest::keyClick(okno->AdvEdit3, Qt::Key_Return);
     const QString zbudowany = strona("stala.html") + "?z=17";
-    QTRY_COMPARE_WITH_TIMEOUT(okno->WebView1->url().toString(), zbudowany, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!okno->WTrakcieNawigacji, 20000);
+    QVERIFY(nawigacje.czekajNaKoniec(zbudowany));
     QVERIFY(okno->MapaNaWsp);
+    // The window hears of address changes through the event loop: the report is delivered
+    // before the checks.
     emit okno->WebView1->urlChanged(QUrl(strona("przesuwa.html")));
-    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents(okno.get(), QEvent::MetaCall);
     QVERIFY(okno->MapaNaWsp);
     QCOMPARE(okno->AdvEdit1->text(), zbudowany);
     m_odpowiedzi = {TDM::WynikNie};
@@ -1023,9 +1078,9 @@ void TestForm1VELM::adresEdytowanyRecznie() {
     QVERIFY(okno);
     okno->dokument().WzorURL = strona("stala.html") + "?z=<zoom>";
     okno->aPunktRef->trigger();
+    const Nawigacje nawigacje(okno.get());
     QTest::keyClick(okno->AdvEdit3, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(okno->WTrakcieNawigacji, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!okno->WTrakcieNawigacji, 20000);
+    QVERIFY(nawigacje.czekajNaKoniec(strona("stala.html") + "?z=17"));
     QVERIFY(okno->aZablokuj->isEnabled());
     auto *podpowiedz = okno->findChild<QLabel *>(QStringLiteral("lblPodpowiedz"));
     QVERIFY(podpowiedz);
@@ -1049,11 +1104,12 @@ void TestForm1VELM::nieudaneWczytanie() {
     okno->dokument().WzorURL = QStringLiteral("http://127.0.0.1:1/?z=<zoom>");
     QSignalSpy wczytana(okno->WebView1, &QWebEngineView::loadFinished);
     okno->aPunktRef->trigger();
+    const Nawigacje nawigacje(okno.get());
     QTest::keyClick(okno->AdvEdit3, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(!wczytana.isEmpty() && okno->WebView1->url().port() == 1, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!wczytana.last().at(0).toBool(), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!okno->WTrakcieNawigacji, 20000);
-    QTRY_VERIFY(!okno->aZablokuj->isEnabled());
+    QVERIFY(nawigacje.czekajNaKoniec(QStringLiteral("http://127.0.0.1:1/?z=17")));
+    QVERIFY(!wczytana.isEmpty());
+    QVERIFY(!wczytana.last().at(0).toBool());
+    QVERIFY(!okno->aZablokuj->isEnabled());
     auto *podpowiedz = okno->findChild<QLabel *>(QStringLiteral("lblPodpowiedz"));
     QVERIFY(podpowiedz);
     QVERIFY2(podpowiedz->text().contains("nie wczytała"), qPrintable(podpowiedz->text()));
@@ -1078,13 +1134,11 @@ void TestForm1VELM::odblokowanieOtwartego() {
     QVERIFY(okno);
     QCOMPARE(okno->dokument().Etap(), 2);
     QVERIFY(!okno->MapaNaWsp);
+    const Nawigacje nawigacje(okno.get());
     okno->aZablokuj->trigger(); // unlock
     QCOMPARE(okno->dokument().Etap(), 0);
     // The browser, not needed for the sheet, comes now.
-    QTRY_VERIFY_WITH_TIMEOUT(okno->WebView1 != nullptr &&
-                                 okno->WebView1->url().toString().startsWith(strona("stala.html")),
-                             20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!okno->WTrakcieNawigacji, 20000);
+    QVERIFY(nawigacje.czekajNaKoniec(strona("stala.html") + "?z=17"));
     QVERIFY(okno->MapaNaWsp);
     QVERIFY(okno->aZablokuj->isEnabled());
     m_odpowiedzi = {TDM::WynikNie};
@@ -1465,9 +1519,33 @@ void TestForm1VELM::arkuszBezPrzegladarki() {
     m_odpowiedzi = {TDM::WynikNie};
 }
 
+void TestForm1VELM::zapisWToku_data() {
+    QTest::addColumn<bool>("zamknij");  // the window is closed during the save
+    QTest::addColumn<bool>("przekaz");  // a second copy hands over a project during the save
+    QTest::addColumn<bool>("zmiana");   // the document changes during the save
+    QTest::addColumn<int>("odpowiedz"); // to "Czy zapisać zmiany?", if it is asked
+    QTest::addColumn<bool>("zamkniete");
+    QTest::newRow("close: closes once saved, asking nothing")
+        << true << false << false << int(TDM::WynikAnuluj) << true;
+    QTest::newRow("close with changes left, No: closes")
+        << true << false << true << int(TDM::WynikNie) << true;
+    QTest::newRow("close with changes left, Cancel: stays")
+        << true << false << true << int(TDM::WynikAnuluj) << false;
+    QTest::newRow("handed-over project: opens once saved")
+        << false << true << false << int(TDM::WynikNie) << false;
+    QTest::newRow("close and handed-over project: closes, opens nothing")
+        << true << true << false << int(TDM::WynikAnuluj) << true;
+}
+
 // A save keeps the event loop running while its file is written: a close from the window manager
-// and files handed over by a second copy meanwhile must not ask, close or open under it.
+// and files handed over by a second copy meanwhile must not ask, close or open under it, and are
+// carried out once it is over.
 void TestForm1VELM::zapisWToku() {
+    QFETCH(bool, zamknij);
+    QFETCH(bool, przekaz);
+    QFETCH(bool, zmiana);
+    QFETCH(int, odpowiedz);
+    QFETCH(bool, zamkniete);
     auto okno = otworz();
     QVERIFY(okno);
     const QString drugi = m_dir.filePath("drugi.velm");
@@ -1483,27 +1561,40 @@ void TestForm1VELM::zapisWToku() {
     okno->dokument().UstawArkusz(2, obraz);
     okno->dokument().Zoom = 17;
     okno->OznaczZmiany();
-    bool zamkniete = true;
     bool wywolane = false;
+    bool zamknietePodczas = false;
     QTimer::singleShot(0, okno.get(), [&] {
         wywolane = true;
-        zamkniete = okno->close();
-        okno->OtworzPrzekazane({drugi});
+        if (zamknij)
+            zamknietePodczas = okno->close();
+        if (przekaz)
+            okno->OtworzPrzekazane({drugi});
     });
-    // Without the guard the close would take this answer and the window would go.
-    m_odpowiedzi = {TDM::WynikNie};
+    // Asked under the save, the question would take this answer.
+    m_odpowiedzi = {odpowiedz};
     const QString plik = m_dir.filePath("wtoku.velm");
     m_pliki = {plik};
     QVERIFY(okno->Zapisz());
     QVERIFY(wywolane);
-    QVERIFY(!zamkniete);
+    QVERIFY(!zamknietePodczas);
     QVERIFY(okno->isVisible());
     QCOMPARE(m_odpowiedzi.size(), 1);
     QCOMPARE(IniFile(plik).czytajInt("Dane", "Zoom", 0), 17);
     QCOMPARE(IniFile(plik).czytajInt("Dane", "Etap", 0), 2);
-    // The handed-over file opens once the save is over, over the saved document.
-    QTRY_COMPARE(okno->dokument().NazwaPliku(), drugi);
-    QCOMPARE(m_odpowiedzi.size(), 1);
+    if (zmiana)
+        okno->OznaczZmiany();
+    // What came during the save is done once it is over, asking first for changes left.
+    if (zamkniete)
+        QTRY_VERIFY(!okno->isVisible());
+    else if (przekaz)
+        QTRY_COMPARE(okno->dokument().NazwaPliku(), drugi);
+    else
+        QTRY_VERIFY(m_odpowiedzi.isEmpty());
+    QCOMPARE(okno->isVisible(), !zamkniete);
+    QCOMPARE(m_odpowiedzi.size(), zmiana ? 0 : 1);
+    QCOMPARE(okno->dokument().NazwaPliku(), przekaz && !zamkniete ? drugi : plik);
+    if (!zamkniete)
+        m_odpowiedzi = {TDM::WynikNie};
 }
 
 int main(int argc, char **argv) {
