@@ -1,5 +1,6 @@
 #include "about/infoopliku.h"
 #include "app/instancja.h"
+#include "app/silnikprzegladarki.h"
 #include "app/ui/form1velm.h"
 #include "app/wsadowe.h"
 #include "app/wsadowekafle.h"
@@ -133,6 +134,7 @@ int main(int argc, char *argv[]) {
     TForm_1VELM okno(konfiguracja, dokument, dm, PlikSzablonu(Foldery::folderPlikow()),
                      folderDanych, argumenty);
     dm.ustawWlasciciela(&okno);
+    okno.UstawPowodBrakuPrzegladarki(PowodBrakuPrzegladarki(BiezaceSrodowiskoPrzegladarki()));
     QObject::connect(&instancja, &Instancja::aktywujOkno, &okno, [&okno] {
         qCInfo(lcInstancja) << "activated by a second copy";
         okno.setWindowState(okno.windowState() & ~Qt::WindowMinimized);

@@ -29,6 +29,10 @@ QString PowodBlokadyNiedostepnej(const StanDokumentu &d) {
         return QStringLiteral("Trwa pobieranie obrazu mapy.");
     if (d.Etap != 0)
         return {};
+    if (d.PrzegladarkaNiedostepna)
+        return QStringLiteral("Mapa na żywo jest niedostępna: przeglądarka mapy nie może się tu "
+                              "uruchomić (powód w dzienniku). Arkusz da się pobrać z usługi "
+                              "mapowej: Plik → „Arkusz z usługi mapowej”.");
     if (d.BezPrzegladarki)
         return QStringLiteral("Trwa uruchamianie przeglądarki mapy.");
     if (d.BladWczytania)

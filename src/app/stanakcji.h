@@ -12,6 +12,7 @@ struct StanDokumentu {
     int LiczbaPunktow = 0;        // complete points of the points list
     bool BladWczytania = false;   // the last page load failed (an error page is on show)
     bool BezPrzegladarki = false; // the browser is not there yet: it starts after the window
+    bool PrzegladarkaNiedostepna = false; // ... and never will: its engine cannot start here
 };
 
 // Enabled (and the one checked) state of every action that can change; the others are always

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <functional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 // The batch commands run as a script runs them: a real process without a display, its standard
 // output, standard error and exit code.
@@ -41,13 +42,14 @@ private slots:
     void oknoOtwieraProjekt_data();
     void oknoOtwieraProjekt();
     void bladStartuNadOknem();
+    void rootBezPiaskownicy();
 
 private:
     QProcess *uruchom(const QStringList &argumenty, const std::function<void()> &wDziecku = {});
     // The program with its window: a settings folder of its own whose map is a blank page, and a
     // private runtime folder, so that no other copy answers.
     bool uruchomOkno(QProcess &p, const QTemporaryDir &dir, const QStringList &argumenty,
-                     const QProcessEnvironment &dodatki = {});
+                     const QProcessEnvironment &dodatki = {}, const QStringList &bez = {});
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_proces;
 };
@@ -352,7 +354,7 @@ void TestProgram::wersjaJakWOknieOProgramie() {
 }
 
 bool TestProgram::uruchomOkno(QProcess &p, const QTemporaryDir &dir, const QStringList &argumenty,
-                              const QProcessEnvironment &dodatki) {
+                              const QProcessEnvironment &dodatki, const QStringList &bez) {
     const QString dane = dir.filePath("config/Quarnel/Orvello/");
     const QString runtime = dir.filePath("runtime");
     if (!QDir().mkpath(dane) || !QDir().mkpath(runtime) ||
@@ -364,6 +366,8 @@ bool TestProgram::uruchomOkno(QProcess &p, const QTemporaryDir &dir, const QStri
     env.insert("XDG_RUNTIME_DIR", runtime);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert(dodatki);
+    for (const QString &zmienna : bez)
+        env.remove(zmienna);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir.path());
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -472,6 +476,30 @@ void TestProgram::bladStartuNadOknem() {
     };
     QVERIFY2(miejsce(bledy[0]) >= 0 && miejsce(okna[0]) >= 0, qPrintable(stos));
     QVERIFY2(miejsce(bledy[0]) < miejsce(okna[0]), qPrintable(stos));
+}
+
+// As root without the browser engine's "--no-sandbox", Chromium would end the whole program at
+// once, with exit code 1 and no window: the program makes no browser, stays with its window and
+// says why, in the log too.
+void TestProgram::rootBezPiaskownicy() {
+    if (geteuid() != 0)
+        QSKIP("needs root: Chromium refuses its sandbox only there");
+    QTemporaryDir dir;
+    QProcessEnvironment bezFlag;
+    bezFlag.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    QProcess p;
+    QVERIFY(uruchomOkno(p, dir, {}, bezFlag, {"QTWEBENGINE_DISABLE_SANDBOX"}));
+    const QString dziennik = dir.filePath("config/Quarnel/Orvello/Orvello.log");
+    QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(czytajPlik(dziennik)).contains("root") ||
+                                 p.state() == QProcess::NotRunning,
+                             60000);
+    const bool dziala = p.state() == QProcess::Running;
+    const QString wypisane = QString::fromUtf8(p.readAll());
+    zakoncz(p);
+    QVERIFY2(dziala, qPrintable(QStringLiteral("exit %1: %2").arg(p.exitCode()).arg(wypisane)));
+    QVERIFY2(QString::fromUtf8(czytajPlik(dziennik)).contains("--no-sandbox"),
+             czytajPlik(dziennik).constData());
+    QVERIFY2(!wypisane.contains("Running as root without --no-sandbox"), qPrintable(wypisane));
 }
 
 QTEST_MAIN(TestProgram)

@@ -87,6 +87,14 @@ void TestStanAkcji::tabela_data() {
         << StanDokumentu{1, false, false, false, false, 0, false, true} << stan("000001100000");
     QTest::newRow("no browser at stage 2: sheet commands")
         << StanDokumentu{2, true, false, false, false, 3, false, true} << stan("100001111110");
+    // A browser engine that cannot start here: the rest of the window works as without the
+    // browser, and a sheet still comes from a map service.
+    QTest::newRow("browser unavailable: sheet from a service only")
+        << StanDokumentu{0, false, true, false, false, 0, false, true, true}
+        << stan("000000000001");
+    QTest::newRow("browser unavailable at stage 2: sheet commands")
+        << StanDokumentu{2, true, false, false, false, 3, false, true, true}
+        << stan("100001111110");
 }
 
 void TestStanAkcji::tabela() {
@@ -107,6 +115,9 @@ void TestStanAkcji::powodBlokady_data() {
     QTest::newRow("locked") << StanDokumentu{2, false, false, false, false, 0} << "";
     QTest::newRow("browser starting") << StanDokumentu{0, false, true, false, false, 0, false, true}
                                       << "uruchamianie przeglądarki";
+    QTest::newRow("browser unavailable: says so and the way out")
+        << StanDokumentu{0, false, true, false, false, 0, false, true, true}
+        << "Arkusz z usługi mapowej";
 }
 
 void TestStanAkcji::powodBlokady() {

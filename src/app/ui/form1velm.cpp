@@ -265,6 +265,20 @@ void TForm_1VELM::zaplanujPrzegladarke() {
     if (WebView1 || m_przegladarkaZaplanowana)
         return;
     m_przegladarkaZaplanowana = true;
+    if (!m_powodBrakuPrzegladarki.isEmpty()) {
+        // Said once, over the window, after whatever asked for the map has gone on.
+        QTimer::singleShot(1, this, [this] {
+            m_dm.dziennik().zapisz(QStringLiteral("Przeglądarka"), m_powodBrakuPrzegladarki, {});
+            m_dm.Komunikat(m_powodBrakuPrzegladarki +
+                               QStringLiteral("\n\nDziała wszystko, co nie potrzebuje mapy na "
+                                              "żywo: projekty, arkusz z usługi mapowej, punkty, "
+                                              "eksporty."),
+                           TDM::IkonaOstrzezenie, TDM::PrzyciskOK,
+                           QStringLiteral("Mapa na żywo jest niedostępna"));
+        });
+        OdswiezAkcje();
+        return;
+    }
     // A timer, not a posted call: it runs after the paint of what the caller has just changed
     // (paint requests are posted at low priority), so that the window shows it while the browser
     // starts.
@@ -905,6 +919,7 @@ StanDokumentu TForm_1VELM::stanDokumentu() const {
     d.WTrakcieNawigacji = WTrakcieNawigacji;
     d.BladWczytania = BladWczytania;
     d.BezPrzegladarki = WebView1 == nullptr;
+    d.PrzegladarkaNiedostepna = !m_powodBrakuPrzegladarki.isEmpty();
     d.ZrzutWToku = m_dokument.ZrzutWToku();
     d.LiczbaPunktow = m_dokument.Punkty().LiczbaPunktow();
     return d;

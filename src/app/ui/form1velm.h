@@ -101,6 +101,11 @@ public:
     void WczytajUstawienia();
     void ZapiszUstawienia();
 
+    // Why the browser engine cannot start in this process (empty when it can), told before the
+    // window is shown: the window then makes no browser, says why once the live map is to be
+    // shown, and works for everything else.
+    void UstawPowodBrakuPrzegladarki(const QString &powod) { m_powodBrakuPrzegladarki = powod; }
+
     StanDokumentu stanDokumentu() const;
     // The start is over: settings read, the command line's files opened (or a new document).
     // The browser, when the live map is to be shown, comes after it.
@@ -212,6 +217,7 @@ private:
     QWidget *m_zaslepka = nullptr; // in the browser's place until it is made
     QString m_adresPoUtworzeniu;   // the address asked for before the browser was there
     bool m_przegladarkaZaplanowana = false;
+    QString m_powodBrakuPrzegladarki;
     ZnacznikiArkusza m_znaczniki;
     // What the last render drew over the sheet view's picture, for the next to put back.
     SladRysunku m_sladRysunku;

@@ -266,11 +266,14 @@ private slots:
     void oknaPrzyPierwszymUzyciu_data();
     void oknaPrzyPierwszymUzyciu();
     void arkuszBezPrzegladarki();
+    void przegladarkaNiedostepna();
     void zapisWToku_data();
     void zapisWToku();
 
 private:
-    OknoTestowe otworz(const QStringList &argumenty = {});
+    // `powodBrakuPrzegladarki` as the program tells it when the browser engine cannot start.
+    OknoTestowe otworz(const QStringList &argumenty = {},
+                       const QString &powodBrakuPrzegladarki = {});
     QString plikUstawien() const { return Foldery::plikUstawien(m_folder); }
 
     QTemporaryDir m_dir;
@@ -280,6 +283,7 @@ private:
     QStringList m_pliki; // answers of the file dialog; empty text = cancelled
     QList<ZapytanieOPlik> m_zapytaniaOPlik;
     QList<ZapytanieKomunikatu> m_bledy;
+    QList<ZapytanieKomunikatu> m_komunikaty; // every message shown
     int m_pytan = 0;
 };
 
@@ -291,7 +295,9 @@ void TestForm1VELM::init() {
     m_pliki.clear();
     m_zapytaniaOPlik.clear();
     m_bledy.clear();
+    m_komunikaty.clear();
     m_dm->ustawOdpowiadacza([this](const ZapytanieKomunikatu &z) {
+        m_komunikaty << z;
         if (z.ikona == TDM::IkonaBlad) {
             m_bledy << z;
             return int(TDM::WynikOK);
@@ -310,14 +316,20 @@ void TestForm1VELM::cleanup() {
     m_dm.reset();
 }
 
-OknoTestowe TestForm1VELM::otworz(const QStringList &argumenty) {
+OknoTestowe TestForm1VELM::otworz(const QStringList &argumenty,
+                                  const QString &powodBrakuPrzegladarki) {
     OknoTestowe okno(std::make_unique<Program>(*m_dm, m_folder, argumenty));
+    okno->UstawPowodBrakuPrzegladarki(powodBrakuPrzegladarki);
     okno->show();
-    // The browser follows the start when the live map is to be shown.
+    // The browser follows the start when the live map is to be shown, and it can be.
     if (!QTest::qWaitForWindowExposed(okno.get()) ||
         !QTest::qWaitFor([&] { return okno->startZakonczony(); }, 10000) ||
-        !QTest::qWaitFor([&] { return okno->dokument().Etap() != 0 || okno->WebView1 != nullptr; },
-                         10000))
+        !QTest::qWaitFor(
+            [&] {
+                return okno->dokument().Etap() != 0 || okno->WebView1 != nullptr ||
+                       !powodBrakuPrzegladarki.isEmpty();
+            },
+            10000))
         return OknoTestowe();
     return okno;
 }
@@ -1517,6 +1529,33 @@ void TestForm1VELM::arkuszBezPrzegladarki() {
     QCOMPARE(okno->WebView1->url(), QUrl(AdresDoNawigacji(okno->adresDokumentu())));
     QTRY_VERIFY_WITH_TIMEOUT(okno->aPunktRef->isEnabled(), 20000);
     m_odpowiedzi = {TDM::WynikNie};
+}
+
+// A browser engine that cannot start here (root with its sandbox on): no browser is made, which
+// would end the program, the user is told why once, and a sheet still comes from a service.
+void TestForm1VELM::przegladarkaNiedostepna() {
+    const QString powod = QStringLiteral("Przeglądarka mapy nie uruchamia się na koncie root.");
+    auto okno = otworz({}, powod);
+    QVERIFY(okno);
+    QTRY_COMPARE(m_komunikaty.size(), 1);
+    QCOMPARE(m_komunikaty[0].instrukcja, QStringLiteral("Mapa na żywo jest niedostępna"));
+    QVERIFY2(m_komunikaty[0].tresc.startsWith(powod), qPrintable(m_komunikaty[0].tresc));
+    QCOMPARE(m_komunikaty[0].ikona, int(TDM::IkonaOstrzezenie));
+    QVERIFY(!okno->WebView1);
+    QVERIFY(okno->findChildren<QWebEngineView *>().isEmpty());
+    QVERIFY(QString::fromUtf8(czytajPlik(Foldery::plikDziennika(m_folder))).contains(powod));
+    auto *podpowiedz = okno->findChild<QLabel *>(QStringLiteral("lblPodpowiedz"));
+    QVERIFY(podpowiedz);
+    QVERIFY2(podpowiedz->text().contains("Arkusz z usługi mapowej"),
+             qPrintable(podpowiedz->text()));
+    QVERIFY(okno->aArkuszZUslugi->isEnabled());
+    QVERIFY(!okno->aZablokuj->isEnabled());
+    QVERIFY(!okno->aNawiguj->isEnabled());
+    // Asked again (a new document navigates), it is not said again.
+    okno->aNowy->trigger();
+    QTest::qWait(50); // the first one came 1 ms after it was asked for
+    QCOMPARE(m_komunikaty.size(), 1);
+    QVERIFY(!okno->WebView1);
 }
 
 void TestForm1VELM::zapisWToku_data() {
