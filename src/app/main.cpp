@@ -131,7 +131,7 @@ int main(int argc, char *argv[]) {
     TDM dm(folderDanych);
     // The main window builds its dialogs on their first use, and the browser once it is on the
     // screen: nothing the first sight of the window does not need comes before it.
-    TForm_1VELM okno(konfiguracja, dokument, dm, PlikSzablonu(Foldery::folderPlikow()),
+    TForm_1VELM okno(konfiguracja, dokument, dm, Foldery::folderPlikow(),
                      folderDanych, argumenty);
     dm.ustawWlasciciela(&okno);
     okno.UstawPowodBrakuPrzegladarki(PowodBrakuPrzegladarki(BiezaceSrodowiskoPrzegladarki()));

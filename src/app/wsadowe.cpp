@@ -11,6 +11,7 @@
 #include "project/konfiguracja.h"
 #include "project/projekt.h"
 #include "shell/filtrbledow.h"
+#include "shell/foldery.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -384,6 +385,13 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
                   << dokument.Etap() << "), nie ma czego narysować\n";
             return KodZlychDanych;
         }
+        // A sheet without its markers would pass for a drawn one.
+        if (folderPlikow.isEmpty()) {
+            bledy << program
+                  << ": nie można narysować znaczników arkusza: " << Foldery::BrakFolderuPlikow()
+                  << u'\n';
+            return KodZlychDanych;
+        }
         const QString cel = polecenie.pliki.value(1);
         const ZnacznikiArkusza znaczniki = [&] {
             const FiltrBledow cisza(nieLibpng);
@@ -405,6 +413,12 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
     punkty.NumerujPunkty();
     if (eksport) {
         const QString cel = polecenie.pliki.value(1);
+        if (FormatPunktowZNazwy(cel) == FormatPunktow::KMZ && folderPlikow.isEmpty()) {
+            bledy << program
+                  << ": nie można narysować znaczników arkusza: " << Foldery::BrakFolderuPlikow()
+                  << u'\n';
+            return KodZlychDanych;
+        }
         try {
             // The markers are drawn on the sheet of a .kmz only.
             const ZnacznikiArkusza znaczniki = [&] {

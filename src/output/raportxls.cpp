@@ -4,9 +4,11 @@
 #include "output/plikskoroszytu.h"
 #include "points/modelpunktow.h"
 #include "shell/blad.h"
+#include "shell/foldery.h"
 #include "shell/ustawienia.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
@@ -172,6 +174,10 @@ Raport RaportZSzablonu(const Skoroszyt &szablon, int liczbaPunktow) {
 }
 
 Raport WczytajSzablon(const QString &plik, int liczbaPunktow) {
+    // No file named: the program's folder of shipped files was not found.
+    if (plik.isEmpty())
+        throw OrvelloBlad(QStringLiteral("Nie można wczytać szablonu raportu: %1.")
+                              .arg(Foldery::BrakFolderuPlikow()));
     return RaportZSzablonu(WczytajXLS(plik), liczbaPunktow);
 }
 
@@ -325,5 +331,7 @@ Raport RaportPunktow(const ModelPunktow &punkty, const Ustawienia &ustawienia,
 }
 
 QString PlikSzablonu(const QString &folderPlikow) {
-    return folderPlikow + QStringLiteral("/SzablonEksportu.xls");
+    if (folderPlikow.isEmpty())
+        return {};
+    return QDir(folderPlikow).filePath(QStringLiteral("SzablonEksportu.xls"));
 }

@@ -25,7 +25,7 @@ struct Raport {
 };
 
 // The template's first sheet, at least 16 columns wide (A to P). Throws OrvelloBlad naming the
-// file when it cannot be read.
+// file when it cannot be read, or the folder looked for when `plik` is empty.
 Raport WczytajSzablon(const QString &plik, int liczbaPunktow);
 // The same from a workbook already read (tests and the benchmark).
 Raport RaportZSzablonu(const Skoroszyt &szablon, int liczbaPunktow);
@@ -64,5 +64,5 @@ QList<TPunkt> PunktyRaportu(const ModelPunktow &punkty);
 // The report of these points from the template file with the footer of the settings.
 Raport RaportPunktow(const ModelPunktow &punkty, const Ustawienia &ustawienia,
                      const QString &plikSzablonu);
-// Where the template lives among the program's data files.
+// Where the template lives among the program's data files; empty when there are none.
 QString PlikSzablonu(const QString &folderPlikow);

@@ -35,16 +35,30 @@ QString plikDziennika(const QString &folderDanych) {
     return wFolderze(folderDanych, ".log");
 }
 
-QString folderPlikow(const QString &folderProgramu) {
+namespace {
+
+// Where the shipped files may be, in the order they are looked for.
+QStringList miejscaPlikow(const QString &folderProgramu) {
     const QDir program(folderProgramu.isEmpty() ? QCoreApplication::applicationDirPath()
                                                 : folderProgramu);
-    for (const QString &wzgledny :
-         {QStringLiteral("Pliki"), QStringLiteral("../share/orvello/Pliki")}) {
-        const QString folder = QDir::cleanPath(program.filePath(wzgledny));
+    return {QDir::cleanPath(program.filePath(QStringLiteral("Pliki"))),
+            QDir::cleanPath(program.filePath(QStringLiteral("../share/orvello/Pliki")))};
+}
+
+} // namespace
+
+QString folderPlikow(const QString &folderProgramu) {
+    for (const QString &folder : miejscaPlikow(folderProgramu)) {
         if (QFileInfo(folder).isDir())
             return folder + u'/';
     }
     return {};
+}
+
+QString BrakFolderuPlikow(const QString &folderProgramu) {
+    const QStringList miejsca = miejscaPlikow(folderProgramu);
+    return QStringLiteral("brak folderu „%1” z plikami programu (ani „%2”)")
+        .arg(QDir::toNativeSeparators(miejsca[0]), QDir::toNativeSeparators(miejsca[1]));
 }
 
 } // namespace Foldery

@@ -23,5 +23,8 @@ QString plikDziennika(const QString &folderDanych);
 // the program runs from. Ends in "/"; empty when neither exists. An empty `folderProgramu` means
 // the running program's folder.
 QString folderPlikow(const QString &folderProgramu = {});
+// What the user is told when folderPlikow() finds none: "brak folderu „…/Pliki” z plikami
+// programu", naming the folders looked for.
+QString BrakFolderuPlikow(const QString &folderProgramu = {});
 
 } // namespace Foldery

@@ -43,6 +43,8 @@ private slots:
     void oknoOtwieraProjekt();
     void bladStartuNadOknem();
     void rootBezPiaskownicy();
+    void bezFolderuPlikow_data();
+    void bezFolderuPlikow();
 
 private:
     QProcess *uruchom(const QStringList &argumenty, const std::function<void()> &wDziecku = {});
@@ -500,6 +502,40 @@ void TestProgram::rootBezPiaskownicy() {
     QVERIFY2(QString::fromUtf8(czytajPlik(dziennik)).contains("--no-sandbox"),
              czytajPlik(dziennik).constData());
     QVERIFY2(!wypisane.contains("Running as root without --no-sandbox"), qPrintable(wypisane));
+}
+
+void TestProgram::bezFolderuPlikow_data() {
+    QTest::addColumn<QStringList>("argumenty");
+    QTest::newRow("--export-xls") << QStringList{"--export-xls", "etap2.velm", "raport.xls"};
+    QTest::newRow("--render") << QStringList{"--render", "etap2.velm", "arkusz.png"};
+    QTest::newRow("--export-points .kmz")
+        << QStringList{"--export-points", "etap2.velm", "punkty.kmz"};
+}
+
+// A copy of the program without its shipped files: the commands that need them fail, naming the
+// folder they looked for, and write nothing.
+void TestProgram::bezFolderuPlikow() {
+    QFETCH(QStringList, argumenty);
+    const QString kopia = m_dir.filePath("kopia/orvello");
+    QVERIFY(QDir().mkpath(m_dir.filePath("kopia")));
+    if (!QFile::exists(kopia))
+        QVERIFY(QFile::copy(QStringLiteral(ORVELLO_PROGRAM), kopia));
+    QFile::remove(m_dir.filePath(argumenty.last())); // of an earlier test
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(m_dir.path());
+    p.start(kopia, argumenty);
+    QVERIFY(p.waitForFinished(60000));
+    const QString bl = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), 1);
+    const QString szukany = QDir::cleanPath(m_dir.filePath("kopia/Pliki"));
+    QVERIFY2(bl.contains(QStringLiteral("brak folderu „%1” z plikami programu").arg(szukany)),
+             qPrintable(bl));
+    QVERIFY2(!bl.contains(u"„/SzablonEksportu"), qPrintable(bl));
+    QVERIFY(!QFile::exists(m_dir.filePath(argumenty.last())));
 }
 
 QTEST_MAIN(TestProgram)

@@ -165,10 +165,11 @@ protected:
 } // namespace
 
 TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm,
-                         const QString &plikSzablonu, const QString &folderDanych,
+                         const QString &folderPlikow, const QString &folderDanych,
                          const QStringList &argumenty, QWidget *parent)
     : QMainWindow(parent), m_konfiguracja(konfiguracja), m_dokument(dokument), m_dm(dm),
-      m_plikSzablonu(plikSzablonu), m_folderDanych(folderDanych), m_argumenty(argumenty) {
+      m_folderPlikow(folderPlikow), m_plikSzablonu(PlikSzablonu(folderPlikow)),
+      m_folderDanych(folderDanych), m_argumenty(argumenty) {
     setObjectName(QStringLiteral("Form_1VELM"));
     setWindowTitle(QStringLiteral("Orvello"));
     resize(1211, 642);
@@ -179,7 +180,7 @@ TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     m_zaslepka = zaslepkaMapy(this);
     m_zaslepka->setObjectName(QStringLiteral("ZaslepkaMapy"));
     ScrollBox1 = new ObszarArkusza(this);
-    m_znaczniki = ZnacznikiArkusza::wczytaj(Foldery::folderPlikow());
+    m_znaczniki = ZnacznikiArkusza::wczytaj(m_folderPlikow);
     m_stos = new QStackedWidget(this);
     m_stos->addWidget(m_zaslepka);
     m_stos->addWidget(ScrollBox1);
@@ -1405,6 +1406,15 @@ void TForm_1VELM::otworzPoPokazaniu() {
         m_probyPokazania++ < kProby) {
         QTimer::singleShot(25, this, &TForm_1VELM::otworzPoPokazaniu);
         return;
+    }
+    // A copy of the program without its files: said at once, not at the first export.
+    if (m_folderPlikow.isEmpty()) {
+        const QString brak = QStringLiteral("Program nie znalazł swoich plików: %1. Arkusz "
+                                            "będzie bez znaczników, a raportu XLS nie da się "
+                                            "zapisać; zainstaluj program ponownie.")
+                                 .arg(Foldery::BrakFolderuPlikow());
+        m_dm.dziennik().zapisz(QStringLiteral("Pliki"), brak, {});
+        m_dm.Komunikat(brak, TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
     }
     OtworzZParametrow();
     OdswiezTytul();

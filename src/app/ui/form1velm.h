@@ -39,10 +39,11 @@ class QWebEngineView;
 class TForm_1VELM : public QMainWindow {
     Q_OBJECT
 public:
-    // `plikSzablonu` is the report template of the export window; `folderDanych` holds the
-    // settings file; `argumenty` are the command-line paths.
+    // `folderPlikow` holds the shipped files (the markers, the report template; empty when the
+    // program found none); `folderDanych` holds the settings file; `argumenty` are the
+    // command-line paths.
     TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm,
-                const QString &plikSzablonu, const QString &folderDanych,
+                const QString &folderPlikow, const QString &folderDanych,
                 const QStringList &argumenty, QWidget *parent = nullptr);
 
     // The windows it opens, each built on its first use and kept from then on as a child of
@@ -207,6 +208,7 @@ private:
     Konfiguracja &m_konfiguracja;
     Dokument &m_dokument;
     TDM &m_dm;
+    QString m_folderPlikow;
     QString m_plikSzablonu;
     TForm_PunktyEM *m_punktyEM = nullptr;
     TForm_Opcje *m_opcje = nullptr;

@@ -68,9 +68,10 @@ QString strona(const char *nazwa) {
 
 // The main window with what it works with, built as the program builds them.
 struct Program {
-    Program(TDM &dm, const QString &folder, const QStringList &argumenty)
-        : dokument(konfiguracja), okno(konfiguracja, dokument, dm,
-                                       PlikSzablonu(Foldery::folderPlikow()), folder, argumenty) {}
+    Program(TDM &dm, const QString &folder, const QStringList &argumenty,
+            const QString &folderPlikow)
+        : dokument(konfiguracja),
+          okno(konfiguracja, dokument, dm, folderPlikow, folder, argumenty) {}
     Konfiguracja konfiguracja;
     Dokument dokument;
     TForm_1VELM okno;
@@ -266,6 +267,7 @@ private slots:
     void oknaPrzyPierwszymUzyciu_data();
     void oknaPrzyPierwszymUzyciu();
     void arkuszBezPrzegladarki();
+    void bezFolderuPlikow();
     void przegladarkaNiedostepna();
     void zapisWToku_data();
     void zapisWToku();
@@ -284,6 +286,7 @@ private:
     QList<ZapytanieOPlik> m_zapytaniaOPlik;
     QList<ZapytanieKomunikatu> m_bledy;
     QList<ZapytanieKomunikatu> m_komunikaty; // every message shown
+    QString m_folderPlikow;                  // the shipped files the window is given
     int m_pytan = 0;
 };
 
@@ -296,6 +299,7 @@ void TestForm1VELM::init() {
     m_zapytaniaOPlik.clear();
     m_bledy.clear();
     m_komunikaty.clear();
+    m_folderPlikow = QStringLiteral(ORVELLO_ZRODLA "/Pliki/");
     m_dm->ustawOdpowiadacza([this](const ZapytanieKomunikatu &z) {
         m_komunikaty << z;
         if (z.ikona == TDM::IkonaBlad) {
@@ -318,7 +322,7 @@ void TestForm1VELM::cleanup() {
 
 OknoTestowe TestForm1VELM::otworz(const QStringList &argumenty,
                                   const QString &powodBrakuPrzegladarki) {
-    OknoTestowe okno(std::make_unique<Program>(*m_dm, m_folder, argumenty));
+    OknoTestowe okno(std::make_unique<Program>(*m_dm, m_folder, argumenty, m_folderPlikow));
     okno->UstawPowodBrakuPrzegladarki(powodBrakuPrzegladarki);
     okno->show();
     // The browser follows the start when the live map is to be shown, and it can be.
@@ -1367,7 +1371,7 @@ void TestForm1VELM::punktyPozaArkuszem() {
 // The window is painted before the browser is made: a plain stand-in holds the map's place and
 // the map's commands wait, the others do not; the browser follows at once, with the first page.
 void TestForm1VELM::przegladarkaPoPierwszymMalowaniu() {
-    Program program(*m_dm, m_folder, {});
+    Program program(*m_dm, m_folder, {}, m_folderPlikow);
     TForm_1VELM &okno = program.okno;
     auto *pasek = okno.findChild<QToolBar *>(QStringLiteral("AdvPanel1"));
     QVERIFY(pasek);
@@ -1420,7 +1424,7 @@ void TestForm1VELM::akcjePrzedPrzegladarka() {
     const QString plik = m_dir.filePath("przed.velm");
     QVERIFY(zapiszProjektArkusza(plik, 2, QSize(300, 200)));
     m_pliki = {plik};
-    Program program(*m_dm, m_folder, {});
+    Program program(*m_dm, m_folder, {}, m_folderPlikow);
     TForm_1VELM &okno = program.okno;
     QAction *a = okno.findChild<QAction *>(akcja);
     QVERIFY(a);
@@ -1528,6 +1532,22 @@ void TestForm1VELM::arkuszBezPrzegladarki() {
     QCOMPARE(widokMapy(okno.get()), okno->WebView1);
     QCOMPARE(okno->WebView1->url(), QUrl(AdresDoNawigacji(okno->adresDokumentu())));
     QTRY_VERIFY_WITH_TIMEOUT(okno->aPunktRef->isEnabled(), 20000);
+    m_odpowiedzi = {TDM::WynikNie};
+}
+
+// A copy of the program without its shipped files says so at its start, naming the folder it
+// looked for, and its export names it again.
+void TestForm1VELM::bezFolderuPlikow() {
+    m_folderPlikow.clear();
+    auto okno = otworz();
+    QVERIFY(okno);
+    const QString szukany =
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/Pliki");
+    QCOMPARE(m_komunikaty.size(), 1);
+    QVERIFY2(m_komunikaty[0].tresc.contains(
+                 QStringLiteral("brak folderu „%1” z plikami programu").arg(szukany)),
+             qPrintable(m_komunikaty[0].tresc));
+    QVERIFY(QString::fromUtf8(czytajPlik(Foldery::plikDziennika(m_folder))).contains(szukany));
     m_odpowiedzi = {TDM::WynikNie};
 }
 
