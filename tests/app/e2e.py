@@ -6,9 +6,11 @@ drives them with XTest mouse and key events (xdotool): reference point, lock, cr
 info balloon of a click on the sheet, computed points in the points window, a manual point from
 the sheet's pop-up menu, save, close; then starts it again with the project on the command line,
 saves the picture, exports the workbook and closes. A third run makes the sheet from a map tile
-service on 127.0.0.1 served by this script, crops it, adds points and saves a second project. The
-files it made are checked with the program's batch commands and LibreOffice; a screenshot of
-every step is kept in OUTPUT_DIR.
+service on 127.0.0.1 served by this script, crops it, adds points and saves a second project. Each
+of these runs ends by Ctrl+Q ("Zakończ"); a fourth opens the second project and is closed as a
+window manager closes it (WM_DELETE_WINDOW to its main window). The files it made are checked
+with the program's batch commands and LibreOffice; a screenshot of every step is kept in
+OUTPUT_DIR.
 
 Usage: e2e.py PROGRAM SOURCE_DIR OUTPUT_DIR
 """
@@ -153,32 +155,71 @@ def dialog(app, nazwa=None, t=15):
         znajdz(app, "file chooser", None)), f"dialog {nazwa or ''}", t)
 
 
-def zamknij_okno(tytul_zawiera):
-    """Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW)."""
+def okno_x(d, pid):
+    """The program's main window on the X server: a viewable window of its process titled in the
+    main window's way. Its tool tips, balloon and pop-ups are titled "Orvello" too."""
+    nazwa, utf8 = d.intern_atom("_NET_WM_NAME"), d.intern_atom("UTF8_STRING")
+    proces = d.intern_atom("_NET_WM_PID")
+    stos = [d.screen().root]
+    while stos:
+        w = stos.pop()
+        try:
+            p = w.get_full_property(proces, X.AnyPropertyType)
+            n = w.get_full_property(nazwa, utf8)
+            a = w.get_attributes()
+            if p and p.value[0] == pid and n and "  -  Orvello  [" in n.value.decode("utf-8") \
+                    and not a.override_redirect and a.map_state == X.IsViewable:
+                return w
+            stos.extend(w.query_tree().children)
+        except Exception:
+            pass  # gone meanwhile
+    return None
+
+
+def zamknij_okno(program, t=30):
+    """Closes the main window as a window manager's close button does (WM_DELETE_WINDOW), sending
+    again every 2 s until the window unmaps, for at most `t` s; then waits for the program."""
     d = display.Display()
+    okno = czekaj(lambda: okno_x(d, program.pid), "the main window on the X server", t=10)
     protokoly = d.intern_atom("WM_PROTOCOLS")
     usun = d.intern_atom("WM_DELETE_WINDOW")
 
-    def szukaj(w):
+    def zamapowane():
         try:
-            nazwa = w.get_full_property(d.intern_atom("_NET_WM_NAME"),
-                                        d.intern_atom("UTF8_STRING"))
-            if nazwa and tytul_zawiera in nazwa.value.decode("utf-8") and \
-                    w.get_attributes().map_state == X.IsViewable:
-                return w
-            for dziecko in w.query_tree().children:
-                r = szukaj(dziecko)
-                if r:
-                    return r
+            return okno.get_attributes().map_state != X.IsUnmapped
         except Exception:
-            return None
-    okno = szukaj(d.screen().root)
-    if okno is None:
-        blad("no window titled " + tytul_zawiera)
-    okno.send_event(protocol.event.ClientMessage(window=okno, client_type=protokoly,
-                                                 data=(32, [usun, X.CurrentTime, 0, 0, 0])))
-    d.flush()
+            return False  # destroyed
+    poczatek = time.monotonic()
+    wyslane = 0
+    while zamapowane() and program.poll() is None:
+        if time.monotonic() - poczatek > t:
+            program.kill()
+            blad(f"the main window stayed open {t} s after {wyslane} WM_DELETE_WINDOW messages")
+        okno.send_event(protocol.event.ClientMessage(window=okno, client_type=protokoly,
+                                                     data=(32, [usun, X.CurrentTime, 0, 0, 0])))
+        # A round trip, not only a flush: the X server closes a client that hung up without
+        # reading what is still in its socket, and a request sent just before close() is lost.
+        d.sync()
+        wyslane += 1
+        ponownie = time.monotonic() + 2
+        while zamapowane() and program.poll() is None and time.monotonic() < ponownie:
+            time.sleep(0.05)
     d.close()
+    print(f"WM_DELETE_WINDOW sent {wyslane} time(s)")
+    skonczyl(program, poczatek, "the first WM_DELETE_WINDOW")
+
+
+def zakoncz(app, program):
+    """Ends the program as its user does: Ctrl+Q, the shortcut of Plik > Zakończ."""
+    okno = okno_glowne(app)
+    # Without a window manager no window has the keyboard once a dialog has gone: a click on the
+    # status bar gives it to the main window.
+    klik(czekaj(lambda: znajdz(okno, "status bar"), "the status bar", t=5))
+    czekaj(lambda: okno.getState().contains(pyatspi.STATE_ACTIVE), "the main window to be active",
+           t=10)
+    poczatek = time.monotonic()
+    klawisz("ctrl+q")
+    skonczyl(program, poczatek, "Ctrl+Q")
 
 
 def wybierz_plik(app, sciezka):
@@ -202,12 +243,18 @@ def uruchom(*argumenty):
                             stderr=open(os.path.join(WYNIKI, "program.log"), "a"))
 
 
-def skonczyl(proces, t=90):
+def skonczyl(proces, od, po_czym, t=60):
+    """Waits at most `t` s for the program to end; prints how long it took since `od`."""
     try:
-        return proces.wait(t)
+        kod = proces.wait(max(0, od + t - time.monotonic()))
     except subprocess.TimeoutExpired:
         proces.kill()
-        blad("the program did not end after its window was closed")
+        proces.wait()
+        blad(f"the program did not end within {t} s of {po_czym}")
+    print(f"the program ended {time.monotonic() - od:.1f} s after {po_czym}, exit code {kod}")
+    if kod != 0:
+        blad(f"the program ended with exit code {kod}")
+    return kod
 
 
 def wpisz_punkty(app, przycisk_punktow, pary, krok):
@@ -248,8 +295,7 @@ def zapisz_i_zamknij(app, program, sciezka, nazwa, krok):
     czekaj(lambda: nazwa in okno_glowne(app).name and not okno_glowne(app).name.startswith("*"),
            "the title to show the saved project")
     zrzut(krok)
-    zamknij_okno("Orvello")
-    skonczyl(program)
+    zakoncz(app, program)
 
 
 # A fresh settings folder: the local map page as the template of new projects, and a crop frame
@@ -395,8 +441,7 @@ klik(znajdz(okno_punktow, "label", "Liczba punktów:"))
 klawisz("Escape")
 czekaj(lambda: znajdz(app, "dialog") is None, "the points window to close")
 zrzut("koniec")
-zamknij_okno("Orvello")
-skonczyl(program)
+zakoncz(app, program)
 
 # --- The files --------------------------------------------------------------------------------
 wsadowe = dict(os.environ, XDG_CONFIG_HOME=os.path.join(DOM, "config"))
@@ -690,6 +735,16 @@ obce = sum(tuple(piksele[3 * (j * szer + i):3 * (j * szer + i) + 3]) !=
 if obce < len(rog) // 2:
     blad(f"the cropped sheet's lower right corner shows no attribution ({obce} of {len(rog)} "
          "pixels differ from the tiles)")
+
+# --- Fourth run: closed by the window manager --------------------------------------------------
+# A desktop's close button asks by WM_DELETE_WINDOW; that ends the program as "Zakończ" does.
+program = uruchom(KAFLE)
+app = aplikacja()
+czekaj(lambda: "Kafle" in okno_glowne(app).name, "the project to open")
+przycisk(app, "Punkty EM")
+time.sleep(0.5)
+zrzut("zamykany-przez-menedzera-okien")
+zamknij_okno(program)
 
 print(f"E2E OK: {krok_nr} screenshots in {WYNIKI}")
 shutil.rmtree(DOM, ignore_errors=True)
