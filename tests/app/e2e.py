@@ -742,7 +742,6 @@ program = uruchom(KAFLE)
 app = aplikacja()
 czekaj(lambda: "Kafle" in okno_glowne(app).name, "the project to open")
 przycisk(app, "Punkty EM")
-time.sleep(0.5)
 zrzut("zamykany-przez-menedzera-okien")
 zamknij_okno(program)
 
