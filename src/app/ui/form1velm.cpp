@@ -191,6 +191,7 @@ TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     zbudujMenu();
     zbudujPopup();
     polaczArkusz();
+    sledzPunkty();
     statusBar()->setSizeGripEnabled(true);
     m_podpowiedz = new QLabel(statusBar());
     m_podpowiedz->setObjectName(QStringLiteral("lblPodpowiedz"));
@@ -1282,7 +1283,33 @@ void TForm_1VELM::aPrzytnijExecute() {
         ScrollBox1->setFocus(Qt::OtherFocusReason);
 }
 
+void TForm_1VELM::sledzPunkty() {
+    // The plan grows on the sheet as it is typed, the points window open or not: every change
+    // of the points draws the cropped sheet anew once the event loop is free, once for all the
+    // changes that came meanwhile, and not at all when a direct redraw has shown them already.
+    const ModelPunktow *punkty = &m_dokument.Punkty();
+    const auto zmiana = [this] {
+        ++m_zmianyPunktow;
+        if (m_rysowanieZaplanowane)
+            return;
+        m_rysowanieZaplanowane = true;
+        QTimer::singleShot(0, this, [this] {
+            m_rysowanieZaplanowane = false;
+            if (m_narysowaneZmiany != m_zmianyPunktow && m_dokument.Etap() == 2 &&
+                !m_dokument.ZrzutWToku())
+                OdswiezArkusz();
+        });
+    };
+    connect(punkty, &QAbstractItemModel::dataChanged, this, zmiana);
+    connect(punkty, &QAbstractItemModel::rowsInserted, this, zmiana);
+    connect(punkty, &QAbstractItemModel::rowsRemoved, this, zmiana);
+    connect(punkty, &QAbstractItemModel::rowsMoved, this, zmiana);
+    connect(punkty, &QAbstractItemModel::layoutChanged, this, zmiana);
+    connect(punkty, &QAbstractItemModel::modelReset, this, zmiana);
+}
+
 void TForm_1VELM::OdswiezArkusz() {
+    m_narysowaneZmiany = m_zmianyPunktow;
     ScrollBox1->przerysujObraz(
         [this](QImage &obraz) { RysujArkusz(m_dokument, m_znaczniki, obraz, &m_sladRysunku); });
     m_pozaArkuszem->setText(TekstPozaArkuszem(PunktyPozaArkuszem(m_dokument)));

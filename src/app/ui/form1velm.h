@@ -195,6 +195,7 @@ private:
     void ukryjDymek();
     void pokazDymek(const QString &tekst, QPoint ekran);
     void polaczArkusz();
+    void sledzPunkty();
     void zastosujPoleZoomu();
     void wypelnijOstatnie();
     void otworzOstatni(const QString &plik);
@@ -223,6 +224,10 @@ private:
     ZnacznikiArkusza m_znaczniki;
     // What the last render drew over the sheet view's picture, for the next to put back.
     SladRysunku m_sladRysunku;
+    // Changes of the points seen, and how many of them the sheet shows.
+    quint64 m_zmianyPunktow = 0;
+    quint64 m_narysowaneZmiany = 0;
+    bool m_rysowanieZaplanowane = false;
     QString m_folderDanych;
     QStringList m_argumenty;
     bool PierwszePokazanie = true;

@@ -247,6 +247,7 @@ private slots:
     void etap1ZachowujeMarginesy();
     void adresZeZdarzenia();
     void tekstySieMieszcza();
+    void arkuszZaPunktami();
     void arkuszNaEtapie2();
     void zrzutEkranu();
     void adresEdytowanyRecznie();
@@ -1009,6 +1010,35 @@ void TestForm1VELM::tekstySieMieszcza() {
 
 // An opened stage-2 project: the drawn sheet, the info balloon, a manual point by the pop-up menu
 // and the picture export.
+// While the points window is open the sheet follows the points as they are typed and undone.
+void TestForm1VELM::arkuszZaPunktami() {
+    const QString plik = m_dir.filePath("zywy.velm");
+    QVERIFY(zapiszProjektArkusza(plik, 2, QSize(600, 400)));
+    auto okno = otworz({plik});
+    QVERIFY(okno);
+    const QImage przed = okno->ScrollBox1->pokazanyObraz();
+    QCOMPARE(przed.size(), QSize(600, 400));
+    ZamykaczModalny punkty([&](QWidget *w) -> QString {
+        WYMAGAJ(w == &okno->PunktyEM());
+        ModelPunktow *m = okno->PunktyEM().punkty();
+        const int w0 = m->rowCount() - 1;
+        m->setData(m->index(w0, ModelPunktow::kTyp), "W");
+        m->setData(m->index(w0, ModelPunktow::kAzymut), "90");
+        m->setData(m->index(w0, ModelPunktow::kDystans), "100");
+        m->PrzeliczWiersz(w0);
+        WYMAGAJ(QTest::qWaitFor([&] { return okno->ScrollBox1->pokazanyObraz() != przed; }, 5000));
+        while (m->Cofanie().canUndo())
+            m->Cofanie().undo();
+        WYMAGAJ(m->WierszePunktow().isEmpty());
+        WYMAGAJ(QTest::qWaitFor([&] { return okno->ScrollBox1->pokazanyObraz() == przed; }, 5000));
+        w->close();
+        return {};
+    });
+    okno->aPunktyEM->trigger();
+    QVERIFY2(punkty.ok(), punkty.blad());
+    m_odpowiedzi = {TDM::WynikNie};
+}
+
 void TestForm1VELM::arkuszNaEtapie2() {
     const QString plik = m_dir.filePath("arkusz.velm");
     QVERIFY(zapiszProjektArkusza(plik, 2, QSize(600, 400), {{90, 100}}));
