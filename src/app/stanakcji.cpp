@@ -1,17 +1,17 @@
 #include "stanakcji.h"
 
-StanAkcji ObliczStanAkcji(const StanDokumentu &d) {
+StanAkcji ObliczStanAkcji(const StanDokumentu &d, const StanMapy &m) {
     StanAkcji s;
     // The live map's commands wait for the browser; the rest of the window works without it.
-    const bool mapa = d.Etap == 0 && !d.BezPrzegladarki;
+    const bool mapa = d.Etap == 0 && !m.BezPrzegladarki;
     const bool arkusz = d.Etap == 2;
     s.aZapisz = d.Zmiany;
     s.AdvEdit1 = mapa;
-    s.aNawiguj = mapa && !d.WTrakcieNawigacji;
-    s.aPunktRef = mapa && !d.WTrakcieNawigacji;
-    s.aStop = d.WTrakcieNawigacji;
+    s.aNawiguj = mapa && !m.WTrakcieNawigacji;
+    s.aPunktRef = mapa && !m.WTrakcieNawigacji;
+    s.aStop = m.WTrakcieNawigacji;
     // An error page in place of the map shows no map to lock, whatever the address.
-    s.aZablokuj = ((mapa && d.MapaNaWsp && !d.BladWczytania) || d.Etap != 0) && !d.ZrzutWToku;
+    s.aZablokuj = ((mapa && m.NaWsp && !m.BladWczytania) || d.Etap != 0) && !d.ZrzutWToku;
     s.aZablokujZaznaczony = d.Etap != 0;
     s.aPunktyEM = arkusz;
     s.aPokazInfo = arkusz;
@@ -22,20 +22,20 @@ StanAkcji ObliczStanAkcji(const StanDokumentu &d) {
     return s;
 }
 
-QString PowodBlokadyNiedostepnej(const StanDokumentu &d) {
-    if (ObliczStanAkcji(d).aZablokuj)
+QString PowodBlokadyNiedostepnej(const StanDokumentu &d, const StanMapy &m) {
+    if (ObliczStanAkcji(d, m).aZablokuj)
         return {};
     if (d.ZrzutWToku)
         return QStringLiteral("Trwa pobieranie obrazu mapy.");
     if (d.Etap != 0)
         return {};
-    if (d.PrzegladarkaNiedostepna)
+    if (m.Niedostepna)
         return QStringLiteral("Mapa na żywo jest niedostępna: przeglądarka mapy nie może się tu "
                               "uruchomić (powód w dzienniku). Arkusz da się pobrać z usługi "
                               "mapowej: Plik → „Arkusz z usługi mapowej”.");
-    if (d.BezPrzegladarki)
+    if (m.BezPrzegladarki)
         return QStringLiteral("Trwa uruchamianie przeglądarki mapy.");
-    if (d.BladWczytania)
+    if (m.BladWczytania)
         return QStringLiteral("Nie można zablokować mapy: strona mapy się nie wczytała. Sprawdź "
                               "połączenie i nawiguj ponownie.");
     return QStringLiteral("Aby zablokować mapę, ustaw punkt referencyjny przyciskiem „Punkt "

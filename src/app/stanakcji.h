@@ -1,18 +1,15 @@
 #pragma once
 
+#include "map/stanmapy.h"
+
 #include <QString>
 
-// What the main window's action states depend on.
+// What the main window's action states depend on besides the live map's state.
 struct StanDokumentu {
     int Etap = 0; // 0 live map, 1 locked capture with frame, 2 cropped sheet
     bool Zmiany = false;
-    bool MapaNaWsp = false;
-    bool WTrakcieNawigacji = false;
-    bool ZrzutWToku = false;      // a map capture is under way
-    int LiczbaPunktow = 0;        // complete points of the points list
-    bool BladWczytania = false;   // the last page load failed (an error page is on show)
-    bool BezPrzegladarki = false; // the browser is not there yet: it starts after the window
-    bool PrzegladarkaNiedostepna = false; // ... and never will: its engine cannot start here
+    bool ZrzutWToku = false; // a map capture is under way
+    int LiczbaPunktow = 0;   // complete points of the points list
 };
 
 // Enabled (and the one checked) state of every action that can change; the others are always
@@ -33,7 +30,7 @@ struct StanAkcji {
     bool operator==(const StanAkcji &) const = default;
 };
 
-StanAkcji ObliczStanAkcji(const StanDokumentu &d);
+StanAkcji ObliczStanAkcji(const StanDokumentu &d, const StanMapy &m);
 
 // Why "Zablokuj" is disabled, for the status bar; empty when it is enabled or not in question.
-QString PowodBlokadyNiedostepnej(const StanDokumentu &d);
+QString PowodBlokadyNiedostepnej(const StanDokumentu &d, const StanMapy &m);

@@ -2,7 +2,24 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(StanDokumentu)
+// One row of the tables: the document's and the live map's state side by side.
+struct Stan {
+    int Etap = 0;
+    bool Zmiany = false;
+    bool MapaNaWsp = false;
+    bool WTrakcieNawigacji = false;
+    bool ZrzutWToku = false;
+    int LiczbaPunktow = 0;
+    bool BladWczytania = false;
+    bool BezPrzegladarki = false;
+    bool PrzegladarkaNiedostepna = false;
+    StanDokumentu dokument() const { return {Etap, Zmiany, ZrzutWToku, LiczbaPunktow}; }
+    StanMapy mapa() const {
+        return {MapaNaWsp, WTrakcieNawigacji, BladWczytania, BezPrzegladarki,
+                PrzegladarkaNiedostepna};
+    }
+};
+Q_DECLARE_METATYPE(Stan)
 
 namespace QTest {
 template <> inline char *toString(const StanAkcji &s) {
@@ -43,87 +60,83 @@ static StanAkcji stan(const char *flagi) {
 }
 
 void TestStanAkcji::tabela_data() {
-    QTest::addColumn<StanDokumentu>("dokument");
+    QTest::addColumn<Stan>("stan");
     QTest::addColumn<StanAkcji>("akcje");
     //                                Etap Zmiany MapaNaWsp Nawig Zrzut Punkty
     QTest::newRow("new document, map unconfirmed")
-        << StanDokumentu{0, false, false, false, false, 0} << stan("011100000001");
+        << Stan{0, false, false, false, false, 0} << stan("011100000001");
     QTest::newRow("changed document enables Save")
-        << StanDokumentu{0, true, false, false, false, 0} << stan("111100000001");
+        << Stan{0, true, false, false, false, 0} << stan("111100000001");
     QTest::newRow("navigating: only Stop")
-        << StanDokumentu{0, false, false, true, false, 0} << stan("010010000001");
+        << Stan{0, false, false, true, false, 0} << stan("010010000001");
     QTest::newRow("map confirmed: lock possible")
-        << StanDokumentu{0, false, true, false, false, 0} << stan("011101000001");
+        << Stan{0, false, true, false, false, 0} << stan("011101000001");
     QTest::newRow("confirmed while navigating")
-        << StanDokumentu{0, false, true, true, false, 0} << stan("010011000001");
+        << Stan{0, false, true, true, false, 0} << stan("010011000001");
     QTest::newRow("capture under way disables lock")
-        << StanDokumentu{0, false, true, false, true, 0} << stan("011100000000");
+        << Stan{0, false, true, false, true, 0} << stan("011100000000");
     QTest::newRow("stage 1 without map flag: lock enabled and checked")
-        << StanDokumentu{1, false, false, false, false, 0} << stan("000001100000");
+        << Stan{1, false, false, false, false, 0} << stan("000001100000");
     QTest::newRow("stage 1 while capturing")
-        << StanDokumentu{1, true, false, false, true, 0} << stan("100000100000");
+        << Stan{1, true, false, false, true, 0} << stan("100000100000");
     QTest::newRow("stage 1 navigation still reported")
-        << StanDokumentu{1, false, false, true, false, 0} << stan("000011100000");
+        << Stan{1, false, false, true, false, 0} << stan("000011100000");
     QTest::newRow("stage 2: sheet commands")
-        << StanDokumentu{2, false, false, false, false, 0} << stan("000001111010");
+        << Stan{2, false, false, false, false, 0} << stan("000001111010");
     QTest::newRow("stage 2 with points")
-        << StanDokumentu{2, true, false, false, false, 3} << stan("100001111110");
+        << Stan{2, true, false, false, false, 3} << stan("100001111110");
     QTest::newRow("points enable JPG whatever the stage")
-        << StanDokumentu{0, false, false, false, false, 1} << stan("011100000101");
+        << Stan{0, false, false, false, false, 1} << stan("011100000101");
     QTest::newRow("failed load: no lock, though the address matches")
-        << StanDokumentu{0, false, true, false, false, 0, true} << stan("011100000001");
+        << Stan{0, false, true, false, false, 0, true} << stan("011100000001");
     QTest::newRow("failed load does not matter once locked")
-        << StanDokumentu{1, false, false, false, false, 0, true} << stan("000001100000");
+        << Stan{1, false, false, false, false, 0, true} << stan("000001100000");
     QTest::newRow("unknown stage counts as a sheet, not a cropped one")
-        << StanDokumentu{7, false, false, false, false, 0} << stan("000001100000");
+        << Stan{7, false, false, false, false, 0} << stan("000001100000");
     // Before the browser has started: the live map's commands wait, the others do not.
     QTest::newRow("no browser yet: no map commands")
-        << StanDokumentu{0, false, false, false, false, 0, false, true} << stan("000000000001");
+        << Stan{0, false, false, false, false, 0, false, true} << stan("000000000001");
     QTest::newRow("no browser yet: no lock, though the address matches")
-        << StanDokumentu{0, false, true, false, false, 0, false, true} << stan("000000000001");
+        << Stan{0, false, true, false, false, 0, false, true} << stan("000000000001");
     QTest::newRow("no browser yet: Save and JPG of a changed document with points")
-        << StanDokumentu{0, true, false, false, false, 2, false, true} << stan("100000000101");
+        << Stan{0, true, false, false, false, 2, false, true} << stan("100000000101");
     QTest::newRow("no browser at stage 1: unlock possible")
-        << StanDokumentu{1, false, false, false, false, 0, false, true} << stan("000001100000");
+        << Stan{1, false, false, false, false, 0, false, true} << stan("000001100000");
     QTest::newRow("no browser at stage 2: sheet commands")
-        << StanDokumentu{2, true, false, false, false, 3, false, true} << stan("100001111110");
+        << Stan{2, true, false, false, false, 3, false, true} << stan("100001111110");
     // A browser engine that cannot start here: the rest of the window works as without the
     // browser, and a sheet still comes from a map service.
     QTest::newRow("browser unavailable: sheet from a service only")
-        << StanDokumentu{0, false, true, false, false, 0, false, true, true}
-        << stan("000000000001");
+        << Stan{0, false, true, false, false, 0, false, true, true} << stan("000000000001");
     QTest::newRow("browser unavailable at stage 2: sheet commands")
-        << StanDokumentu{2, true, false, false, false, 3, false, true, true}
-        << stan("100001111110");
+        << Stan{2, true, false, false, false, 3, false, true, true} << stan("100001111110");
 }
 
 void TestStanAkcji::tabela() {
-    QFETCH(StanDokumentu, dokument);
-    QTEST(ObliczStanAkcji(dokument), "akcje");
+    QFETCH(Stan, stan);
+    QTEST(ObliczStanAkcji(stan.dokument(), stan.mapa()), "akcje");
 }
 
 // The status bar says why the lock is disabled, and nothing when it is enabled.
 void TestStanAkcji::powodBlokady_data() {
-    QTest::addColumn<StanDokumentu>("dokument");
+    QTest::addColumn<Stan>("stan");
     QTest::addColumn<QString>("fragment"); // empty: no hint at all
-    QTest::newRow("first start") << StanDokumentu{0, false, false, false, false, 0}
+    QTest::newRow("first start") << Stan{0, false, false, false, false, 0}
                                  << "ustaw punkt referencyjny";
-    QTest::newRow("map confirmed") << StanDokumentu{0, false, true, false, false, 0} << "";
-    QTest::newRow("error page") << StanDokumentu{0, false, true, false, false, 0, true}
-                                << "nie wczytała";
-    QTest::newRow("capture") << StanDokumentu{0, false, true, false, true, 0} << "Trwa";
-    QTest::newRow("locked") << StanDokumentu{2, false, false, false, false, 0} << "";
-    QTest::newRow("browser starting") << StanDokumentu{0, false, true, false, false, 0, false, true}
-                                      << "uruchamianie przeglądarki";
+    QTest::newRow("map confirmed") << Stan{0, false, true, false, false, 0} << "";
+    QTest::newRow("error page") << Stan{0, false, true, false, false, 0, true} << "nie wczytała";
+    QTest::newRow("capture") << Stan{0, false, true, false, true, 0} << "Trwa";
+    QTest::newRow("locked") << Stan{2, false, false, false, false, 0} << "";
+    QTest::newRow("browser starting")
+        << Stan{0, false, true, false, false, 0, false, true} << "uruchamianie przeglądarki";
     QTest::newRow("browser unavailable: says so and the way out")
-        << StanDokumentu{0, false, true, false, false, 0, false, true, true}
-        << "Arkusz z usługi mapowej";
+        << Stan{0, false, true, false, false, 0, false, true, true} << "Arkusz z usługi mapowej";
 }
 
 void TestStanAkcji::powodBlokady() {
-    QFETCH(StanDokumentu, dokument);
+    QFETCH(Stan, stan);
     QFETCH(QString, fragment);
-    const QString powod = PowodBlokadyNiedostepnej(dokument);
+    const QString powod = PowodBlokadyNiedostepnej(stan.dokument(), stan.mapa());
     if (fragment.isEmpty())
         QVERIFY2(powod.isEmpty(), qPrintable(powod));
     else

@@ -1,6 +1,7 @@
 #include "form1velm.h"
 
 #include "about/ui/formoprogramie.h"
+#include "app/ui/widokmapy.h"
 #include "geo/geodezja.h"
 #include "map/nawigacja.h"
 #include "map/siec/pobieraczkafli.h"
@@ -41,9 +42,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
-#include <QOpenGLWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -56,10 +54,6 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
-#include <QWebEngineContextMenuRequest>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <utility>
@@ -105,36 +99,6 @@ QFrame *separator(QWidget *parent, const QString &nazwa) {
     return s;
 }
 
-// The map's place until the browser comes. It draws through OpenGL, as the browser does: the
-// window is then made for OpenGL from the start, and Qt need not destroy and remake it when the
-// browser comes (a visible flash, and the window's place among the others lost).
-class ZaslepkaMapy : public QOpenGLWidget {
-public:
-    using QOpenGLWidget::QOpenGLWidget;
-
-protected:
-    void paintGL() override {
-        QOpenGLFunctions *f = context()->functions();
-        f->glClearColor(1, 1, 1, 1);
-        f->glClear(GL_COLOR_BUFFER_BIT);
-    }
-};
-
-// Where the platform has no OpenGL (offscreen), a plain white widget: an OpenGL one there takes
-// the window's painting down with it. The shared context the program asks for at its start says
-// which it is.
-QWidget *zaslepkaMapy(QWidget *rodzic) {
-    const QOpenGLContext *gl = QOpenGLContext::globalShareContext();
-    if (gl && gl->isValid())
-        return new ZaslepkaMapy(rodzic);
-    auto *zwykla = new QWidget(rodzic);
-    zwykla->setAutoFillBackground(true);
-    QPalette biala = zwykla->palette();
-    biala.setColor(QPalette::Window, Qt::white);
-    zwykla->setPalette(biala);
-    return zwykla;
-}
-
 // The zoom box: a number outside the scale table's range may be typed whole (the usual box drops
 // the digit that makes it too big, unseen) and is brought into range, visibly, when applied.
 class PoleZoomu : public QSpinBox {
@@ -177,12 +141,11 @@ TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
 
     // Starting the browser is the slow part of the start: it comes once the window is on the
     // screen (utworzPrzegladarke), a white area in its place until then.
-    m_zaslepka = zaslepkaMapy(this);
-    m_zaslepka->setObjectName(QStringLiteral("ZaslepkaMapy"));
+    m_mapa = new WidokMapy([this] { return adresDokumentu(); }, this);
     ScrollBox1 = new ObszarArkusza(this);
     m_znaczniki = ZnacznikiArkusza::wczytaj(m_folderPlikow);
     m_stos = new QStackedWidget(this);
-    m_stos->addWidget(m_zaslepka);
+    m_stos->addWidget(m_mapa);
     m_stos->addWidget(ScrollBox1);
     setCentralWidget(m_stos);
 
@@ -204,20 +167,42 @@ TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     connect(&m_dm, &TDM::zapisano, this,
             [this](const QString &opis) { statusBar()->showMessage(opis, 15000); });
 
-    // A change made anywhere (a cell of the points grid) shows in the caption and enables Save.
-    connect(&m_dokument, &Dokument::zmianyZmienione, this, [this] {
-        OdswiezTytul();
-        OdswiezAkcje();
-    });
+    // A change made anywhere (a cell of the points grid) shows in the caption.
+    connect(&m_dokument, &Dokument::zmianyZmienione, this, &TForm_1VELM::OdswiezTytul);
     connect(&m_dokument, &Dokument::nazwaPlikuZmieniona, this, &TForm_1VELM::OdswiezTytul);
     // The one place where the view follows the sheet: lock, capture, crop, unlock, New, Open.
-    connect(&m_dokument, &Dokument::arkuszZmieniony, this, [this] {
-        UstawWidok();
-        OdswiezAkcje();
+    connect(&m_dokument, &Dokument::arkuszZmieniony, this, &TForm_1VELM::UstawWidok);
+    polaczMape();
+    // The actions follow the state they depend on, and only that: the document's stage, changes,
+    // capture and points, and the live map's state. The window may be painted before the start
+    // has opened anything: the states are right from the first sight.
+    connect(&m_dokument, &Dokument::zmianyZmienione, this, &TForm_1VELM::odswiezAkcje);
+    connect(&m_dokument, &Dokument::arkuszZmieniony, this, &TForm_1VELM::odswiezAkcje);
+    connect(&m_dokument.Punkty(), &ModelPunktow::liczbaPunktowZmieniona, this,
+            &TForm_1VELM::odswiezAkcje);
+    connect(m_mapa, &WidokMapy::stanZmieniony, this, &TForm_1VELM::odswiezAkcje);
+    odswiezAkcje();
+}
+
+void TForm_1VELM::polaczMape() {
+    connect(m_mapa, &WidokMapy::nawigacjaRozpoczeta, this,
+            [this] { AdvEdit1->setText(PrzytnijAdres(AdvEdit1->text())); });
+    connect(m_mapa, &WidokMapy::adresZmieniony, AdvEdit1, &QLineEdit::setText);
+    connect(m_mapa, &WidokMapy::nawigacjaZakonczona, this, [this](const QString &adres) {
+        if (m_dokument.Etap() != 0)
+            return;
+        AdvEdit1->setText(adres);
+        AdvEdit1->setFocus();
+        PokazWspTekst();
     });
-    // The window may be painted before the start has opened anything: the states are right from
-    // the first sight.
-    OdswiezAkcje();
+    connect(m_mapa, &WidokMapy::niedostepna, this, [this](const QString &powod) {
+        m_dm.dziennik().zapisz(QStringLiteral("Przeglądarka"), powod, {});
+        m_dm.Komunikat(powod + QStringLiteral("\n\nDziała wszystko, co nie potrzebuje mapy na "
+                                              "żywo: projekty, arkusz z usługi mapowej, punkty, "
+                                              "eksporty."),
+                       TDM::IkonaOstrzezenie, TDM::PrzyciskOK,
+                       QStringLiteral("Mapa na żywo jest niedostępna"));
+    });
 }
 
 TForm_PunktReczny &TForm_1VELM::PunktReczny() {
@@ -261,80 +246,6 @@ TForm_OProgramie &TForm_1VELM::OProgramie() {
     if (!m_oProgramie)
         m_oProgramie = new TForm_OProgramie(this);
     return *m_oProgramie;
-}
-
-void TForm_1VELM::zaplanujPrzegladarke() {
-    if (WebView1 || m_przegladarkaZaplanowana)
-        return;
-    m_przegladarkaZaplanowana = true;
-    if (!m_powodBrakuPrzegladarki.isEmpty()) {
-        // Said once, over the window, after whatever asked for the map has gone on.
-        QTimer::singleShot(1, this, [this] {
-            m_dm.dziennik().zapisz(QStringLiteral("Przeglądarka"), m_powodBrakuPrzegladarki, {});
-            m_dm.Komunikat(m_powodBrakuPrzegladarki +
-                               QStringLiteral("\n\nDziała wszystko, co nie potrzebuje mapy na "
-                                              "żywo: projekty, arkusz z usługi mapowej, punkty, "
-                                              "eksporty."),
-                           TDM::IkonaOstrzezenie, TDM::PrzyciskOK,
-                           QStringLiteral("Mapa na żywo jest niedostępna"));
-        });
-        OdswiezAkcje();
-        return;
-    }
-    // A timer, not a posted call: it runs after the paint of what the caller has just changed
-    // (paint requests are posted at low priority), so that the window shows it while the browser
-    // starts.
-    QTimer::singleShot(1, this, &TForm_1VELM::utworzPrzegladarke);
-}
-
-void TForm_1VELM::utworzPrzegladarke() {
-    if (WebView1)
-        return;
-    WebView1 = new QWebEngineView(m_stos);
-    WebView1->setObjectName(QStringLiteral("WebView1"));
-    m_stos->insertWidget(m_stos->indexOf(m_zaslepka), WebView1);
-
-    // The browser's own menu speaks English and offers "Save page" and "View page source", which
-    // do nothing here: the map gets a menu of what works.
-    WebView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(WebView1, &QWidget::customContextMenuRequested, this, [this](QPoint miejsce) {
-        QMenu *menu = MenuMapy();
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(WebView1->mapToGlobal(miejsce));
-    });
-
-    // The browser's events arrive later through the event loop, so that the first address change
-    // of a navigation started from the pop-up sees the map flag already set.
-    connect(WebView1, &QWebEngineView::loadStarted, this,
-            &TForm_1VELM::WebView1_OnNavigationStarting, Qt::QueuedConnection);
-    // An error page can be captured as well as a map: a failed load takes the lock away. Only
-    // the load started last counts; one abandoned for a newer one reports late and does not.
-    connect(WebView1->page(), &QWebEnginePage::loadingChanged, this,
-            [this](const QWebEngineLoadingInfo &info) {
-                if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
-                    m_wczytywanyAdres = info.url();
-                    return;
-                }
-                if (info.url() != m_wczytywanyAdres)
-                    return;
-                BladWczytania = info.status() == QWebEngineLoadingInfo::LoadFailedStatus;
-                if (BladWczytania)
-                    MapaNaWsp = false;
-                OdswiezAkcje();
-            });
-    connect(WebView1, &QWebEngineView::urlChanged, this, &TForm_1VELM::WebView1_OnSourceChanged,
-            Qt::QueuedConnection);
-    connect(WebView1, &QWebEngineView::loadFinished, this,
-            &TForm_1VELM::WebView1_OnNavigationCompleted, Qt::QueuedConnection);
-
-    if (m_stos->currentWidget() == m_zaslepka)
-        m_stos->setCurrentWidget(WebView1);
-    delete m_zaslepka;
-    m_zaslepka = nullptr;
-    if (!m_adresPoUtworzeniu.isEmpty())
-        WebView1->setUrl(QUrl(m_adresPoUtworzeniu));
-    m_adresPoUtworzeniu.clear();
-    OdswiezAkcje();
 }
 
 void TForm_1VELM::zbudujAkcje() {
@@ -556,22 +467,18 @@ void TForm_1VELM::zbudujAkcje() {
         if (PytajOZapis())
             NowyProjekt();
         OdswiezTytul();
-        OdswiezAkcje();
     });
     connect(aOtworz, &QAction::triggered, this, &TForm_1VELM::aOtworzExecute);
     connect(aZapisz, &QAction::triggered, this, [this] { Zapisz(); });
     connect(aZapiszJako, &QAction::triggered, this, [this] { ZapiszJako(); });
-    // The lock button's checked state is always the computed one (OdswiezAkcje), never the
+    // The lock button's checked state is always the computed one (odswiezAkcje), never the
     // toggle of the click.
     connect(aZablokuj, &QAction::triggered, this, &TForm_1VELM::aZablokujExecute);
     connect(aArkuszZUslugi, &QAction::triggered, this, &TForm_1VELM::aArkuszZUslugiExecute);
     connect(aPrzytnij, &QAction::triggered, this, &TForm_1VELM::aPrzytnijExecute);
     connect(aZapiszJPG, &QAction::triggered, this, &TForm_1VELM::aZapiszJPGExecute);
     connect(aDodajPunktReczny, &QAction::triggered, this, &TForm_1VELM::aDodajPunktRecznyExecute);
-    connect(aPokazWspPunktu, &QAction::triggered, this, [this] {
-        OdswiezAkcje();
-        PokazInfoPunktu();
-    });
+    connect(aPokazWspPunktu, &QAction::triggered, this, &TForm_1VELM::PokazInfoPunktu);
     // The spot of the right click, as the balloon shows it, for a phone or another map.
     connect(aKopiujWspolrzedne, &QAction::triggered, this, [this] {
         QGuiApplication::clipboard()->setText(WspolrzedneDziesietnie(PunktKursora()));
@@ -579,29 +486,19 @@ void TForm_1VELM::zbudujAkcje() {
     connect(aKopiujWspolrzedneDMS, &QAction::triggered, this,
             [this] { QGuiApplication::clipboard()->setText(WspolrzedneStopnie(PunktKursora())); });
     connect(aSprawdzSkale, &QAction::triggered, this, [this] {
-        OdswiezAkcje();
+        ukryjDymek();
         SprawdzanieSkali().SprawdzSkale(ScrollBox1->OstatniPunkt());
     });
-    connect(aNawiguj, &QAction::triggered, this, [this] {
-        IdzDoURL();
-        OdswiezAkcje();
-    });
+    connect(aNawiguj, &QAction::triggered, this, &TForm_1VELM::IdzDoURL);
     connect(aPunktRef, &QAction::triggered, this, &TForm_1VELM::pokazPopup);
-    connect(aStop, &QAction::triggered, this, [this] {
-        if (WebView1)
-            WebView1->stop();
-        ustawNawigacje(false);
-    });
+    connect(aStop, &QAction::triggered, m_mapa, &WidokMapy::Stop);
     connect(aPunktyEM, &QAction::triggered, this, [this] {
+        ukryjDymek();
         PunktyEM().exec();
         if (m_dokument.Etap() == 2)
             OdswiezArkusz();
-        OdswiezAkcje();
     });
-    connect(aPokazInfo, &QAction::triggered, this, [this] {
-        ukryjDymek();
-        OdswiezAkcje();
-    });
+    connect(aPokazInfo, &QAction::triggered, this, &TForm_1VELM::ukryjDymek);
     connect(aOpcje, &QAction::triggered, this, [this] {
         Opcje().PokazOpcje();
         // Whichever way it closed: the sheet, the settings file, the zoom range, the actions.
@@ -613,12 +510,8 @@ void TForm_1VELM::zbudujAkcje() {
             m_dm.Komunikat(b.komunikat(), TDM::IkonaBlad, TDM::PrzyciskOK);
         }
         UstawZakresZoom();
-        OdswiezAkcje();
     });
-    connect(aOProgramie, &QAction::triggered, this, [this] {
-        OProgramie().exec();
-        OdswiezAkcje();
-    });
+    connect(aOProgramie, &QAction::triggered, this, [this] { OProgramie().exec(); });
     connect(aQuarnel, &QAction::triggered, this,
             [] { QDesktopServices::openUrl(QUrl(kAdresProducenta)); });
 }
@@ -746,8 +639,9 @@ void TForm_1VELM::zbudujPopup() {
 }
 
 bool TForm_1VELM::eventFilter(QObject *o, QEvent *e) {
-    if (o == spmNawiguj && e->type() == QEvent::Hide) {
-        OdswiezAkcje();
+    // "Punkt Referencyjny" waits while its pop-up is open.
+    if (o == spmNawiguj && (e->type() == QEvent::Hide || e->type() == QEvent::Show)) {
+        odswiezAkcje();
         return false;
     }
     if (e->type() != QEvent::KeyPress)
@@ -824,8 +718,7 @@ void TForm_1VELM::spmNawiguj_OnButtonClick() {
     zastosujPoleZoomu();
     spmNawiguj->hide();
     ZastosujWsp();
-    MapaNaWsp = true;
-    OdswiezAkcje();
+    m_mapa->Potwierdz();
 }
 
 QString TForm_1VELM::adresDokumentu() const {
@@ -839,14 +732,7 @@ void TForm_1VELM::ZbudujURL() {
 
 void TForm_1VELM::IdzDoURL() {
     const QString adres = AdresDoNawigacji(AdvEdit1->text());
-    if (adres.isEmpty())
-        return;
-    if (WebView1) {
-        WebView1->setUrl(QUrl(adres));
-    } else {
-        m_adresPoUtworzeniu = adres;
-        zaplanujPrzegladarke();
-    }
+    m_mapa->Nawiguj(adres);
 }
 
 void TForm_1VELM::ZastosujWsp() {
@@ -867,7 +753,7 @@ void TForm_1VELM::PokazWsp() {
 }
 
 void TForm_1VELM::PokazWspTekst() {
-    if (MapaNaWsp || m_dokument.Etap() > 0)
+    if (m_mapa->stan().NaWsp || m_dokument.Etap() > 0)
         AdvEdit2->setText(m_dokument.TekstWspolrzednych());
     else
         AdvEdit2->clear();
@@ -879,56 +765,21 @@ void TForm_1VELM::UstawZakresZoom() {
     AdvSpinEdit1->setRange(s.MinZoom(), std::max(s.MinZoom(), s.MaxZoom()));
 }
 
-void TForm_1VELM::WebView1_OnNavigationStarting() {
-    AdvEdit1->setText(PrzytnijAdres(AdvEdit1->text()));
-    ustawNawigacje(true);
-}
-
-void TForm_1VELM::ustawNawigacje(bool wTrakcie) {
-    const bool zmiana = WTrakcieNawigacji != wTrakcie;
-    WTrakcieNawigacji = wTrakcie;
-    OdswiezAkcje();
-    if (zmiana)
-        emit nawigacjaZmieniona(wTrakcie);
-}
-
-void TForm_1VELM::WebView1_OnSourceChanged(const QUrl &adres) {
-    // A report that the browser has moved on from since (a load started before the pop-up's,
-    // reporting late) says nothing about the map now: the report of the newer one follows.
-    if (adres != WebView1->url())
-        return;
-    const QString uri = adres.toString();
-    MapaNaWsp = MapaNaWspPoZmianie(MapaNaWsp, uri, adresDokumentu());
-    OdswiezAkcje();
-    AdvEdit1->setText(uri);
-}
-
-void TForm_1VELM::WebView1_OnNavigationCompleted() {
-    if (m_dokument.Etap() == 0) {
-        AdvEdit1->setText(WebView1->url().toString());
-        AdvEdit1->setFocus();
-        PokazWspTekst();
-        OdswiezAkcje();
-    }
-    ustawNawigacje(false);
+void TForm_1VELM::UstawPowodBrakuPrzegladarki(const QString &powod) {
+    m_mapa->UstawPowodBraku(powod);
 }
 
 StanDokumentu TForm_1VELM::stanDokumentu() const {
     StanDokumentu d;
     d.Etap = m_dokument.Etap();
     d.Zmiany = m_dokument.Zmiany();
-    d.MapaNaWsp = MapaNaWsp;
-    d.WTrakcieNawigacji = WTrakcieNawigacji;
-    d.BladWczytania = BladWczytania;
-    d.BezPrzegladarki = WebView1 == nullptr;
-    d.PrzegladarkaNiedostepna = !m_powodBrakuPrzegladarki.isEmpty();
     d.ZrzutWToku = m_dokument.ZrzutWToku();
     d.LiczbaPunktow = m_dokument.Punkty().LiczbaPunktow();
     return d;
 }
 
-void TForm_1VELM::OdswiezAkcje() {
-    const StanAkcji s = ObliczStanAkcji(stanDokumentu());
+void TForm_1VELM::odswiezAkcje() {
+    const StanAkcji s = ObliczStanAkcji(stanDokumentu(), m_mapa->stan());
     aZapisz->setEnabled(s.aZapisz);
     AdvEdit1->setEnabled(s.AdvEdit1);
     aNawiguj->setEnabled(s.aNawiguj);
@@ -943,7 +794,7 @@ void TForm_1VELM::OdswiezAkcje() {
     aArkuszZUslugi->setEnabled(s.aArkuszZUslugi);
     // A sheet command like adding a manual point: the cropped sheet is what it measures.
     aSprawdzSkale->setEnabled(s.aDodajPunktReczny);
-    m_podpowiedz->setText(PowodBlokadyNiedostepnej(stanDokumentu()));
+    m_podpowiedz->setText(PowodBlokadyNiedostepnej(stanDokumentu(), m_mapa->stan()));
     ukryjDymek();
 }
 
@@ -983,8 +834,7 @@ void TForm_1VELM::UstawWidok() {
     // While a capture is under way the stage is 1 already, but the map must stay in view: it is
     // what the capture takes.
     const int etap = m_dokument.ZrzutWToku() ? 0 : m_dokument.Etap();
-    QWidget *mapa = WebView1 ? static_cast<QWidget *>(WebView1) : m_zaslepka;
-    m_stos->setCurrentWidget(etap == 0 ? mapa : ScrollBox1);
+    m_stos->setCurrentWidget(etap == 0 ? static_cast<QWidget *>(m_mapa) : ScrollBox1);
     ScrollBox1->pokazRamke(false);
     if (etap != 2)
         m_pozaArkuszem->clear();
@@ -1009,7 +859,7 @@ void TForm_1VELM::NowyProjekt() {
     PokazWsp();
     ZbudujURL();
     IdzDoURL();
-    MapaNaWsp = false;
+    m_mapa->Odrzuc();
     PokazWspTekst();
     KursorNormalny(kursor);
 }
@@ -1022,7 +872,6 @@ void TForm_1VELM::aOtworzExecute() {
             WczytajProjekt(plik);
     }
     OdswiezTytul();
-    OdswiezAkcje();
 }
 
 bool TForm_1VELM::Zapisz() {
@@ -1031,7 +880,6 @@ bool TForm_1VELM::Zapisz() {
                               ? ZapiszProjekt(m_dokument.NazwaPliku())
                               : ZapiszJako();
     OdswiezTytul();
-    OdswiezAkcje();
     return zapisany;
 }
 
@@ -1040,7 +888,6 @@ bool TForm_1VELM::ZapiszJako() {
         {true, m_dokument.NazwaPliku(), kFiltrVELM, QStringLiteral("velm"), {}, {}});
     const bool zapisany = !plik.isEmpty() && ZapiszProjekt(plik);
     OdswiezTytul();
-    OdswiezAkcje();
     return zapisany;
 }
 
@@ -1057,7 +904,7 @@ bool TForm_1VELM::WczytajProjekt(const QString &sciezka) {
         // live map without moving it.
         if (wynik.etapZPliku == 0)
             IdzDoURL();
-        MapaNaWsp = false;
+        m_mapa->Odrzuc();
         PokazWspTekst();
     }
     m_stos->show();
@@ -1129,39 +976,10 @@ void TForm_1VELM::otworzOstatni(const QString &plik) {
     if (PytajOZapis())
         WczytajProjekt(plik);
     OdswiezTytul();
-    OdswiezAkcje();
 }
 
 QMenu *TForm_1VELM::MenuMapy() {
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("menuMapy"));
-    // Without the browser every entry is there, disabled.
-    QWebEnginePage *strona = WebView1 ? WebView1->page() : nullptr;
-    const QWebEngineContextMenuRequest *zadanie =
-        WebView1 ? WebView1->lastContextMenuRequest() : nullptr;
-    auto dodaj = [&](const QString &napis, QWebEnginePage::WebAction akcja, bool mozna) {
-        QAction *a = menu->addAction(napis);
-        a->setEnabled(strona && mozna && strona->action(akcja)->isEnabled());
-        if (strona)
-            connect(a, &QAction::triggered, strona,
-                    [strona, akcja] { strona->triggerAction(akcja); });
-    };
-    dodaj(QStringLiteral("Wstecz"), QWebEnginePage::Back, true);
-    dodaj(QStringLiteral("Dalej"), QWebEnginePage::Forward, true);
-    dodaj(QStringLiteral("Odśwież"), QWebEnginePage::Reload, true);
-    menu->addSeparator();
-    const bool edycja = zadanie && zadanie->isContentEditable();
-    if (edycja)
-        dodaj(QStringLiteral("Wytnij"), QWebEnginePage::Cut, true);
-    dodaj(QStringLiteral("Kopiuj"), QWebEnginePage::Copy, strona && strona->hasSelection());
-    if (edycja)
-        dodaj(QStringLiteral("Wklej"), QWebEnginePage::Paste, true);
-    dodaj(QStringLiteral("Zaznacz wszystko"), QWebEnginePage::SelectAll, true);
-    if (zadanie && zadanie->linkUrl().isValid()) {
-        menu->addSeparator();
-        dodaj(QStringLiteral("Kopiuj adres odnośnika"), QWebEnginePage::CopyLinkToClipboard, true);
-    }
-    return menu;
+    return m_mapa->Menu(this);
 }
 
 void TForm_1VELM::OtworzZParametrow() {
@@ -1187,7 +1005,6 @@ void TForm_1VELM::OtworzPrzekazane(const QStringList &pliki) {
         }
     }
     OdswiezTytul();
-    OdswiezAkcje();
 }
 
 void TForm_1VELM::polaczArkusz() {
@@ -1219,7 +1036,6 @@ void TForm_1VELM::polaczArkusz() {
         m_konfiguracja.Opcje.Marginesy = nowe;
         ScrollBox1->ustawMarginesy(nowe);
         OznaczZmiany();
-        OdswiezAkcje();
     });
 }
 
@@ -1230,16 +1046,15 @@ void TForm_1VELM::aZablokujExecute() {
         ZastosujWsp();
         // The map goes to the document's own address: once it is there (the address check of
         // the browser's report), it may be locked again, as after the pop-up.
-        MapaNaWsp = true;
+        m_mapa->Potwierdz();
         PokazWspTekst();
     } else if (ZacznijZrzut(m_dokument)) {
         ZrobZrzut();
     }
-    OdswiezAkcje();
 }
 
 void TForm_1VELM::aArkuszZUslugiExecute() {
-    if (!ObliczStanAkcji(stanDokumentu()).aArkuszZUslugi)
+    if (!ObliczStanAkcji(stanDokumentu(), m_mapa->stan()).aArkuszZUslugi)
         return;
     // The sheet the size of the area the browser shows it in, unless the user asks otherwise.
     TFormArkuszZUslugi okno(m_dokument, m_konfiguracja.Opcje.UslugiMapowe, m_stos->size(),
@@ -1247,12 +1062,10 @@ void TForm_1VELM::aArkuszZUslugiExecute() {
                             this);
     if (okno.exec() == QDialog::Accepted)
         PokazWspTekst();
-    OdswiezAkcje();
 }
 
 void TForm_1VELM::ZrobZrzut() {
     KursorCzekaj();
-    OdswiezAkcje();
     // The capture completes later on the event loop, as the browser's own capture would.
     QTimer::singleShot(0, this, &TForm_1VELM::ZrzutGotowy);
 }
@@ -1260,8 +1073,7 @@ void TForm_1VELM::ZrobZrzut() {
 void TForm_1VELM::ZrzutGotowy() {
     // The browser area as it shows now; the document brings it to the area's logical size.
     // No browser, no picture: the lock reports it as it does a map not yet drawn.
-    const bool zablokowany = Zablokuj(m_dokument, WebView1 ? WebView1->grab().toImage() : QImage(),
-                                      WebView1 ? WebView1->size() : QSize());
+    const bool zablokowany = Zablokuj(m_dokument, m_mapa->Zrzut(), m_mapa->RozmiarZrzutu());
     KursorNormalny(true);
     if (!zablokowany) {
         // Nothing was captured: the live map stays, so the user can try again.
@@ -1277,7 +1089,6 @@ void TForm_1VELM::aPrzytnijExecute() {
     if (m_dokument.Etap() == 1 && !Przytnij(m_dokument, m_konfiguracja.Opcje.Marginesy))
         m_dm.Komunikat(QStringLiteral("Ramka nie obejmuje żadnej części arkusza."),
                        TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
-    OdswiezAkcje();
     // The crop button has just gone; the keys (arrows, the menu key) belong to the sheet now.
     if (m_dokument.Etap() == 2)
         ScrollBox1->setFocus(Qt::OtherFocusReason);
@@ -1331,7 +1142,6 @@ void TForm_1VELM::aDodajPunktRecznyExecute() {
         m_dokument.Punkty().DodajPunkt(p);
         OdswiezArkusz();
     }
-    OdswiezAkcje();
 }
 
 void TForm_1VELM::aZapiszJPGExecute() {
@@ -1360,7 +1170,6 @@ void TForm_1VELM::aZapiszJPGExecute() {
                            TDM::PrzyciskOK);
         }
     }
-    OdswiezAkcje();
 }
 
 void TForm_1VELM::WczytajUstawienia() {
@@ -1445,7 +1254,6 @@ void TForm_1VELM::otworzPoPokazaniu() {
     }
     OtworzZParametrow();
     OdswiezTytul();
-    OdswiezAkcje();
     KursorNormalny(true); // the default cursor, whatever it was before
     m_startZakonczony = true;
     emit wystartowal();
@@ -1469,7 +1277,6 @@ void TForm_1VELM::closeEvent(QCloseEvent *e) {
         // The settings are lost for this run, but the window must still close.
         m_dm.Komunikat(b.komunikat(), TDM::IkonaBlad, TDM::PrzyciskOK);
     }
-    if (WebView1)
-        WebView1->stop();
+    m_mapa->Stop();
     e->accept();
 }

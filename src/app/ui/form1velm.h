@@ -12,6 +12,7 @@
 #include <QUrl>
 
 class ObszarArkusza;
+class WidokMapy;
 class TDM;
 class TForm_EksportDoXLS;
 class TForm_OProgramie;
@@ -28,7 +29,6 @@ class QScrollArea;
 class QSpinBox;
 class QStackedWidget;
 class QToolButton;
-class QWebEngineView;
 
 // The main window: the live map above, the sheet area in its place once the map is locked, the
 // tool bar and menus. It shows the open document, which it is given with the configuration, and
@@ -54,8 +54,7 @@ public:
     TForm_PunktReczny &PunktReczny();
     TForm_SprawdzSkale &SprawdzanieSkali();
 
-    // Action states and caption; every command ends with these.
-    void OdswiezAkcje();
+    // The caption; the action states follow the state they depend on by themselves.
     void OdswiezTytul();
     void OznaczZmiany();
 
@@ -105,7 +104,7 @@ public:
     // Why the browser engine cannot start in this process (empty when it can), told before the
     // window is shown: the window then makes no browser, says why once the live map is to be
     // shown, and works for everything else.
-    void UstawPowodBrakuPrzegladarki(const QString &powod) { m_powodBrakuPrzegladarki = powod; }
+    void UstawPowodBrakuPrzegladarki(const QString &powod);
 
     StanDokumentu stanDokumentu() const;
     // The start is over: settings read, the command line's files opened (or a new document).
@@ -150,8 +149,6 @@ public:
     QAction *aZakoncz = nullptr;
     QAction *aMenuF10 = nullptr;
 
-    // The browser, null until the live map is first to be shown (przegladarka() makes it).
-    QWebEngineView *WebView1 = nullptr;
     QLineEdit *AdvEdit1 = nullptr; // address
     QLineEdit *AdvEdit2 = nullptr; // reference coordinates, read-only
     QLineEdit *AdvEdit3 = nullptr; // latitude degrees, minutes, seconds
@@ -168,10 +165,6 @@ public:
 signals:
     // Sent once, when startZakonczony() becomes true.
     void wystartowal();
-    // WTrakcieNawigacji has changed, after the actions followed it: a page load the browser
-    // started (true), or one it finished or was stopped (false). A local page loads faster than
-    // anyone polling the flag would see.
-    void nawigacjaZmieniona(bool wTrakcie);
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -188,10 +181,8 @@ private:
     void pokazPopup();
     void aOtworzExecute();
     void spmNawiguj_OnButtonClick();
-    void WebView1_OnNavigationStarting();
-    void WebView1_OnSourceChanged(const QUrl &adres);
-    void WebView1_OnNavigationCompleted();
-    void ustawNawigacje(bool wTrakcie);
+    void polaczMape();
+    void odswiezAkcje();
     void ukryjDymek();
     void pokazDymek(const QString &tekst, QPoint ekran);
     void polaczArkusz();
@@ -200,10 +191,6 @@ private:
     void wypelnijOstatnie();
     void otworzOstatni(const QString &plik);
     void otworzPoPokazaniu();
-    // The browser in the stand-in's place, with its first page: made on the event loop after
-    // the first address is asked for, so that whatever asked goes on at once.
-    void zaplanujPrzegladarke();
-    void utworzPrzegladarke();
     TForm_EksportDoXLS &eksportDoXLS();
 
     Konfiguracja &m_konfiguracja;
@@ -217,10 +204,7 @@ private:
     TForm_PunktReczny *m_punktReczny = nullptr;
     TForm_SprawdzSkale *m_sprawdzanieSkali = nullptr;
     TForm_EksportDoXLS *m_eksport = nullptr;
-    QWidget *m_zaslepka = nullptr; // in the browser's place until it is made
-    QString m_adresPoUtworzeniu;   // the address asked for before the browser was there
-    bool m_przegladarkaZaplanowana = false;
-    QString m_powodBrakuPrzegladarki;
+    WidokMapy *m_mapa = nullptr; // the live map: the browser and its state
     ZnacznikiArkusza m_znaczniki;
     // What the last render drew over the sheet view's picture, for the next to put back.
     SladRysunku m_sladRysunku;
@@ -241,5 +225,4 @@ private:
     QLabel *m_podpowiedz = nullptr;   // why the lock is disabled
     QLabel *m_pozaArkuszem = nullptr; // how many points lie off the cropped sheet
     QMenu *m_menuOstatnie = nullptr;
-    QUrl m_wczytywanyAdres; // of the page load started last
 };

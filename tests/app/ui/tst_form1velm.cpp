@@ -1,5 +1,6 @@
 #include "about/ui/formoprogramie.h"
 #include "app/ui/form1velm.h"
+#include "app/ui/widokmapy.h"
 #include "map/nawigacja.h"
 #include "map/projekcjaarkusza.h"
 #include "oknatestowe.h"
@@ -33,6 +34,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -86,10 +88,24 @@ QList<QDialog *> dialogi(const QWidget *okno, const char *klasa) {
     return wynik;
 }
 
-// What the main window shows in the map's place.
+// The live map of the main window, and its browser (null until it is made).
+WidokMapy *mapa(const TForm_1VELM *okno) {
+    return okno->findChild<WidokMapy *>(QStringLiteral("WidokMapy"));
+}
+QWebEngineView *przegladarka(const TForm_1VELM *okno) {
+    return okno->findChild<QWebEngineView *>(QStringLiteral("WebView1"));
+}
+
+// What the main window shows in the map's place: the sheet area, or the live map's browser or,
+// until that is made, its stand-in.
 QWidget *widokMapy(const TForm_1VELM *okno) {
     auto *stos = qobject_cast<QStackedWidget *>(okno->centralWidget());
-    return stos ? stos->currentWidget() : nullptr;
+    QWidget *pokazany = stos ? stos->currentWidget() : nullptr;
+    if (auto *m = qobject_cast<WidokMapy *>(pokazany)) {
+        auto *uklad = qobject_cast<QStackedLayout *>(m->layout());
+        return uklad ? uklad->currentWidget() : nullptr;
+    }
+    return pokazany;
 }
 
 // The shown main window, used as a pointer to it; its program goes with it.
@@ -115,13 +131,16 @@ public:
         QString adres;
         bool stop;
     };
-    explicit Nawigacje(TForm_1VELM *okno) {
-        QObject::connect(
-            okno, &TForm_1VELM::nawigacjaZmieniona, &m_kontekst, [this, okno](bool wTrakcie) {
-                m_zdarzenia.append({wTrakcie,
-                                    okno->WebView1 ? okno->WebView1->url().toString() : QString(),
-                                    okno->aStop->isEnabled()});
-            });
+    explicit Nawigacje(TForm_1VELM *okno) : m_wTrakcie(mapa(okno)->stan().WTrakcieNawigacji) {
+        // The window follows the map's state first: it connected before this.
+        QObject::connect(mapa(okno), &WidokMapy::stanZmieniony, &m_kontekst,
+                         [this, okno](const StanMapy &stan) {
+                             if (stan.WTrakcieNawigacji == m_wTrakcie)
+                                 return;
+                             m_wTrakcie = stan.WTrakcieNawigacji;
+                             m_zdarzenia.append({m_wTrakcie, mapa(okno)->Adres().toString(),
+                                                 okno->aStop->isEnabled()});
+                         });
     }
     // Whether a load that started since has ended with the browser at `adres` (any address
     // when empty).
@@ -152,6 +171,7 @@ public:
     }
 
 private:
+    bool m_wTrakcie;
     QList<Zdarzenie> m_zdarzenia;
     QObject m_kontekst; // goes before the window it listens to
 };
@@ -331,7 +351,7 @@ OknoTestowe TestForm1VELM::otworz(const QStringList &argumenty,
         !QTest::qWaitFor([&] { return okno->startZakonczony(); }, 10000) ||
         !QTest::qWaitFor(
             [&] {
-                return okno->dokument().Etap() != 0 || okno->WebView1 != nullptr ||
+                return okno->dokument().Etap() != 0 || przegladarka(okno.get()) != nullptr ||
                        !powodBrakuPrzegladarki.isEmpty();
             },
             10000))
@@ -352,8 +372,8 @@ void TestForm1VELM::startIZapisUstawien() {
     QVERIFY(okno->AdvEdit2->text().isEmpty());
     QVERIFY(!okno->aZapisz->isEnabled());
     QVERIFY(!okno->aZablokuj->isEnabled());
-    okno->WebView1->stop(); // no test reaches the internet
-    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    przegladarka(okno.get())->stop(); // no test reaches the internet
+    przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
 
     QVERIFY(!QFile::exists(plikUstawien()));
     QVERIFY(okno->close());
@@ -379,18 +399,16 @@ void TestForm1VELM::arkuszZUslugiNaZywejMapie() {
     QImage obraz(400, 300, QImage::Format_RGB32);
     obraz.fill(Qt::darkGreen);
     QVERIFY(PrzyjmijArkuszUslugi(okno->dokument(), obraz, 256, 17));
-    okno->OdswiezAkcje();
     QVERIFY(!okno->aArkuszZUslugi->isEnabled());
     QVERIFY(okno->aZablokuj->isChecked());
     QVERIFY(Odblokuj(okno->dokument()));
-    okno->OdswiezAkcje();
     QVERIFY(okno->aArkuszZUslugi->isEnabled());
 }
 
 void TestForm1VELM::pasekINarzedzia() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
     auto *pasek = okno->findChild<QToolBar *>(QStringLiteral("AdvPanel1"));
     QVERIFY(pasek);
     QStringList kolejnosc;
@@ -438,7 +456,7 @@ void TestForm1VELM::mapaZachowujacaAdres() {
     QVERIFY(nawigacje.czekajNaKoniec(zbudowany));
     QVERIFY(nawigacje.stopPrzyKazdymStarcie());
     QVERIFY(!okno->aStop->isEnabled());
-    QVERIFY(okno->MapaNaWsp);
+    QVERIFY(mapa(okno.get())->stan().NaWsp);
     QVERIFY(okno->aZablokuj->isEnabled());
     QVERIFY(okno->aPunktRef->isEnabled());
     QCOMPARE(okno->AdvEdit2->text(), QStringLiteral("N 50°0'0.00\",  E 20°0'0.00\""));
@@ -454,7 +472,7 @@ void TestForm1VELM::mapaZmieniajacaAdres() {
     QTest::keyClick(okno->AdvSpinEdit1, Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(okno->AdvEdit1->text().endsWith("&przesunieto=1"), 20000);
     QVERIFY(nawigacje.czekajNaKoniec());
-    QVERIFY(!okno->MapaNaWsp);
+    QVERIFY(!mapa(okno.get())->stan().NaWsp);
     QVERIFY(!okno->aZablokuj->isEnabled());
     m_odpowiedzi = {TDM::WynikNie};
 }
@@ -491,7 +509,7 @@ void TestForm1VELM::klawiszeWPopupie() {
     QFETCH(int, modyfikatory);
     auto okno = otworz();
     QVERIFY(okno);
-    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
     okno->aPunktRef->trigger();
     auto *e = okno->spmNawiguj->findChild<QLineEdit *>(pole);
     QVERIFY(e);
@@ -515,7 +533,7 @@ void TestForm1VELM::nowyPytaOZapis() {
     QFETCH(bool, zresetowany);
     auto okno = otworz();
     QVERIFY(okno);
-    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
     okno->dokument().Zoom = 12;
     okno->OznaczZmiany();
     QCOMPARE(okno->windowTitle(), QStringLiteral("*Nowy  -  Orvello  []"));
@@ -524,14 +542,14 @@ void TestForm1VELM::nowyPytaOZapis() {
     QCOMPARE(okno->dokument().Zoom, zresetowany ? 17 : 12);
     QCOMPARE(okno->dokument().Zmiany(), !zresetowany);
     QCOMPARE(okno->windowTitle().startsWith(u'*'), !zresetowany);
-    okno->WebView1->stop();
+    przegladarka(okno.get())->stop();
     m_odpowiedzi = {TDM::WynikNie};
 }
 
 void TestForm1VELM::zamkniecieAnulowane() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
     okno->OznaczZmiany();
     m_odpowiedzi = {TDM::WynikAnuluj};
     QVERIFY(!okno->close());
@@ -548,7 +566,7 @@ void TestForm1VELM::umieszczenieMaksymalizowane() {
     {
         auto okno = otworz();
         QVERIFY(okno);
-        okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+        przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
         QCOMPARE(okno->size(), QSize(800, 500));
         okno->showMaximized();
         QTRY_VERIFY(okno->isMaximized());
@@ -561,7 +579,7 @@ void TestForm1VELM::umieszczenieMaksymalizowane() {
 
     auto okno = otworz();
     QVERIFY(okno);
-    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
     QTRY_VERIFY(okno->isMaximized());
     okno->showMinimized();
     QTRY_VERIFY(okno->isMinimized());
@@ -580,7 +598,7 @@ void TestForm1VELM::bladZapisuUstawien() {
     });
     auto okno = otworz();
     QVERIFY(okno);
-    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
     QVERIFY(okno->close()); // the window still closes
     QCOMPARE(bledy.size(), 1);
     QCOMPARE(bledy[0].ikona, int(TDM::IkonaBlad));
@@ -591,7 +609,7 @@ void TestForm1VELM::bladZapisuUstawien() {
 void TestForm1VELM::punktyIOknoGlowne() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
     ModelPunktow *m = okno->PunktyEM().punkty();
     QVERIFY(!okno->aZapiszJPG->isEnabled());
     // Typing into the grid marks the document; a complete point enables the picture export.
@@ -602,7 +620,6 @@ void TestForm1VELM::punktyIOknoGlowne() {
     m->NumerujPunkty();
     QVERIFY(okno->windowTitle().startsWith(u'*'));
     QCOMPARE(m->TekstE(0), QStringLiteral("20°0'52.41\"")); // from the document's reference point
-    okno->OdswiezAkcje();
     QVERIFY(okno->aZapiszJPG->isEnabled());
     // New empties the list.
     m_odpowiedzi = {TDM::WynikNie};
@@ -611,7 +628,7 @@ void TestForm1VELM::punktyIOknoGlowne() {
     QCOMPARE(m->rowCount(), 1);
     QVERIFY(!okno->aZapiszJPG->isEnabled());
     QVERIFY(!okno->windowTitle().startsWith(u'*'));
-    okno->WebView1->stop();
+    przegladarka(okno.get())->stop();
 }
 
 void TestForm1VELM::zrzutEkranu() {
@@ -626,7 +643,8 @@ void TestForm1VELM::zrzutEkranu() {
     okno->ZbudujURL();
     okno->IdzDoURL();
     QVERIFY(nawigacje.czekajNaKoniec(AdresDoNawigacji(okno->adresDokumentu())));
-    QTRY_COMPARE_WITH_TIMEOUT(pokazujeKolory(okno->WebView1->grab().toImage()), QString(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(pokazujeKolory(przegladarka(okno.get())->grab().toImage()), QString(),
+                              10000);
     const QImage obraz = okno->grab().toImage();
     QCOMPARE(sprawdzZrzut(obraz, okno.get()), QString());
     QVERIFY(obraz.save(folder + "/okno.png"));
@@ -638,9 +656,8 @@ void TestForm1VELM::zrzutEkranu() {
     okno->spmNawiguj->hide();
 
     // Stage 1: the frame over the captured page; stage 2: the drawn sheet with points.
-    okno->MapaNaWsp = true;
+    mapa(okno.get())->Potwierdz();
     okno->konfiguracja().Opcje.Marginesy = QMargins(120, 60, 80, 40);
-    okno->OdswiezAkcje();
     okno->aZablokuj->trigger();
     QCOMPARE(okno->dokument().Etap(), 1);
     QTRY_VERIFY(!okno->dokument().ZrzutWToku());
@@ -656,7 +673,6 @@ void TestForm1VELM::zrzutEkranu() {
     }
     okno->dokument().Punkty().UsunNiekompletne();
     okno->OdswiezArkusz();
-    okno->OdswiezAkcje();
     const QImage etap2 = okno->grab().toImage();
     QCOMPARE(sprawdzZrzut(etap2, okno.get()), QString());
     QVERIFY(etap2.save(folder + "/etap2.png"));
@@ -684,7 +700,7 @@ void TestForm1VELM::pytanieOZapis() {
     QFETCH(bool, zapisany);
     auto okno = otworz();
     QVERIFY(okno);
-    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
     const QString sciezka = plik == "!" ? m_dir.filePath("brak/folderu/x.velm")
                             : plik.isEmpty()
                                 ? QString()
@@ -722,7 +738,7 @@ void TestForm1VELM::zapisDokumentuBezPliku() {
     QVERIFY(zapiszPlik(m_dir.filePath("Nowy"), "nie ruszać"));
     auto okno = otworz();
     QVERIFY(okno);
-    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
     okno->OznaczZmiany();
     QVERIFY(!okno->Zapisz()); // Save As offered, and cancelled
     QDir::setCurrent(przed);
@@ -735,7 +751,7 @@ void TestForm1VELM::zapisDokumentuBezPliku() {
 void TestForm1VELM::otwarcieIZapisPliku() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
     const QString plik = m_dir.filePath("otwarty.velm");
     QVERIFY(zapiszPlik(plik, "[Dane]\r\nWzorURL=about:blank\r\nZoom=15\r\nPunktow=1\r\n"
                              "[Punkty]\r\nP01=R;10;20;52\xB0"
@@ -790,7 +806,7 @@ void TestForm1VELM::parametryWiersza() {
     {
         auto okno = otworz({m_dir.path(), QStringLiteral("--cokolwiek")});
         QVERIFY(okno);
-        okno->WebView1->stop();
+        przegladarka(okno.get())->stop();
         QCOMPARE(okno->dokument().NazwaPliku(), QStringLiteral("Nowy"));
         QVERIFY(m_bledy.isEmpty());
     }
@@ -800,7 +816,7 @@ void TestForm1VELM::parametryWiersza() {
     QVERIFY(zapiszPlik(obraz, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)));
     auto okno = otworz({obraz});
     QVERIFY(okno);
-    okno->WebView1->stop();
+    przegladarka(okno.get())->stop();
     QCOMPARE(m_bledy.size(), 1);
     QCOMPARE(m_bledy[0].kod, QStringLiteral("Błąd: U1.OP.439"));
     QVERIFY2(m_bledy[0].tresc.contains(obraz), qPrintable(m_bledy[0].tresc));
@@ -844,11 +860,11 @@ void TestForm1VELM::skalaKrzyzy() {
     const Nawigacje nawigacje(okno.get());
     okno->ZbudujURL();
     okno->IdzDoURL();
-    okno->MapaNaWsp = true;
+    mapa(okno.get())->Potwierdz();
     QVERIFY(nawigacje.czekajNaKoniec(AdresDoNawigacji(okno->adresDokumentu())));
-    QTRY_VERIFY_WITH_TIMEOUT(okno->WebView1->title().startsWith("dpr "), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(srodekKoloru(okno->WebView1->grab().toImage(), false).x() >= 0, 10000);
-    okno->OdswiezAkcje();
+    QTRY_VERIFY_WITH_TIMEOUT(przegladarka(okno.get())->title().startsWith("dpr "), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        srodekKoloru(przegladarka(okno.get())->grab().toImage(), false).x() >= 0, 10000);
     okno->aZablokuj->trigger();
     QTRY_VERIFY(!okno->dokument().ZrzutWToku());
     QCOMPARE(okno->dokument().Etap(), 1);
@@ -864,7 +880,7 @@ void TestForm1VELM::skalaKrzyzy() {
                                       lambda + 0.002, d.Projekcja().W());
     QVERIFY(w.Wazny);
     qInfo("%s: red at (%.2f, %.2f), blue at (%.2f, %.2f), zoom %.4f, axes %.4f",
-          qPrintable(okno->WebView1->title()), czerwony.x(), czerwony.y(), niebieski.x(),
+          qPrintable(przegladarka(okno.get())->title()), czerwony.x(), czerwony.y(), niebieski.x(),
           niebieski.y(), w.Zoom, w.Anizotropia);
     QVERIFY2(std::fabs(w.Zoom - 17.0) <= 0.002, qPrintable(QString::number(w.Zoom, 'f', 4)));
     QVERIFY2(w.Przyczyna.isEmpty(), qPrintable(w.Przyczyna));
@@ -879,18 +895,18 @@ void TestForm1VELM::zablokujIPrzytnij() {
     auto okno = otworz();
     QVERIFY(okno);
     okno->dokument().WzorURL = strona("kolory.html") + "?z=<zoom>";
-    QSignalSpy wczytana(okno->WebView1, &QWebEngineView::loadFinished);
+    QSignalSpy wczytana(przegladarka(okno.get()), &QWebEngineView::loadFinished);
     const Nawigacje nawigacje(okno.get());
     okno->ZbudujURL();
     okno->IdzDoURL();
-    okno->MapaNaWsp = true;
+    mapa(okno.get())->Potwierdz();
     // The page loaded, then its first frame painted: what a capture takes from then on is it.
     QVERIFY(nawigacje.czekajNaKoniec(AdresDoNawigacji(okno->adresDokumentu())));
     QVERIFY(!wczytana.isEmpty());
     QVERIFY(wczytana.last().at(0).toBool());
-    QTRY_COMPARE_WITH_TIMEOUT(pokazujeKolory(okno->WebView1->grab().toImage()), QString(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(pokazujeKolory(przegladarka(okno.get())->grab().toImage()), QString(),
+                              10000);
     QAction *zablokuj = okno->aZablokuj;
-    okno->OdswiezAkcje();
     QVERIFY(zablokuj->isEnabled());
     QVERIFY(!zablokuj->isChecked());
     zablokuj->trigger();
@@ -900,7 +916,7 @@ void TestForm1VELM::zablokujIPrzytnij() {
     QTRY_VERIFY(!okno->dokument().ZrzutWToku());
     QVERIFY(zablokuj->isEnabled());
     const QImage arkusz = okno->dokument().ObrazArkusza();
-    QCOMPARE(arkusz.size(), okno->WebView1->size());
+    QCOMPARE(arkusz.size(), przegladarka(okno.get())->size());
     const QImage pokazany = okno->ScrollBox1->pokazanyObraz();
     QCOMPARE(pokazany.size(), arkusz.size());
     QCOMPARE(pokazany.pixel(0, 0), qRgb(0, 0, 0));
@@ -922,7 +938,7 @@ void TestForm1VELM::zablokujIPrzytnij() {
     zablokuj->trigger(); // unlock
     QCOMPARE(okno->dokument().Etap(), 0);
     QVERIFY(!zablokuj->isChecked());
-    okno->WebView1->stop();
+    przegladarka(okno.get())->stop();
     m_odpowiedzi = {TDM::WynikNie};
 }
 
@@ -943,7 +959,7 @@ void TestForm1VELM::etap1ZachowujeMarginesy() {
     auto okno = otworz(jak == "menu" ? QStringList() : QStringList{plik});
     QVERIFY(okno);
     if (jak == "menu") {
-        okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+        przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
         m_pliki = {plik};
         okno->aOtworz->trigger();
     }
@@ -958,9 +974,9 @@ void TestForm1VELM::etap1ZachowujeMarginesy() {
         QCOMPARE(okno->dokument().Etap(), 0);
         QVERIFY(!okno->ScrollBox1->ramkaWidoczna());
         // The project needed no browser; the live map of New brings it.
-        QTRY_VERIFY_WITH_TIMEOUT(okno->WebView1 != nullptr, 10000);
-        okno->WebView1->stop();
-        okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+        QTRY_VERIFY_WITH_TIMEOUT(przegladarka(okno.get()) != nullptr, 10000);
+        przegladarka(okno.get())->stop();
+        przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
     }
     QVERIFY(okno->close());
     QCOMPARE(IniFile(plikUstawien()).czytajTekst("Ramka", "Marginesy"),
@@ -978,12 +994,12 @@ void TestForm1VELM::adresZeZdarzenia() {
     QTest::keyClick(okno->AdvEdit3, Qt::Key_Return);
     const QString zbudowany = strona("stala.html") + "?z=17";
     QVERIFY(nawigacje.czekajNaKoniec(zbudowany));
-    QVERIFY(okno->MapaNaWsp);
+    QVERIFY(mapa(okno.get())->stan().NaWsp);
     // The window hears of address changes through the event loop: the report is delivered
     // before the checks.
-    emit okno->WebView1->urlChanged(QUrl(strona("przesuwa.html")));
+    emit przegladarka(okno.get())->urlChanged(QUrl(strona("przesuwa.html")));
     QCoreApplication::sendPostedEvents(okno.get(), QEvent::MetaCall);
-    QVERIFY(okno->MapaNaWsp);
+    QVERIFY(mapa(okno.get())->stan().NaWsp);
     QCOMPARE(okno->AdvEdit1->text(), zbudowany);
     m_odpowiedzi = {TDM::WynikNie};
 }
@@ -991,7 +1007,7 @@ void TestForm1VELM::adresZeZdarzenia() {
 void TestForm1VELM::tekstySieMieszcza() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
     okno->dokument().WspolN = {89, 59, 59.99f};
     okno->dokument().WspolE = {179, 59, 59.99f};
     QImage arkusz(300, 200, QImage::Format_RGB32);
@@ -1135,8 +1151,8 @@ void TestForm1VELM::adresEdytowanyRecznie() {
     okno->AdvEdit1->setText(strona("stala.html") + "?z=16");
     QTest::keyClick(okno->AdvEdit1, Qt::Key_Return);
     // The browser's report of the new address takes the lock away (it stayed on before).
-    QTRY_VERIFY_WITH_TIMEOUT(!okno->MapaNaWsp, 20000);
-    QVERIFY(okno->WebView1->url().toString().endsWith("z=16"));
+    QTRY_VERIFY_WITH_TIMEOUT(!mapa(okno.get())->stan().NaWsp, 20000);
+    QVERIFY(przegladarka(okno.get())->url().toString().endsWith("z=16"));
     QVERIFY(!okno->aZablokuj->isEnabled());
     QVERIFY2(podpowiedz->text().contains("punkt referencyjny"), qPrintable(podpowiedz->text()));
     m_odpowiedzi = {TDM::WynikNie};
@@ -1148,7 +1164,7 @@ void TestForm1VELM::nieudaneWczytanie() {
     auto okno = otworz();
     QVERIFY(okno);
     okno->dokument().WzorURL = QStringLiteral("http://127.0.0.1:1/?z=<zoom>");
-    QSignalSpy wczytana(okno->WebView1, &QWebEngineView::loadFinished);
+    QSignalSpy wczytana(przegladarka(okno.get()), &QWebEngineView::loadFinished);
     okno->aPunktRef->trigger();
     const Nawigacje nawigacje(okno.get());
     QTest::keyClick(okno->AdvEdit3, Qt::Key_Return);
@@ -1179,13 +1195,13 @@ void TestForm1VELM::odblokowanieOtwartego() {
     auto okno = otworz({plik});
     QVERIFY(okno);
     QCOMPARE(okno->dokument().Etap(), 2);
-    QVERIFY(!okno->MapaNaWsp);
+    QVERIFY(!mapa(okno.get())->stan().NaWsp);
     const Nawigacje nawigacje(okno.get());
     okno->aZablokuj->trigger(); // unlock
     QCOMPARE(okno->dokument().Etap(), 0);
     // The browser, not needed for the sheet, comes now.
     QVERIFY(nawigacje.czekajNaKoniec(strona("stala.html") + "?z=17"));
-    QVERIFY(okno->MapaNaWsp);
+    QVERIFY(mapa(okno.get())->stan().NaWsp);
     QVERIFY(okno->aZablokuj->isEnabled());
     m_odpowiedzi = {TDM::WynikNie};
 }
@@ -1218,7 +1234,7 @@ void TestForm1VELM::zoomSpozaZakresu() {
     QCOMPARE(okno->AdvSpinEdit1->text(), QString::number(okno->dokument().Zoom));
     QFETCH(bool, uwaga);
     QCOMPARE(okno->statusBar()->currentMessage().contains("spoza tabeli skal"), uwaga);
-    okno->WebView1->stop();
+    przegladarka(okno.get())->stop();
     m_odpowiedzi = {TDM::WynikNie};
 }
 
@@ -1227,7 +1243,7 @@ void TestForm1VELM::zoomSpozaZakresu() {
 void TestForm1VELM::escapeWPopupie() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
     okno->aPunktRef->trigger();
     QVERIFY(okno->spmNawiguj->isVisible());
     okno->AdvEdit3->setText("10");
@@ -1248,7 +1264,7 @@ void TestForm1VELM::escapeWPopupie() {
 void TestForm1VELM::klawiszeIMenu() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
     QCOMPARE(okno->aZapisz->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     QCOMPARE(okno->aZapiszJako->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     QStringList menu;
@@ -1290,9 +1306,9 @@ void TestForm1VELM::ostatnioOtwierane() {
     {
         auto okno = otworz();
         QVERIFY(okno);
-        okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+        przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
         QVERIFY(okno->WczytajProjekt(a));
-        okno->WebView1->stop();
+        przegladarka(okno.get())->stop();
         QVERIFY(okno->ZapiszProjekt(b));
         const QString komunikat = okno->statusBar()->currentMessage();
         QVERIFY2(komunikat.contains(QStringLiteral("Zapisano projekt: ") + b),
@@ -1305,7 +1321,7 @@ void TestForm1VELM::ostatnioOtwierane() {
     QVERIFY(QFile::remove(b));
     auto okno = otworz();
     QVERIFY(okno);
-    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
     auto *ostatnie = okno->findChild<QMenu *>(QStringLiteral("menuOstatnie"));
     QVERIFY(ostatnie);
     emit ostatnie->aboutToShow();
@@ -1323,7 +1339,7 @@ void TestForm1VELM::ostatnioOtwierane() {
     emit ostatnie->aboutToShow();
     ostatnie->actions()[0]->trigger();
     QCOMPARE(okno->dokument().NazwaPliku(), a);
-    okno->WebView1->stop();
+    przegladarka(okno.get())->stop();
 }
 
 // Bounds stored on a bigger screen are brought onto this one.
@@ -1332,7 +1348,7 @@ void TestForm1VELM::oknoNaEkranie() {
                                        "Szer=3000\r\nWys=2000\r\n"));
     auto okno = otworz();
     QVERIFY(okno);
-    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
     const QRect ekran = okno->screen()->availableGeometry();
     QVERIFY2(ekran.contains(QRect(okno->pos(), okno->size())),
              qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
@@ -1348,8 +1364,8 @@ void TestForm1VELM::oknoNaEkranie() {
 void TestForm1VELM::menuMapy() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
-    QCOMPARE(okno->WebView1->contextMenuPolicy(), Qt::CustomContextMenu);
+    przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
+    QCOMPARE(przegladarka(okno.get())->contextMenuPolicy(), Qt::CustomContextMenu);
     std::unique_ptr<QMenu> menu(okno->MenuMapy());
     QStringList napisy;
     for (QAction *a : menu->actions()) {
@@ -1376,7 +1392,7 @@ void TestForm1VELM::bladStartuNadOknem() {
     });
     auto okno = otworz({zly});
     QVERIFY(okno);
-    okno->WebView1->stop();
+    przegladarka(okno.get())->stop();
     QCOMPARE(oknoWidoczne, QList<bool>{true});
 }
 
@@ -1413,7 +1429,7 @@ void TestForm1VELM::przegladarkaPoPierwszymMalowaniu() {
     std::optional<Stan> przyMalowaniu;
     PierwszeZdarzenie malowanie(pasek, QEvent::Paint, [&] {
         Stan st;
-        st.przegladarka = okno.WebView1 || !okno.findChildren<QWebEngineView *>().isEmpty();
+        st.przegladarka = przegladarka(&okno) || !okno.findChildren<QWebEngineView *>().isEmpty();
         st.widok = widokMapy(&okno) ? widokMapy(&okno)->objectName() : QString();
         for (QAction *a : {okno.aNawiguj, okno.aPunktRef, okno.aZablokuj, okno.aNowy, okno.aOtworz,
                            okno.aOpcje, okno.aOProgramie})
@@ -1428,14 +1444,14 @@ void TestForm1VELM::przegladarkaPoPierwszymMalowaniu() {
     QCOMPARE(przyMalowaniu->widok, QStringLiteral("ZaslepkaMapy"));
     QCOMPARE(przyMalowaniu->wlaczone, QStringList({"aNowy", "aOtworz", "aOpcje", "aOProgramie"}));
 
-    QTRY_VERIFY_WITH_TIMEOUT(okno.WebView1 != nullptr, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(przegladarka(&okno) != nullptr, 10000);
     QVERIFY(okno.startZakonczony());
-    QCOMPARE(widokMapy(&okno), okno.WebView1);
+    QCOMPARE(widokMapy(&okno), przegladarka(&okno));
     QTRY_VERIFY(!okno.findChild<QWidget *>(QStringLiteral("ZaslepkaMapy")));
-    QCOMPARE(okno.WebView1->url().toString(), okno.adresDokumentu());
+    QCOMPARE(przegladarka(&okno)->url().toString(), okno.adresDokumentu());
     QTRY_VERIFY_WITH_TIMEOUT(okno.aPunktRef->isEnabled() && okno.aNawiguj->isEnabled(), 20000);
-    okno.WebView1->stop();
-    okno.WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    przegladarka(&okno)->stop();
+    przegladarka(&okno)->setUrl(QUrl(QStringLiteral("about:blank")));
 }
 
 void TestForm1VELM::akcjePrzedPrzegladarka_data() {
@@ -1468,7 +1484,7 @@ void TestForm1VELM::akcjePrzedPrzegladarka() {
         });
     bool wykonana = false, bylaPrzegladarka = true, wlaczona = false;
     connect(&okno, &TForm_1VELM::wystartowal, &okno, [&] {
-        bylaPrzegladarka = okno.WebView1 || !okno.findChildren<QWebEngineView *>().isEmpty();
+        bylaPrzegladarka = przegladarka(&okno) || !okno.findChildren<QWebEngineView *>().isEmpty();
         wlaczona = a->isEnabled();
         a->trigger();
         wykonana = true;
@@ -1480,8 +1496,8 @@ void TestForm1VELM::akcjePrzedPrzegladarka() {
     if (zamykacz)
         QVERIFY2(zamykacz->ok(), zamykacz->blad());
     QVERIFY(m_bledy.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(okno.WebView1 != nullptr, 10000);
-    okno.WebView1->stop();
+    QTRY_VERIFY_WITH_TIMEOUT(przegladarka(&okno) != nullptr, 10000);
+    przegladarka(&okno)->stop();
     if (klasa.isEmpty()) {
         QCOMPARE(m_zapytaniaOPlik.size(), 1);
         QCOMPARE(okno.dokument().NazwaPliku(), plik);
@@ -1490,9 +1506,9 @@ void TestForm1VELM::akcjePrzedPrzegladarka() {
     } else {
         QCOMPARE(dialogi(&okno, klasa.constData()).size(), 1);
         QCOMPARE(okno.dokument().Etap(), 0);
-        QCOMPARE(widokMapy(&okno), okno.WebView1);
+        QCOMPARE(widokMapy(&okno), przegladarka(&okno));
     }
-    okno.WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
+    przegladarka(&okno)->setUrl(QUrl(QStringLiteral("about:blank")));
     m_odpowiedzi = {TDM::WynikNie};
 }
 
@@ -1552,15 +1568,15 @@ void TestForm1VELM::arkuszBezPrzegladarki() {
     QVERIFY(okno->aPunktyEM->isEnabled());
     QVERIFY(okno->aZablokuj->isEnabled());
     QTest::qWait(300); // a browser on its way would be there by now
-    QVERIFY(!okno->WebView1);
+    QVERIFY(!przegladarka(okno.get()));
     QVERIFY(okno->findChildren<QWebEngineView *>().isEmpty());
 
     okno->aZablokuj->trigger(); // unlock: back to the live map
     QCOMPARE(okno->dokument().Etap(), 0);
     QVERIFY(!okno->aZablokuj->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(okno->WebView1 != nullptr, 10000);
-    QCOMPARE(widokMapy(okno.get()), okno->WebView1);
-    QCOMPARE(okno->WebView1->url(), QUrl(AdresDoNawigacji(okno->adresDokumentu())));
+    QTRY_VERIFY_WITH_TIMEOUT(przegladarka(okno.get()) != nullptr, 10000);
+    QCOMPARE(widokMapy(okno.get()), przegladarka(okno.get()));
+    QCOMPARE(przegladarka(okno.get())->url(), QUrl(AdresDoNawigacji(okno->adresDokumentu())));
     QTRY_VERIFY_WITH_TIMEOUT(okno->aPunktRef->isEnabled(), 20000);
     m_odpowiedzi = {TDM::WynikNie};
 }
@@ -1591,7 +1607,7 @@ void TestForm1VELM::przegladarkaNiedostepna() {
     QCOMPARE(m_komunikaty[0].instrukcja, QStringLiteral("Mapa na żywo jest niedostępna"));
     QVERIFY2(m_komunikaty[0].tresc.startsWith(powod), qPrintable(m_komunikaty[0].tresc));
     QCOMPARE(m_komunikaty[0].ikona, int(TDM::IkonaOstrzezenie));
-    QVERIFY(!okno->WebView1);
+    QVERIFY(!przegladarka(okno.get()));
     QVERIFY(okno->findChildren<QWebEngineView *>().isEmpty());
     QVERIFY(QString::fromUtf8(czytajPlik(Foldery::plikDziennika(m_folder))).contains(powod));
     auto *podpowiedz = okno->findChild<QLabel *>(QStringLiteral("lblPodpowiedz"));
@@ -1605,7 +1621,7 @@ void TestForm1VELM::przegladarkaNiedostepna() {
     okno->aNowy->trigger();
     QTest::qWait(50); // the first one came 1 ms after it was asked for
     QCOMPARE(m_komunikaty.size(), 1);
-    QVERIFY(!okno->WebView1);
+    QVERIFY(!przegladarka(okno.get()));
 }
 
 void TestForm1VELM::zapisWToku_data() {
