@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/raportxls.h"
+#include "points/ui/eksportraportu.h"
 
 #include <QDialog>
 #include <QUrl>
@@ -16,7 +17,7 @@ class TDM;
 
 // The export window: the report built from the template and the points, shown read-only, and
 // "Zapisz" to write it as .xls or .xlsx. Modal; one instance for the run.
-class TForm_EksportDoXLS : public QDialog {
+class TForm_EksportDoXLS : public QDialog, public EksportRaportu {
     Q_OBJECT
 public:
     // `dm` reports a template that cannot be read and picks the file to write.
@@ -25,7 +26,7 @@ public:
 
     // Builds the preview from the template anew and shows the window modally; when the template
     // cannot be read, says so and shows nothing.
-    int PokazEksport();
+    int PokazEksport() override;
 
     // The four steps of every showing; false (and a message) when the template is unusable.
     bool ZbudujPodglad();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geo/geodezja.h"
+#include "points/ui/edytorpunktu.h"
 
 #include <QDialog>
 
@@ -11,7 +12,7 @@ class QPushButton;
 
 // The manual point dialog: edits one point of kind "R". The distance is computed from the
 // coordinates; the azimuth is the user's.
-class TForm_PunktReczny : public QDialog {
+class TForm_PunktReczny : public QDialog, public EdytorPunktuRecznego {
     Q_OBJECT
 public:
     // The distance is computed from the reference point of `dokument`; `dm` asks about unsaved
@@ -19,7 +20,7 @@ public:
     TForm_PunktReczny(const Dokument &dokument, TDM &dm, QWidget *parent = nullptr);
 
     // Shows the dialog modally on `punkt`; true when it was accepted, `punkt` then edited.
-    bool EdytujPunktReczny(TPunkt &punkt);
+    bool EdytujPunktReczny(TPunkt &punkt) override;
 
     void WczytajPola();
     void ZapiszPola();

@@ -2,12 +2,12 @@
 
 #include "output/eksportobrazu.h"
 #include "output/eksportpunktow.h"
-#include "output/ui/formeksportdoxls.h"
 #include "points/kopiowanie.h"
 #include "points/modelpunktow.h"
 #include "points/plansektorowy.h"
+#include "points/ui/edytorpunktu.h"
+#include "points/ui/eksportraportu.h"
 #include "points/ui/formplansektorowy.h"
-#include "points/ui/formpunktreczny.h"
 #include "project/dokument.h"
 #include "shell/blad.h"
 #include "shell/kursor.h"
@@ -118,8 +118,8 @@ void SiatkaPunktow::keyPressEvent(QKeyEvent *e) {
     QTableView::keyPressEvent(e);
 }
 
-TForm_PunktyEM::TForm_PunktyEM(Dokument &dokument, TForm_PunktReczny &punktReczny,
-                               TForm_EksportDoXLS &eksport, QWidget *parent)
+TForm_PunktyEM::TForm_PunktyEM(Dokument &dokument, EdytorPunktuRecznego &punktReczny,
+                               EksportRaportu &eksport, QWidget *parent)
     : QDialog(parent), m_dokument(dokument), m_punktReczny(punktReczny), m_eksport(eksport) {
     setObjectName(QStringLiteral("Form_PunktyEM"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);

@@ -10,9 +10,9 @@ class QActionGroup;
 class QLabel;
 class QMenu;
 class QToolBar;
-class TForm_EksportDoXLS;
+class EdytorPunktuRecznego;
+class EksportRaportu;
 class TForm_PlanSektorowy;
-class TForm_PunktReczny;
 class TDM;
 struct ZnacznikiArkusza;
 
@@ -38,9 +38,9 @@ protected:
 class TForm_PunktyEM : public QDialog {
     Q_OBJECT
 public:
-    // Shows and edits the points of `dokument`; "Edytuj" opens `punktReczny`, "Eksport" opens
-    // `eksport`.
-    TForm_PunktyEM(Dokument &dokument, TForm_PunktReczny &punktReczny, TForm_EksportDoXLS &eksport,
+    // Shows and edits the points of `dokument`; "Edytuj" hands the current manual point to
+    // `punktReczny`, "Eksport" asks `eksport` to show the report.
+    TForm_PunktyEM(Dokument &dokument, EdytorPunktuRecznego &punktReczny, EksportRaportu &eksport,
                    QWidget *parent = nullptr);
     // Closes an open cell editor while the window is still whole: ~QDialog hides the window
     // only after this part of it is gone, and the editor's commit would call back into it.
@@ -103,8 +103,8 @@ private:
     void pokazMenuSiatki(const QPoint &miejsce);
 
     Dokument &m_dokument;
-    TForm_PunktReczny &m_punktReczny;
-    TForm_EksportDoXLS &m_eksport;
+    EdytorPunktuRecznego &m_punktReczny;
+    EksportRaportu &m_eksport;
     ModelPunktow *m_model = nullptr;
     QLabel *m_liczba = nullptr;
     QLabel *m_uwaga = nullptr;

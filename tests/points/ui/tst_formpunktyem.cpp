@@ -4,6 +4,8 @@
 #include "output/ui/formeksportdoxls.h"
 #include "points/kopiowanie.h"
 #include "points/modelpunktow.h"
+#include "points/ui/edytorpunktu.h"
+#include "points/ui/eksportraportu.h"
 #include "points/ui/formplansektorowy.h"
 #include "points/ui/formpunktreczny.h"
 #include "points/ui/formpunktyem.h"
@@ -30,7 +32,35 @@
 
 namespace {
 const QString kSzablon = QStringLiteral(ORVELLO_ZRODLA "/Pliki/SzablonEksportu.xls");
-}
+
+// Stands in for the manual point dialog: keeps each point it is given, puts `zmieniony` in its
+// place and answers `przyjmij`, at once and without a window.
+class EdytorZastepczy : public EdytorPunktuRecznego {
+public:
+    bool EdytujPunktReczny(TPunkt &punkt) override {
+        otrzymane.append(punkt);
+        punkt = zmieniony;
+        return przyjmij;
+    }
+    QList<TPunkt> otrzymane;
+    TPunkt zmieniony;
+    bool przyjmij = true;
+};
+
+// Stands in for the export window: counts the showings and runs `przyPokazaniu` at each, while
+// the window would be open.
+class EksportZastepczy : public EksportRaportu {
+public:
+    int PokazEksport() override {
+        ++pokazania;
+        if (przyPokazaniu)
+            przyPokazaniu();
+        return QDialog::Rejected;
+    }
+    int pokazania = 0;
+    std::function<void()> przyPokazaniu;
+};
+} // namespace
 
 class TestFormPunktyEM : public QObject {
     Q_OBJECT
@@ -43,6 +73,8 @@ private slots:
     void strzalkaWDolNaOstatnim();
     void edytujTylkoRecznyPunkt();
     void edycjaRecznegoPrzezOkno();
+    void edycjaPrzezEdytor_data();
+    void edycjaPrzezEdytor();
     void usunOstatniPunkt();
     void deleteUsuwaZaznaczoneWiersze_data();
     void deleteUsuwaZaznaczoneWiersze();
@@ -51,6 +83,8 @@ private slots:
     void zakresEdycji();
     void pisanieWPustymWierszuNowejListy();
     void eksportOtwieraOknoEksportu();
+    void eksportPoUporzadkowaniu_data();
+    void eksportPoUporzadkowaniu();
     void eksportPunktow_data();
     void eksportPunktow();
     void sortujOznaczaTylkoPrzesuniecie();
@@ -66,14 +100,19 @@ private slots:
 
 private:
     QStringList wszystko() const;           // every cell, row by row
-    void wstaw(const QStringList &wiersze); // "azimuth/distance/kind"
+    void wstaw(const QStringList &wiersze); // "azimuth/distance/kind[/description]"
     QStringList kolumna(int k) const;
+    QStringList nrAzymutDystansTyp() const; // "number/azimuth/distance/kind" of every row
+    // The window anew, on the stand-ins of its dialogs instead of the real ones.
+    void naZastepcach();
     std::unique_ptr<DMTestowy> m_dm;
     // The default configuration: reference 52° N, 20° E.
     std::unique_ptr<Konfiguracja> m_konf;
     std::unique_ptr<Dokument> m_dok;
     std::unique_ptr<TForm_PunktReczny> m_reczny;
     std::unique_ptr<TForm_EksportDoXLS> m_eksport;
+    std::unique_ptr<EdytorZastepczy> m_edytorZ;
+    std::unique_ptr<EksportZastepczy> m_eksportZ;
     std::unique_ptr<TForm_PunktyEM> m_okno;
     ModelPunktow *m = nullptr;
     std::unique_ptr<QAbstractItemModelTester> m_tester; // watches the list throughout
@@ -86,6 +125,8 @@ void TestFormPunktyEM::init() {
     m_dok->NowyProjekt();
     m_reczny = std::make_unique<TForm_PunktReczny>(*m_dok, *m_dm);
     m_eksport = std::make_unique<TForm_EksportDoXLS>(*m_dok, *m_konf, kSzablon, *m_dm);
+    m_edytorZ = std::make_unique<EdytorZastepczy>();
+    m_eksportZ = std::make_unique<EksportZastepczy>();
     m_okno = std::make_unique<TForm_PunktyEM>(*m_dok, *m_reczny, *m_eksport);
     m = m_okno->punkty();
     m_tester = std::make_unique<QAbstractItemModelTester>(
@@ -96,6 +137,8 @@ void TestFormPunktyEM::init() {
 void TestFormPunktyEM::cleanup() {
     m_tester.reset();
     m_okno.reset();
+    m_eksportZ.reset();
+    m_edytorZ.reset();
     m_eksport.reset();
     m_reczny.reset();
     m_dok.reset();
@@ -111,12 +154,27 @@ void TestFormPunktyEM::wstaw(const QStringList &wiersze) {
         m->ustawTekst(w, ModelPunktow::kAzymut, c.value(0));
         m->ustawTekst(w, ModelPunktow::kDystans, c.value(1));
         m->ustawTekst(w, ModelPunktow::kTyp, c.value(2));
+        m->ustawTekst(w, ModelPunktow::kOpis, c.value(3));
         m->PrzeliczWiersz(w);
     }
     m->NumerujPunkty();
     // As a project opened from a file leaves it: unchanged, with no steps to undo.
     m->Cofanie().clear();
     m_dok->UstawZmiany(false);
+}
+
+void TestFormPunktyEM::naZastepcach() {
+    m_okno.reset();
+    m_okno = std::make_unique<TForm_PunktyEM>(*m_dok, *m_edytorZ, *m_eksportZ);
+}
+
+QStringList TestFormPunktyEM::nrAzymutDystansTyp() const {
+    QStringList wynik;
+    for (int w = 0; w < m->rowCount(); ++w)
+        wynik << QStringList{m->tekst(w, ModelPunktow::kNr), m->tekst(w, ModelPunktow::kAzymut),
+                             m->tekst(w, ModelPunktow::kDystans), m->TypPunktu(w)}
+                     .join(u'/');
+    return wynik;
 }
 
 QStringList TestFormPunktyEM::kolumna(int k) const {
@@ -245,6 +303,80 @@ void TestFormPunktyEM::edycjaRecznegoPrzezOkno() {
     m_okno->aEdytuj->trigger();
     QVERIFY2(anulowanie.ok(), anulowanie.blad());
     QCOMPARE(m->tekst(0, ModelPunktow::kAzymut), QStringLiteral("5"));
+}
+
+void TestFormPunktyEM::edycjaPrzezEdytor_data() {
+    QTest::addColumn<QString>("wyzwalacz"); // "Edytuj", "Enter" or a double click
+    QTest::addColumn<int>("wiersz");
+    QTest::addColumn<bool>("przyjmij"); // the editor's answer
+    QTest::newRow("Edytuj, accepted") << "Edytuj" << 1 << true;
+    QTest::newRow("Edytuj, cancelled") << "Edytuj" << 1 << false;
+    QTest::newRow("Enter, accepted") << "Enter" << 1 << true;
+    QTest::newRow("Enter, cancelled") << "Enter" << 1 << false;
+    QTest::newRow("double click, accepted") << "dwuklik" << 1 << true;
+    QTest::newRow("Enter on a computed row") << "Enter" << 0 << true;
+    QTest::newRow("double click on a computed row") << "dwuklik" << 2 << true;
+}
+
+// The editor gets the point of the row it was asked for, and only a manual one; an accepted
+// edit is written back into that row as one undo step, a cancelled one leaves everything as it
+// was, even when the editor changed the point it was handed.
+void TestFormPunktyEM::edycjaPrzezEdytor() {
+    QFETCH(QString, wyzwalacz);
+    QFETCH(int, wiersz);
+    QFETCH(bool, przyjmij);
+    naZastepcach();
+    wstaw({"10/5/W", "20/7/R/brama", "30/9/W"});
+    m_okno->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_okno.get()));
+    const QStringList przed = wszystko();
+    const TPunkt punkt = m->WierszDoPunktu(wiersz);
+    const bool reczny = punkt.Typ == u"R";
+    TPunkt zmieniony;
+    zmieniony.Azymut = 200;
+    zmieniony.Dystans = 350;
+    zmieniony.N = {52, 1, 12.5f};
+    zmieniony.E = {19, 59, 7.25f};
+    zmieniony.Opis = QStringLiteral("przy maszcie");
+    zmieniony.Typ = QStringLiteral("R");
+    m_edytorZ->zmieniony = zmieniony;
+    m_edytorZ->przyjmij = przyjmij;
+
+    const QModelIndex komorka = m->index(wiersz, ModelPunktow::kOpis);
+    m_okno->SG1->setCurrentIndex(komorka);
+    if (wyzwalacz == u"Edytuj")
+        m_okno->aEdytuj->trigger();
+    else if (wyzwalacz == u"Enter")
+        QTest::keyClick(m_okno->SG1, Qt::Key_Return);
+    else {
+        // The press the view takes the double click's cell from, then the double click.
+        const QPoint miejsce = m_okno->SG1->visualRect(komorka).center();
+        QTest::mouseClick(m_okno->SG1->viewport(), Qt::LeftButton, {}, miejsce);
+        QTest::mouseDClick(m_okno->SG1->viewport(), Qt::LeftButton, {}, miejsce);
+    }
+
+    QCOMPARE(m_edytorZ->otrzymane.size(), reczny ? 1 : 0);
+    if (!reczny || !przyjmij) {
+        if (reczny)
+            QCOMPARE(m_edytorZ->otrzymane[0], punkt);
+        QCOMPARE(wszystko(), przed);
+        QCOMPARE(m->Cofanie().count(), 0);
+        QVERIFY(!m_dok->Zmiany());
+        return;
+    }
+    QCOMPARE(m_edytorZ->otrzymane[0], punkt);
+    QCOMPARE(m->WierszDoPunktu(wiersz), zmieniony);
+    // The other rows are untouched, and the edited one stays where it was until the next sort.
+    for (int w = 0; w < m->rowCount(); ++w)
+        if (w != wiersz)
+            QCOMPARE(wszystko()[w], przed[w]);
+    QCOMPARE(m->tekst(wiersz, ModelPunktow::kNr), przed[wiersz].split(u'|')[ModelPunktow::kNr]);
+    QCOMPARE(m->Cofanie().count(), 1);
+    QCOMPARE(m_okno->aCofnij->text(), QStringLiteral("Cofnij edytowanie punktu"));
+    QVERIFY(m_dok->Zmiany());
+    m_okno->aCofnij->trigger();
+    QCOMPARE(wszystko(), przed);
+    QVERIFY(!m_dok->Zmiany());
 }
 
 void TestFormPunktyEM::usunOstatniPunkt() {
@@ -415,6 +547,56 @@ void TestFormPunktyEM::eksportOtwieraOknoEksportu() {
     QCOMPARE(m->rowCount(), 2);
     QCOMPARE(m_eksport->raport().LiczbaEksportowanych, 2);
     QVERIFY(m_dm->komunikaty.isEmpty());
+}
+
+void TestFormPunktyEM::eksportPoUporzadkowaniu_data() {
+    QTest::addColumn<QString>("akcja");     // the tool button's or the menu's
+    QTest::addColumn<QString>("wpisany");   // typed into the first azimuth cell, left open; or none
+    QTest::addColumn<QStringList>("lista"); // "number/azimuth/distance/kind" as the export sees it
+    QTest::newRow("tool button") << "aEksport"
+                                 << "" << QStringList{"1/90/300/R", "2/180/100/W", "3/270/200/W"};
+    QTest::newRow("menu") << "aEksport_xls"
+                          << "" << QStringList{"1/90/300/R", "2/180/100/W", "3/270/200/W"};
+    QTest::newRow("a cell edit still open")
+        << "aEksport"
+        << "10" << QStringList{"1/10/200/W", "2/90/300/R", "3/180/100/W"};
+}
+
+// "Eksport" takes an open cell edit, removes the incomplete rows, sorts and numbers the list in
+// one undo step, and only then asks for the report, once.
+void TestFormPunktyEM::eksportPoUporzadkowaniu() {
+    QFETCH(QString, akcja);
+    QFETCH(QString, wpisany);
+    QFETCH(QStringList, lista);
+    naZastepcach();
+    wstaw({"90/300/R", "45/200/W", "180/100/W"});
+    m_okno->show();
+    // After the tidying of the showing: out of order, misnumbered and with incomplete rows.
+    QVERIFY(m->setData(m->index(0, ModelPunktow::kAzymut), QStringLiteral("270")));
+    m->PrzeliczWiersz(0);
+    QVERIFY(m->setData(m->index(m->DodajWiersz(), ModelPunktow::kAzymut), QStringLiteral("120")));
+    m->DodajWiersz();
+    QCOMPARE(nrAzymutDystansTyp(),
+             (QStringList{"2/270/200/W", "1/90/300/R", "3/180/100/W", "/120//", "///"}));
+    if (!wpisany.isEmpty()) {
+        const QModelIndex azymut = m->index(0, ModelPunktow::kAzymut);
+        m_okno->SG1->setCurrentIndex(azymut);
+        m_okno->SG1->edit(azymut);
+        auto *edytor = qobject_cast<QLineEdit *>(m_okno->SG1->indexWidget(azymut));
+        QVERIFY(edytor);
+        edytor->clear();
+        QTest::keyClicks(edytor, wpisany);
+    }
+    QStringList widziana;
+    m_eksportZ->przyPokazaniu = [&] { widziana = nrAzymutDystansTyp(); };
+    QAction *a = m_okno->findChild<QAction *>(akcja);
+    QVERIFY(a);
+    a->trigger();
+    QCOMPARE(m_eksportZ->pokazania, 1);
+    QCOMPARE(widziana, lista);
+    QCOMPARE(nrAzymutDystansTyp(), lista);
+    QCOMPARE(m_okno->aCofnij->text(), QStringLiteral("Cofnij porządkowanie listy"));
+    QVERIFY(m_okno->aEksport->isEnabled());
 }
 
 void TestFormPunktyEM::eksportPunktow_data() {
