@@ -1,4 +1,4 @@
-#include "app/instancja.h"
+#include "app/siec/instancja.h"
 #include "testsupport.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "app/wsadowe.h"
-#include "app/wsadowekafle.h"
+#include "app/siec/wsadowekafle.h"
 #include "kaflesyntetyczne.h"
 #include "map/uslugamapowa.h"
 #include "project/dokument.h"
