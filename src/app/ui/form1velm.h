@@ -33,9 +33,9 @@ class QToolButton;
 // The main window: the live map above, the sheet area in its place once the map is locked, the
 // tool bar and menus. It shows the open document, which it is given with the configuration, and
 // keeps only the state of its own view; the view follows the document's sheet (arkuszZmieniony).
-// The window shows before the browser starts: a plain stand-in holds the map's place until the
-// first address is to be shown, once the window is on the screen, and a project opened at its
-// sheet needs no browser at all.
+// The window shows before the browser starts (WidokMapy makes it once the first address is to be
+// shown), and a project opened at its sheet needs no browser at all. Its widgets and actions are
+// its own; tests and tools find them by their object names.
 class TForm_1VELM : public QMainWindow {
     Q_OBJECT
 public:
@@ -87,8 +87,6 @@ public:
     void aZapiszJPGExecute();
     // The point under the last pointer position on the sheet.
     TPunkt PunktKursora() const;
-    QLabel *BalloonHint1 = nullptr;
-    QMenu *popmenuImage1 = nullptr;
 
     // Navigation.
     void ZbudujURL();
@@ -118,12 +116,19 @@ public:
     Konfiguracja &konfiguracja() { return m_konfiguracja; }
     Dokument &dokument() { return m_dokument; }
 
-    // View state.
-    bool MapaNaWsp = false; // the browser shows exactly the address built for the document
-    bool WTrakcieNawigacji = false;
-    bool BladWczytania = false; // the last page load failed
+signals:
+    // Sent once, when startZakonczony() becomes true.
+    void wystartowal();
 
-    // The actions, each also reachable by its name as objectName.
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
+
+private:
+    // The actions and widgets, each reachable by its name as objectName.
     QAction *aNowy = nullptr;
     QAction *aOtworz = nullptr;
     QAction *aZapisz = nullptr;
@@ -161,19 +166,9 @@ public:
     QFrame *spmNawiguj = nullptr;     // the coordinate pop-up
     QToolButton *btnPunktRef = nullptr;
     ObszarArkusza *ScrollBox1 = nullptr;
+    QLabel *BalloonHint1 = nullptr;
+    QMenu *popmenuImage1 = nullptr;
 
-signals:
-    // Sent once, when startZakonczony() becomes true.
-    void wystartowal();
-
-protected:
-    void showEvent(QShowEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
-    void changeEvent(QEvent *e) override;
-    void moveEvent(QMoveEvent *e) override;
-
-private:
     void zbudujAkcje();
     void zbudujPasek();
     void zbudujMenu();

@@ -88,6 +88,30 @@ QList<QDialog *> dialogi(const QWidget *okno, const char *klasa) {
     return wynik;
 }
 
+// The main window's widgets and actions, found by their names as a user's tools find them; a
+// name that is not there ends the test at once, naming it.
+template <class T> T *element(const TForm_1VELM *okno, const char *nazwa) {
+    T *e = okno->findChild<T *>(QLatin1String(nazwa));
+    if (!e)
+        qFatal("the main window has no %s named %s", T::staticMetaObject.className(), nazwa);
+    return e;
+}
+QAction *akcja(const TForm_1VELM *okno, const char *nazwa) {
+    return element<QAction>(okno, nazwa);
+}
+QLineEdit *pole(const TForm_1VELM *okno, const char *nazwa) {
+    return element<QLineEdit>(okno, nazwa);
+}
+QSpinBox *poleZoomu(const TForm_1VELM *okno) {
+    return element<QSpinBox>(okno, "AdvSpinEdit1");
+}
+QFrame *popup(const TForm_1VELM *okno) {
+    return element<QFrame>(okno, "spmNawiguj");
+}
+ObszarArkusza *obszar(const TForm_1VELM *okno) {
+    return element<ObszarArkusza>(okno, "ScrollBox1");
+}
+
 // The live map of the main window, and its browser (null until it is made).
 WidokMapy *mapa(const TForm_1VELM *okno) {
     return okno->findChild<WidokMapy *>(QStringLiteral("WidokMapy"));
@@ -139,7 +163,7 @@ public:
                                  return;
                              m_wTrakcie = stan.WTrakcieNawigacji;
                              m_zdarzenia.append({m_wTrakcie, mapa(okno)->Adres().toString(),
-                                                 okno->aStop->isEnabled()});
+                                                 akcja(okno, "aStop")->isEnabled()});
                          });
     }
     // Whether a load that started since has ended with the browser at `adres` (any address
@@ -365,13 +389,13 @@ void TestForm1VELM::startIZapisUstawien() {
     QCOMPARE(okno->windowTitle(), QStringLiteral("Nowy  -  Orvello  []"));
     QCOMPARE(okno->dokument().Zoom, 17);
     QCOMPARE(okno->dokument().Precyzja, 7);
-    QCOMPARE(okno->AdvEdit1->text(),
+    QCOMPARE(pole(okno.get(), "AdvEdit1")->text(),
              QStringLiteral("https://www.google.com/maps/@52.0000000,20.0000000,17z?hl=pl"));
-    QCOMPARE(okno->AdvSpinEdit1->minimum(), 10);
-    QCOMPARE(okno->AdvSpinEdit1->maximum(), 20);
-    QVERIFY(okno->AdvEdit2->text().isEmpty());
-    QVERIFY(!okno->aZapisz->isEnabled());
-    QVERIFY(!okno->aZablokuj->isEnabled());
+    QCOMPARE(poleZoomu(okno.get())->minimum(), 10);
+    QCOMPARE(poleZoomu(okno.get())->maximum(), 20);
+    QVERIFY(pole(okno.get(), "AdvEdit2")->text().isEmpty());
+    QVERIFY(!akcja(okno.get(), "aZapisz")->isEnabled());
+    QVERIFY(!akcja(okno.get(), "aZablokuj")->isEnabled());
     przegladarka(okno.get())->stop(); // no test reaches the internet
     przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
 
@@ -395,14 +419,14 @@ void TestForm1VELM::startIZapisUstawien() {
 void TestForm1VELM::arkuszZUslugiNaZywejMapie() {
     auto okno = otworz();
     QVERIFY(okno);
-    QVERIFY(okno->aArkuszZUslugi->isEnabled());
+    QVERIFY(akcja(okno.get(), "aArkuszZUslugi")->isEnabled());
     QImage obraz(400, 300, QImage::Format_RGB32);
     obraz.fill(Qt::darkGreen);
     QVERIFY(PrzyjmijArkuszUslugi(okno->dokument(), obraz, 256, 17));
-    QVERIFY(!okno->aArkuszZUslugi->isEnabled());
-    QVERIFY(okno->aZablokuj->isChecked());
+    QVERIFY(!akcja(okno.get(), "aArkuszZUslugi")->isEnabled());
+    QVERIFY(akcja(okno.get(), "aZablokuj")->isChecked());
     QVERIFY(Odblokuj(okno->dokument()));
-    QVERIFY(okno->aArkuszZUslugi->isEnabled());
+    QVERIFY(akcja(okno.get(), "aArkuszZUslugi")->isEnabled());
 }
 
 void TestForm1VELM::pasekINarzedzia() {
@@ -430,36 +454,37 @@ void TestForm1VELM::pasekINarzedzia() {
         if (b->defaultAction() && b->isVisible())
             QVERIFY2(!b->icon().isNull(), qPrintable(b->defaultAction()->objectName()));
     }
-    QCOMPARE(okno->aNowy->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
-    QCOMPARE(okno->aOtworz->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-    QCOMPARE(okno->aPokazInfo->toolTip(),
+    QCOMPARE(akcja(okno.get(), "aNowy")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    QCOMPARE(akcja(okno.get(), "aOtworz")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QCOMPARE(akcja(okno.get(), "aPokazInfo")->toolTip(),
              QStringLiteral("Pokazuj info punktu (po kliknięciu mapy)"));
-    QCOMPARE(okno->aZablokuj->property("kategoria").toString(), QStringLiteral("Nawigacja"));
+    QCOMPARE(akcja(okno.get(), "aZablokuj")->property("kategoria").toString(),
+             QStringLiteral("Nawigacja"));
 }
 
 void TestForm1VELM::mapaZachowujacaAdres() {
     auto okno = otworz();
     QVERIFY(okno);
     okno->dokument().WzorURL = strona("stala.html") + "?lat=<latitude>&lon=<longitude>&z=<zoom>";
-    okno->aPunktRef->trigger();
-    QVERIFY(okno->spmNawiguj->isVisible());
-    QVERIFY(!okno->aPunktRef->isEnabled());
-    okno->AdvEdit3->setText("50");
+    akcja(okno.get(), "aPunktRef")->trigger();
+    QVERIFY(popup(okno.get())->isVisible());
+    QVERIFY(!akcja(okno.get(), "aPunktRef")->isEnabled());
+    pole(okno.get(), "AdvEdit3")->setText("50");
     const Nawigacje nawigacje(okno.get());
-    QTest::keyClick(okno->AdvEdit3, Qt::Key_Return);
-    QVERIFY(!okno->spmNawiguj->isVisible());
+    QTest::keyClick(pole(okno.get(), "AdvEdit3"), Qt::Key_Return);
+    QVERIFY(!popup(okno.get())->isVisible());
     const QString zbudowany = strona("stala.html") + "?lat=50.0000000&lon=20.0000000&z=17";
-    QCOMPARE(okno->AdvEdit1->text(), zbudowany);
-    QCOMPARE(okno->dokument().MapaURL, okno->AdvEdit1->text());
+    QCOMPARE(pole(okno.get(), "AdvEdit1")->text(), zbudowany);
+    QCOMPARE(okno->dokument().MapaURL, pole(okno.get(), "AdvEdit1")->text());
     QVERIFY(okno->dokument().Zmiany());
     QVERIFY(okno->windowTitle().startsWith(u'*'));
     QVERIFY(nawigacje.czekajNaKoniec(zbudowany));
     QVERIFY(nawigacje.stopPrzyKazdymStarcie());
-    QVERIFY(!okno->aStop->isEnabled());
+    QVERIFY(!akcja(okno.get(), "aStop")->isEnabled());
     QVERIFY(mapa(okno.get())->stan().NaWsp);
-    QVERIFY(okno->aZablokuj->isEnabled());
-    QVERIFY(okno->aPunktRef->isEnabled());
-    QCOMPARE(okno->AdvEdit2->text(), QStringLiteral("N 50°0'0.00\",  E 20°0'0.00\""));
+    QVERIFY(akcja(okno.get(), "aZablokuj")->isEnabled());
+    QVERIFY(akcja(okno.get(), "aPunktRef")->isEnabled());
+    QCOMPARE(pole(okno.get(), "AdvEdit2")->text(), QStringLiteral("N 50°0'0.00\",  E 20°0'0.00\""));
     m_odpowiedzi = {TDM::WynikNie};
 }
 
@@ -467,13 +492,14 @@ void TestForm1VELM::mapaZmieniajacaAdres() {
     auto okno = otworz();
     QVERIFY(okno);
     okno->dokument().WzorURL = strona("przesuwa.html") + "?z=<zoom>";
-    okno->aPunktRef->trigger();
+    akcja(okno.get(), "aPunktRef")->trigger();
     const Nawigacje nawigacje(okno.get());
-    QTest::keyClick(okno->AdvSpinEdit1, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(okno->AdvEdit1->text().endsWith("&przesunieto=1"), 20000);
+    QTest::keyClick(poleZoomu(okno.get()), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(pole(okno.get(), "AdvEdit1")->text().endsWith("&przesunieto=1"),
+                             20000);
     QVERIFY(nawigacje.czekajNaKoniec());
     QVERIFY(!mapa(okno.get())->stan().NaWsp);
-    QVERIFY(!okno->aZablokuj->isEnabled());
+    QVERIFY(!akcja(okno.get(), "aZablokuj")->isEnabled());
     m_odpowiedzi = {TDM::WynikNie};
 }
 
@@ -510,15 +536,15 @@ void TestForm1VELM::klawiszeWPopupie() {
     auto okno = otworz();
     QVERIFY(okno);
     przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
-    okno->aPunktRef->trigger();
-    auto *e = okno->spmNawiguj->findChild<QLineEdit *>(pole);
+    akcja(okno.get(), "aPunktRef")->trigger();
+    auto *e = popup(okno.get())->findChild<QLineEdit *>(pole);
     QVERIFY(e);
     e->setText(przed);
     QTest::keyClick(e, Qt::Key(klawisz), Qt::KeyboardModifiers(modyfikatory));
     QTEST(e->text(), "po");
-    QVERIFY(okno->spmNawiguj->isVisible());
-    okno->spmNawiguj->hide();
-    QVERIFY(okno->aPunktRef->isEnabled());
+    QVERIFY(popup(okno.get())->isVisible());
+    popup(okno.get())->hide();
+    QVERIFY(akcja(okno.get(), "aPunktRef")->isEnabled());
 }
 
 void TestForm1VELM::nowyPytaOZapis_data() {
@@ -538,7 +564,7 @@ void TestForm1VELM::nowyPytaOZapis() {
     okno->OznaczZmiany();
     QCOMPARE(okno->windowTitle(), QStringLiteral("*Nowy  -  Orvello  []"));
     m_odpowiedzi = {odpowiedz};
-    okno->aNowy->trigger();
+    akcja(okno.get(), "aNowy")->trigger();
     QCOMPARE(okno->dokument().Zoom, zresetowany ? 17 : 12);
     QCOMPARE(okno->dokument().Zmiany(), !zresetowany);
     QCOMPARE(okno->windowTitle().startsWith(u'*'), !zresetowany);
@@ -611,7 +637,7 @@ void TestForm1VELM::punktyIOknoGlowne() {
     QVERIFY(okno);
     przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
     ModelPunktow *m = okno->PunktyEM().punkty();
-    QVERIFY(!okno->aZapiszJPG->isEnabled());
+    QVERIFY(!akcja(okno.get(), "aZapiszJPG")->isEnabled());
     // Typing into the grid marks the document; a complete point enables the picture export.
     m->setData(m->index(0, ModelPunktow::kTyp), "W");
     m->setData(m->index(0, ModelPunktow::kAzymut), "90");
@@ -620,13 +646,13 @@ void TestForm1VELM::punktyIOknoGlowne() {
     m->NumerujPunkty();
     QVERIFY(okno->windowTitle().startsWith(u'*'));
     QCOMPARE(m->TekstE(0), QStringLiteral("20°0'52.41\"")); // from the document's reference point
-    QVERIFY(okno->aZapiszJPG->isEnabled());
+    QVERIFY(akcja(okno.get(), "aZapiszJPG")->isEnabled());
     // New empties the list.
     m_odpowiedzi = {TDM::WynikNie};
-    okno->aNowy->trigger();
+    akcja(okno.get(), "aNowy")->trigger();
     QCOMPARE(m->LiczbaPunktow(), 0);
     QCOMPARE(m->rowCount(), 1);
-    QVERIFY(!okno->aZapiszJPG->isEnabled());
+    QVERIFY(!akcja(okno.get(), "aZapiszJPG")->isEnabled());
     QVERIFY(!okno->windowTitle().startsWith(u'*'));
     przegladarka(okno.get())->stop();
 }
@@ -648,23 +674,23 @@ void TestForm1VELM::zrzutEkranu() {
     const QImage obraz = okno->grab().toImage();
     QCOMPARE(sprawdzZrzut(obraz, okno.get()), QString());
     QVERIFY(obraz.save(folder + "/okno.png"));
-    okno->aPunktRef->trigger();
-    QVERIFY(QTest::qWaitForWindowExposed(okno->spmNawiguj));
-    const QImage popup = okno->spmNawiguj->grab().toImage();
-    QCOMPARE(sprawdzZrzut(popup, okno->spmNawiguj), QString());
-    QVERIFY(popup.save(folder + "/popup.png"));
-    okno->spmNawiguj->hide();
+    akcja(okno.get(), "aPunktRef")->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(popup(okno.get())));
+    const QImage obrazPopupu = popup(okno.get())->grab().toImage();
+    QCOMPARE(sprawdzZrzut(obrazPopupu, popup(okno.get())), QString());
+    QVERIFY(obrazPopupu.save(folder + "/popup.png"));
+    popup(okno.get())->hide();
 
     // Stage 1: the frame over the captured page; stage 2: the drawn sheet with points.
     mapa(okno.get())->Potwierdz();
     okno->konfiguracja().Opcje.Marginesy = QMargins(120, 60, 80, 40);
-    okno->aZablokuj->trigger();
+    akcja(okno.get(), "aZablokuj")->trigger();
     QCOMPARE(okno->dokument().Etap(), 1);
     QTRY_VERIFY(!okno->dokument().ZrzutWToku());
     const QImage etap1 = okno->grab().toImage();
     QCOMPARE(sprawdzZrzut(etap1, okno.get()), QString());
     QVERIFY(etap1.save(folder + "/etap1.png"));
-    okno->aPrzytnij->trigger();
+    akcja(okno.get(), "aPrzytnij")->trigger();
     const Odniesienie o = okno->dokument().odniesienie();
     for (const auto &[a, d] :
          {std::pair{0, 60}, {0, 150}, {45, 120}, {135, 200}, {250, 90}, {300, 170}}) {
@@ -709,7 +735,7 @@ void TestForm1VELM::pytanieOZapis() {
     okno->OznaczZmiany();
     m_odpowiedzi = {odpowiedz};
     m_pliki = {sciezka};
-    okno->aNowy->trigger();
+    akcja(okno.get(), "aNowy")->trigger();
     QCOMPARE(okno->dokument().Zoom, zresetowany ? 17 : 12);
     QCOMPARE(okno->dokument().Zmiany(), !zresetowany);
     QCOMPARE(!sciezka.isEmpty() && QFile::exists(sciezka), zapisany);
@@ -758,20 +784,20 @@ void TestForm1VELM::otwarcieIZapisPliku() {
                              "0'1.00\";20\xB0"
                              "0'1.00\";x\r\n"));
     m_pliki = {plik};
-    okno->aOtworz->trigger();
+    akcja(okno.get(), "aOtworz")->trigger();
     QCOMPARE(okno->dokument().NazwaPliku(), plik);
     QCOMPARE(okno->dokument().Zoom, 15);
-    QCOMPARE(okno->AdvSpinEdit1->value(), 15);
+    QCOMPARE(poleZoomu(okno.get())->value(), 15);
     QCOMPARE(okno->windowTitle(), QStringLiteral("otwarty.velm  -  Orvello  []"));
-    QVERIFY(okno->aZapiszJPG->isEnabled());
+    QVERIFY(akcja(okno.get(), "aZapiszJPG")->isEnabled());
     // Save writes the opened file in place, without a dialog.
     okno->dokument().Zoom = 16;
     okno->OznaczZmiany();
-    QVERIFY(okno->aZapisz->isEnabled());
-    okno->aZapisz->trigger();
+    QVERIFY(akcja(okno.get(), "aZapisz")->isEnabled());
+    akcja(okno.get(), "aZapisz")->trigger();
     QCOMPARE(m_zapytaniaOPlik.size(), 1);
     QCOMPARE(IniFile(plik).czytajInt("Dane", "Zoom", 0), 16);
-    QVERIFY(!okno->aZapisz->isEnabled());
+    QVERIFY(!akcja(okno.get(), "aZapisz")->isEnabled());
     QVERIFY(!okno->windowTitle().startsWith(u'*'));
     // A file deleted since it was opened is saved through Save As.
     QVERIFY(QFile::remove(plik));
@@ -785,7 +811,7 @@ void TestForm1VELM::otwarcieIZapisPliku() {
     okno->OznaczZmiany();
     m_odpowiedzi = {TDM::WynikNie};
     m_pliki = {QString()};
-    okno->aOtworz->trigger();
+    akcja(okno.get(), "aOtworz")->trigger();
     QVERIFY(okno->dokument().Zmiany());
     QCOMPARE(okno->dokument().NazwaPliku(), plik);
     m_odpowiedzi = {TDM::WynikNie};
@@ -865,7 +891,7 @@ void TestForm1VELM::skalaKrzyzy() {
     QTRY_VERIFY_WITH_TIMEOUT(przegladarka(okno.get())->title().startsWith("dpr "), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(
         srodekKoloru(przegladarka(okno.get())->grab().toImage(), false).x() >= 0, 10000);
-    okno->aZablokuj->trigger();
+    akcja(okno.get(), "aZablokuj")->trigger();
     QTRY_VERIFY(!okno->dokument().ZrzutWToku());
     QCOMPARE(okno->dokument().Etap(), 1);
     const Dokument &d = okno->dokument();
@@ -906,7 +932,7 @@ void TestForm1VELM::zablokujIPrzytnij() {
     QVERIFY(wczytana.last().at(0).toBool());
     QTRY_COMPARE_WITH_TIMEOUT(pokazujeKolory(przegladarka(okno.get())->grab().toImage()), QString(),
                               10000);
-    QAction *zablokuj = okno->aZablokuj;
+    QAction *zablokuj = akcja(okno.get(), "aZablokuj");
     QVERIFY(zablokuj->isEnabled());
     QVERIFY(!zablokuj->isChecked());
     zablokuj->trigger();
@@ -917,23 +943,23 @@ void TestForm1VELM::zablokujIPrzytnij() {
     QVERIFY(zablokuj->isEnabled());
     const QImage arkusz = okno->dokument().ObrazArkusza();
     QCOMPARE(arkusz.size(), przegladarka(okno.get())->size());
-    const QImage pokazany = okno->ScrollBox1->pokazanyObraz();
+    const QImage pokazany = obszar(okno.get())->pokazanyObraz();
     QCOMPARE(pokazany.size(), arkusz.size());
     QCOMPARE(pokazany.pixel(0, 0), qRgb(0, 0, 0));
     QCOMPARE(pokazany.pixel(pokazany.width() - 1, pokazany.height() / 2), qRgb(0, 0, 0));
     QVERIFY(arkusz.pixel(0, 0) != qRgb(0, 0, 0)); // the document's picture has no outline
     QCOMPARE(pokazujeKolory(arkusz), QString());  // and it is the page that was loaded
-    QVERIFY(okno->ScrollBox1->ramkaWidoczna());
+    QVERIFY(obszar(okno.get())->ramkaWidoczna());
     QVERIFY(okno->dokument().Zmiany());
 
     // Crop to a frame 100 pixels in from the left: stage 2, the sheet 100 pixels narrower.
     okno->konfiguracja().Opcje.Marginesy = QMargins(100, 0, 0, 0);
-    okno->aPrzytnij->trigger();
+    akcja(okno.get(), "aPrzytnij")->trigger();
     QCOMPARE(okno->dokument().Etap(), 2);
     QCOMPARE(okno->dokument().ObrazArkusza().width(), arkusz.width() - 100);
-    QVERIFY(!okno->ScrollBox1->ramkaWidoczna());
-    QVERIFY(okno->aPunktyEM->isEnabled());
-    QCOMPARE(okno->focusWidget(), okno->ScrollBox1); // the crop button is gone: keys go on
+    QVERIFY(!obszar(okno.get())->ramkaWidoczna());
+    QVERIFY(akcja(okno.get(), "aPunktyEM")->isEnabled());
+    QCOMPARE(okno->focusWidget(), obszar(okno.get())); // the crop button is gone: keys go on
 
     zablokuj->trigger(); // unlock
     QCOMPARE(okno->dokument().Etap(), 0);
@@ -961,18 +987,18 @@ void TestForm1VELM::etap1ZachowujeMarginesy() {
     if (jak == "menu") {
         przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
         m_pliki = {plik};
-        okno->aOtworz->trigger();
+        akcja(okno.get(), "aOtworz")->trigger();
     }
     QCOMPARE(okno->dokument().Etap(), 1);
     const QMargins zapisane(100, 50, 150, 80);
-    QVERIFY(okno->ScrollBox1->ramkaWidoczna());
-    QCOMPARE(okno->ScrollBox1->Marginesy(), zapisane);
-    QCOMPARE(okno->ScrollBox1->Shape4()->geometry(),
-             okno->ScrollBox1->Image1()->geometry() - zapisane);
+    QVERIFY(obszar(okno.get())->ramkaWidoczna());
+    QCOMPARE(obszar(okno.get())->Marginesy(), zapisane);
+    QCOMPARE(obszar(okno.get())->Shape4()->geometry(),
+             obszar(okno.get())->Image1()->geometry() - zapisane);
     if (jak == "nowy") {
-        okno->aNowy->trigger();
+        akcja(okno.get(), "aNowy")->trigger();
         QCOMPARE(okno->dokument().Etap(), 0);
-        QVERIFY(!okno->ScrollBox1->ramkaWidoczna());
+        QVERIFY(!obszar(okno.get())->ramkaWidoczna());
         // The project needed no browser; the live map of New brings it.
         QTRY_VERIFY_WITH_TIMEOUT(przegladarka(okno.get()) != nullptr, 10000);
         przegladarka(okno.get())->stop();
@@ -989,9 +1015,9 @@ void TestForm1VELM::adresZeZdarzenia() {
     auto okno = otworz();
     QVERIFY(okno);
     okno->dokument().WzorURL = strona("stala.html") + "?z=<zoom>";
-    okno->aPunktRef->trigger();
+    akcja(okno.get(), "aPunktRef")->trigger();
     const Nawigacje nawigacje(okno.get());
-    QTest::keyClick(okno->AdvEdit3, Qt::Key_Return);
+    QTest::keyClick(pole(okno.get(), "AdvEdit3"), Qt::Key_Return);
     const QString zbudowany = strona("stala.html") + "?z=17";
     QVERIFY(nawigacje.czekajNaKoniec(zbudowany));
     QVERIFY(mapa(okno.get())->stan().NaWsp);
@@ -1000,7 +1026,7 @@ void TestForm1VELM::adresZeZdarzenia() {
     emit przegladarka(okno.get())->urlChanged(QUrl(strona("przesuwa.html")));
     QCoreApplication::sendPostedEvents(okno.get(), QEvent::MetaCall);
     QVERIFY(mapa(okno.get())->stan().NaWsp);
-    QCOMPARE(okno->AdvEdit1->text(), zbudowany);
+    QCOMPARE(pole(okno.get(), "AdvEdit1")->text(), zbudowany);
     m_odpowiedzi = {TDM::WynikNie};
 }
 
@@ -1014,13 +1040,13 @@ void TestForm1VELM::tekstySieMieszcza() {
     arkusz.fill(Qt::white);
     okno->dokument().UstawArkusz(2, arkusz); // the reference point text shows from stage 1 on
     okno->PokazWspTekst();
-    QVERIFY(okno->AdvEdit2->text().startsWith(QStringLiteral("N ")));
-    QCOMPARE(tekstyUciete(okno->AdvEdit2->parentWidget(), {"AdvEdit1"}), QString());
-    okno->aPunktRef->setEnabled(true);
-    okno->aPunktRef->trigger();
-    QVERIFY(QTest::qWaitForWindowExposed(okno->spmNawiguj));
-    QCOMPARE(tekstyUciete(okno->spmNawiguj), QString());
-    okno->spmNawiguj->hide();
+    QVERIFY(pole(okno.get(), "AdvEdit2")->text().startsWith(QStringLiteral("N ")));
+    QCOMPARE(tekstyUciete(pole(okno.get(), "AdvEdit2")->parentWidget(), {"AdvEdit1"}), QString());
+    akcja(okno.get(), "aPunktRef")->setEnabled(true);
+    akcja(okno.get(), "aPunktRef")->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(popup(okno.get())));
+    QCOMPARE(tekstyUciete(popup(okno.get())), QString());
+    popup(okno.get())->hide();
     okno->dokument().UstawArkusz(0, arkusz);
 }
 
@@ -1032,7 +1058,7 @@ void TestForm1VELM::arkuszZaPunktami() {
     QVERIFY(zapiszProjektArkusza(plik, 2, QSize(600, 400)));
     auto okno = otworz({plik});
     QVERIFY(okno);
-    const QImage przed = okno->ScrollBox1->pokazanyObraz();
+    const QImage przed = obszar(okno.get())->pokazanyObraz();
     QCOMPARE(przed.size(), QSize(600, 400));
     ZamykaczModalny punkty([&](QWidget *w) -> QString {
         WYMAGAJ(w == &okno->PunktyEM());
@@ -1042,15 +1068,17 @@ void TestForm1VELM::arkuszZaPunktami() {
         m->setData(m->index(w0, ModelPunktow::kAzymut), "90");
         m->setData(m->index(w0, ModelPunktow::kDystans), "100");
         m->PrzeliczWiersz(w0);
-        WYMAGAJ(QTest::qWaitFor([&] { return okno->ScrollBox1->pokazanyObraz() != przed; }, 5000));
+        WYMAGAJ(
+            QTest::qWaitFor([&] { return obszar(okno.get())->pokazanyObraz() != przed; }, 5000));
         while (m->Cofanie().canUndo())
             m->Cofanie().undo();
         WYMAGAJ(m->WierszePunktow().isEmpty());
-        WYMAGAJ(QTest::qWaitFor([&] { return okno->ScrollBox1->pokazanyObraz() == przed; }, 5000));
+        WYMAGAJ(
+            QTest::qWaitFor([&] { return obszar(okno.get())->pokazanyObraz() == przed; }, 5000));
         w->close();
         return {};
     });
-    okno->aPunktyEM->trigger();
+    akcja(okno.get(), "aPunktyEM")->trigger();
     QVERIFY2(punkty.ok(), punkty.blad());
     m_odpowiedzi = {TDM::WynikNie};
 }
@@ -1062,18 +1090,19 @@ void TestForm1VELM::arkuszNaEtapie2() {
     QVERIFY(okno);
     TForm_PunktReczny &reczny = okno->PunktReczny();
     QCOMPARE(okno->dokument().Etap(), 2);
-    const QImage pokazany = okno->ScrollBox1->pokazanyObraz();
+    const QImage pokazany = obszar(okno.get())->pokazanyObraz();
     QCOMPARE(pokazany.size(), QSize(600, 400));
     QVERIFY(pokazany != okno->dokument().ObrazArkusza()); // drawn on: rays, markers, labels
 
     // A left click on the centre with the info switched on shows the centre's data.
-    QWidget *obraz = okno->ScrollBox1->Image1();
+    QWidget *obraz = obszar(okno.get())->Image1();
     QTest::mouseClick(obraz, Qt::LeftButton, {}, QPoint(300, 200));
-    QVERIFY(okno->BalloonHint1->isVisible());
-    QVERIFY2(okno->BalloonHint1->text().startsWith("Azymut:  180 \r\nDystans: 0 \r\n"),
-             qPrintable(okno->BalloonHint1->text()));
+    QVERIFY(obszar(okno.get())->BalloonHint1()->isVisible());
+    QVERIFY2(
+        obszar(okno.get())->BalloonHint1()->text().startsWith("Azymut:  180 \r\nDystans: 0 \r\n"),
+        qPrintable(obszar(okno.get())->BalloonHint1()->text()));
     QTest::keyClick(okno.get(), Qt::Key_Escape);
-    QVERIFY(!okno->BalloonHint1->isVisible());
+    QVERIFY(!obszar(okno.get())->BalloonHint1()->isVisible());
 
     // A manual point where the pointer last was, through the dialog.
     QTest::mouseMove(obraz, QPoint(300, 100));
@@ -1085,7 +1114,7 @@ void TestForm1VELM::arkuszNaEtapie2() {
         reczny.btnOK->click();
         return {};
     });
-    okno->aDodajPunktReczny->trigger();
+    akcja(okno.get(), "aDodajPunktReczny")->trigger();
     QVERIFY2(dialog.ok(), dialog.blad());
     QCOMPARE(okno->dokument().Punkty().LiczbaPunktow(), 2);
     QVERIFY(okno->dokument().Zmiany());
@@ -1097,21 +1126,23 @@ void TestForm1VELM::arkuszNaEtapie2() {
     QVERIFY(okno->dokument().Zmiany());
 
     // The sheet's menu copies the spot of the right click, as the balloon shows it.
-    QVERIFY(okno->popmenuImage1->actions().contains(okno->aKopiujWspolrzedne));
-    okno->aKopiujWspolrzedne->trigger();
+    QVERIFY(element<QMenu>(okno.get(), "popmenuImage1")
+                ->actions()
+                .contains(akcja(okno.get(), "aKopiujWspolrzedne")));
+    akcja(okno.get(), "aKopiujWspolrzedne")->trigger();
     const QString dziesietnie = QGuiApplication::clipboard()->text();
     QVERIFY2(QRegularExpression(QStringLiteral("^52\\.00\\d{5}, 20\\.0000000$"))
                  .match(dziesietnie)
                  .hasMatch(),
              qPrintable(dziesietnie));
-    okno->aKopiujWspolrzedneDMS->trigger();
+    akcja(okno.get(), "aKopiujWspolrzedneDMS")->trigger();
     QVERIFY2(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("N 52°0'")),
              qPrintable(QGuiApplication::clipboard()->text()));
 
     // The export: the drawn sheet at its size; the extension is remembered.
     const QString jpg = m_dir.filePath("mapa.JPG");
     m_pliki = {jpg};
-    okno->aZapiszJPG->trigger();
+    akcja(okno.get(), "aZapiszJPG")->trigger();
     QCOMPARE(m_zapytaniaOPlik.last().proponowany, QStringLiteral("arkusz_Export.jpg"));
     QCOMPARE(QImage(jpg).size(), QSize(600, 400));
     QCOMPARE(okno->konfiguracja().Opcje.SD2DefExt, QStringLiteral(".jpg"));
@@ -1121,14 +1152,14 @@ void TestForm1VELM::arkuszNaEtapie2() {
     const QString filtryJpg = m_zapytaniaOPlik.last().filtr;
     QVERIFY(m_zapytaniaOPlik.last().wybranyFiltr.contains("*.jpg"));
     m_pliki = {m_dir.filePath("mapa.png")};
-    okno->aZapiszJPG->trigger();
+    akcja(okno.get(), "aZapiszJPG")->trigger();
     QVERIFY(QFile::exists(m_dir.filePath("mapa.png")));
     m_pliki = {QString()};
-    okno->aZapiszJPG->trigger(); // cancelled
+    akcja(okno.get(), "aZapiszJPG")->trigger(); // cancelled
     QCOMPARE(m_zapytaniaOPlik.last().filtr, filtryJpg);
     QVERIFY(m_zapytaniaOPlik.last().wybranyFiltr.contains("*.png"));
     m_pliki = {m_dir.filePath("mapa.bmp")};
-    okno->aZapiszJPG->trigger();
+    akcja(okno.get(), "aZapiszJPG")->trigger();
     QVERIFY(!QFile::exists(m_dir.filePath("mapa.bmp")));
     m_odpowiedzi = {TDM::WynikNie};
 }
@@ -1139,21 +1170,21 @@ void TestForm1VELM::adresEdytowanyRecznie() {
     auto okno = otworz();
     QVERIFY(okno);
     okno->dokument().WzorURL = strona("stala.html") + "?z=<zoom>";
-    okno->aPunktRef->trigger();
+    akcja(okno.get(), "aPunktRef")->trigger();
     const Nawigacje nawigacje(okno.get());
-    QTest::keyClick(okno->AdvEdit3, Qt::Key_Return);
+    QTest::keyClick(pole(okno.get(), "AdvEdit3"), Qt::Key_Return);
     QVERIFY(nawigacje.czekajNaKoniec(strona("stala.html") + "?z=17"));
-    QVERIFY(okno->aZablokuj->isEnabled());
+    QVERIFY(akcja(okno.get(), "aZablokuj")->isEnabled());
     auto *podpowiedz = okno->findChild<QLabel *>(QStringLiteral("lblPodpowiedz"));
     QVERIFY(podpowiedz);
     QCOMPARE(podpowiedz->text(), QString());
 
-    okno->AdvEdit1->setText(strona("stala.html") + "?z=16");
-    QTest::keyClick(okno->AdvEdit1, Qt::Key_Return);
+    pole(okno.get(), "AdvEdit1")->setText(strona("stala.html") + "?z=16");
+    QTest::keyClick(pole(okno.get(), "AdvEdit1"), Qt::Key_Return);
     // The browser's report of the new address takes the lock away (it stayed on before).
     QTRY_VERIFY_WITH_TIMEOUT(!mapa(okno.get())->stan().NaWsp, 20000);
     QVERIFY(przegladarka(okno.get())->url().toString().endsWith("z=16"));
-    QVERIFY(!okno->aZablokuj->isEnabled());
+    QVERIFY(!akcja(okno.get(), "aZablokuj")->isEnabled());
     QVERIFY2(podpowiedz->text().contains("punkt referencyjny"), qPrintable(podpowiedz->text()));
     m_odpowiedzi = {TDM::WynikNie};
 }
@@ -1165,13 +1196,13 @@ void TestForm1VELM::nieudaneWczytanie() {
     QVERIFY(okno);
     okno->dokument().WzorURL = QStringLiteral("http://127.0.0.1:1/?z=<zoom>");
     QSignalSpy wczytana(przegladarka(okno.get()), &QWebEngineView::loadFinished);
-    okno->aPunktRef->trigger();
+    akcja(okno.get(), "aPunktRef")->trigger();
     const Nawigacje nawigacje(okno.get());
-    QTest::keyClick(okno->AdvEdit3, Qt::Key_Return);
+    QTest::keyClick(pole(okno.get(), "AdvEdit3"), Qt::Key_Return);
     QVERIFY(nawigacje.czekajNaKoniec(QStringLiteral("http://127.0.0.1:1/?z=17")));
     QVERIFY(!wczytana.isEmpty());
     QVERIFY(!wczytana.last().at(0).toBool());
-    QVERIFY(!okno->aZablokuj->isEnabled());
+    QVERIFY(!akcja(okno.get(), "aZablokuj")->isEnabled());
     auto *podpowiedz = okno->findChild<QLabel *>(QStringLiteral("lblPodpowiedz"));
     QVERIFY(podpowiedz);
     QVERIFY2(podpowiedz->text().contains("nie wczytała"), qPrintable(podpowiedz->text()));
@@ -1197,12 +1228,12 @@ void TestForm1VELM::odblokowanieOtwartego() {
     QCOMPARE(okno->dokument().Etap(), 2);
     QVERIFY(!mapa(okno.get())->stan().NaWsp);
     const Nawigacje nawigacje(okno.get());
-    okno->aZablokuj->trigger(); // unlock
+    akcja(okno.get(), "aZablokuj")->trigger(); // unlock
     QCOMPARE(okno->dokument().Etap(), 0);
     // The browser, not needed for the sheet, comes now.
     QVERIFY(nawigacje.czekajNaKoniec(strona("stala.html") + "?z=17"));
     QVERIFY(mapa(okno.get())->stan().NaWsp);
-    QVERIFY(okno->aZablokuj->isEnabled());
+    QVERIFY(akcja(okno.get(), "aZablokuj")->isEnabled());
     m_odpowiedzi = {TDM::WynikNie};
 }
 
@@ -1223,15 +1254,15 @@ void TestForm1VELM::zoomSpozaZakresu() {
     auto okno = otworz();
     QVERIFY(okno);
     okno->dokument().WzorURL = QStringLiteral("about:blank#<zoom>");
-    okno->aPunktRef->trigger();
-    okno->AdvSpinEdit1->setFocus();
-    okno->AdvSpinEdit1->selectAll();
-    QTest::keyClicks(okno->AdvSpinEdit1, wpisany);
-    QCOMPARE(okno->AdvSpinEdit1->text(), wpisany); // every digit shows as typed
-    QTest::keyClick(okno->AdvSpinEdit1, Qt::Key_Return);
-    QVERIFY(!okno->spmNawiguj->isVisible());
+    akcja(okno.get(), "aPunktRef")->trigger();
+    poleZoomu(okno.get())->setFocus();
+    poleZoomu(okno.get())->selectAll();
+    QTest::keyClicks(poleZoomu(okno.get()), wpisany);
+    QCOMPARE(poleZoomu(okno.get())->text(), wpisany); // every digit shows as typed
+    QTest::keyClick(poleZoomu(okno.get()), Qt::Key_Return);
+    QVERIFY(!popup(okno.get())->isVisible());
     QTEST(okno->dokument().Zoom, "zoom");
-    QCOMPARE(okno->AdvSpinEdit1->text(), QString::number(okno->dokument().Zoom));
+    QCOMPARE(poleZoomu(okno.get())->text(), QString::number(okno->dokument().Zoom));
     QFETCH(bool, uwaga);
     QCOMPARE(okno->statusBar()->currentMessage().contains("spoza tabeli skal"), uwaga);
     przegladarka(okno.get())->stop();
@@ -1244,19 +1275,19 @@ void TestForm1VELM::escapeWPopupie() {
     auto okno = otworz();
     QVERIFY(okno);
     przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
-    okno->aPunktRef->trigger();
-    QVERIFY(okno->spmNawiguj->isVisible());
-    okno->AdvEdit3->setText("10");
-    okno->AdvSpinEdit1->setValue(12);
-    QTest::keyClick(okno->AdvEdit3, Qt::Key_Escape);
-    QVERIFY(!okno->spmNawiguj->isVisible());
+    akcja(okno.get(), "aPunktRef")->trigger();
+    QVERIFY(popup(okno.get())->isVisible());
+    pole(okno.get(), "AdvEdit3")->setText("10");
+    poleZoomu(okno.get())->setValue(12);
+    QTest::keyClick(pole(okno.get(), "AdvEdit3"), Qt::Key_Escape);
+    QVERIFY(!popup(okno.get())->isVisible());
     QCOMPARE(okno->dokument().Zoom, 17);
     QVERIFY(!okno->dokument().Zmiany());
-    okno->aPunktRef->trigger();
-    QCOMPARE(okno->AdvEdit3->text(), QStringLiteral("52"));
-    QCOMPARE(okno->AdvSpinEdit1->value(), 17);
-    QTest::keyClick(okno->AdvSpinEdit1, Qt::Key_Escape);
-    QVERIFY(!okno->spmNawiguj->isVisible());
+    akcja(okno.get(), "aPunktRef")->trigger();
+    QCOMPARE(pole(okno.get(), "AdvEdit3")->text(), QStringLiteral("52"));
+    QCOMPARE(poleZoomu(okno.get())->value(), 17);
+    QTest::keyClick(poleZoomu(okno.get()), Qt::Key_Escape);
+    QVERIFY(!popup(okno.get())->isVisible());
 }
 
 // The keys of a desktop program: Save, Save As, Quit, the menus by Alt and F10, the tool bar by
@@ -1265,8 +1296,9 @@ void TestForm1VELM::klawiszeIMenu() {
     auto okno = otworz();
     QVERIFY(okno);
     przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
-    QCOMPARE(okno->aZapisz->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-    QCOMPARE(okno->aZapiszJako->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    QCOMPARE(akcja(okno.get(), "aZapisz")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QCOMPARE(akcja(okno.get(), "aZapiszJako")->shortcut(),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     QStringList menu;
     for (QAction *a : okno->menuBar()->actions())
         menu << a->text();
@@ -1278,7 +1310,7 @@ void TestForm1VELM::klawiszeIMenu() {
     QCOMPARE(pozycje,
              (QStringList{"Nowy", "Otwórz", "Zapisz", "Zapisz jako...", "-",
                           "Arkusz z usługi mapowej", "-", "Ostatnio otwierane", "-", "Zakończ"}));
-    QCOMPARE(okno->aZakoncz->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(akcja(okno.get(), "aZakoncz")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     okno->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(okno.get()));
@@ -1431,8 +1463,10 @@ void TestForm1VELM::przegladarkaPoPierwszymMalowaniu() {
         Stan st;
         st.przegladarka = przegladarka(&okno) || !okno.findChildren<QWebEngineView *>().isEmpty();
         st.widok = widokMapy(&okno) ? widokMapy(&okno)->objectName() : QString();
-        for (QAction *a : {okno.aNawiguj, okno.aPunktRef, okno.aZablokuj, okno.aNowy, okno.aOtworz,
-                           okno.aOpcje, okno.aOProgramie})
+        for (QAction *a :
+             {akcja(&okno, "aNawiguj"), akcja(&okno, "aPunktRef"), akcja(&okno, "aZablokuj"),
+              akcja(&okno, "aNowy"), akcja(&okno, "aOtworz"), akcja(&okno, "aOpcje"),
+              akcja(&okno, "aOProgramie")})
             if (a->isEnabled())
                 st.wlaczone << a->objectName();
         przyMalowaniu = st;
@@ -1449,7 +1483,8 @@ void TestForm1VELM::przegladarkaPoPierwszymMalowaniu() {
     QCOMPARE(widokMapy(&okno), przegladarka(&okno));
     QTRY_VERIFY(!okno.findChild<QWidget *>(QStringLiteral("ZaslepkaMapy")));
     QCOMPARE(przegladarka(&okno)->url().toString(), okno.adresDokumentu());
-    QTRY_VERIFY_WITH_TIMEOUT(okno.aPunktRef->isEnabled() && okno.aNawiguj->isEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        akcja(&okno, "aPunktRef")->isEnabled() && akcja(&okno, "aNawiguj")->isEnabled(), 20000);
     przegladarka(&okno)->stop();
     przegladarka(&okno)->setUrl(QUrl(QStringLiteral("about:blank")));
 }
@@ -1502,7 +1537,7 @@ void TestForm1VELM::akcjePrzedPrzegladarka() {
         QCOMPARE(m_zapytaniaOPlik.size(), 1);
         QCOMPARE(okno.dokument().NazwaPliku(), plik);
         QCOMPARE(okno.dokument().Etap(), 2);
-        QCOMPARE(widokMapy(&okno), okno.ScrollBox1);
+        QCOMPARE(widokMapy(&okno), obszar(&okno));
     } else {
         QCOMPARE(dialogi(&okno, klasa.constData()).size(), 1);
         QCOMPARE(okno.dokument().Etap(), 0);
@@ -1563,21 +1598,21 @@ void TestForm1VELM::arkuszBezPrzegladarki() {
     auto okno = otworz({plik});
     QVERIFY(okno);
     QCOMPARE(okno->dokument().Etap(), 2);
-    QCOMPARE(widokMapy(okno.get()), okno->ScrollBox1);
-    QCOMPARE(okno->ScrollBox1->pokazanyObraz().size(), QSize(600, 400));
-    QVERIFY(okno->aPunktyEM->isEnabled());
-    QVERIFY(okno->aZablokuj->isEnabled());
+    QCOMPARE(widokMapy(okno.get()), obszar(okno.get()));
+    QCOMPARE(obszar(okno.get())->pokazanyObraz().size(), QSize(600, 400));
+    QVERIFY(akcja(okno.get(), "aPunktyEM")->isEnabled());
+    QVERIFY(akcja(okno.get(), "aZablokuj")->isEnabled());
     QTest::qWait(300); // a browser on its way would be there by now
     QVERIFY(!przegladarka(okno.get()));
     QVERIFY(okno->findChildren<QWebEngineView *>().isEmpty());
 
-    okno->aZablokuj->trigger(); // unlock: back to the live map
+    akcja(okno.get(), "aZablokuj")->trigger(); // unlock: back to the live map
     QCOMPARE(okno->dokument().Etap(), 0);
-    QVERIFY(!okno->aZablokuj->isEnabled());
+    QVERIFY(!akcja(okno.get(), "aZablokuj")->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(przegladarka(okno.get()) != nullptr, 10000);
     QCOMPARE(widokMapy(okno.get()), przegladarka(okno.get()));
     QCOMPARE(przegladarka(okno.get())->url(), QUrl(AdresDoNawigacji(okno->adresDokumentu())));
-    QTRY_VERIFY_WITH_TIMEOUT(okno->aPunktRef->isEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(akcja(okno.get(), "aPunktRef")->isEnabled(), 20000);
     m_odpowiedzi = {TDM::WynikNie};
 }
 
@@ -1614,11 +1649,11 @@ void TestForm1VELM::przegladarkaNiedostepna() {
     QVERIFY(podpowiedz);
     QVERIFY2(podpowiedz->text().contains("Arkusz z usługi mapowej"),
              qPrintable(podpowiedz->text()));
-    QVERIFY(okno->aArkuszZUslugi->isEnabled());
-    QVERIFY(!okno->aZablokuj->isEnabled());
-    QVERIFY(!okno->aNawiguj->isEnabled());
+    QVERIFY(akcja(okno.get(), "aArkuszZUslugi")->isEnabled());
+    QVERIFY(!akcja(okno.get(), "aZablokuj")->isEnabled());
+    QVERIFY(!akcja(okno.get(), "aNawiguj")->isEnabled());
     // Asked again (a new document navigates), it is not said again.
-    okno->aNowy->trigger();
+    akcja(okno.get(), "aNowy")->trigger();
     QTest::qWait(50); // the first one came 1 ms after it was asked for
     QCOMPARE(m_komunikaty.size(), 1);
     QVERIFY(!przegladarka(okno.get()));
