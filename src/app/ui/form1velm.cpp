@@ -249,257 +249,56 @@ TForm_OProgramie &TForm_1VELM::OProgramie() {
 }
 
 void TForm_1VELM::zbudujAkcje() {
-    struct Opis {
-        QAction *TForm_1VELM::*pole;
-        const char *nazwa;
-        const char *kategoria;
-        QString napis;
-        QString podpowiedz;
-        const char *motyw;
-        const char *znak;
-        QColor kolor;
-        QKeySequence skrot;
-    };
-    const QColor niebieski(40, 100, 180), zielony(40, 140, 70), czerwony(190, 50, 40),
-        szary(100, 100, 110), pomaranczowy(210, 120, 30);
-    const Opis opisy[] = {
-        {&TForm_1VELM::aNowy, "aNowy", "Plik", "Nowy", "Nowy", "document-new", "N", niebieski,
-         QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {&TForm_1VELM::aOtworz, "aOtworz", "Plik", "Otwórz", "Otwórz", "document-open", "O",
-         niebieski, QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {&TForm_1VELM::aZapisz, "aZapisz", "Plik", "Zapisz", "Zapisz", "document-save", "Z",
-         niebieski, QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {&TForm_1VELM::aZapiszJako, "aZapiszJako", "Plik", "Zapisz jako...", "Zapisz jako...",
-         "document-save-as", "Z…", niebieski, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-        {&TForm_1VELM::aNawiguj,
-         "aNawiguj",
-         "Nawigacja",
-         "Nawiguj",
-         "Nawiguj",
-         "go-jump",
-         "➜",
-         zielony,
-         {}},
-        {&TForm_1VELM::aPunktRef,
-         "aPunktRef",
-         "Nawigacja",
-         "Punkt Referencyjny",
-         "Punkt Referencyjny",
-         "find-location",
-         "◎",
-         zielony,
-         {}},
-        {&TForm_1VELM::aStop,
-         "aStop",
-         "Nawigacja",
-         "Stop",
-         "Stop",
-         "process-stop",
-         "■",
-         czerwony,
-         {}},
-        {&TForm_1VELM::aZablokuj,
-         "aZablokuj",
-         "Nawigacja",
-         "Zablokuj",
-         "Zablokuj/Odblokuj",
-         "object-locked",
-         "▦",
-         pomaranczowy,
-         {}},
-        {&TForm_1VELM::aPrzytnij,
-         "aPrzytnij",
-         "Nawigacja",
-         "Przytnij wg ramki",
-         "",
-         "transform-crop",
-         "✂",
-         pomaranczowy,
-         {}},
-        {&TForm_1VELM::aPunktyEM,
-         "aPunktyEM",
-         "Punkty",
-         "Punkty EM",
-         "Punkty EM",
-         "view-list-details",
-         "EM",
-         czerwony,
-         {}},
-        {&TForm_1VELM::aPokazInfo,
-         "aPokazInfo",
-         "Punkty",
-         "Pokazuj info punktu",
-         "Pokazuj info punktu (po kliknięciu mapy)",
-         "dialog-information",
-         "i",
-         niebieski,
-         {}},
-        {&TForm_1VELM::aZapiszJPG,
-         "aZapiszJPG",
-         "Punkty",
-         "Zapisz do JPG",
-         "Zapisz do JPG",
-         "image-x-generic",
-         "JPG",
-         zielony,
-         {}},
-        {&TForm_1VELM::aDodajPunktReczny,
-         "aDodajPunktReczny",
-         "Punkty",
-         "Dodaj punkt ręczny",
-         "Dodaj punkt ręczny",
-         "list-add",
-         "+",
-         czerwony,
-         {}},
-        {&TForm_1VELM::aPokazWspPunktu,
-         "aPokazWspPunktu",
-         "Punkty",
-         "Pokaż współrzędne punktu",
-         "",
-         "dialog-information",
-         "i",
-         niebieski,
-         {}},
-        {&TForm_1VELM::aKopiujWspolrzedne,
-         "aKopiujWspolrzedne",
-         "Punkty",
-         "Kopiuj współrzędne (stopnie dziesiętne)",
-         "",
-         "edit-copy",
-         "C",
-         niebieski,
-         {}},
-        {&TForm_1VELM::aKopiujWspolrzedneDMS,
-         "aKopiujWspolrzedneDMS",
-         "Punkty",
-         "Kopiuj współrzędne (stopnie, minuty, sekundy)",
-         "",
-         "edit-copy",
-         "C",
-         niebieski,
-         {}},
-        {&TForm_1VELM::aSprawdzSkale,
-         "aSprawdzSkale",
-         "Punkty",
-         "Sprawdź skalę",
-         "Sprawdź skalę arkusza na dwóch miejscach o znanych współrzędnych",
-         "zoom-fit-best",
-         "S",
-         niebieski,
-         {}},
-        {&TForm_1VELM::aOpcje,
-         "aOpcje",
-         "Ustawienia",
-         "Opcje",
-         "Opcje",
-         "preferences-system",
-         "⚙",
-         szary,
-         {}},
-        {&TForm_1VELM::aOProgramie,
-         "aOProgramie",
-         "Pomoc",
-         "O programie",
-         "O programie",
-         "help-about",
-         "?",
-         szary,
-         {}},
-        {&TForm_1VELM::aQuarnel,
-         "aQuarnel",
-         "Pomoc",
-         "Programy na zamówienie",
-         "Quarnel :: Programy na zamówienie",
-         "applications-internet",
-         "Q",
-         szary,
-         {}},
-    };
-    for (const Opis &o : opisy) {
-        auto *a = new QAction(Ikona(QLatin1String(o.motyw), QString::fromUtf8(o.znak), o.kolor),
-                              o.napis, this);
-        a->setObjectName(QLatin1String(o.nazwa));
-        a->setProperty("kategoria", QLatin1String(o.kategoria));
-        a->setToolTip(o.podpowiedz.isEmpty() ? o.napis : o.podpowiedz);
-        a->setStatusTip(o.podpowiedz);
-        a->setShortcut(o.skrot);
-        addAction(a);
-        this->*o.pole = a;
-    }
-    aZablokuj->setCheckable(true);
-    aPokazInfo->setCheckable(true);
-    aPokazInfo->setChecked(true);
-    aArkuszZUslugi =
-        new QAction(Ikona(QStringLiteral("image-x-generic"), QStringLiteral("▤"), zielony),
-                    QStringLiteral("Arkusz z usługi mapowej"), this);
-    aArkuszZUslugi->setObjectName(QStringLiteral("aArkuszZUslugi"));
-    aArkuszZUslugi->setProperty("kategoria", QStringLiteral("Plik"));
-    addAction(aArkuszZUslugi);
+    m_akcje = AkcjeOkna::Utworz(this);
+    connect(m_akcje.aKlawiszESC, &QAction::triggered, this, &TForm_1VELM::ukryjDymek);
 
-    aKlawiszESC = new QAction(QStringLiteral("aKlawiszESC"), this);
-    aKlawiszESC->setObjectName(QStringLiteral("aKlawiszESC"));
-    aKlawiszESC->setShortcut(QKeySequence(Qt::Key_Escape));
-    aKlawiszESC->setShortcutContext(Qt::WindowShortcut);
-    addAction(aKlawiszESC);
-    connect(aKlawiszESC, &QAction::triggered, this, &TForm_1VELM::ukryjDymek);
-
-    aZakoncz = new QAction(QIcon::fromTheme(QStringLiteral("application-exit")),
-                           QStringLiteral("Zakończ"), this);
-    aZakoncz->setObjectName(QStringLiteral("aZakoncz"));
-    aZakoncz->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    aZakoncz->setMenuRole(QAction::QuitRole);
-    addAction(aZakoncz);
     // Closing asks about unsaved changes and stores the settings, as the caption's button does.
-    connect(aZakoncz, &QAction::triggered, this, &QWidget::close);
+    connect(m_akcje.aZakoncz, &QAction::triggered, this, &QWidget::close);
 
     // F10 opens the menu bar, as in other desktop programs.
-    aMenuF10 = new QAction(QStringLiteral("aMenuF10"), this);
-    aMenuF10->setObjectName(QStringLiteral("aMenuF10"));
-    aMenuF10->setShortcut(QKeySequence(Qt::Key_F10));
-    addAction(aMenuF10);
-    connect(aMenuF10, &QAction::triggered, this, [this] {
+    connect(m_akcje.aMenuF10, &QAction::triggered, this, [this] {
         if (!menuBar()->actions().isEmpty())
             menuBar()->setActiveAction(menuBar()->actions().constFirst());
     });
 
-    connect(aNowy, &QAction::triggered, this, [this] {
+    connect(m_akcje.aNowy, &QAction::triggered, this, [this] {
         if (PytajOZapis())
             NowyProjekt();
         OdswiezTytul();
     });
-    connect(aOtworz, &QAction::triggered, this, &TForm_1VELM::aOtworzExecute);
-    connect(aZapisz, &QAction::triggered, this, [this] { Zapisz(); });
-    connect(aZapiszJako, &QAction::triggered, this, [this] { ZapiszJako(); });
+    connect(m_akcje.aOtworz, &QAction::triggered, this, &TForm_1VELM::aOtworzExecute);
+    connect(m_akcje.aZapisz, &QAction::triggered, this, [this] { Zapisz(); });
+    connect(m_akcje.aZapiszJako, &QAction::triggered, this, [this] { ZapiszJako(); });
     // The lock button's checked state is always the computed one (odswiezAkcje), never the
     // toggle of the click.
-    connect(aZablokuj, &QAction::triggered, this, &TForm_1VELM::aZablokujExecute);
-    connect(aArkuszZUslugi, &QAction::triggered, this, &TForm_1VELM::aArkuszZUslugiExecute);
-    connect(aPrzytnij, &QAction::triggered, this, &TForm_1VELM::aPrzytnijExecute);
-    connect(aZapiszJPG, &QAction::triggered, this, &TForm_1VELM::aZapiszJPGExecute);
-    connect(aDodajPunktReczny, &QAction::triggered, this, &TForm_1VELM::aDodajPunktRecznyExecute);
-    connect(aPokazWspPunktu, &QAction::triggered, this, &TForm_1VELM::PokazInfoPunktu);
+    connect(m_akcje.aZablokuj, &QAction::triggered, this, &TForm_1VELM::aZablokujExecute);
+    connect(m_akcje.aArkuszZUslugi, &QAction::triggered, this, &TForm_1VELM::aArkuszZUslugiExecute);
+    connect(m_akcje.aPrzytnij, &QAction::triggered, this, &TForm_1VELM::aPrzytnijExecute);
+    connect(m_akcje.aZapiszJPG, &QAction::triggered, this, &TForm_1VELM::aZapiszJPGExecute);
+    connect(m_akcje.aDodajPunktReczny, &QAction::triggered, this,
+            &TForm_1VELM::aDodajPunktRecznyExecute);
+    connect(m_akcje.aPokazWspPunktu, &QAction::triggered, this, &TForm_1VELM::PokazInfoPunktu);
     // The spot of the right click, as the balloon shows it, for a phone or another map.
-    connect(aKopiujWspolrzedne, &QAction::triggered, this, [this] {
+    connect(m_akcje.aKopiujWspolrzedne, &QAction::triggered, this, [this] {
         QGuiApplication::clipboard()->setText(WspolrzedneDziesietnie(PunktKursora()));
     });
-    connect(aKopiujWspolrzedneDMS, &QAction::triggered, this,
+    connect(m_akcje.aKopiujWspolrzedneDMS, &QAction::triggered, this,
             [this] { QGuiApplication::clipboard()->setText(WspolrzedneStopnie(PunktKursora())); });
-    connect(aSprawdzSkale, &QAction::triggered, this, [this] {
+    connect(m_akcje.aSprawdzSkale, &QAction::triggered, this, [this] {
         ukryjDymek();
         SprawdzanieSkali().SprawdzSkale(ScrollBox1->OstatniPunkt());
     });
-    connect(aNawiguj, &QAction::triggered, this, &TForm_1VELM::IdzDoURL);
-    connect(aPunktRef, &QAction::triggered, this, &TForm_1VELM::pokazPopup);
-    connect(aStop, &QAction::triggered, m_mapa, &WidokMapy::Stop);
-    connect(aPunktyEM, &QAction::triggered, this, [this] {
+    connect(m_akcje.aNawiguj, &QAction::triggered, this, &TForm_1VELM::IdzDoURL);
+    connect(m_akcje.aPunktRef, &QAction::triggered, this, &TForm_1VELM::pokazPopup);
+    connect(m_akcje.aStop, &QAction::triggered, m_mapa, &WidokMapy::Stop);
+    connect(m_akcje.aPunktyEM, &QAction::triggered, this, [this] {
         ukryjDymek();
         PunktyEM().exec();
         if (m_dokument.Etap() == 2)
             OdswiezArkusz();
     });
-    connect(aPokazInfo, &QAction::triggered, this, &TForm_1VELM::ukryjDymek);
-    connect(aOpcje, &QAction::triggered, this, [this] {
+    connect(m_akcje.aPokazInfo, &QAction::triggered, this, &TForm_1VELM::ukryjDymek);
+    connect(m_akcje.aOpcje, &QAction::triggered, this, [this] {
         Opcje().PokazOpcje();
         // Whichever way it closed: the sheet, the settings file, the zoom range, the actions.
         if (m_dokument.Etap() == 2)
@@ -511,8 +310,8 @@ void TForm_1VELM::zbudujAkcje() {
         }
         UstawZakresZoom();
     });
-    connect(aOProgramie, &QAction::triggered, this, [this] { OProgramie().exec(); });
-    connect(aQuarnel, &QAction::triggered, this,
+    connect(m_akcje.aOProgramie, &QAction::triggered, this, [this] { OProgramie().exec(); });
+    connect(m_akcje.aQuarnel, &QAction::triggered, this,
             [] { QDesktopServices::openUrl(QUrl(kAdresProducenta)); });
 }
 
@@ -526,7 +325,7 @@ void TForm_1VELM::zbudujPasek() {
                        "stop:0 white, stop:1 rgb(214,214,214)); border: none; spacing: 1px; }"));
     addToolBar(Qt::TopToolBarArea, pasek);
 
-    pasek->addActions({aNowy, aOtworz, aZapisz});
+    pasek->addActions({m_akcje.aNowy, m_akcje.aOtworz, m_akcje.aZapisz});
     pasek->addWidget(separator(pasek, QStringLiteral("Shape1")));
 
     AdvEdit1 = new QLineEdit(pasek);
@@ -536,18 +335,18 @@ void TForm_1VELM::zbudujPasek() {
     pasek->addWidget(AdvEdit1);
     pasek->addWidget(new UchwytSzerokosci(AdvEdit1, 60, pasek));
 
-    pasek->addAction(aNawiguj);
-    pasek->addAction(aPunktRef);
-    btnPunktRef = qobject_cast<QToolButton *>(pasek->widgetForAction(aPunktRef));
+    pasek->addAction(m_akcje.aNawiguj);
+    pasek->addAction(m_akcje.aPunktRef);
+    btnPunktRef = qobject_cast<QToolButton *>(pasek->widgetForAction(m_akcje.aPunktRef));
     btnPunktRef->setObjectName(QStringLiteral("btnPunktRef"));
-    pasek->addActions({aStop, aZablokuj, aPunktyEM});
-    pasek->insertAction(aPunktyEM, aArkuszZUslugi);
+    pasek->addActions({m_akcje.aStop, m_akcje.aZablokuj, m_akcje.aPunktyEM});
+    pasek->insertAction(m_akcje.aPunktyEM, m_akcje.aArkuszZUslugi);
     pasek->addWidget(separator(pasek, QStringLiteral("Shape2")));
-    pasek->addAction(aPokazInfo);
-    pasek->addAction(aZapiszJPG);
+    pasek->addAction(m_akcje.aPokazInfo);
+    pasek->addAction(m_akcje.aZapiszJPG);
     pasek->addWidget(separator(pasek, QStringLiteral("Shape3")));
-    pasek->addAction(aOpcje);
-    pasek->addAction(aOProgramie);
+    pasek->addAction(m_akcje.aOpcje);
+    pasek->addAction(m_akcje.aOProgramie);
     pasek->addWidget(separator(pasek, QStringLiteral("Shape5")));
 
     auto *pr = new QLabel(QStringLiteral(" PR: "), pasek);
@@ -566,7 +365,7 @@ void TForm_1VELM::zbudujPasek() {
     pasek->addWidget(rozpychacz);
     auto *btnQuarnel = new QToolButton(pasek);
     btnQuarnel->setObjectName(QStringLiteral("btnQUARNEL"));
-    btnQuarnel->setDefaultAction(aQuarnel);
+    btnQuarnel->setDefaultAction(m_akcje.aQuarnel);
     btnQuarnel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnQuarnel->setAutoRaise(true);
     pasek->addWidget(btnQuarnel);
@@ -587,18 +386,20 @@ void TForm_1VELM::zbudujMenu() {
                 m->addSeparator();
         }
     };
-    dodaj(QStringLiteral("&Plik"), {aNowy, aOtworz, aZapisz, aZapiszJako, nullptr});
+    dodaj(QStringLiteral("&Plik"),
+          {m_akcje.aNowy, m_akcje.aOtworz, m_akcje.aZapisz, m_akcje.aZapiszJako, nullptr});
     QMenu *plik = menuBar()->actions().constFirst()->menu();
-    plik->addAction(aArkuszZUslugi);
+    plik->addAction(m_akcje.aArkuszZUslugi);
     plik->addSeparator();
     m_menuOstatnie = plik->addMenu(QStringLiteral("Ostatnio otwierane"));
     m_menuOstatnie->setObjectName(QStringLiteral("menuOstatnie"));
     connect(m_menuOstatnie, &QMenu::aboutToShow, this, &TForm_1VELM::wypelnijOstatnie);
     plik->addSeparator();
-    plik->addAction(aZakoncz);
-    dodaj(QStringLiteral("P&unkty"), {aPunktyEM, nullptr, aPokazInfo, aZapiszJPG});
-    dodaj(QStringLiteral("&Ustawienia"), {aOpcje});
-    dodaj(QStringLiteral("Pomo&c"), {aOProgramie, aQuarnel});
+    plik->addAction(m_akcje.aZakoncz);
+    dodaj(QStringLiteral("P&unkty"),
+          {m_akcje.aPunktyEM, nullptr, m_akcje.aPokazInfo, m_akcje.aZapiszJPG});
+    dodaj(QStringLiteral("&Ustawienia"), {m_akcje.aOpcje});
+    dodaj(QStringLiteral("Pomo&c"), {m_akcje.aOProgramie, m_akcje.aQuarnel});
 }
 
 void TForm_1VELM::zbudujPopup() {
@@ -632,7 +433,7 @@ void TForm_1VELM::zbudujPopup() {
     siatka->addWidget(AdvSpinEdit1, 2, 1, Qt::AlignLeft);
     auto *nawiguj = new QPushButton(QStringLiteral("Nawiguj"), spmNawiguj);
     nawiguj->setObjectName(QStringLiteral("btnNawigujPopup"));
-    nawiguj->setIcon(aNawiguj->icon());
+    nawiguj->setIcon(m_akcje.aNawiguj->icon());
     siatka->addWidget(nawiguj, 3, 0, 1, 2, Qt::AlignRight);
     connect(nawiguj, &QPushButton::clicked, this, &TForm_1VELM::spmNawiguj_OnButtonClick);
     spmNawiguj->installEventFilter(this);
@@ -660,8 +461,8 @@ bool TForm_1VELM::eventFilter(QObject *o, QEvent *e) {
     }
 
     if (o == AdvEdit1) {
-        if (enter && aNawiguj->isEnabled())
-            aNawiguj->trigger();
+        if (enter && m_akcje.aNawiguj->isEnabled())
+            m_akcje.aNawiguj->trigger();
         return false;
     }
     if (o == AdvSpinEdit1) {
@@ -688,7 +489,7 @@ bool TForm_1VELM::eventFilter(QObject *o, QEvent *e) {
 }
 
 void TForm_1VELM::pokazPopup() {
-    aPunktRef->setEnabled(false);
+    m_akcje.aPunktRef->setEnabled(false);
     const QPoint lewyDol = btnPunktRef->mapToGlobal(QPoint(0, btnPunktRef->height()));
     spmNawiguj->adjustSize();
     spmNawiguj->move(lewyDol);
@@ -780,20 +581,20 @@ StanDokumentu TForm_1VELM::stanDokumentu() const {
 
 void TForm_1VELM::odswiezAkcje() {
     const StanAkcji s = ObliczStanAkcji(stanDokumentu(), m_mapa->stan());
-    aZapisz->setEnabled(s.aZapisz);
+    m_akcje.aZapisz->setEnabled(s.aZapisz);
     AdvEdit1->setEnabled(s.AdvEdit1);
-    aNawiguj->setEnabled(s.aNawiguj);
-    aPunktRef->setEnabled(s.aPunktRef && !spmNawiguj->isVisible());
-    aStop->setEnabled(s.aStop);
-    aZablokuj->setEnabled(s.aZablokuj);
-    aZablokuj->setChecked(s.aZablokujZaznaczony);
-    aPunktyEM->setEnabled(s.aPunktyEM);
-    aPokazInfo->setEnabled(s.aPokazInfo);
-    aZapiszJPG->setEnabled(s.aZapiszJPG);
-    aDodajPunktReczny->setEnabled(s.aDodajPunktReczny);
-    aArkuszZUslugi->setEnabled(s.aArkuszZUslugi);
+    m_akcje.aNawiguj->setEnabled(s.aNawiguj);
+    m_akcje.aPunktRef->setEnabled(s.aPunktRef && !spmNawiguj->isVisible());
+    m_akcje.aStop->setEnabled(s.aStop);
+    m_akcje.aZablokuj->setEnabled(s.aZablokuj);
+    m_akcje.aZablokuj->setChecked(s.aZablokujZaznaczony);
+    m_akcje.aPunktyEM->setEnabled(s.aPunktyEM);
+    m_akcje.aPokazInfo->setEnabled(s.aPokazInfo);
+    m_akcje.aZapiszJPG->setEnabled(s.aZapiszJPG);
+    m_akcje.aDodajPunktReczny->setEnabled(s.aDodajPunktReczny);
+    m_akcje.aArkuszZUslugi->setEnabled(s.aArkuszZUslugi);
     // A sheet command like adding a manual point: the cropped sheet is what it measures.
-    aSprawdzSkale->setEnabled(s.aDodajPunktReczny);
+    m_akcje.aSprawdzSkale->setEnabled(s.aDodajPunktReczny);
     m_podpowiedz->setText(PowodBlokadyNiedostepnej(stanDokumentu(), m_mapa->stan()));
     ukryjDymek();
 }
@@ -1008,21 +809,21 @@ void TForm_1VELM::OtworzPrzekazane(const QStringList &pliki) {
 }
 
 void TForm_1VELM::polaczArkusz() {
-    ScrollBox1->btnPrzytnij()->setText(aPrzytnij->text());
-    ScrollBox1->btnPrzytnij()->setIcon(aPrzytnij->icon());
-    connect(ScrollBox1->btnPrzytnij(), &QPushButton::clicked, aPrzytnij, &QAction::trigger);
+    ScrollBox1->btnPrzytnij()->setText(m_akcje.aPrzytnij->text());
+    ScrollBox1->btnPrzytnij()->setIcon(m_akcje.aPrzytnij->icon());
+    connect(ScrollBox1->btnPrzytnij(), &QPushButton::clicked, m_akcje.aPrzytnij, &QAction::trigger);
     BalloonHint1 = ScrollBox1->BalloonHint1();
     popmenuImage1 = new QMenu(this);
     popmenuImage1->setObjectName(QStringLiteral("popmenuImage1"));
-    popmenuImage1->addAction(aDodajPunktReczny);
-    popmenuImage1->addAction(aPokazWspPunktu);
-    popmenuImage1->addAction(aKopiujWspolrzedne);
-    popmenuImage1->addAction(aKopiujWspolrzedneDMS);
+    popmenuImage1->addAction(m_akcje.aDodajPunktReczny);
+    popmenuImage1->addAction(m_akcje.aPokazWspPunktu);
+    popmenuImage1->addAction(m_akcje.aKopiujWspolrzedne);
+    popmenuImage1->addAction(m_akcje.aKopiujWspolrzedneDMS);
     popmenuImage1->addSeparator();
-    popmenuImage1->addAction(aSprawdzSkale);
+    popmenuImage1->addAction(m_akcje.aSprawdzSkale);
 
     connect(ScrollBox1, &ObszarArkusza::nacisnietyLewy, this, [this] {
-        if (aPokazInfo->isChecked() && m_dokument.Etap() == 2)
+        if (m_akcje.aPokazInfo->isChecked() && m_dokument.Etap() == 2)
             PokazInfoPunktu();
         else
             ukryjDymek();
@@ -1189,7 +990,7 @@ void TForm_1VELM::WczytajUstawienia() {
     resize(okno.size());
     m_ostatnieNormalne = okno;
     AdvEdit1->setFixedWidth(std::max(60, Opcje.AE1Width));
-    aPokazInfo->setChecked(Opcje.PokazInfo);
+    m_akcje.aPokazInfo->setChecked(Opcje.PokazInfo);
     UstawZakresZoom();
     if (Opcje.Stan == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -1203,7 +1004,7 @@ void TForm_1VELM::ZapiszUstawienia() {
     Ustawienia &Opcje = m_konfiguracja.Opcje;
     Opcje.Okno = stan == 0 ? QRect(pos(), size()) : m_ostatnieNormalne;
     Opcje.AE1Width = AdvEdit1->width();
-    Opcje.PokazInfo = aPokazInfo->isChecked();
+    Opcje.PokazInfo = m_akcje.aPokazInfo->isChecked();
     m_konfiguracja.zapisz(ini, stan);
     ini.zapisz();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/stanakcji.h"
+#include "app/ui/akcjeokna.h"
 #include "geo/geodezja.h"
 #include "output/rysowanie.h"
 #include "output/sladrysunku.h"
@@ -129,30 +130,7 @@ protected:
 
 private:
     // The actions and widgets, each reachable by its name as objectName.
-    QAction *aNowy = nullptr;
-    QAction *aOtworz = nullptr;
-    QAction *aZapisz = nullptr;
-    QAction *aZapiszJako = nullptr;
-    QAction *aArkuszZUslugi = nullptr; // "Arkusz z usługi mapowej"
-    QAction *aNawiguj = nullptr;
-    QAction *aPunktRef = nullptr;
-    QAction *aStop = nullptr;
-    QAction *aZablokuj = nullptr;
-    QAction *aPrzytnij = nullptr;
-    QAction *aPunktyEM = nullptr;
-    QAction *aPokazInfo = nullptr;
-    QAction *aZapiszJPG = nullptr;
-    QAction *aDodajPunktReczny = nullptr;
-    QAction *aPokazWspPunktu = nullptr;
-    QAction *aKopiujWspolrzedne = nullptr;
-    QAction *aKopiujWspolrzedneDMS = nullptr;
-    QAction *aSprawdzSkale = nullptr;
-    QAction *aOpcje = nullptr;
-    QAction *aOProgramie = nullptr;
-    QAction *aQuarnel = nullptr;
-    QAction *aKlawiszESC = nullptr;
-    QAction *aZakoncz = nullptr;
-    QAction *aMenuF10 = nullptr;
+    AkcjeOkna m_akcje;
 
     QLineEdit *AdvEdit1 = nullptr; // address
     QLineEdit *AdvEdit2 = nullptr; // reference coordinates, read-only

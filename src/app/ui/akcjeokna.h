@@ -1,0 +1,37 @@
+#pragma once
+
+class QAction;
+class QWidget;
+
+// The main window's actions: each with its name as objectName (tests and tools find it by that),
+// its text, tool tip, icon (the desktop's theme, or the program's own drawn one) and shortcut.
+// Made once, as children of the window, which connects them to its commands.
+struct AkcjeOkna {
+    QAction *aNowy = nullptr;
+    QAction *aOtworz = nullptr;
+    QAction *aZapisz = nullptr;
+    QAction *aZapiszJako = nullptr;
+    QAction *aArkuszZUslugi = nullptr; // "Arkusz z usługi mapowej"
+    QAction *aNawiguj = nullptr;
+    QAction *aPunktRef = nullptr;
+    QAction *aStop = nullptr;
+    QAction *aZablokuj = nullptr;
+    QAction *aPrzytnij = nullptr;
+    QAction *aPunktyEM = nullptr;
+    QAction *aPokazInfo = nullptr;
+    QAction *aZapiszJPG = nullptr;
+    QAction *aDodajPunktReczny = nullptr;
+    QAction *aPokazWspPunktu = nullptr;
+    QAction *aKopiujWspolrzedne = nullptr;
+    QAction *aKopiujWspolrzedneDMS = nullptr;
+    QAction *aSprawdzSkale = nullptr;
+    QAction *aOpcje = nullptr;
+    QAction *aOProgramie = nullptr;
+    QAction *aQuarnel = nullptr;
+    QAction *aKlawiszESC = nullptr;
+    QAction *aZakoncz = nullptr;
+    QAction *aMenuF10 = nullptr; // opens the menu bar, as in other desktop programs
+
+    // The actions of `okno`, added to it so that their shortcuts work in the whole window.
+    static AkcjeOkna Utworz(QWidget *okno);
+};
