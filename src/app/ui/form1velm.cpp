@@ -6,6 +6,7 @@
 #include "map/nawigacja.h"
 #include "map/siec/pobieraczkafli.h"
 #include "map/ui/formarkuszzuslugi.h"
+#include "map/ui/popupwspolrzednych.h"
 #include "options/ui/formopcje.h"
 #include "output/eksportobrazu.h"
 #include "output/ui/formeksportdoxls.h"
@@ -98,33 +99,6 @@ QFrame *separator(QWidget *parent, const QString &nazwa) {
     s->setStyleSheet(QStringLiteral("background: #a0a0a0; margin: 0 1px;"));
     return s;
 }
-
-// The zoom box: a number outside the scale table's range may be typed whole (the usual box drops
-// the digit that makes it too big, unseen) and is brought into range, visibly, when applied.
-class PoleZoomu : public QSpinBox {
-public:
-    using QSpinBox::QSpinBox;
-
-protected:
-    QValidator::State validate(QString &tekst, int &) const override {
-        const QString t = tekst.trimmed();
-        if (t.isEmpty())
-            return QValidator::Intermediate;
-        for (const QChar c : t) {
-            if (!c.isDigit() || c.unicode() > 0x7f)
-                return QValidator::Invalid;
-        }
-        if (t.size() > 3)
-            return QValidator::Invalid;
-        const int v = t.toInt();
-        return v >= minimum() && v <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
-    }
-    void fixup(QString &tekst) const override {
-        bool ok = false;
-        const int v = tekst.trimmed().toInt(&ok);
-        tekst = QString::number(ok ? std::clamp(v, minimum(), maximum()) : value());
-    }
-};
 
 } // namespace
 
@@ -403,120 +377,32 @@ void TForm_1VELM::zbudujMenu() {
 }
 
 void TForm_1VELM::zbudujPopup() {
-    spmNawiguj = new QFrame(this, Qt::Popup);
-    spmNawiguj->setObjectName(QStringLiteral("spmNawiguj"));
-    spmNawiguj->setFrameShape(QFrame::StyledPanel);
-    auto *siatka = new QGridLayout(spmNawiguj);
-
-    auto wiersz = [&](int r, const QString &tytul, const QString &podpowiedz, QLineEdit *&st,
-                      QLineEdit *&mi, QLineEdit *&se, int numer) {
-        siatka->addWidget(new QLabel(tytul, spmNawiguj), r, 0);
-        const PolaLiczb::Trojka t = PolaLiczb::utworzTrojke(spmNawiguj, numer, podpowiedz);
-        t.panel->setObjectName(QStringLiteral("Panel%1").arg(r + 1));
-        st = t.stopnie;
-        mi = t.minuty;
-        se = t.sekundy;
-        for (QLineEdit *pole : {st, mi, se})
-            pole->installEventFilter(this);
-        siatka->addWidget(t.panel, r, 1);
-    };
-    wiersz(0, QStringLiteral("Wsp.N"), QStringLiteral("Szerokość geograficzna"), AdvEdit3, AdvEdit4,
-           AdvEdit5, 3);
-    wiersz(1, QStringLiteral("Wsp.E"), QStringLiteral("Długość geograficzna"), AdvEdit6, AdvEdit7,
-           AdvEdit8, 6);
-    siatka->addWidget(new QLabel(QStringLiteral("Zoom"), spmNawiguj), 2, 0);
-    AdvSpinEdit1 = new PoleZoomu(spmNawiguj);
-    AdvSpinEdit1->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-    AdvSpinEdit1->setObjectName(QStringLiteral("AdvSpinEdit1"));
-    AdvSpinEdit1->setToolTip(QStringLiteral("Zoom"));
-    AdvSpinEdit1->installEventFilter(this);
-    siatka->addWidget(AdvSpinEdit1, 2, 1, Qt::AlignLeft);
-    auto *nawiguj = new QPushButton(QStringLiteral("Nawiguj"), spmNawiguj);
-    nawiguj->setObjectName(QStringLiteral("btnNawigujPopup"));
-    nawiguj->setIcon(m_akcje.aNawiguj->icon());
-    siatka->addWidget(nawiguj, 3, 0, 1, 2, Qt::AlignRight);
-    connect(nawiguj, &QPushButton::clicked, this, &TForm_1VELM::spmNawiguj_OnButtonClick);
+    spmNawiguj = new PopupWspolrzednych(m_akcje.aNawiguj->icon(), this);
+    connect(spmNawiguj, &PopupWspolrzednych::nawiguj, this, &TForm_1VELM::spmNawiguj_OnButtonClick);
     spmNawiguj->installEventFilter(this);
 }
 
 bool TForm_1VELM::eventFilter(QObject *o, QEvent *e) {
     // "Punkt Referencyjny" waits while its pop-up is open.
-    if (o == spmNawiguj && (e->type() == QEvent::Hide || e->type() == QEvent::Show)) {
+    if (o == spmNawiguj && (e->type() == QEvent::Hide || e->type() == QEvent::Show))
         odswiezAkcje();
-        return false;
-    }
-    if (e->type() != QEvent::KeyPress)
-        return QMainWindow::eventFilter(o, e);
-    auto *k = static_cast<QKeyEvent *>(e);
-    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-
-    auto *widzet = qobject_cast<QWidget *>(o);
-    if (k->key() == Qt::Key_Escape && widzet &&
-        (widzet == spmNawiguj || spmNawiguj->isAncestorOf(widzet))) {
-        // Escape is "never mind": values typed but not applied go, and the pop-up shows the
-        // document's own the next time.
-        PokazWsp();
-        spmNawiguj->hide();
-        return true;
-    }
-
-    if (o == AdvEdit1) {
-        if (enter && m_akcje.aNawiguj->isEnabled())
+    if (o == AdvEdit1 && e->type() == QEvent::KeyPress) {
+        const int klawisz = static_cast<QKeyEvent *>(e)->key();
+        if ((klawisz == Qt::Key_Return || klawisz == Qt::Key_Enter) &&
+            m_akcje.aNawiguj->isEnabled())
             m_akcje.aNawiguj->trigger();
-        return false;
     }
-    if (o == AdvSpinEdit1) {
-        if (enter) {
-            spmNawiguj_OnButtonClick();
-            return true;
-        }
-        return false;
-    }
-    auto *pole = qobject_cast<QLineEdit *>(o);
-    if (!pole || pole->parentWidget() == nullptr || !spmNawiguj->isAncestorOf(pole))
-        return QMainWindow::eventFilter(o, e);
-
-    const bool sekundy = pole == AdvEdit5 || pole == AdvEdit8;
-    const bool stopnie = pole == AdvEdit3 || pole == AdvEdit6;
-    const bool strzalka = PolaLiczb::krok(
-        pole, k, sekundy ? PolaLiczb::Rodzaj::Sekundy : PolaLiczb::Rodzaj::Calkowite,
-        stopnie ? 90 : 59, true);
-    if (enter) {
-        spmNawiguj_OnButtonClick();
-        return true;
-    }
-    return strzalka;
+    return QMainWindow::eventFilter(o, e);
 }
 
 void TForm_1VELM::pokazPopup() {
     m_akcje.aPunktRef->setEnabled(false);
-    const QPoint lewyDol = btnPunktRef->mapToGlobal(QPoint(0, btnPunktRef->height()));
-    spmNawiguj->adjustSize();
-    spmNawiguj->move(lewyDol);
-    spmNawiguj->show();
-    AdvEdit3->setFocus();
-    AdvEdit3->selectAll();
+    spmNawiguj->Otworz(btnPunktRef->mapToGlobal(QPoint(0, btnPunktRef->height())));
 }
 
-void TForm_1VELM::zastosujPoleZoomu() {
-    const QString tekst = AdvSpinEdit1->cleanText().trimmed();
-    bool ok = false;
-    const int wpisany = tekst.toInt(&ok);
-    const int zoom = ok ? std::clamp(wpisany, AdvSpinEdit1->minimum(), AdvSpinEdit1->maximum())
-                        : AdvSpinEdit1->value();
-    AdvSpinEdit1->setValue(zoom); // shows the value that is used, whatever was typed
-    if (!ok || zoom != wpisany)
-        statusBar()->showMessage(
-            QStringLiteral("Zoom „%1” jest spoza tabeli skal (%2–%3): użyto %4.")
-                .arg(tekst)
-                .arg(AdvSpinEdit1->minimum())
-                .arg(AdvSpinEdit1->maximum())
-                .arg(zoom),
-            15000);
-}
-
-void TForm_1VELM::spmNawiguj_OnButtonClick() {
-    zastosujPoleZoomu();
+void TForm_1VELM::spmNawiguj_OnButtonClick(const QString &poprawkaZoomu) {
+    if (!poprawkaZoomu.isEmpty())
+        statusBar()->showMessage(poprawkaZoomu, 15000);
     spmNawiguj->hide();
     ZastosujWsp();
     m_mapa->Potwierdz();
@@ -538,9 +424,9 @@ void TForm_1VELM::IdzDoURL() {
 
 void TForm_1VELM::ZastosujWsp() {
     Dokument &d = m_dokument;
-    d.WspolN = PolaLiczb::odczytaj(AdvEdit3, AdvEdit4, AdvEdit5);
-    d.WspolE = PolaLiczb::odczytaj(AdvEdit6, AdvEdit7, AdvEdit8);
-    d.UstawZoom(AdvSpinEdit1->value());
+    d.WspolN = spmNawiguj->N();
+    d.WspolE = spmNawiguj->E();
+    d.UstawZoom(spmNawiguj->Zoom());
     ZbudujURL();
     d.MapaURL = AdvEdit1->text();
     IdzDoURL();
@@ -548,9 +434,7 @@ void TForm_1VELM::ZastosujWsp() {
 }
 
 void TForm_1VELM::PokazWsp() {
-    PolaLiczb::pokaz(m_dokument.WspolN, AdvEdit3, AdvEdit4, AdvEdit5);
-    PolaLiczb::pokaz(m_dokument.WspolE, AdvEdit6, AdvEdit7, AdvEdit8);
-    AdvSpinEdit1->setValue(m_dokument.Zoom);
+    spmNawiguj->Pokaz(m_dokument.WspolN, m_dokument.WspolE, m_dokument.Zoom);
 }
 
 void TForm_1VELM::PokazWspTekst() {
@@ -563,7 +447,7 @@ void TForm_1VELM::PokazWspTekst() {
 void TForm_1VELM::UstawZakresZoom() {
     // An empty table has no zoom at all: the box then holds 0 only.
     const SkaleMapy &s = m_konfiguracja.Skale;
-    AdvSpinEdit1->setRange(s.MinZoom(), std::max(s.MinZoom(), s.MaxZoom()));
+    spmNawiguj->UstawZakresZoom(s.MinZoom(), s.MaxZoom());
 }
 
 void TForm_1VELM::UstawPowodBrakuPrzegladarki(const QString &powod) {

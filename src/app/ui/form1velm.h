@@ -13,6 +13,7 @@
 #include <QUrl>
 
 class ObszarArkusza;
+class PopupWspolrzednych;
 class WidokMapy;
 class TDM;
 class TForm_EksportDoXLS;
@@ -132,16 +133,9 @@ private:
     // The actions and widgets, each reachable by its name as objectName.
     AkcjeOkna m_akcje;
 
-    QLineEdit *AdvEdit1 = nullptr; // address
-    QLineEdit *AdvEdit2 = nullptr; // reference coordinates, read-only
-    QLineEdit *AdvEdit3 = nullptr; // latitude degrees, minutes, seconds
-    QLineEdit *AdvEdit4 = nullptr;
-    QLineEdit *AdvEdit5 = nullptr;
-    QLineEdit *AdvEdit6 = nullptr; // longitude degrees, minutes, seconds
-    QLineEdit *AdvEdit7 = nullptr;
-    QLineEdit *AdvEdit8 = nullptr;
-    QSpinBox *AdvSpinEdit1 = nullptr; // zoom
-    QFrame *spmNawiguj = nullptr;     // the coordinate pop-up
+    QLineEdit *AdvEdit1 = nullptr;            // address
+    QLineEdit *AdvEdit2 = nullptr;            // reference coordinates, read-only
+    PopupWspolrzednych *spmNawiguj = nullptr; // the coordinate pop-up
     QToolButton *btnPunktRef = nullptr;
     ObszarArkusza *ScrollBox1 = nullptr;
     QLabel *BalloonHint1 = nullptr;
@@ -153,14 +147,13 @@ private:
     void zbudujPopup();
     void pokazPopup();
     void aOtworzExecute();
-    void spmNawiguj_OnButtonClick();
+    void spmNawiguj_OnButtonClick(const QString &poprawkaZoomu);
     void polaczMape();
     void odswiezAkcje();
     void ukryjDymek();
     void pokazDymek(const QString &tekst, QPoint ekran);
     void polaczArkusz();
     void sledzPunkty();
-    void zastosujPoleZoomu();
     void wypelnijOstatnie();
     void otworzOstatni(const QString &plik);
     void otworzPoPokazaniu();
