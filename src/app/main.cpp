@@ -1,13 +1,14 @@
 #include "about/infoopliku.h"
 #include "app/siec/instancja.h"
+#include "app/siec/wsadowekafle.h"
 #include "app/silnikprzegladarki.h"
 #include "app/ui/form1velm.h"
 #include "app/wsadowe.h"
-#include "app/siec/wsadowekafle.h"
 #include "map/siec/pobieraczkafli.h"
 #include "output/raportxls.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
+#include "project/ui/kontrolerprojektu.h"
 #include "shell/foldery.h"
 #include "shell/inifile.h"
 #include "shell/ui/dm.h"
@@ -131,8 +132,9 @@ int main(int argc, char *argv[]) {
     TDM dm(folderDanych);
     // The main window builds its dialogs on their first use, and the browser once it is on the
     // screen: nothing the first sight of the window does not need comes before it.
-    TForm_1VELM okno(konfiguracja, dokument, dm, Foldery::folderPlikow(),
-                     folderDanych, argumenty);
+    KontrolerProjektu kontroler(konfiguracja, dokument, dm);
+    TForm_1VELM okno(konfiguracja, dokument, dm, kontroler, Foldery::folderPlikow(), folderDanych,
+                     argumenty);
     dm.ustawWlasciciela(&okno);
     okno.UstawPowodBrakuPrzegladarki(PowodBrakuPrzegladarki(BiezaceSrodowiskoPrzegladarki()));
     QObject::connect(&instancja, &Instancja::aktywujOkno, &okno, [&okno] {
@@ -144,11 +146,12 @@ int main(int argc, char *argv[]) {
     });
     QObject::connect(&instancja, &Instancja::rozmowaZakonczona, &okno,
                      [] { qCInfo(lcInstancja) << "a second copy hung up"; });
-    QObject::connect(&instancja, &Instancja::otworzPliki, &okno, [&okno](const QStringList &p) {
-        qCInfo(lcInstancja) << "a second copy handed over" << p.size() << "files";
-        okno.OtworzPrzekazane(p);
-        qCInfo(lcInstancja) << "open:" << okno.dokument().NazwaPliku();
-    });
+    QObject::connect(&instancja, &Instancja::otworzPliki, &okno,
+                     [&okno, &kontroler](const QStringList &p) {
+                         qCInfo(lcInstancja) << "a second copy handed over" << p.size() << "files";
+                         kontroler.OtworzPrzekazane(p);
+                         qCInfo(lcInstancja) << "open:" << okno.dokument().NazwaPliku();
+                     });
     // A project of the command line opens once the window is on the screen (its errors show
     // over it), before the browser starts.
     okno.show();

@@ -15,6 +15,7 @@
 #include "points/ui/formpunktreczny.h"
 #include "points/ui/formpunktyem.h"
 #include "project/projekt.h"
+#include "project/ui/kontrolerprojektu.h"
 #include "sheet/etapyarkusza.h"
 #include "sheet/ui/formsprawdzskale.h"
 #include "sheet/ui/obszararkusza.h"
@@ -62,7 +63,6 @@
 namespace {
 
 const QString kAdresProducenta = QStringLiteral("https://www.quarnel.pl/");
-const QString kFiltrVELM = QStringLiteral("Pliki VELM (*.velm);;Wszystkie pliki (*)");
 
 // Drag handle that sets the width of the address box, as a splitter beside it would.
 class UchwytSzerokosci : public QWidget {
@@ -103,11 +103,12 @@ QFrame *separator(QWidget *parent, const QString &nazwa) {
 } // namespace
 
 TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm,
-                         const QString &folderPlikow, const QString &folderDanych,
-                         const QStringList &argumenty, QWidget *parent)
+                         KontrolerProjektu &kontroler, const QString &folderPlikow,
+                         const QString &folderDanych, const QStringList &argumenty, QWidget *parent)
     : QMainWindow(parent), m_konfiguracja(konfiguracja), m_dokument(dokument), m_dm(dm),
-      m_folderPlikow(folderPlikow), m_plikSzablonu(PlikSzablonu(folderPlikow)),
-      m_folderDanych(folderDanych), m_argumenty(argumenty) {
+      m_kontroler(kontroler), m_folderPlikow(folderPlikow),
+      m_plikSzablonu(PlikSzablonu(folderPlikow)), m_folderDanych(folderDanych),
+      m_argumenty(argumenty) {
     setObjectName(QStringLiteral("Form_1VELM"));
     setWindowTitle(QStringLiteral("Orvello"));
     resize(1211, 642);
@@ -147,6 +148,7 @@ TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     // The one place where the view follows the sheet: lock, capture, crop, unlock, New, Open.
     connect(&m_dokument, &Dokument::arkuszZmieniony, this, &TForm_1VELM::UstawWidok);
     polaczMape();
+    polaczKontroler();
     // The actions follow the state they depend on, and only that: the document's stage, changes,
     // capture and points, and the live map's state. The window may be painted before the start
     // has opened anything: the states are right from the first sight.
@@ -156,6 +158,27 @@ TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
             &TForm_1VELM::odswiezAkcje);
     connect(m_mapa, &WidokMapy::stanZmieniony, this, &TForm_1VELM::odswiezAkcje);
     odswiezAkcje();
+}
+
+void TForm_1VELM::polaczKontroler() {
+    // A new document or an opened one: the area hides while the document changes under it, then
+    // shows its coordinates and address, and the live map goes there when it is to be shown.
+    connect(&m_kontroler, &KontrolerProjektu::wczytywanieRozpoczete, m_stos, &QWidget::hide);
+    connect(&m_kontroler, &KontrolerProjektu::wczytywanieZakonczone, m_stos, &QWidget::show);
+    connect(&m_kontroler, &KontrolerProjektu::dokumentOtwarty, this, [this](bool naMapie) {
+        PokazWsp();
+        ZbudujURL();
+        if (naMapie)
+            IdzDoURL();
+        m_mapa->Odrzuc();
+        PokazWspTekst();
+    });
+    connect(&m_kontroler, &KontrolerProjektu::polecenieZakonczone, this,
+            &TForm_1VELM::OdswiezTytul);
+    connect(&m_kontroler, &KontrolerProjektu::zamknijOkno, this, [this] {
+        if (isVisible())
+            close();
+    });
 }
 
 void TForm_1VELM::polaczMape() {
@@ -235,14 +258,10 @@ void TForm_1VELM::zbudujAkcje() {
             menuBar()->setActiveAction(menuBar()->actions().constFirst());
     });
 
-    connect(m_akcje.aNowy, &QAction::triggered, this, [this] {
-        if (PytajOZapis())
-            NowyProjekt();
-        OdswiezTytul();
-    });
-    connect(m_akcje.aOtworz, &QAction::triggered, this, &TForm_1VELM::aOtworzExecute);
-    connect(m_akcje.aZapisz, &QAction::triggered, this, [this] { Zapisz(); });
-    connect(m_akcje.aZapiszJako, &QAction::triggered, this, [this] { ZapiszJako(); });
+    connect(m_akcje.aNowy, &QAction::triggered, &m_kontroler, &KontrolerProjektu::Nowy);
+    connect(m_akcje.aOtworz, &QAction::triggered, &m_kontroler, &KontrolerProjektu::Otworz);
+    connect(m_akcje.aZapisz, &QAction::triggered, &m_kontroler, &KontrolerProjektu::Zapisz);
+    connect(m_akcje.aZapiszJako, &QAction::triggered, &m_kontroler, &KontrolerProjektu::ZapiszJako);
     // The lock button's checked state is always the computed one (odswiezAkcje), never the
     // toggle of the click.
     connect(m_akcje.aZablokuj, &QAction::triggered, this, &TForm_1VELM::aZablokujExecute);
@@ -504,17 +523,6 @@ void TForm_1VELM::pokazDymek(const QString &tekst, QPoint ekran) {
     ScrollBox1->pokazDymek(tekst, ekran);
 }
 
-bool TForm_1VELM::PytajOZapis() {
-    if (!m_dokument.Zmiany())
-        return true;
-    const int wynik = m_dm.PytajOZapisZmian();
-    // "Tak" goes on only when the document really was saved: a cancelled file dialog or a failed
-    // write must not let New, Open or closing throw the work away.
-    if (wynik == TDM::WynikTak)
-        return Zapisz();
-    return wynik == TDM::WynikNie;
-}
-
 void TForm_1VELM::UstawWidok() {
     // While a capture is under way the stage is 1 already, but the map must stay in view: it is
     // what the capture takes.
@@ -536,160 +544,23 @@ void TForm_1VELM::UstawWidok() {
     }
 }
 
-void TForm_1VELM::NowyProjekt() {
-    m_stos->hide();
-    const bool kursor = KursorCzekaj();
-    m_dokument.NowyProjekt();
-    m_stos->show();
-    PokazWsp();
-    ZbudujURL();
-    IdzDoURL();
-    m_mapa->Odrzuc();
-    PokazWspTekst();
-    KursorNormalny(kursor);
-}
-
-void TForm_1VELM::aOtworzExecute() {
-    if (PytajOZapis()) {
-        const QString plik =
-            m_dm.WybierzPlik({false, {}, kFiltrVELM, QStringLiteral("velm"), {}, {}});
-        if (!plik.isEmpty())
-            WczytajProjekt(plik);
-    }
-    OdswiezTytul();
-}
-
-bool TForm_1VELM::Zapisz() {
-    // A new document, or one whose file has gone, is saved through Save As.
-    const bool zapisany = m_dokument.MaPlik() && QFileInfo(m_dokument.NazwaPliku()).isFile()
-                              ? ZapiszProjekt(m_dokument.NazwaPliku())
-                              : ZapiszJako();
-    OdswiezTytul();
-    return zapisany;
-}
-
-bool TForm_1VELM::ZapiszJako() {
-    const QString plik = m_dm.WybierzPlik(
-        {true, m_dokument.NazwaPliku(), kFiltrVELM, QStringLiteral("velm"), {}, {}});
-    const bool zapisany = !plik.isEmpty() && ZapiszProjekt(plik);
-    OdswiezTytul();
-    return zapisany;
-}
-
-bool TForm_1VELM::WczytajProjekt(const QString &sciezka) {
-    m_stos->hide();
-    const bool kursor = KursorCzekaj();
-    // The sheet shows itself as the document takes it: the stored picture as it is (no fresh
-    // capture's outline), with the frame at stage 1 and drawn on at stage 2.
-    const WynikOdczytu wynik = ::WczytajProjekt(m_dokument, sciezka);
-    if (wynik.wczytany) {
-        PokazWsp();
-        ZbudujURL();
-        // Only a project saved at the live map navigates; one whose picture is missing shows the
-        // live map without moving it.
-        if (wynik.etapZPliku == 0)
-            IdzDoURL();
-        m_mapa->Odrzuc();
-        PokazWspTekst();
-    }
-    m_stos->show();
-    KursorNormalny(kursor);
-    for (const ZgloszenieBledu &b : wynik.bledy)
-        m_dm.ZglosBlad(b.miejsce, b.komunikat, QString(), true);
-    if (wynik.wczytany)
-        m_konfiguracja.Opcje.Ostatnie = DodajOstatni(m_konfiguracja.Opcje.Ostatnie, sciezka);
-    return wynik.wczytany;
-}
-
-bool TForm_1VELM::ZapiszProjekt(const QString &sciezka) {
-    const bool kursor = KursorCzekaj();
-    // The save runs the event loop while its file is written: a close from the window manager
-    // or files from a second copy wait until it is over.
-    m_zapisWToku = true;
-    const QList<ZgloszenieBledu> bledy = ::ZapiszProjekt(m_dokument, sciezka);
-    m_zapisWToku = false;
-    KursorNormalny(kursor);
-    // What came during the save is done now, the close first: files handed over to a window
-    // that has closed meanwhile are not opened.
-    if (std::exchange(m_zamknijPoZapisie, false))
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible())
-                close();
-        });
-    if (!m_przekazanePoZapisie.isEmpty())
-        QTimer::singleShot(0, this, [this] {
-            const QStringList pliki = std::exchange(m_przekazanePoZapisie, {});
-            if (isVisible())
-                OtworzPrzekazane(pliki);
-        });
-    for (const ZgloszenieBledu &b : bledy)
-        m_dm.ZglosBlad(b.miejsce, b.komunikat, QString(), true);
-    if (!bledy.isEmpty())
-        return false;
-    m_konfiguracja.Opcje.Ostatnie = DodajOstatni(m_konfiguracja.Opcje.Ostatnie, sciezka);
-    m_dm.OglosZapis(QStringLiteral("Zapisano projekt: %1")
-                        .arg(QDir::toNativeSeparators(QFileInfo(sciezka).absoluteFilePath())));
-    return true;
-}
-
 void TForm_1VELM::wypelnijOstatnie() {
     m_menuOstatnie->clear();
-    const QStringList &lista = m_konfiguracja.Opcje.Ostatnie;
+    const QStringList lista = m_kontroler.Ostatnie();
     for (int i = 0; i < lista.size(); ++i) {
         const QString plik = lista[i];
         // "&1 name" for the keyboard; the whole path shows in the status bar and tool tip.
-        QString nazwa = QFileInfo(plik).fileName();
-        nazwa.replace(u'&', QStringLiteral("&&"));
-        QAction *a = m_menuOstatnie->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(nazwa));
+        QAction *a = m_menuOstatnie->addAction(KontrolerProjektu::NapisOstatniego(i, plik));
         a->setStatusTip(plik);
         a->setToolTip(plik);
-        connect(a, &QAction::triggered, this, [this, plik] { otworzOstatni(plik); });
+        connect(a, &QAction::triggered, this, [this, plik] { m_kontroler.OtworzOstatni(plik); });
     }
     if (lista.isEmpty())
         m_menuOstatnie->addAction(QStringLiteral("(pusta lista)"))->setEnabled(false);
 }
 
-void TForm_1VELM::otworzOstatni(const QString &plik) {
-    if (!QFileInfo(plik).isFile()) {
-        m_dm.Komunikat(QStringLiteral("Pliku „%1” już nie ma; usunięto go z listy ostatnio "
-                                      "otwieranych.")
-                           .arg(plik),
-                       TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
-        m_konfiguracja.Opcje.Ostatnie.removeAll(plik);
-        return;
-    }
-    if (PytajOZapis())
-        WczytajProjekt(plik);
-    OdswiezTytul();
-}
-
 QMenu *TForm_1VELM::MenuMapy() {
     return m_mapa->Menu(this);
-}
-
-void TForm_1VELM::OtworzZParametrow() {
-    bool otwarty = false;
-    for (const QString &argument : std::as_const(m_argumenty)) {
-        // A file that could not be opened leaves the blank document of the start.
-        if (QFileInfo(argument).isFile() && WczytajProjekt(argument))
-            otwarty = true;
-    }
-    if (!otwarty)
-        NowyProjekt();
-}
-
-void TForm_1VELM::OtworzPrzekazane(const QStringList &pliki) {
-    if (m_zapisWToku) {
-        m_przekazanePoZapisie += pliki;
-        return;
-    }
-    if (PytajOZapis()) {
-        for (const QString &plik : pliki) {
-            if (QFileInfo(plik).isFile())
-                WczytajProjekt(plik);
-        }
-    }
-    OdswiezTytul();
 }
 
 void TForm_1VELM::polaczArkusz() {
@@ -937,7 +808,7 @@ void TForm_1VELM::otworzPoPokazaniu() {
         m_dm.dziennik().zapisz(QStringLiteral("Pliki"), brak, {});
         m_dm.Komunikat(brak, TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
     }
-    OtworzZParametrow();
+    m_kontroler.OtworzZParametrow(m_argumenty);
     OdswiezTytul();
     KursorNormalny(true); // the default cursor, whatever it was before
     m_startZakonczony = true;
@@ -945,14 +816,8 @@ void TForm_1VELM::otworzPoPokazaniu() {
 }
 
 void TForm_1VELM::closeEvent(QCloseEvent *e) {
-    if (m_zapisWToku) {
-        // Not now, under the save, but not forgotten: the window closes once the save is over
-        // (asking first if it left changes).
-        m_zamknijPoZapisie = true;
-        e->ignore();
-        return;
-    }
-    if (!PytajOZapis()) {
+    // The question about unsaved changes; during a save the close comes once it is over.
+    if (!m_kontroler.ZamknieciePozwolone()) {
         e->ignore();
         return;
     }

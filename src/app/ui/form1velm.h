@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QUrl>
 
+class KontrolerProjektu;
 class ObszarArkusza;
 class PopupWspolrzednych;
 class WidokMapy;
@@ -44,9 +45,11 @@ public:
     // `folderPlikow` holds the shipped files (the markers, the report template; empty when the
     // program found none); `folderDanych` holds the settings file; `argumenty` are the
     // command-line paths.
+    // `kontroler` runs the project commands (New, Open, Save, the question, recent files).
     TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm,
-                const QString &folderPlikow, const QString &folderDanych,
-                const QStringList &argumenty, QWidget *parent = nullptr);
+                KontrolerProjektu &kontroler, const QString &folderPlikow,
+                const QString &folderDanych, const QStringList &argumenty,
+                QWidget *parent = nullptr);
 
     // The windows it opens, each built on its first use and kept from then on as a child of
     // this one (above it, and gone with it). The export window is the points window's.
@@ -59,21 +62,6 @@ public:
     // The caption; the action states follow the state they depend on by themselves.
     void OdswiezTytul();
     void OznaczZmiany();
-
-    // True when the caller may go on: nothing to save, "Nie", or "Tak" and the save succeeded.
-    bool PytajOZapis();
-    void NowyProjekt();
-    // Save and Save As; true when the document was written.
-    bool Zapisz();
-    bool ZapiszJako();
-    // The project file into the document, and the document into it, with their reports; true
-    // when the document now holds the file.
-    bool WczytajProjekt(const QString &sciezka);
-    bool ZapiszProjekt(const QString &sciezka);
-    // The command-line paths that name files, opened in turn; a new document when none did.
-    void OtworzZParametrow();
-    // Project files handed over by a second copy: opened after the unsaved-changes question.
-    void OtworzPrzekazane(const QStringList &pliki);
 
     // The sheet: the view of the document's stage (run on each arkuszZmieniony), lock and
     // capture, crop, the drawn sheet, the point info, manual points and the picture export.
@@ -146,22 +134,22 @@ private:
     void zbudujMenu();
     void zbudujPopup();
     void pokazPopup();
-    void aOtworzExecute();
     void spmNawiguj_OnButtonClick(const QString &poprawkaZoomu);
     void polaczMape();
+    void polaczKontroler();
     void odswiezAkcje();
     void ukryjDymek();
     void pokazDymek(const QString &tekst, QPoint ekran);
     void polaczArkusz();
     void sledzPunkty();
     void wypelnijOstatnie();
-    void otworzOstatni(const QString &plik);
     void otworzPoPokazaniu();
     TForm_EksportDoXLS &eksportDoXLS();
 
     Konfiguracja &m_konfiguracja;
     Dokument &m_dokument;
     TDM &m_dm;
+    KontrolerProjektu &m_kontroler;
     QString m_folderPlikow;
     QString m_plikSzablonu;
     TForm_PunktyEM *m_punktyEM = nullptr;
@@ -182,9 +170,6 @@ private:
     QStringList m_argumenty;
     bool PierwszePokazanie = true;
     bool m_startZakonczony = false;
-    bool m_zapisWToku = false;
-    bool m_zamknijPoZapisie = false;   // a close asked for during a save
-    QStringList m_przekazanePoZapisie; // files from a second copy that came during a save
     int m_probyPokazania = 0;
     QStackedWidget *m_stos = nullptr;
     QRect m_ostatnieNormalne;         // bounds of the last normal state, kept while maximised

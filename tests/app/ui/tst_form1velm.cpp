@@ -11,6 +11,7 @@
 #include "points/ui/formpunktreczny.h"
 #include "points/ui/formpunktyem.h"
 #include "project/projekt.h"
+#include "project/ui/kontrolerprojektu.h"
 #include "sheet/etapyarkusza.h"
 #include "sheet/ui/obszararkusza.h"
 #include "shell/foldery.h"
@@ -72,10 +73,11 @@ QString strona(const char *nazwa) {
 struct Program {
     Program(TDM &dm, const QString &folder, const QStringList &argumenty,
             const QString &folderPlikow)
-        : dokument(konfiguracja),
-          okno(konfiguracja, dokument, dm, folderPlikow, folder, argumenty) {}
+        : dokument(konfiguracja), kontroler(konfiguracja, dokument, dm),
+          okno(konfiguracja, dokument, dm, kontroler, folderPlikow, folder, argumenty) {}
     Konfiguracja konfiguracja;
     Dokument dokument;
+    KontrolerProjektu kontroler;
     TForm_1VELM okno;
 };
 
@@ -766,7 +768,7 @@ void TestForm1VELM::zapisDokumentuBezPliku() {
     QVERIFY(okno);
     przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
     okno->OznaczZmiany();
-    QVERIFY(!okno->Zapisz()); // Save As offered, and cancelled
+    QVERIFY(!okno.program().kontroler.Zapisz()); // Save As offered, and cancelled
     QDir::setCurrent(przed);
     QCOMPARE(m_zapytaniaOPlik.size(), 1);
     QCOMPARE(czytajPlik(m_dir.filePath("Nowy")), QByteArray("nie ruszać"));
@@ -803,7 +805,7 @@ void TestForm1VELM::otwarcieIZapisPliku() {
     QVERIFY(QFile::remove(plik));
     okno->OznaczZmiany();
     m_pliki = {plik};
-    QVERIFY(okno->Zapisz());
+    QVERIFY(okno.program().kontroler.Zapisz());
     QCOMPARE(m_zapytaniaOPlik.size(), 2);
     QVERIFY(m_zapytaniaOPlik[1].zapis);
     QVERIFY(QFile::exists(plik));
@@ -1339,9 +1341,9 @@ void TestForm1VELM::ostatnioOtwierane() {
         auto okno = otworz();
         QVERIFY(okno);
         przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
-        QVERIFY(okno->WczytajProjekt(a));
+        QVERIFY(okno.program().kontroler.WczytajProjekt(a));
         przegladarka(okno.get())->stop();
-        QVERIFY(okno->ZapiszProjekt(b));
+        QVERIFY(okno.program().kontroler.ZapiszProjekt(b));
         const QString komunikat = okno->statusBar()->currentMessage();
         QVERIFY2(komunikat.contains(QStringLiteral("Zapisano projekt: ") + b),
                  qPrintable(komunikat));
@@ -1708,13 +1710,13 @@ void TestForm1VELM::zapisWToku() {
         if (zamknij)
             zamknietePodczas = okno->close();
         if (przekaz)
-            okno->OtworzPrzekazane({drugi});
+            okno.program().kontroler.OtworzPrzekazane({drugi});
     });
     // Asked under the save, the question would take this answer.
     m_odpowiedzi = {odpowiedz};
     const QString plik = m_dir.filePath("wtoku.velm");
     m_pliki = {plik};
-    QVERIFY(okno->Zapisz());
+    QVERIFY(okno.program().kontroler.Zapisz());
     QVERIFY(wywolane);
     QVERIFY(!zamknietePodczas);
     QVERIFY(okno->isVisible());
