@@ -830,7 +830,7 @@ void TForm_1VELM::spmNawiguj_OnButtonClick() {
 
 QString TForm_1VELM::adresDokumentu() const {
     const Dokument &d = m_dokument;
-    return ::ZbudujURL(d.WzorURL, d.WspolN, d.WspolE, d.Zoom, d.Precyzja);
+    return ::ZbudujURL(d.WzorURL(), d.WspolN(), d.WspolE(), d.Zoom(), d.Precyzja());
 }
 
 void TForm_1VELM::ZbudujURL() {
@@ -851,19 +851,19 @@ void TForm_1VELM::IdzDoURL() {
 
 void TForm_1VELM::ZastosujWsp() {
     Dokument &d = m_dokument;
-    d.WspolN = PolaLiczb::odczytaj(AdvEdit3, AdvEdit4, AdvEdit5);
-    d.WspolE = PolaLiczb::odczytaj(AdvEdit6, AdvEdit7, AdvEdit8);
+    d.UstawWspolrzedne(PolaLiczb::odczytaj(AdvEdit3, AdvEdit4, AdvEdit5),
+                       PolaLiczb::odczytaj(AdvEdit6, AdvEdit7, AdvEdit8));
     d.UstawZoom(AdvSpinEdit1->value());
     ZbudujURL();
-    d.MapaURL = AdvEdit1->text();
+    d.UstawMapaURL(AdvEdit1->text());
     IdzDoURL();
     OznaczZmiany();
 }
 
 void TForm_1VELM::PokazWsp() {
-    PolaLiczb::pokaz(m_dokument.WspolN, AdvEdit3, AdvEdit4, AdvEdit5);
-    PolaLiczb::pokaz(m_dokument.WspolE, AdvEdit6, AdvEdit7, AdvEdit8);
-    AdvSpinEdit1->setValue(m_dokument.Zoom);
+    PolaLiczb::pokaz(m_dokument.WspolN(), AdvEdit3, AdvEdit4, AdvEdit5);
+    PolaLiczb::pokaz(m_dokument.WspolE(), AdvEdit6, AdvEdit7, AdvEdit8);
+    AdvSpinEdit1->setValue(m_dokument.Zoom());
 }
 
 void TForm_1VELM::PokazWspTekst() {

@@ -187,7 +187,7 @@ bool zapiszProjektArkusza(const QString &plik, int etap, QSize rozmiar,
     Konfiguracja k;
     Dokument d(k);
     d.NowyProjekt();
-    d.WzorURL = QStringLiteral("about:blank");
+    d.UstawWzorURL(QStringLiteral("about:blank"));
     QImage obraz(rozmiar, QImage::Format_RGB32);
     obraz.fill(QColor(230, 235, 220));
     d.UstawArkusz(etap, obraz);
@@ -343,8 +343,8 @@ void TestForm1VELM::startIZapisUstawien() {
     auto okno = otworz();
     QVERIFY(okno);
     QCOMPARE(okno->windowTitle(), QStringLiteral("Nowy  -  Orvello  []"));
-    QCOMPARE(okno->dokument().Zoom, 17);
-    QCOMPARE(okno->dokument().Precyzja, 7);
+    QCOMPARE(okno->dokument().Zoom(), 17);
+    QCOMPARE(okno->dokument().Precyzja(), 7);
     QCOMPARE(okno->AdvEdit1->text(),
              QStringLiteral("https://www.google.com/maps/@52.0000000,20.0000000,17z?hl=pl"));
     QCOMPARE(okno->AdvSpinEdit1->minimum(), 10);
@@ -422,7 +422,8 @@ void TestForm1VELM::pasekINarzedzia() {
 void TestForm1VELM::mapaZachowujacaAdres() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->dokument().WzorURL = strona("stala.html") + "?lat=<latitude>&lon=<longitude>&z=<zoom>";
+    okno->dokument().UstawWzorURL(strona("stala.html") +
+                                  "?lat=<latitude>&lon=<longitude>&z=<zoom>");
     okno->aPunktRef->trigger();
     QVERIFY(okno->spmNawiguj->isVisible());
     QVERIFY(!okno->aPunktRef->isEnabled());
@@ -432,7 +433,7 @@ void TestForm1VELM::mapaZachowujacaAdres() {
     QVERIFY(!okno->spmNawiguj->isVisible());
     const QString zbudowany = strona("stala.html") + "?lat=50.0000000&lon=20.0000000&z=17";
     QCOMPARE(okno->AdvEdit1->text(), zbudowany);
-    QCOMPARE(okno->dokument().MapaURL, okno->AdvEdit1->text());
+    QCOMPARE(okno->dokument().MapaURL(), okno->AdvEdit1->text());
     QVERIFY(okno->dokument().Zmiany());
     QVERIFY(okno->windowTitle().startsWith(u'*'));
     QVERIFY(nawigacje.czekajNaKoniec(zbudowany));
@@ -448,7 +449,7 @@ void TestForm1VELM::mapaZachowujacaAdres() {
 void TestForm1VELM::mapaZmieniajacaAdres() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->dokument().WzorURL = strona("przesuwa.html") + "?z=<zoom>";
+    okno->dokument().UstawWzorURL(strona("przesuwa.html") + "?z=<zoom>");
     okno->aPunktRef->trigger();
     const Nawigacje nawigacje(okno.get());
     QTest::keyClick(okno->AdvSpinEdit1, Qt::Key_Return);
@@ -516,12 +517,12 @@ void TestForm1VELM::nowyPytaOZapis() {
     auto okno = otworz();
     QVERIFY(okno);
     okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
-    okno->dokument().Zoom = 12;
+    okno->dokument().UstawZoom(12);
     okno->OznaczZmiany();
     QCOMPARE(okno->windowTitle(), QStringLiteral("*Nowy  -  Orvello  []"));
     m_odpowiedzi = {odpowiedz};
     okno->aNowy->trigger();
-    QCOMPARE(okno->dokument().Zoom, zresetowany ? 17 : 12);
+    QCOMPARE(okno->dokument().Zoom(), zresetowany ? 17 : 12);
     QCOMPARE(okno->dokument().Zmiany(), !zresetowany);
     QCOMPARE(okno->windowTitle().startsWith(u'*'), !zresetowany);
     okno->WebView1->stop();
@@ -621,7 +622,7 @@ void TestForm1VELM::zrzutEkranu() {
         QSKIP("ORVELLO_ZRZUTY not set");
     auto okno = otworz();
     QVERIFY(okno);
-    okno->dokument().WzorURL = strona("kolory.html") + "?z=<zoom>";
+    okno->dokument().UstawWzorURL(strona("kolory.html") + "?z=<zoom>");
     const Nawigacje nawigacje(okno.get());
     okno->ZbudujURL();
     okno->IdzDoURL();
@@ -689,12 +690,12 @@ void TestForm1VELM::pytanieOZapis() {
                             : plik.isEmpty()
                                 ? QString()
                                 : m_dir.filePath(QStringLiteral("%1-%2").arg(m_pytan).arg(plik));
-    okno->dokument().Zoom = 12;
+    okno->dokument().UstawZoom(12);
     okno->OznaczZmiany();
     m_odpowiedzi = {odpowiedz};
     m_pliki = {sciezka};
     okno->aNowy->trigger();
-    QCOMPARE(okno->dokument().Zoom, zresetowany ? 17 : 12);
+    QCOMPARE(okno->dokument().Zoom(), zresetowany ? 17 : 12);
     QCOMPARE(okno->dokument().Zmiany(), !zresetowany);
     QCOMPARE(!sciezka.isEmpty() && QFile::exists(sciezka), zapisany);
     if (zapisany)
@@ -744,12 +745,12 @@ void TestForm1VELM::otwarcieIZapisPliku() {
     m_pliki = {plik};
     okno->aOtworz->trigger();
     QCOMPARE(okno->dokument().NazwaPliku(), plik);
-    QCOMPARE(okno->dokument().Zoom, 15);
+    QCOMPARE(okno->dokument().Zoom(), 15);
     QCOMPARE(okno->AdvSpinEdit1->value(), 15);
     QCOMPARE(okno->windowTitle(), QStringLiteral("otwarty.velm  -  Orvello  []"));
     QVERIFY(okno->aZapiszJPG->isEnabled());
     // Save writes the opened file in place, without a dialog.
-    okno->dokument().Zoom = 16;
+    okno->dokument().UstawZoom(16);
     okno->OznaczZmiany();
     QVERIFY(okno->aZapisz->isEnabled());
     okno->aZapisz->trigger();
@@ -784,7 +785,7 @@ void TestForm1VELM::parametryWiersza() {
         auto okno = otworz({a, m_dir.filePath("nie-ma-takiego"), b});
         QVERIFY(okno);
         QCOMPARE(okno->dokument().NazwaPliku(), b); // the last one stays open
-        QCOMPARE(okno->dokument().Zoom, 14);
+        QCOMPARE(okno->dokument().Zoom(), 14);
         QVERIFY(!okno->dokument().Zmiany());
     }
     {
@@ -806,9 +807,9 @@ void TestForm1VELM::parametryWiersza() {
     QVERIFY2(m_bledy[0].tresc.contains(obraz), qPrintable(m_bledy[0].tresc));
     const Ustawienia &u = okno.program().konfiguracja.Opcje;
     QCOMPARE(okno->dokument().NazwaPliku(), QStringLiteral("Nowy"));
-    QCOMPARE(okno->dokument().WzorURL, u.DefMapaURL);
-    QVERIFY(!okno->dokument().WzorURL.isEmpty());
-    QCOMPARE(okno->dokument().Zoom, u.DefZoom);
+    QCOMPARE(okno->dokument().WzorURL(), u.DefMapaURL);
+    QVERIFY(!okno->dokument().WzorURL().isEmpty());
+    QCOMPARE(okno->dokument().Zoom(), u.DefZoom);
 }
 
 // Locking captures the browser area: the document keeps the raw capture of the view's size, the
@@ -840,7 +841,8 @@ void TestForm1VELM::skalaKrzyzy() {
     auto okno = otworz();
     QVERIFY(okno);
     okno->konfiguracja().Opcje.WebMercator = true;
-    okno->dokument().WzorURL = strona("krzyze.html") + "?lat=<latitude>&lon=<longitude>&z=<zoom>";
+    okno->dokument().UstawWzorURL(strona("krzyze.html") +
+                                  "?lat=<latitude>&lon=<longitude>&z=<zoom>");
     const Nawigacje nawigacje(okno.get());
     okno->ZbudujURL();
     okno->IdzDoURL();
@@ -858,8 +860,8 @@ void TestForm1VELM::skalaKrzyzy() {
     const QPointF czerwony = srodekKoloru(arkusz, true);
     const QPointF niebieski = srodekKoloru(arkusz, false);
     QVERIFY(czerwony.x() >= 0 && niebieski.x() >= 0);
-    const double fi = NaStopnie(d.WspolN);
-    const double lambda = NaStopnie(d.WspolE);
+    const double fi = NaStopnie(d.WspolN());
+    const double lambda = NaStopnie(d.WspolE());
     const WynikSkali w = SprawdzSkale(czerwony, fi + 0.001, lambda - 0.002, niebieski, fi - 0.001,
                                       lambda + 0.002, d.Projekcja().W());
     QVERIFY(w.Wazny);
@@ -878,7 +880,7 @@ void TestForm1VELM::skalaKrzyzy() {
 void TestForm1VELM::zablokujIPrzytnij() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->dokument().WzorURL = strona("kolory.html") + "?z=<zoom>";
+    okno->dokument().UstawWzorURL(strona("kolory.html") + "?z=<zoom>");
     QSignalSpy wczytana(okno->WebView1, &QWebEngineView::loadFinished);
     const Nawigacje nawigacje(okno.get());
     okno->ZbudujURL();
@@ -972,7 +974,7 @@ void TestForm1VELM::etap1ZachowujeMarginesy() {
 void TestForm1VELM::adresZeZdarzenia() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->dokument().WzorURL = strona("stala.html") + "?z=<zoom>";
+    okno->dokument().UstawWzorURL(strona("stala.html") + "?z=<zoom>");
     okno->aPunktRef->trigger();
     const Nawigacje nawigacje(okno.get());
     QTest::keyClick(okno->AdvEdit3, Qt::Key_Return);
@@ -992,8 +994,7 @@ void TestForm1VELM::tekstySieMieszcza() {
     auto okno = otworz();
     QVERIFY(okno);
     okno->WebView1->setUrl(QUrl(QStringLiteral("about:blank")));
-    okno->dokument().WspolN = {89, 59, 59.99f};
-    okno->dokument().WspolE = {179, 59, 59.99f};
+    okno->dokument().UstawWspolrzedne({89, 59, 59.99f}, {179, 59, 59.99f});
     QImage arkusz(300, 200, QImage::Format_RGB32);
     arkusz.fill(Qt::white);
     okno->dokument().UstawArkusz(2, arkusz); // the reference point text shows from stage 1 on
@@ -1122,7 +1123,7 @@ void TestForm1VELM::arkuszNaEtapie2() {
 void TestForm1VELM::adresEdytowanyRecznie() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->dokument().WzorURL = strona("stala.html") + "?z=<zoom>";
+    okno->dokument().UstawWzorURL(strona("stala.html") + "?z=<zoom>");
     okno->aPunktRef->trigger();
     const Nawigacje nawigacje(okno.get());
     QTest::keyClick(okno->AdvEdit3, Qt::Key_Return);
@@ -1147,7 +1148,7 @@ void TestForm1VELM::adresEdytowanyRecznie() {
 void TestForm1VELM::nieudaneWczytanie() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->dokument().WzorURL = QStringLiteral("http://127.0.0.1:1/?z=<zoom>");
+    okno->dokument().UstawWzorURL(QStringLiteral("http://127.0.0.1:1/?z=<zoom>"));
     QSignalSpy wczytana(okno->WebView1, &QWebEngineView::loadFinished);
     okno->aPunktRef->trigger();
     const Nawigacje nawigacje(okno.get());
@@ -1170,7 +1171,7 @@ void TestForm1VELM::odblokowanieOtwartego() {
         Konfiguracja k;
         Dokument d(k);
         d.NowyProjekt();
-        d.WzorURL = strona("stala.html") + "?z=<zoom>";
+        d.UstawWzorURL(strona("stala.html") + "?z=<zoom>");
         QImage obraz(200, 150, QImage::Format_RGB32);
         obraz.fill(Qt::white);
         d.UstawArkusz(2, obraz);
@@ -1206,7 +1207,7 @@ void TestForm1VELM::zoomSpozaZakresu() {
     QFETCH(QString, wpisany);
     auto okno = otworz();
     QVERIFY(okno);
-    okno->dokument().WzorURL = QStringLiteral("about:blank#<zoom>");
+    okno->dokument().UstawWzorURL(QStringLiteral("about:blank#<zoom>"));
     okno->aPunktRef->trigger();
     okno->AdvSpinEdit1->setFocus();
     okno->AdvSpinEdit1->selectAll();
@@ -1214,8 +1215,8 @@ void TestForm1VELM::zoomSpozaZakresu() {
     QCOMPARE(okno->AdvSpinEdit1->text(), wpisany); // every digit shows as typed
     QTest::keyClick(okno->AdvSpinEdit1, Qt::Key_Return);
     QVERIFY(!okno->spmNawiguj->isVisible());
-    QTEST(okno->dokument().Zoom, "zoom");
-    QCOMPARE(okno->AdvSpinEdit1->text(), QString::number(okno->dokument().Zoom));
+    QTEST(okno->dokument().Zoom(), "zoom");
+    QCOMPARE(okno->AdvSpinEdit1->text(), QString::number(okno->dokument().Zoom()));
     QFETCH(bool, uwaga);
     QCOMPARE(okno->statusBar()->currentMessage().contains("spoza tabeli skal"), uwaga);
     okno->WebView1->stop();
@@ -1234,7 +1235,7 @@ void TestForm1VELM::escapeWPopupie() {
     okno->AdvSpinEdit1->setValue(12);
     QTest::keyClick(okno->AdvEdit3, Qt::Key_Escape);
     QVERIFY(!okno->spmNawiguj->isVisible());
-    QCOMPARE(okno->dokument().Zoom, 17);
+    QCOMPARE(okno->dokument().Zoom(), 17);
     QVERIFY(!okno->dokument().Zmiany());
     okno->aPunktRef->trigger();
     QCOMPARE(okno->AdvEdit3->text(), QStringLiteral("52"));
@@ -1648,7 +1649,7 @@ void TestForm1VELM::zapisWToku() {
             wiersz[x] = 0xff000000u | los.generate();
     }
     okno->dokument().UstawArkusz(2, obraz);
-    okno->dokument().Zoom = 17;
+    okno->dokument().UstawZoom(17);
     okno->OznaczZmiany();
     bool wywolane = false;
     bool zamknietePodczas = false;
