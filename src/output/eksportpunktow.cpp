@@ -323,8 +323,8 @@ PunktyEksportu PunktyDokumentu(const Dokument &d) {
     p.nazwa = QFileInfo(d.NazwaPliku()).completeBaseName();
     if (p.nazwa.isEmpty())
         p.nazwa = Dokument::nowy();
-    p.OdniesienieN = d.WspolN;
-    p.OdniesienieE = d.WspolE;
+    p.OdniesienieN = d.WspolN();
+    p.OdniesienieE = d.WspolE();
     p.punkty = PunktyRaportu(d.Punkty());
     return p;
 }
@@ -338,7 +338,7 @@ NakladkaArkusza NakladkaDokumentu(const Dokument &d, const ZnacznikiArkusza &zna
         throw OrvelloBlad(
             QStringLiteral("arkusz nie ma odwzorowania (powiększenie %1 nie ma skali), więc nie "
                            "da się go nałożyć na mapę")
-                .arg(d.Zoom));
+                .arg(d.Zoom()));
     NakladkaArkusza n;
     n.obraz = RysujArkusz(d, znaczniki);
     krawedzieArkusza(n, projekcja, d.ObrazArkusza().size());

@@ -23,7 +23,7 @@ QFuture<QByteArray> gotowe(const QByteArray &png) {
 
 Dokument::Dokument(const Konfiguracja &konfiguracja, QObject *parent)
     : QObject(parent), m_konfiguracja(konfiguracja) {
-    m_punkty.ustawKontekst([this] { return KontekstPunktow{odniesienie(), Precyzja}; });
+    m_punkty.ustawKontekst([this] { return KontekstPunktow{odniesienie(), m_precyzja}; });
     // Every change of the points is a step of their history, which tells whether they changed.
     connect(&m_punkty.Cofanie(), &QUndoStack::cleanChanged, this, &Dokument::odswiezZmiany);
     m_kodowanie.setMaxThreadCount(1);
@@ -45,9 +45,59 @@ void Dokument::UstawPlik(const QString &sciezka) {
     emit nazwaPlikuZmieniona(m_nazwaPliku);
 }
 
+void Dokument::UstawWspolrzedne(const TWspolrzedna &n, const TWspolrzedna &e) {
+    if (n == m_wspolN && e == m_wspolE)
+        return;
+    m_wspolN = n;
+    m_wspolE = e;
+    emit wspolrzedneZmienione();
+    polozenieZmienioneTeraz();
+}
+
 void Dokument::UstawZoom(int zoom) {
-    Zoom = zoom;
-    Precyzja = m_konfiguracja.Skale.PrecyzjaZoomu(zoom);
+    const int precyzja = m_konfiguracja.Skale.PrecyzjaZoomu(zoom);
+    if (zoom == m_zoom && precyzja == m_precyzja)
+        return;
+    m_zoom = zoom;
+    m_precyzja = precyzja;
+    emit zoomZmieniony();
+    polozenieZmienioneTeraz();
+}
+
+void Dokument::UstawWzorURL(const QString &wzor) {
+    if (wzor == m_wzorURL)
+        return;
+    m_wzorURL = wzor;
+    emit wzorURLZmieniony();
+    polozenieZmienioneTeraz();
+}
+
+void Dokument::UstawMapaURL(const QString &adres) {
+    if (adres == m_mapaURL)
+        return;
+    m_mapaURL = adres;
+    emit mapaURLZmieniona();
+    polozenieZmienioneTeraz();
+}
+
+void Dokument::polozenieZmienioneTeraz() {
+    if (m_grupyPolozenia > 0)
+        m_polozenieCzeka = true;
+    else
+        emit polozenieZmienione();
+}
+
+Dokument::ZmianaPolozenia::ZmianaPolozenia(Dokument &dokument, bool zawsze) : m_dokument(dokument) {
+    ++m_dokument.m_grupyPolozenia;
+    if (zawsze)
+        m_dokument.m_polozenieCzeka = true;
+}
+
+Dokument::ZmianaPolozenia::~ZmianaPolozenia() {
+    if (--m_dokument.m_grupyPolozenia > 0 || !m_dokument.m_polozenieCzeka)
+        return;
+    m_dokument.m_polozenieCzeka = false;
+    emit m_dokument.polozenieZmienione();
 }
 
 void Dokument::UstawArkusz(int etap, const QImage &obraz, const QImage &obrazRamki,
@@ -104,11 +154,12 @@ void Dokument::odswiezZmiany() {
 
 void Dokument::NowyProjekt() {
     const Ustawienia &u = m_konfiguracja.Opcje;
+    // Once the whole document is new, so that the windows show it whole.
+    const ZmianaPolozenia zmiana(*this, true);
     UstawPlik({});
-    MapaURL.clear();
-    WzorURL = u.DefMapaURL;
-    WspolN = NaWspolrzedna(u.DefWspolN);
-    WspolE = NaWspolrzedna(u.DefWspolE);
+    UstawMapaURL({});
+    UstawWzorURL(u.DefMapaURL);
+    UstawWspolrzedne(NaWspolrzedna(u.DefWspolN), NaWspolrzedna(u.DefWspolE));
     UstawZoom(u.DefZoom);
     m_punkty.WyczyscPunkty();
     Georeferencja = {};
@@ -120,17 +171,18 @@ ProjekcjaArkusza Dokument::Projekcja() const {
     const OpisArkusza &g = Georeferencja;
     const QPoint odniesienie = g.PikselOdniesienia(m_obraz.size());
     if (g.WebMercator)
-        return ProjekcjaArkusza::Mercator(NaStopnie(WspolN), NaStopnie(WspolE),
-                                          WebMercator::SzerokoscSwiata(g.Kafel, Zoom, g.Dpr),
+        return ProjekcjaArkusza::Mercator(NaStopnie(m_wspolN), NaStopnie(m_wspolE),
+                                          WebMercator::SzerokoscSwiata(g.Kafel, m_zoom, g.Dpr),
                                           odniesienie);
-    return ProjekcjaArkusza::Tabela(float(NaStopnie(WspolN)), float(NaStopnie(WspolE)),
-                                    m_konfiguracja.Skale.SkalaZoomu(Zoom), odniesienie);
+    return ProjekcjaArkusza::Tabela(float(NaStopnie(m_wspolN)), float(NaStopnie(m_wspolE)),
+                                    m_konfiguracja.Skale.SkalaZoomu(m_zoom), odniesienie);
 }
 
 Odniesienie Dokument::odniesienie() const {
-    return m_konfiguracja.odniesienie(WspolN, WspolE);
+    return m_konfiguracja.odniesienie(m_wspolN, m_wspolE);
 }
 
 QString Dokument::TekstWspolrzednych() const {
-    return QStringLiteral("N %1,  E %2").arg(WspolrzednaTekst(WspolN), WspolrzednaTekst(WspolE));
+    return QStringLiteral("N %1,  E %2")
+        .arg(WspolrzednaTekst(m_wspolN), WspolrzednaTekst(m_wspolE));
 }

@@ -30,15 +30,39 @@ public:
 
     const Konfiguracja &konfiguracja() const { return m_konfiguracja; }
 
-    QString WzorURL;     // map address template
-    QString MapaURL;     // the address the sheet was taken from
-    TWspolrzedna WspolN; // reference point
-    TWspolrzedna WspolE;
-    int Zoom = 0;
-    int Precyzja = 0; // decimals of decimal-degree texts: they follow the zoom (UstawZoom)
+    // Where the document lies: the map address template, the address the sheet was taken from,
+    // the reference point, the zoom and the decimals of decimal-degree texts, which have no
+    // setter of their own: they follow the zoom. Each setter that changes its value emits the
+    // value's own signal and then polozenieZmienione, with the new value already in place; one
+    // that changes nothing emits nothing. The coordinates are returned by value, so that passing
+    // them back to UstawWspolrzedne (swapped, say) cannot overwrite one before it is read.
+    const QString &WzorURL() const { return m_wzorURL; }
+    const QString &MapaURL() const { return m_mapaURL; }
+    TWspolrzedna WspolN() const { return m_wspolN; }
+    TWspolrzedna WspolE() const { return m_wspolE; }
+    int Zoom() const { return m_zoom; }
+    int Precyzja() const { return m_precyzja; }
 
-    // The zoom with the precision the map-scale table gives it.
+    void UstawWspolrzedne(const TWspolrzedna &n, const TWspolrzedna &e);
+    // The zoom with the precision the map-scale table gives it: zoomZmieniony also when only the
+    // precision changes, for a table changed since.
     void UstawZoom(int zoom);
+    void UstawWzorURL(const QString &wzor);
+    void UstawMapaURL(const QString &adres);
+
+    // While one lives (nested ones included), the setters above hold polozenieZmienione back;
+    // once the last is gone it comes once: if a value changed meanwhile, or always when one was
+    // made with zawsze (a new or opened document, which the windows show whole again). The
+    // values' own signals are not held back.
+    class ZmianaPolozenia {
+    public:
+        explicit ZmianaPolozenia(Dokument &dokument, bool zawsze = false);
+        ~ZmianaPolozenia();
+        Q_DISABLE_COPY_MOVE(ZmianaPolozenia)
+
+    private:
+        Dokument &m_dokument;
+    };
 
     // How the sheet was made (projection, tile size, pixel ratio, reference pixel): set with the
     // picture by the sheet's stages and the project reader.
@@ -92,7 +116,8 @@ public:
     ModelPunktow &Punkty() { return m_punkty; }
     const ModelPunktow &Punkty() const { return m_punkty; }
 
-    // Resets everything to a new document made from the configuration's defaults, unchanged.
+    // Resets everything to a new document made from the configuration's defaults, unchanged:
+    // one polozenieZmienione at the end, whatever changed.
     void NowyProjekt();
 
     Odniesienie odniesienie() const;
@@ -105,9 +130,25 @@ signals:
     void nazwaPlikuZmieniona(const QString &nazwa);
     // The stage, the picture or the capture state changed: the view shows the sheet anew.
     void arkuszZmieniony();
+    void wspolrzedneZmienione();
+    void zoomZmieniony(); // the zoom or its precision
+    void wzorURLZmieniony();
+    void mapaURLZmieniona();
+    // After any of the four above, or once for a group of them (ZmianaPolozenia): the windows
+    // show the reference point, the zoom and the address anew.
+    void polozenieZmienione();
 
 private:
     const Konfiguracja &m_konfiguracja;
+    QString m_wzorURL;
+    QString m_mapaURL;
+    TWspolrzedna m_wspolN;
+    TWspolrzedna m_wspolE;
+    int m_zoom = 0;
+    int m_precyzja = 0;
+    int m_grupyPolozenia = 0;       // ZmianaPolozenia alive
+    bool m_polozenieCzeka = false;  // polozenieZmienione held back by them
+    void polozenieZmienioneTeraz(); // emits it, or leaves it to the last group
     QString m_nazwaPliku = nowy();
     bool m_maPlik = false;
     int m_etap = 0;

@@ -456,14 +456,17 @@ WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
         return wynik;
     }
     const Ustawienia &u = d.konfiguracja().Opcje;
+    // Once the whole document is read, so that the windows show it whole.
+    const Dokument::ZmianaPolozenia zmiana(d, true);
     d.UstawPlik(plik);
     try {
-        d.MapaURL = ini.czytajTekst(kDane, QStringLiteral("MapaURL"));
-        d.WzorURL = ini.czytajTekst(kDane, QStringLiteral("WzorURL"));
-        d.WspolN = TekstWspolrzedna(ini.czytajTekst(kDane, QStringLiteral("WspolN"),
-                                                    WspolrzednaTekst(NaWspolrzedna(u.DefWspolN))));
-        d.WspolE = TekstWspolrzedna(ini.czytajTekst(kDane, QStringLiteral("WspolE"),
-                                                    WspolrzednaTekst(NaWspolrzedna(u.DefWspolE))));
+        d.UstawMapaURL(ini.czytajTekst(kDane, QStringLiteral("MapaURL")));
+        d.UstawWzorURL(ini.czytajTekst(kDane, QStringLiteral("WzorURL")));
+        d.UstawWspolrzedne(
+            TekstWspolrzedna(ini.czytajTekst(kDane, QStringLiteral("WspolN"),
+                                             WspolrzednaTekst(NaWspolrzedna(u.DefWspolN)))),
+            TekstWspolrzedna(ini.czytajTekst(kDane, QStringLiteral("WspolE"),
+                                             WspolrzednaTekst(NaWspolrzedna(u.DefWspolE)))));
         d.UstawZoom(ini.czytajInt(kDane, QStringLiteral("Zoom"), u.DefZoom));
         wynik.etapZPliku = normalizujEtap(ini.czytajInt(kDane, QStringLiteral("Etap"), 0));
         d.Punkty().WczytajPunkty(ini);
@@ -521,11 +524,11 @@ QList<ZgloszenieBledu> ZapiszProjekt(Dokument &d, const QString &sciezka) {
                                   .arg(d.ObrazArkusza().width())
                                   .arg(d.ObrazArkusza().height())
                                   .arg(MaksPikseliObrazu));
-        ini.zapiszTekst(kDane, QStringLiteral("MapaURL"), d.MapaURL);
-        ini.zapiszTekst(kDane, QStringLiteral("WzorURL"), d.WzorURL);
-        ini.zapiszTekst(kDane, QStringLiteral("WspolN"), WspolrzednaTekst(d.WspolN));
-        ini.zapiszTekst(kDane, QStringLiteral("WspolE"), WspolrzednaTekst(d.WspolE));
-        ini.zapiszInt(kDane, QStringLiteral("Zoom"), d.Zoom);
+        ini.zapiszTekst(kDane, QStringLiteral("MapaURL"), d.MapaURL());
+        ini.zapiszTekst(kDane, QStringLiteral("WzorURL"), d.WzorURL());
+        ini.zapiszTekst(kDane, QStringLiteral("WspolN"), WspolrzednaTekst(d.WspolN()));
+        ini.zapiszTekst(kDane, QStringLiteral("WspolE"), WspolrzednaTekst(d.WspolE()));
+        ini.zapiszInt(kDane, QStringLiteral("Zoom"), d.Zoom());
         ini.zapiszInt(kDane, QStringLiteral("Etap"), d.Etap());
         d.Punkty().ZapiszPunkty(ini);
         const bool zObrazem = d.Etap() > 0;

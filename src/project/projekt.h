@@ -41,7 +41,8 @@ struct WynikOdczytu {
 // Replaces the document by the file's content (on the absolute path). A missing file reads as an
 // empty one: the defaults. A directory, an unreadable file or one without section "Dane" (not a
 // project: a picture, an empty or a text file) is reported and leaves the document as it was. The
-// document ends unchanged (no "*"), also after a reported failure.
+// document ends unchanged (no "*"), also after a reported failure. A document the file was read
+// into emits one polozenieZmienione at the end, even when its location stayed as it was.
 WynikOdczytu WczytajProjekt(Dokument &dokument, const QString &sciezka);
 
 // Writes the document into the file, keeping every section and key of an existing file that the

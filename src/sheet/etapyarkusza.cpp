@@ -31,7 +31,7 @@ bool Zablokuj(Dokument &d, const QImage &zrzut, QSize logiczny) {
     const Ustawienia &u = d.konfiguracja().Opcje;
     OpisArkusza opis;
     opis.WebMercator = u.WebMercator;
-    opis.Kafel = u.KafelSzablonu(d.WzorURL);
+    opis.Kafel = u.KafelSzablonu(d.WzorURL());
     opis.Odniesienie = QPoint(obraz.width() / 2, obraz.height() / 2);
     d.Georeferencja = opis;
     d.UstawArkusz(1, obraz, ObramujZrzut(obraz));

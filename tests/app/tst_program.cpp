@@ -259,7 +259,7 @@ void TestProgram::georeferencjaDlaGdal() {
     const ProjekcjaArkusza pr = d.Projekcja();
     const TPunkt punkt = d.Punkty().WierszDoPunktu(0);
     const QList<QPair<QPointF, QPointF>> miejsca = {
-        {QPointF(NaStopnie(d.WspolE), NaStopnie(d.WspolN)), QPointF(pr.Odniesienie())},
+        {QPointF(NaStopnie(d.WspolE()), NaStopnie(d.WspolN())), QPointF(pr.Odniesienie())},
         {QPointF(NaStopnie(punkt.E), NaStopnie(punkt.N)),
          pr.NaPiksel(NaStopnie(punkt.N), NaStopnie(punkt.E))}};
     static const QRegularExpression kPolozenie(

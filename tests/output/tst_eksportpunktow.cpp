@@ -523,8 +523,8 @@ void TestEksportPunktow::kmzNakladka() {
     // box's linear scale where the georeference puts it, to a tenth of a pixel (a Mercator
     // sheet's rows are not evenly spaced in latitude, by far less than that over 600 pixels).
     const ProjekcjaArkusza projekcja = d.Projekcja();
-    const float fi0 = float(NaStopnie(d.WspolN));
-    const float lambda0 = float(NaStopnie(d.WspolE));
+    const float fi0 = float(NaStopnie(d.WspolN()));
+    const float lambda0 = float(NaStopnie(d.WspolE()));
     QList<QPair<float, float>> miejsca{{fi0, lambda0}};
     for (const TPunkt &q : punktyProby().punkty)
         miejsca.append({float(NaStopnie(q.N)), float(NaStopnie(q.E))});
@@ -599,7 +599,7 @@ void TestEksportPunktow::kmzBezArkusza() {
     QImage arkusz(100, 80, QImage::Format_RGB32);
     arkusz.fill(Qt::white);
     d.UstawArkusz(2, arkusz);
-    d.Zoom = 5; // no row in the scale table
+    d.UstawZoom(5); // no row in the scale table
     try {
         EksportujPunkty(d, ZnacznikiArkusza{}, plik);
         QFAIL("a sheet without a scale was laid on the map");

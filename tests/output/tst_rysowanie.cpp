@@ -322,7 +322,7 @@ void TestRysowanie::etykietyPrzyKrawedzi() {
     QFETCH(int, zoom);
     QFETCH(QRect, obszar);
     QFETCH(QRect, nieTu);
-    m_dok->Zoom = zoom;
+    m_dok->UstawZoom(zoom);
     dodaj(azymut, dystans); // far beyond the sheet
     const QImage obraz = RysujArkusz(*m_dok, znaczniki());
     QVERIFY(czerwonych(obraz, obszar) > 20);
@@ -397,7 +397,7 @@ void TestRysowanie::punktyPozaArkuszem() {
     dodaj(315, 999999999); // far beyond any integer pixel
     dodaj(180, 200);       // south, on the sheet
     QCOMPARE(PunktyPozaArkuszem(*m_dok), 3);
-    m_dok->Zoom = 5; // no scale: nothing is placed
+    m_dok->UstawZoom(5); // no scale: nothing is placed
     QCOMPARE(PunktyPozaArkuszem(*m_dok), 0);
 }
 
@@ -424,7 +424,7 @@ void TestRysowanie::tekstPozaArkuszem() {
 
 void TestRysowanie::bezSkali() {
     dodaj(90, 100);
-    m_dok->Zoom = 5; // no row in the table
+    m_dok->UstawZoom(5); // no row in the table
     QImage obraz(m_dok->ObrazArkusza().size(), QImage::Format_ARGB32_Premultiplied);
     QPainter p(&obraz);
     QCOMPARE(RysujArkusz(p, *m_dok, znaczniki()), 0);
@@ -501,7 +501,7 @@ void TestRysowanie::wzorce() {
     if (QFontInfo(czcionka).family() != QLatin1String("DejaVu Sans"))
         QSKIP("the pictures were drawn with DejaVu Sans, which is not the face used here");
 
-    m_dok->Zoom = zoom;
+    m_dok->UstawZoom(zoom);
     m_dok->UstawArkusz(2, tloArkusza(rozmiar.width(), rozmiar.height(), przezroczyste));
     ModelPunktow &m = m_dok->Punkty();
     const Odniesienie o = m_dok->odniesienie();
@@ -875,7 +875,7 @@ void TestRysowanie::sladRysunku() {
     } else if (zmiana == QLatin1String("odniesienie")) {
         m_dok->Georeferencja.Odniesienie = QPoint(250, 300);
     } else if (zmiana == QLatin1String("zoom")) {
-        m_dok->Zoom = 16;
+        m_dok->UstawZoom(16);
     } else if (zmiana.startsWith(QLatin1String("tysiac"))) {
         for (int a = 0; a < 360; a += 10) {
             for (int d = 2; d <= 56; d += 2)

@@ -163,10 +163,9 @@ void TestProjekt::nowyDokumentNaEtapie0() {
 void TestProjekt::obiegNaEtapie2() {
     const QString plik = m_dir.filePath("etap2.velm");
     Dokument &d = *m_dok;
-    d.WspolN = {51, 30, 15.5f};
-    d.WspolE = {19, 5, 0.25f};
-    d.Zoom = 18;
-    d.MapaURL = QStringLiteral("https://mapa/@51.5,19.1");
+    d.UstawWspolrzedne({51, 30, 15.5f}, {19, 5, 0.25f});
+    d.UstawZoom(18);
+    d.UstawMapaURL(QStringLiteral("https://mapa/@51.5,19.1"));
     d.UstawArkusz(2, arkusz(300, 200));
     ModelPunktow &m = d.Punkty();
     m.DodajPunkt({90, 250, {}, {}, QStringLiteral("Łąka"), QStringLiteral("W")});
@@ -180,11 +179,11 @@ void TestProjekt::obiegNaEtapie2() {
     const WynikOdczytu w = WczytajProjekt(odczytany, plik);
     QVERIFY(w.bledy.isEmpty());
     QVERIFY(w.wczytany);
-    QCOMPARE(odczytany.WspolN, d.WspolN);
-    QCOMPARE(odczytany.WspolE, d.WspolE);
-    QCOMPARE(odczytany.Zoom, 18);
-    QCOMPARE(odczytany.Precyzja, 7);
-    QCOMPARE(odczytany.MapaURL, d.MapaURL);
+    QCOMPARE(odczytany.WspolN(), d.WspolN());
+    QCOMPARE(odczytany.WspolE(), d.WspolE());
+    QCOMPARE(odczytany.Zoom(), 18);
+    QCOMPARE(odczytany.Precyzja(), 7);
+    QCOMPARE(odczytany.MapaURL(), d.MapaURL());
     QCOMPARE(odczytany.Etap(), 2);
     QCOMPARE(odczytany.ObrazArkusza().convertToFormat(QImage::Format_RGB32),
              d.ObrazArkusza().convertToFormat(QImage::Format_RGB32));
@@ -279,7 +278,7 @@ void TestProjekt::plikWindows() {
     const WynikOdczytu w = WczytajProjekt(*m_dok, plik);
     QVERIFY(w.bledy.isEmpty());
     const Dokument &d = *m_dok;
-    QCOMPARE(d.WspolN, (TWspolrzedna{52, 12, 0.0f}));
+    QCOMPARE(d.WspolN(), (TWspolrzedna{52, 12, 0.0f}));
     QCOMPARE(d.Punkty().LiczbaPunktow(), 100);
     // Sorted by azimuth: the manual point at 5° comes second, after 0°/... and keeps its data.
     const ModelPunktow &m = d.Punkty();
@@ -411,13 +410,13 @@ void TestProjekt::ogromnyProjekt() {
 }
 
 void TestProjekt::katalogZamiastPliku() {
-    m_dok->Zoom = 13;
+    m_dok->UstawZoom(13);
     const WynikOdczytu w = WczytajProjekt(*m_dok, m_dir.path());
     QVERIFY(!w.wczytany);
     QCOMPARE(w.bledy.size(), 1);
     QCOMPARE(w.bledy[0].miejsce, QStringLiteral("U1.OP.439"));
     QVERIFY(w.bledy[0].komunikat.contains(m_dir.path()));
-    QCOMPARE(m_dok->Zoom, 13); // the open document is left as it was
+    QCOMPARE(m_dok->Zoom(), 13); // the open document is left as it was
     QCOMPARE(m_dok->NazwaPliku(), QStringLiteral("Nowy"));
 }
 
@@ -435,14 +434,14 @@ void TestProjekt::nieProjekt() {
     const QString plik = m_dir.filePath("nie-projekt.velm");
     const QByteArray tresc = zrodlo.isEmpty() ? QByteArray() : czytajPlik(zrodlo);
     QVERIFY(zapiszPlik(plik, tresc));
-    m_dok->Zoom = 13;
+    m_dok->UstawZoom(13);
     m_dok->UstawArkusz(2, arkusz(5, 5));
     const WynikOdczytu w = WczytajProjekt(*m_dok, plik);
     QVERIFY(!w.wczytany);
     QCOMPARE(w.bledy.size(), 1);
     QCOMPARE(w.bledy[0].miejsce, QStringLiteral("U1.OP.439"));
     QVERIFY2(w.bledy[0].komunikat.contains(plik), qPrintable(w.bledy[0].komunikat));
-    QCOMPARE(m_dok->Zoom, 13);
+    QCOMPARE(m_dok->Zoom(), 13);
     QCOMPARE(m_dok->Etap(), 2);
     QCOMPARE(m_dok->ObrazArkusza().size(), QSize(5, 5));
     QCOMPARE(m_dok->NazwaPliku(), QStringLiteral("Nowy"));

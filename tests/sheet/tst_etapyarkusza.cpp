@@ -232,10 +232,10 @@ void TestEtapyArkusza::zoomZPrecyzja() {
     k.Skale.ustaw({{"12", "5000;4"}, {"13", "10000;5"}});
     Dokument d(k);
     d.UstawZoom(13);
-    QCOMPARE(d.Zoom, 13);
-    QCOMPARE(d.Precyzja, 5);
+    QCOMPARE(d.Zoom(), 13);
+    QCOMPARE(d.Precyzja(), 5);
     d.UstawZoom(12);
-    QCOMPARE(d.Precyzja, 4);
+    QCOMPARE(d.Precyzja(), 4);
 }
 
 // A sheet from a map service is handed over as a capture: stage 1 with the outlined frame picture,
@@ -279,7 +279,7 @@ void TestEtapyArkusza::arkuszUslugi() {
         QCOMPARE(d.ObrazArkusza().size(), rozmiarPrzed);
         return;
     }
-    QCOMPARE(d.Zoom, 15);
+    QCOMPARE(d.Zoom(), 15);
     QCOMPARE(d.Georeferencja, (OpisArkusza{true, kafel, 1.0, QPoint(150, 100)}));
     QCOMPARE(d.ObrazArkusza().size(), obraz.size());
     QCOMPARE(d.ObrazArkusza().pixelColor(0, 0), QColor(10, 120, 200));
@@ -347,7 +347,7 @@ void TestEtapyArkusza::zrzutWedlugOpcji() {
                               {QStringLiteral("https://wektor/<zoom>"), 512}};
     Dokument d(k);
     d.NowyProjekt();
-    d.WzorURL = QStringLiteral("https://wektor/<zoom>");
+    d.UstawWzorURL(QStringLiteral("https://wektor/<zoom>"));
     QVERIFY(ZacznijZrzut(d));
     QVERIFY(Zablokuj(d, zrzut(), kLogiczny));
     QCOMPARE(d.Georeferencja, (OpisArkusza{true, 512, 1.0, QPoint(100, 75)}));

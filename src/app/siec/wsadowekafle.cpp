@@ -29,8 +29,9 @@ int UruchomKafleWsadowo(const Polecenie &polecenie, const Konfiguracja &konfigur
     dokument.NowyProjekt();
     // The reference point as the project file will store it, so that the sheet is centred on
     // what an opened project places there.
-    dokument.WspolN = TekstWspolrzedna(WspolrzednaTekst(NaWspolrzedna(float(polecenie.fi))));
-    dokument.WspolE = TekstWspolrzedna(WspolrzednaTekst(NaWspolrzedna(float(polecenie.lambda))));
+    dokument.UstawWspolrzedne(
+        TekstWspolrzedna(WspolrzednaTekst(NaWspolrzedna(float(polecenie.fi)))),
+        TekstWspolrzedna(WspolrzednaTekst(NaWspolrzedna(float(polecenie.lambda)))));
     // A template of a service in the settings brings its name, tile size and attribution;
     // another is named by its host, the only name it has.
     UslugaMapowa usluga{
@@ -46,8 +47,9 @@ int UruchomKafleWsadowo(const Polecenie &polecenie, const Konfiguracja &konfigur
             usluga = *u;
         break;
     }
-    const PlanArkusza plan = ZaplanujArkusz(NaStopnie(dokument.WspolN), NaStopnie(dokument.WspolE),
-                                            polecenie.zoom, usluga.Kafel, polecenie.rozmiar);
+    const PlanArkusza plan =
+        ZaplanujArkusz(NaStopnie(dokument.WspolN()), NaStopnie(dokument.WspolE()), polecenie.zoom,
+                       usluga.Kafel, polecenie.rozmiar);
     PobieraczKafli pobieracz(folderCache);
     pobieracz.UstawLimitCzasu(limitMs);
     QImage arkusz;
@@ -71,7 +73,7 @@ int UruchomKafleWsadowo(const Polecenie &polecenie, const Konfiguracja &konfigur
               << u'\n';
         return KodZlychDanych;
     }
-    dokument.MapaURL = wzor;
+    dokument.UstawMapaURL(wzor);
     if (!PrzyjmijArkuszUslugi(dokument, arkusz, usluga.Kafel, polecenie.zoom)) {
         bledy << program << ": " << cel << ": arkusza nie da się umieścić w projekcie\n";
         return KodZlychDanych;

@@ -148,6 +148,7 @@ TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     // The one place where the view follows the sheet: lock, capture, crop, unlock, New, Open.
     connect(&m_dokument, &Dokument::arkuszZmieniony, this, &TForm_1VELM::UstawWidok);
     polaczMape();
+    polaczDokument();
     polaczKontroler();
     // The actions follow the state they depend on, and only that: the document's stage, changes,
     // capture and points, and the live map's state. The window may be painted before the start
@@ -160,14 +161,21 @@ TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     odswiezAkcje();
 }
 
+void TForm_1VELM::polaczDokument() {
+    // The reference point, zoom and address as the document holds them, wherever they were
+    // changed: in the pop-up, and as the address built from them in the address box.
+    connect(&m_dokument, &Dokument::polozenieZmienione, this, [this] {
+        PokazWsp();
+        ZbudujURL();
+    });
+}
+
 void TForm_1VELM::polaczKontroler() {
     // A new document or an opened one: the area hides while the document changes under it, then
     // shows its coordinates and address, and the live map goes there when it is to be shown.
     connect(&m_kontroler, &KontrolerProjektu::wczytywanieRozpoczete, m_stos, &QWidget::hide);
     connect(&m_kontroler, &KontrolerProjektu::wczytywanieZakonczone, m_stos, &QWidget::show);
     connect(&m_kontroler, &KontrolerProjektu::dokumentOtwarty, this, [this](bool naMapie) {
-        PokazWsp();
-        ZbudujURL();
         if (naMapie)
             IdzDoURL();
         m_mapa->Odrzuc();
@@ -429,7 +437,7 @@ void TForm_1VELM::spmNawiguj_OnButtonClick(const QString &poprawkaZoomu) {
 
 QString TForm_1VELM::adresDokumentu() const {
     const Dokument &d = m_dokument;
-    return ::ZbudujURL(d.WzorURL, d.WspolN, d.WspolE, d.Zoom, d.Precyzja);
+    return ::ZbudujURL(d.WzorURL(), d.WspolN(), d.WspolE(), d.Zoom(), d.Precyzja());
 }
 
 void TForm_1VELM::ZbudujURL() {
@@ -443,17 +451,20 @@ void TForm_1VELM::IdzDoURL() {
 
 void TForm_1VELM::ZastosujWsp() {
     Dokument &d = m_dokument;
-    d.WspolN = spmNawiguj->N();
-    d.WspolE = spmNawiguj->E();
-    d.UstawZoom(spmNawiguj->Zoom());
-    ZbudujURL();
-    d.MapaURL = AdvEdit1->text();
+    {
+        // One change for the view, also when the values are the ones it shows: the address box
+        // gets the built address again, whatever the browser showed since.
+        const Dokument::ZmianaPolozenia jednaZmiana(d, true);
+        d.UstawWspolrzedne(spmNawiguj->N(), spmNawiguj->E());
+        d.UstawZoom(spmNawiguj->Zoom());
+        d.UstawMapaURL(adresDokumentu());
+    }
     IdzDoURL();
     OznaczZmiany();
 }
 
 void TForm_1VELM::PokazWsp() {
-    spmNawiguj->Pokaz(m_dokument.WspolN, m_dokument.WspolE, m_dokument.Zoom);
+    spmNawiguj->Pokaz(m_dokument.WspolN(), m_dokument.WspolE(), m_dokument.Zoom());
 }
 
 void TForm_1VELM::PokazWspTekst() {

@@ -136,6 +136,7 @@ private:
     void pokazPopup();
     void spmNawiguj_OnButtonClick(const QString &poprawkaZoomu);
     void polaczMape();
+    void polaczDokument();
     void polaczKontroler();
     void odswiezAkcje();
     void ukryjDymek();

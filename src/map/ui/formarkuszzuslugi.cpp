@@ -48,7 +48,7 @@ TFormArkuszZUslugi::TFormArkuszZUslugi(Dokument &dokument, const QList<WpisUslug
         pole("seSzerokosc", 1, MaksBokArkusza, rozmiar.width() > 0 ? rozmiar.width() : 1000);
     seWysokosc =
         pole("seWysokosc", 1, MaksBokArkusza, rozmiar.height() > 0 ? rozmiar.height() : 800);
-    seZoom = pole("seZoom", 0, MaksZoomUslugi, dokument.Zoom);
+    seZoom = pole("seZoom", 0, MaksZoomUslugi, dokument.Zoom());
     seSzerokosc->setSuffix(QStringLiteral(" px"));
     seWysokosc->setSuffix(QStringLiteral(" px"));
     lbOdniesienie = new QLabel(dokument.TekstWspolrzednych(), this);
@@ -92,7 +92,7 @@ void TFormArkuszZUslugi::accept() {
     m_zoom = seZoom->value();
     m_blad.clear();
     const PlanArkusza plan =
-        ZaplanujArkusz(NaStopnie(m_dokument.WspolN), NaStopnie(m_dokument.WspolE), m_zoom,
+        ZaplanujArkusz(NaStopnie(m_dokument.WspolN()), NaStopnie(m_dokument.WspolE()), m_zoom,
                        m_biezaca.Kafel, QSize(seSzerokosc->value(), seWysokosc->value()));
     m_postep = new QProgressDialog(QStringLiteral("Pobieranie kafli…"), QStringLiteral("Anuluj"), 0,
                                    std::max(int(plan.Kafle.size()), 1), this);
@@ -127,7 +127,7 @@ void TFormArkuszZUslugi::gotowy(const QImage &arkusz) {
                  .arg(m_biezaca.Nazwa));
         return;
     }
-    m_dokument.MapaURL = m_biezaca.Wzor;
+    m_dokument.UstawMapaURL(m_biezaca.Wzor);
     QDialog::accept();
 }
 

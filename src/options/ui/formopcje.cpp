@@ -412,7 +412,7 @@ void TForm_Opcje::ZapiszOpcje() {
     Ustawienia &u = m_konfiguracja.Opcje;
     u.DefMapaURL = AdvComboBox1->currentText();
     // The open project takes the template at once, without counting as changed.
-    m_dokument.WzorURL = u.DefMapaURL;
+    m_dokument.UstawWzorURL(u.DefMapaURL);
     u.DefWspolN = odczytajStopnie(AdvEdit1, u.DefWspolN);
     u.DefWspolE = odczytajStopnie(AdvEdit2, u.DefWspolE);
     u.DefZoom = AdvSpinEdit1->value();

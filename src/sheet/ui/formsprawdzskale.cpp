@@ -103,8 +103,8 @@ void TForm_SprawdzSkale::Przygotuj(QPoint klik) {
     const QSignalBlocker b1(X1), b2(Y1), b3(N1), b4(E1), b5(X2), b6(Y2), b7(N2), b8(E2);
     X1->setValue(p.Odniesienie().x());
     Y1->setValue(p.Odniesienie().y());
-    N1->setText(stopnie(NaStopnie(m_dokument.WspolN)));
-    E1->setText(stopnie(NaStopnie(m_dokument.WspolE)));
+    N1->setText(stopnie(NaStopnie(m_dokument.WspolN())));
+    E1->setText(stopnie(NaStopnie(m_dokument.WspolE())));
     X2->setValue(klik.x());
     Y2->setValue(klik.y());
     N2->clear();
@@ -123,10 +123,10 @@ void TForm_SprawdzSkale::Przelicz() {
     // zoom for a table sheet.
     const ProjekcjaArkusza p = m_dokument.Projekcja();
     const double oczekiwana =
-        p.CzyMercator() ? p.W() : WebMercator::SzerokoscSwiata(256, m_dokument.Zoom, 1);
+        p.CzyMercator() ? p.W() : WebMercator::SzerokoscSwiata(256, m_dokument.Zoom(), 1);
     const WynikSkali w = ::SprawdzSkale(QPointF(X1->value(), Y1->value()), n1, e1,
                                         QPointF(X2->value(), Y2->value()), n2, e2, oczekiwana);
-    Wynik->setText(TekstWynikuSkali(w, m_dokument.Zoom));
+    Wynik->setText(TekstWynikuSkali(w, m_dokument.Zoom()));
 }
 
 void TForm_SprawdzSkale::SprawdzSkale(QPoint klik) {

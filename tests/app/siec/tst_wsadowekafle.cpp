@@ -116,10 +116,10 @@ void TestWsadoweKafle::zapisujeProjektEtapu1() {
     const WynikOdczytu odczyt = WczytajProjekt(d, plik);
     QVERIFY(odczyt.bledy.isEmpty());
     QCOMPARE(d.Etap(), 1);
-    QCOMPARE(d.Zoom, 17);
+    QCOMPARE(d.Zoom(), 17);
     QCOMPARE(d.Georeferencja, (OpisArkusza{true, 256, 1.0, QPoint(500, 400)}));
     const PlanArkusza plan =
-        ZaplanujArkusz(NaStopnie(d.WspolN), NaStopnie(d.WspolE), 17, 256, QSize(1000, 800));
+        ZaplanujArkusz(NaStopnie(d.WspolN()), NaStopnie(d.WspolE()), 17, 256, QSize(1000, 800));
     QCOMPARE(plan.X0, qint64(18641351 - 500));
     const QImage &obraz = d.ObrazArkusza();
     QCOMPARE(obraz.size(), QSize(1000, 800));
@@ -128,7 +128,7 @@ void TestWsadoweKafle::zapisujeProjektEtapu1() {
             if (obraz.pixel(i, j) != KolorSwiata(17, plan.X0 + i, plan.Y0 + j, 256))
                 QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(i).arg(j)));
     // The reference point lies under the reference pixel of the opened project.
-    const QPointF r = d.Projekcja().NaPiksel(NaStopnie(d.WspolN), NaStopnie(d.WspolE));
+    const QPointF r = d.Projekcja().NaPiksel(NaStopnie(d.WspolN()), NaStopnie(d.WspolE()));
     QVERIFY(qAbs(r.x() - 500) < 1e-6 && qAbs(r.y() - 400) < 1e-6);
 }
 
@@ -151,7 +151,7 @@ void TestWsadoweKafle::uslugaZUstawien() {
     QVERIFY(WczytajProjekt(d, plik).bledy.isEmpty());
     QCOMPARE(d.Georeferencja, (OpisArkusza{true, 512, 1.0, QPoint(350, 300)}));
     const PlanArkusza plan =
-        ZaplanujArkusz(NaStopnie(d.WspolN), NaStopnie(d.WspolE), 16, 512, QSize(700, 600));
+        ZaplanujArkusz(NaStopnie(d.WspolN()), NaStopnie(d.WspolE()), 16, 512, QSize(700, 600));
     const QImage &obraz = d.ObrazArkusza();
     QCOMPARE(obraz.pixel(0, 0), KolorSwiata(16, plan.X0, plan.Y0, 512));
     QVERIFY(obraz.pixel(699, 599) != KolorSwiata(16, plan.X0 + 699, plan.Y0 + 599, 512));

@@ -233,7 +233,7 @@ bool zapiszProjektArkusza(const QString &plik, int etap, QSize rozmiar,
     Konfiguracja k;
     Dokument d(k);
     d.NowyProjekt();
-    d.WzorURL = QStringLiteral("about:blank");
+    d.UstawWzorURL(QStringLiteral("about:blank"));
     QImage obraz(rozmiar, QImage::Format_RGB32);
     obraz.fill(QColor(230, 235, 220));
     d.UstawArkusz(etap, obraz);
@@ -293,6 +293,7 @@ private slots:
     void etap1ZachowujeMarginesy();
     void adresZeZdarzenia();
     void tekstySieMieszcza();
+    void polozenieZDokumentu();
     void arkuszZaPunktami();
     void arkuszNaEtapie2();
     void zrzutEkranu();
@@ -389,8 +390,8 @@ void TestForm1VELM::startIZapisUstawien() {
     auto okno = otworz();
     QVERIFY(okno);
     QCOMPARE(okno->windowTitle(), QStringLiteral("Nowy  -  Orvello  []"));
-    QCOMPARE(okno->dokument().Zoom, 17);
-    QCOMPARE(okno->dokument().Precyzja, 7);
+    QCOMPARE(okno->dokument().Zoom(), 17);
+    QCOMPARE(okno->dokument().Precyzja(), 7);
     QCOMPARE(pole(okno.get(), "AdvEdit1")->text(),
              QStringLiteral("https://www.google.com/maps/@52.0000000,20.0000000,17z?hl=pl"));
     QCOMPARE(poleZoomu(okno.get())->minimum(), 10);
@@ -467,7 +468,8 @@ void TestForm1VELM::pasekINarzedzia() {
 void TestForm1VELM::mapaZachowujacaAdres() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->dokument().WzorURL = strona("stala.html") + "?lat=<latitude>&lon=<longitude>&z=<zoom>";
+    okno->dokument().UstawWzorURL(strona("stala.html") +
+                                  "?lat=<latitude>&lon=<longitude>&z=<zoom>");
     akcja(okno.get(), "aPunktRef")->trigger();
     QVERIFY(popup(okno.get())->isVisible());
     QVERIFY(!akcja(okno.get(), "aPunktRef")->isEnabled());
@@ -477,7 +479,7 @@ void TestForm1VELM::mapaZachowujacaAdres() {
     QVERIFY(!popup(okno.get())->isVisible());
     const QString zbudowany = strona("stala.html") + "?lat=50.0000000&lon=20.0000000&z=17";
     QCOMPARE(pole(okno.get(), "AdvEdit1")->text(), zbudowany);
-    QCOMPARE(okno->dokument().MapaURL, pole(okno.get(), "AdvEdit1")->text());
+    QCOMPARE(okno->dokument().MapaURL(), pole(okno.get(), "AdvEdit1")->text());
     QVERIFY(okno->dokument().Zmiany());
     QVERIFY(okno->windowTitle().startsWith(u'*'));
     QVERIFY(nawigacje.czekajNaKoniec(zbudowany));
@@ -493,7 +495,7 @@ void TestForm1VELM::mapaZachowujacaAdres() {
 void TestForm1VELM::mapaZmieniajacaAdres() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->dokument().WzorURL = strona("przesuwa.html") + "?z=<zoom>";
+    okno->dokument().UstawWzorURL(strona("przesuwa.html") + "?z=<zoom>");
     akcja(okno.get(), "aPunktRef")->trigger();
     const Nawigacje nawigacje(okno.get());
     QTest::keyClick(poleZoomu(okno.get()), Qt::Key_Return);
@@ -562,12 +564,12 @@ void TestForm1VELM::nowyPytaOZapis() {
     auto okno = otworz();
     QVERIFY(okno);
     przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
-    okno->dokument().Zoom = 12;
+    okno->dokument().UstawZoom(12);
     okno->OznaczZmiany();
     QCOMPARE(okno->windowTitle(), QStringLiteral("*Nowy  -  Orvello  []"));
     m_odpowiedzi = {odpowiedz};
     akcja(okno.get(), "aNowy")->trigger();
-    QCOMPARE(okno->dokument().Zoom, zresetowany ? 17 : 12);
+    QCOMPARE(okno->dokument().Zoom(), zresetowany ? 17 : 12);
     QCOMPARE(okno->dokument().Zmiany(), !zresetowany);
     QCOMPARE(okno->windowTitle().startsWith(u'*'), !zresetowany);
     przegladarka(okno.get())->stop();
@@ -666,7 +668,7 @@ void TestForm1VELM::zrzutEkranu() {
         QSKIP("ORVELLO_ZRZUTY not set");
     auto okno = otworz();
     QVERIFY(okno);
-    okno->dokument().WzorURL = strona("kolory.html") + "?z=<zoom>";
+    okno->dokument().UstawWzorURL(strona("kolory.html") + "?z=<zoom>");
     const Nawigacje nawigacje(okno.get());
     okno->ZbudujURL();
     okno->IdzDoURL();
@@ -733,12 +735,12 @@ void TestForm1VELM::pytanieOZapis() {
                             : plik.isEmpty()
                                 ? QString()
                                 : m_dir.filePath(QStringLiteral("%1-%2").arg(m_pytan).arg(plik));
-    okno->dokument().Zoom = 12;
+    okno->dokument().UstawZoom(12);
     okno->OznaczZmiany();
     m_odpowiedzi = {odpowiedz};
     m_pliki = {sciezka};
     akcja(okno.get(), "aNowy")->trigger();
-    QCOMPARE(okno->dokument().Zoom, zresetowany ? 17 : 12);
+    QCOMPARE(okno->dokument().Zoom(), zresetowany ? 17 : 12);
     QCOMPARE(okno->dokument().Zmiany(), !zresetowany);
     QCOMPARE(!sciezka.isEmpty() && QFile::exists(sciezka), zapisany);
     if (zapisany)
@@ -788,12 +790,12 @@ void TestForm1VELM::otwarcieIZapisPliku() {
     m_pliki = {plik};
     akcja(okno.get(), "aOtworz")->trigger();
     QCOMPARE(okno->dokument().NazwaPliku(), plik);
-    QCOMPARE(okno->dokument().Zoom, 15);
+    QCOMPARE(okno->dokument().Zoom(), 15);
     QCOMPARE(poleZoomu(okno.get())->value(), 15);
     QCOMPARE(okno->windowTitle(), QStringLiteral("otwarty.velm  -  Orvello  []"));
     QVERIFY(akcja(okno.get(), "aZapiszJPG")->isEnabled());
     // Save writes the opened file in place, without a dialog.
-    okno->dokument().Zoom = 16;
+    okno->dokument().UstawZoom(16);
     okno->OznaczZmiany();
     QVERIFY(akcja(okno.get(), "aZapisz")->isEnabled());
     akcja(okno.get(), "aZapisz")->trigger();
@@ -828,7 +830,7 @@ void TestForm1VELM::parametryWiersza() {
         auto okno = otworz({a, m_dir.filePath("nie-ma-takiego"), b});
         QVERIFY(okno);
         QCOMPARE(okno->dokument().NazwaPliku(), b); // the last one stays open
-        QCOMPARE(okno->dokument().Zoom, 14);
+        QCOMPARE(okno->dokument().Zoom(), 14);
         QVERIFY(!okno->dokument().Zmiany());
     }
     {
@@ -850,9 +852,9 @@ void TestForm1VELM::parametryWiersza() {
     QVERIFY2(m_bledy[0].tresc.contains(obraz), qPrintable(m_bledy[0].tresc));
     const Ustawienia &u = okno.program().konfiguracja.Opcje;
     QCOMPARE(okno->dokument().NazwaPliku(), QStringLiteral("Nowy"));
-    QCOMPARE(okno->dokument().WzorURL, u.DefMapaURL);
-    QVERIFY(!okno->dokument().WzorURL.isEmpty());
-    QCOMPARE(okno->dokument().Zoom, u.DefZoom);
+    QCOMPARE(okno->dokument().WzorURL(), u.DefMapaURL);
+    QVERIFY(!okno->dokument().WzorURL().isEmpty());
+    QCOMPARE(okno->dokument().Zoom(), u.DefZoom);
 }
 
 // Locking captures the browser area: the document keeps the raw capture of the view's size, the
@@ -884,7 +886,8 @@ void TestForm1VELM::skalaKrzyzy() {
     auto okno = otworz();
     QVERIFY(okno);
     okno->konfiguracja().Opcje.WebMercator = true;
-    okno->dokument().WzorURL = strona("krzyze.html") + "?lat=<latitude>&lon=<longitude>&z=<zoom>";
+    okno->dokument().UstawWzorURL(strona("krzyze.html") +
+                                  "?lat=<latitude>&lon=<longitude>&z=<zoom>");
     const Nawigacje nawigacje(okno.get());
     okno->ZbudujURL();
     okno->IdzDoURL();
@@ -902,8 +905,8 @@ void TestForm1VELM::skalaKrzyzy() {
     const QPointF czerwony = srodekKoloru(arkusz, true);
     const QPointF niebieski = srodekKoloru(arkusz, false);
     QVERIFY(czerwony.x() >= 0 && niebieski.x() >= 0);
-    const double fi = NaStopnie(d.WspolN);
-    const double lambda = NaStopnie(d.WspolE);
+    const double fi = NaStopnie(d.WspolN());
+    const double lambda = NaStopnie(d.WspolE());
     const WynikSkali w = SprawdzSkale(czerwony, fi + 0.001, lambda - 0.002, niebieski, fi - 0.001,
                                       lambda + 0.002, d.Projekcja().W());
     QVERIFY(w.Wazny);
@@ -922,7 +925,7 @@ void TestForm1VELM::skalaKrzyzy() {
 void TestForm1VELM::zablokujIPrzytnij() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->dokument().WzorURL = strona("kolory.html") + "?z=<zoom>";
+    okno->dokument().UstawWzorURL(strona("kolory.html") + "?z=<zoom>");
     QSignalSpy wczytana(przegladarka(okno.get()), &QWebEngineView::loadFinished);
     const Nawigacje nawigacje(okno.get());
     okno->ZbudujURL();
@@ -1016,7 +1019,7 @@ void TestForm1VELM::etap1ZachowujeMarginesy() {
 void TestForm1VELM::adresZeZdarzenia() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->dokument().WzorURL = strona("stala.html") + "?z=<zoom>";
+    okno->dokument().UstawWzorURL(strona("stala.html") + "?z=<zoom>");
     akcja(okno.get(), "aPunktRef")->trigger();
     const Nawigacje nawigacje(okno.get());
     QTest::keyClick(pole(okno.get(), "AdvEdit3"), Qt::Key_Return);
@@ -1036,8 +1039,7 @@ void TestForm1VELM::tekstySieMieszcza() {
     auto okno = otworz();
     QVERIFY(okno);
     przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
-    okno->dokument().WspolN = {89, 59, 59.99f};
-    okno->dokument().WspolE = {179, 59, 59.99f};
+    okno->dokument().UstawWspolrzedne({89, 59, 59.99f}, {179, 59, 59.99f});
     QImage arkusz(300, 200, QImage::Format_RGB32);
     arkusz.fill(Qt::white);
     okno->dokument().UstawArkusz(2, arkusz); // the reference point text shows from stage 1 on
@@ -1054,6 +1056,27 @@ void TestForm1VELM::tekstySieMieszcza() {
 
 // An opened stage-2 project: the drawn sheet, the info balloon, a manual point by the pop-up menu
 // and the picture export.
+// The pop-up and the address box follow the document's reference point, zoom and template,
+// whoever changes them (the sheet from a service, the options), with no call to show them.
+void TestForm1VELM::polozenieZDokumentu() {
+    auto okno = otworz();
+    QVERIFY(okno);
+    Dokument &d = okno->dokument();
+    {
+        const Dokument::ZmianaPolozenia jednaZmiana(d);
+        d.UstawWzorURL(QStringLiteral("about:blank#<latitude>,<longitude>,<zoom>"));
+        d.UstawWspolrzedne({50, 3, 4.5f}, {19, 56, 7.25f});
+        d.UstawZoom(15);
+    }
+    QCOMPARE(pole(okno.get(), "AdvEdit3")->text(), QStringLiteral("50"));
+    QCOMPARE(pole(okno.get(), "AdvEdit4")->text(), QStringLiteral("3"));
+    QCOMPARE(pole(okno.get(), "AdvEdit7")->text(), QStringLiteral("56"));
+    QCOMPARE(poleZoomu(okno.get())->value(), 15);
+    QCOMPARE(pole(okno.get(), "AdvEdit1")->text(), okno->adresDokumentu());
+    QVERIFY(pole(okno.get(), "AdvEdit1")->text().startsWith(QStringLiteral("about:blank#50.05")));
+    m_odpowiedzi = {TDM::WynikNie};
+}
+
 // While the points window is open the sheet follows the points as they are typed and undone.
 void TestForm1VELM::arkuszZaPunktami() {
     const QString plik = m_dir.filePath("zywy.velm");
@@ -1171,7 +1194,7 @@ void TestForm1VELM::arkuszNaEtapie2() {
 void TestForm1VELM::adresEdytowanyRecznie() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->dokument().WzorURL = strona("stala.html") + "?z=<zoom>";
+    okno->dokument().UstawWzorURL(strona("stala.html") + "?z=<zoom>");
     akcja(okno.get(), "aPunktRef")->trigger();
     const Nawigacje nawigacje(okno.get());
     QTest::keyClick(pole(okno.get(), "AdvEdit3"), Qt::Key_Return);
@@ -1196,7 +1219,7 @@ void TestForm1VELM::adresEdytowanyRecznie() {
 void TestForm1VELM::nieudaneWczytanie() {
     auto okno = otworz();
     QVERIFY(okno);
-    okno->dokument().WzorURL = QStringLiteral("http://127.0.0.1:1/?z=<zoom>");
+    okno->dokument().UstawWzorURL(QStringLiteral("http://127.0.0.1:1/?z=<zoom>"));
     QSignalSpy wczytana(przegladarka(okno.get()), &QWebEngineView::loadFinished);
     akcja(okno.get(), "aPunktRef")->trigger();
     const Nawigacje nawigacje(okno.get());
@@ -1219,7 +1242,7 @@ void TestForm1VELM::odblokowanieOtwartego() {
         Konfiguracja k;
         Dokument d(k);
         d.NowyProjekt();
-        d.WzorURL = strona("stala.html") + "?z=<zoom>";
+        d.UstawWzorURL(strona("stala.html") + "?z=<zoom>");
         QImage obraz(200, 150, QImage::Format_RGB32);
         obraz.fill(Qt::white);
         d.UstawArkusz(2, obraz);
@@ -1255,7 +1278,7 @@ void TestForm1VELM::zoomSpozaZakresu() {
     QFETCH(QString, wpisany);
     auto okno = otworz();
     QVERIFY(okno);
-    okno->dokument().WzorURL = QStringLiteral("about:blank#<zoom>");
+    okno->dokument().UstawWzorURL(QStringLiteral("about:blank#<zoom>"));
     akcja(okno.get(), "aPunktRef")->trigger();
     poleZoomu(okno.get())->setFocus();
     poleZoomu(okno.get())->selectAll();
@@ -1263,8 +1286,8 @@ void TestForm1VELM::zoomSpozaZakresu() {
     QCOMPARE(poleZoomu(okno.get())->text(), wpisany); // every digit shows as typed
     QTest::keyClick(poleZoomu(okno.get()), Qt::Key_Return);
     QVERIFY(!popup(okno.get())->isVisible());
-    QTEST(okno->dokument().Zoom, "zoom");
-    QCOMPARE(poleZoomu(okno.get())->text(), QString::number(okno->dokument().Zoom));
+    QTEST(okno->dokument().Zoom(), "zoom");
+    QCOMPARE(poleZoomu(okno.get())->text(), QString::number(okno->dokument().Zoom()));
     QFETCH(bool, uwaga);
     QCOMPARE(okno->statusBar()->currentMessage().contains("spoza tabeli skal"), uwaga);
     przegladarka(okno.get())->stop();
@@ -1283,7 +1306,7 @@ void TestForm1VELM::escapeWPopupie() {
     poleZoomu(okno.get())->setValue(12);
     QTest::keyClick(pole(okno.get(), "AdvEdit3"), Qt::Key_Escape);
     QVERIFY(!popup(okno.get())->isVisible());
-    QCOMPARE(okno->dokument().Zoom, 17);
+    QCOMPARE(okno->dokument().Zoom(), 17);
     QVERIFY(!okno->dokument().Zmiany());
     akcja(okno.get(), "aPunktRef")->trigger();
     QCOMPARE(pole(okno.get(), "AdvEdit3")->text(), QStringLiteral("52"));
@@ -1701,7 +1724,7 @@ void TestForm1VELM::zapisWToku() {
             wiersz[x] = 0xff000000u | los.generate();
     }
     okno->dokument().UstawArkusz(2, obraz);
-    okno->dokument().Zoom = 17;
+    okno->dokument().UstawZoom(17);
     okno->OznaczZmiany();
     bool wywolane = false;
     bool zamknietePodczas = false;

@@ -50,7 +50,7 @@ void TestFormArkuszZUslugi::poczatkoweWartosci() {
     QCOMPARE(f.cbUsluga->count(), 2); // an entry of no known kind is not offered
     QCOMPARE(f.seSzerokosc->value(), 8000);
     QCOMPARE(f.seWysokosc->value(), 640);
-    QCOMPARE(f.seZoom->value(), s.dokument.Zoom);
+    QCOMPARE(f.seZoom->value(), s.dokument.Zoom());
 }
 
 void TestFormArkuszZUslugi::pobieraIPrzekazujeArkusz() {
@@ -63,10 +63,10 @@ void TestFormArkuszZUslugi::pobieraIPrzekazujeArkusz() {
     QTRY_COMPARE(f.result(), int(QDialog::Accepted));
     QCOMPARE(f.ostatniBlad(), QString());
     QCOMPARE(s.dokument.Etap(), 1);
-    QCOMPARE(s.dokument.Zoom, 15);
+    QCOMPARE(s.dokument.Zoom(), 15);
     QCOMPARE(s.dokument.Georeferencja, (OpisArkusza{true, 256, 1.0, QPoint(150, 100)}));
-    const PlanArkusza plan = ZaplanujArkusz(NaStopnie(s.dokument.WspolN),
-                                            NaStopnie(s.dokument.WspolE), 15, 256, QSize(300, 200));
+    const PlanArkusza plan = ZaplanujArkusz(
+        NaStopnie(s.dokument.WspolN()), NaStopnie(s.dokument.WspolE()), 15, 256, QSize(300, 200));
     QCOMPARE(s.dokument.ObrazArkusza().pixel(10, 10),
              KolorSwiata(15, plan.X0 + 10, plan.Y0 + 10, 256));
     QVERIFY(f.findChild<QProgressDialog *>() == nullptr ||

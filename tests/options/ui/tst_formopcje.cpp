@@ -183,7 +183,7 @@ void TestFormOpcje::okUstawiaSzablonBezZmian() {
         m_okno->btnOK->click();
         return {};
     });
-    QCOMPARE(m_dok->WzorURL, QStringLiteral("http://127.0.0.1/<zoom>"));
+    QCOMPARE(m_dok->WzorURL(), QStringLiteral("http://127.0.0.1/<zoom>"));
     QVERIFY(!m_dok->Zmiany());
     QCOMPARE(m_konf->Opcje.DefMapaURL, QStringLiteral("http://127.0.0.1/<zoom>"));
     QCOMPARE(m_konf->Opcje.DefWspolN, 50.5f);

@@ -54,7 +54,7 @@ bool zapiszProjektTestowy(const QString &plik, int zoom, int etap = 0) {
     Konfiguracja k;
     Dokument d(k);
     d.NowyProjekt();
-    d.Zoom = zoom;
+    d.UstawZoom(zoom);
     if (etap > 0) {
         QImage obraz(40, 30, QImage::Format_RGB32);
         obraz.fill(QColor(230, 235, 220));
@@ -193,7 +193,7 @@ bool TestKontrolerProjektu::przetworzOdlozone() {
 }
 
 void TestKontrolerProjektu::edytowany(bool zmiany) {
-    m_dokument->Zoom = kZoomEdytowany;
+    m_dokument->UstawZoom(kZoomEdytowany);
     if (zmiany)
         m_dokument->OznaczZmiany();
 }
@@ -348,7 +348,7 @@ void TestKontrolerProjektu::pytanieIZapis() {
         QVERIFY(wywolaneWZapisie);
         QVERIFY(!zamknieciePodczas);
     }
-    QCOMPARE(m_dokument->Zoom, zoomPo);
+    QCOMPARE(m_dokument->Zoom(), zoomPo);
     QVERIFY(!m_kontroler->ZapisWToku());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     // The caption and the actions follow the document once a command is over.
@@ -358,7 +358,7 @@ void TestKontrolerProjektu::pytanieIZapis() {
     QVERIFY(!m_zdarzenia.contains(QStringLiteral("zamknij")));
     QVERIFY(przetworzOdlozone());
 
-    QCOMPARE(m_dokument->Zoom, zoomKoniec);
+    QCOMPARE(m_dokument->Zoom(), zoomKoniec);
     QVERIFY(!m_pytanieWZapisie);
     QCOMPARE(m_pytan, pytan);
     QCOMPARE(m_zdarzenia.count(QStringLiteral("zamknij")), zamkniecie ? 1 : 0);
@@ -503,7 +503,7 @@ void TestKontrolerProjektu::sygnalyWczytania() {
 
     QCOMPARE(m_zdarzenia, zdarzenia);
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-    QCOMPARE(m_dokument->Zoom, !wczytany ? kZoomEdytowany : etap < 0 ? kZoomNowy : kZoomCel);
+    QCOMPARE(m_dokument->Zoom(), !wczytany ? kZoomEdytowany : etap < 0 ? kZoomNowy : kZoomCel);
     QCOMPARE(m_kontroler->Ostatnie(), etap >= 0 && wczytany ? QStringList{plik} : QStringList{});
 }
 
@@ -537,7 +537,7 @@ void TestKontrolerProjektu::listaOstatnich() {
     QCOMPARE(m_komunikaty[0].ikona, int(TDM::IkonaOstrzezenie));
     QCOMPARE(m_komunikaty[0].przyciski, int(TDM::PrzyciskOK));
     QCOMPARE(m_kontroler->Ostatnie(), QStringList{a});
-    QCOMPARE(m_dokument->Zoom, kZoomEdytowany);
+    QCOMPARE(m_dokument->Zoom(), kZoomEdytowany);
     QVERIFY(m_dokument->Zmiany());
     QVERIFY(!m_zdarzenia.contains(QStringLiteral("rozpoczete")));
 
@@ -545,7 +545,7 @@ void TestKontrolerProjektu::listaOstatnich() {
     m_kontroler->OtworzOstatni(a);
     QCOMPARE(m_pytan, 1);
     QCOMPARE(m_dokument->NazwaPliku(), a);
-    QCOMPARE(m_dokument->Zoom, kZoomCel);
+    QCOMPARE(m_dokument->Zoom(), kZoomCel);
     QCOMPARE(m_kontroler->Ostatnie(), QStringList{a});
 }
 
@@ -601,7 +601,7 @@ void TestKontrolerProjektu::otwarcieZParametrow() {
             argument = sciezka(argument);
     }
     // Not the defaults, so that a new document shows.
-    m_dokument->WzorURL = QStringLiteral("about:blank");
+    m_dokument->UstawWzorURL(QStringLiteral("about:blank"));
     edytowany(false);
 
     m_kontroler->OtworzZParametrow(argumenty);
@@ -612,12 +612,12 @@ void TestKontrolerProjektu::otwarcieZParametrow() {
     QVERIFY(!m_dokument->Zmiany());
     if (otwarty.isEmpty()) {
         QCOMPARE(m_dokument->NazwaPliku(), Dokument::nowy());
-        QCOMPARE(m_dokument->Zoom, kZoomNowy);
-        QCOMPARE(m_dokument->WzorURL, m_konfiguracja->Opcje.DefMapaURL);
+        QCOMPARE(m_dokument->Zoom(), kZoomNowy);
+        QCOMPARE(m_dokument->WzorURL(), m_konfiguracja->Opcje.DefMapaURL);
         QCOMPARE(m_zdarzenia.constLast(), QStringLiteral("otwarty:mapa*"));
     } else {
         QCOMPARE(m_dokument->NazwaPliku(), sciezka(otwarty));
-        QCOMPARE(m_dokument->Zoom, otwarty == QLatin1String("a") ? kZoomCel : kZoomDrugi);
+        QCOMPARE(m_dokument->Zoom(), otwarty == QLatin1String("a") ? kZoomCel : kZoomDrugi);
     }
 }
 
