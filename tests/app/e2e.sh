@@ -5,15 +5,34 @@
 set -uo pipefail
 tu=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
-trap 'kill "$xpid" 2>/dev/null; rm -rf "$tmp"' EXIT
+xpid=""
+koniec() {
+    # The server gone before the next run starts one: a dying server removes its display's
+    # socket, and the next might have taken the same number.
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
+    rm -rf "$tmp"
+}
+trap koniec EXIT
 # The X server takes a free display number itself and says which (-displayfd): "xvfb-run -a"
-# looks for a free one first and can take the one another run is starting on.
-mkfifo "$tmp/ekran"
-Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$tmp/ekran" 2>"$tmp/xvfb.log" &
-xpid=$!
-if ! read -r -t 60 numer <"$tmp/ekran"; then
-    echo "E2E: the X server did not start"; cat "$tmp/xvfb.log"; exit 1
-fi
+# looks for a free one first and can take the one another run is starting on. A display that
+# does not answer (seen once on a loaded machine) is given up for another server, three times
+# at most.
+numer=""
+for proba in 1 2 3; do
+    rm -f "$tmp/ekran"
+    mkfifo "$tmp/ekran"
+    Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$tmp/ekran" 2>"$tmp/xvfb.log" &
+    xpid=$!
+    if read -r -t 60 numer <"$tmp/ekran" && xwininfo -root -display ":$numer" >/dev/null 2>&1; then
+        break
+    fi
+    echo "E2E: X server $proba (display :${numer:-?}) does not answer"
+    cat "$tmp/xvfb.log"
+    kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
+    xpid=""
+    numer=""
+done
+[ -n "$numer" ] || { echo "E2E: no X server"; exit 1; }
 DISPLAY=":$numer" dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately &
     # The program joins the accessibility bus at its start: the bus must be there before it.
