@@ -1,11 +1,60 @@
 #include "akcjeokna.h"
 
 #include "widgets/ikony.h"
+#include "widgets/polaliczb.h"
 
 #include <QAction>
 #include <QIcon>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
+
+namespace {
+
+// Drag handle that sets the width of the address box, as a splitter beside it would.
+class UchwytSzerokosci : public QWidget {
+public:
+    UchwytSzerokosci(QWidget *cel, int minimum, QWidget *parent)
+        : QWidget(parent), m_cel(cel), m_minimum(minimum) {
+        setObjectName(QStringLiteral("Splitter1"));
+        setFixedWidth(5);
+        setCursor(Qt::SplitHCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override {
+        m_start = e->globalPosition().toPoint().x();
+        m_szerokosc = m_cel->width();
+    }
+    void mouseMoveEvent(QMouseEvent *e) override {
+        if (e->buttons() & Qt::LeftButton)
+            m_cel->setFixedWidth(
+                std::max(m_minimum, m_szerokosc + e->globalPosition().toPoint().x() - m_start));
+    }
+
+private:
+    QWidget *m_cel;
+    int m_minimum;
+    int m_start = 0;
+    int m_szerokosc = 0;
+};
+
+QFrame *separator(QWidget *parent, const QString &nazwa) {
+    auto *s = new QFrame(parent);
+    s->setObjectName(nazwa);
+    s->setFixedSize(5, 20);
+    s->setStyleSheet(QStringLiteral("background: #a0a0a0; margin: 0 1px;"));
+    return s;
+}
+
+} // namespace
 
 AkcjeOkna AkcjeOkna::Utworz(QWidget *okno) {
     AkcjeOkna w;
@@ -212,5 +261,88 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno) {
     w.aMenuF10->setObjectName(QStringLiteral("aMenuF10"));
     w.aMenuF10->setShortcut(QKeySequence(Qt::Key_F10));
     okno->addAction(w.aMenuF10);
+    return w;
+}
+
+PaskiOkna PaskiOkna::Zbuduj(QMainWindow *okno, const AkcjeOkna &a, int szerokoscAdresu) {
+    PaskiOkna w;
+    auto *pasek = new QToolBar(QStringLiteral("AdvPanel1"), okno);
+    pasek->setObjectName(QStringLiteral("AdvPanel1"));
+    pasek->setMovable(false);
+    pasek->setIconSize(QSize(16, 16));
+    pasek->setStyleSheet(
+        QStringLiteral("QToolBar#AdvPanel1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                       "stop:0 white, stop:1 rgb(214,214,214)); border: none; spacing: 1px; }"));
+    okno->addToolBar(Qt::TopToolBarArea, pasek);
+
+    pasek->addActions({a.aNowy, a.aOtworz, a.aZapisz});
+    pasek->addWidget(separator(pasek, QStringLiteral("Shape1")));
+
+    w.AdvEdit1 = new QLineEdit(pasek);
+    w.AdvEdit1->setObjectName(QStringLiteral("AdvEdit1"));
+    w.AdvEdit1->setFixedWidth(szerokoscAdresu);
+    pasek->addWidget(w.AdvEdit1);
+    pasek->addWidget(new UchwytSzerokosci(w.AdvEdit1, 60, pasek));
+
+    pasek->addAction(a.aNawiguj);
+    pasek->addAction(a.aPunktRef);
+    w.btnPunktRef = qobject_cast<QToolButton *>(pasek->widgetForAction(a.aPunktRef));
+    w.btnPunktRef->setObjectName(QStringLiteral("btnPunktRef"));
+    pasek->addActions({a.aStop, a.aZablokuj, a.aPunktyEM});
+    pasek->insertAction(a.aPunktyEM, a.aArkuszZUslugi);
+    pasek->addWidget(separator(pasek, QStringLiteral("Shape2")));
+    pasek->addAction(a.aPokazInfo);
+    pasek->addAction(a.aZapiszJPG);
+    pasek->addWidget(separator(pasek, QStringLiteral("Shape3")));
+    pasek->addAction(a.aOpcje);
+    pasek->addAction(a.aOProgramie);
+    pasek->addWidget(separator(pasek, QStringLiteral("Shape5")));
+
+    auto *pr = new QLabel(QStringLiteral(" PR: "), pasek);
+    pr->setObjectName(QStringLiteral("Label1"));
+    pasek->addWidget(pr);
+    w.AdvEdit2 = new QLineEdit(pasek);
+    w.AdvEdit2->setObjectName(QStringLiteral("AdvEdit2"));
+    w.AdvEdit2->setReadOnly(true);
+    // Wide enough for the longest reference point text in this platform's font.
+    w.AdvEdit2->setFixedWidth(PolaLiczb::szerokoscNaTekst(
+        w.AdvEdit2, QStringLiteral("N 90°59'59.99\",  E 179°59'59.99\"")));
+    pasek->addWidget(w.AdvEdit2);
+
+    auto *rozpychacz = new QWidget(pasek);
+    rozpychacz->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    pasek->addWidget(rozpychacz);
+    auto *btnQuarnel = new QToolButton(pasek);
+    btnQuarnel->setObjectName(QStringLiteral("btnQUARNEL"));
+    btnQuarnel->setDefaultAction(a.aQuarnel);
+    btnQuarnel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnQuarnel->setAutoRaise(true);
+    pasek->addWidget(btnQuarnel);
+
+    // Tool buttons take no focus by default; with Tab the whole bar is usable without a mouse.
+    for (QToolButton *b : pasek->findChildren<QToolButton *>())
+        b->setFocusPolicy(Qt::TabFocus);
+
+    // A null entry is a separator.
+    auto dodaj = [okno](const QString &tytul, std::initializer_list<QAction *> akcje) {
+        QMenu *m = okno->menuBar()->addMenu(tytul);
+        for (QAction *a : akcje) {
+            if (a)
+                m->addAction(a);
+            else
+                m->addSeparator();
+        }
+    };
+    dodaj(QStringLiteral("&Plik"), {a.aNowy, a.aOtworz, a.aZapisz, a.aZapiszJako, nullptr});
+    QMenu *plik = okno->menuBar()->actions().constFirst()->menu();
+    plik->addAction(a.aArkuszZUslugi);
+    plik->addSeparator();
+    w.menuOstatnie = plik->addMenu(QStringLiteral("Ostatnio otwierane"));
+    w.menuOstatnie->setObjectName(QStringLiteral("menuOstatnie"));
+    plik->addSeparator();
+    plik->addAction(a.aZakoncz);
+    dodaj(QStringLiteral("P&unkty"), {a.aPunktyEM, nullptr, a.aPokazInfo, a.aZapiszJPG});
+    dodaj(QStringLiteral("&Ustawienia"), {a.aOpcje});
+    dodaj(QStringLiteral("Pomo&c"), {a.aOProgramie, a.aQuarnel});
     return w;
 }

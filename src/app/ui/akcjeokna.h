@@ -1,6 +1,10 @@
 #pragma once
 
 class QAction;
+class QLineEdit;
+class QMainWindow;
+class QMenu;
+class QToolButton;
 class QWidget;
 
 // The main window's actions: each with its name as objectName (tests and tools find it by that),
@@ -34,4 +38,15 @@ struct AkcjeOkna {
 
     // The actions of `okno`, added to it so that their shortcuts work in the whole window.
     static AkcjeOkna Utworz(QWidget *okno);
+};
+
+// The tool bar and the menus of the main window with its actions, and the widgets of them that
+// the window works with.
+struct PaskiOkna {
+    QLineEdit *AdvEdit1 = nullptr; // address, `szerokoscAdresu` wide; a handle beside sets it
+    QLineEdit *AdvEdit2 = nullptr; // reference coordinates, read-only
+    QToolButton *btnPunktRef = nullptr;
+    QMenu *menuOstatnie = nullptr; // "Ostatnio otwierane", filled when it opens
+
+    static PaskiOkna Zbuduj(QMainWindow *okno, const AkcjeOkna &a, int szerokoscAdresu);
 };

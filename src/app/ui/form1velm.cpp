@@ -34,27 +34,18 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QFrame>
-#include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
-#include <QScrollArea>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
-#include <QToolTip>
 #include <QUrl>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
@@ -63,42 +54,6 @@
 namespace {
 
 const QString kAdresProducenta = QStringLiteral("https://www.quarnel.pl/");
-
-// Drag handle that sets the width of the address box, as a splitter beside it would.
-class UchwytSzerokosci : public QWidget {
-public:
-    UchwytSzerokosci(QWidget *cel, int minimum, QWidget *parent)
-        : QWidget(parent), m_cel(cel), m_minimum(minimum) {
-        setObjectName(QStringLiteral("Splitter1"));
-        setFixedWidth(5);
-        setCursor(Qt::SplitHCursor);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override {
-        m_start = e->globalPosition().toPoint().x();
-        m_szerokosc = m_cel->width();
-    }
-    void mouseMoveEvent(QMouseEvent *e) override {
-        if (e->buttons() & Qt::LeftButton)
-            m_cel->setFixedWidth(
-                std::max(m_minimum, m_szerokosc + e->globalPosition().toPoint().x() - m_start));
-    }
-
-private:
-    QWidget *m_cel;
-    int m_minimum;
-    int m_start = 0;
-    int m_szerokosc = 0;
-};
-
-QFrame *separator(QWidget *parent, const QString &nazwa) {
-    auto *s = new QFrame(parent);
-    s->setObjectName(nazwa);
-    s->setFixedSize(5, 20);
-    s->setStyleSheet(QStringLiteral("background: #a0a0a0; margin: 0 1px;"));
-    return s;
-}
 
 } // namespace
 
@@ -125,8 +80,13 @@ TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     setCentralWidget(m_stos);
 
     zbudujAkcje();
-    zbudujPasek();
-    zbudujMenu();
+    const PaskiOkna paski = PaskiOkna::Zbuduj(this, m_akcje, m_konfiguracja.Opcje.AE1Width);
+    AdvEdit1 = paski.AdvEdit1;
+    AdvEdit2 = paski.AdvEdit2;
+    btnPunktRef = paski.btnPunktRef;
+    m_menuOstatnie = paski.menuOstatnie;
+    AdvEdit1->installEventFilter(this);
+    connect(m_menuOstatnie, &QMenu::aboutToShow, this, &TForm_1VELM::wypelnijOstatnie);
     zbudujPopup();
     polaczArkusz();
     sledzPunkty();
@@ -314,93 +274,6 @@ void TForm_1VELM::zbudujAkcje() {
     connect(m_akcje.aOProgramie, &QAction::triggered, this, [this] { OProgramie().exec(); });
     connect(m_akcje.aQuarnel, &QAction::triggered, this,
             [] { QDesktopServices::openUrl(QUrl(kAdresProducenta)); });
-}
-
-void TForm_1VELM::zbudujPasek() {
-    auto *pasek = new QToolBar(QStringLiteral("AdvPanel1"), this);
-    pasek->setObjectName(QStringLiteral("AdvPanel1"));
-    pasek->setMovable(false);
-    pasek->setIconSize(QSize(16, 16));
-    pasek->setStyleSheet(
-        QStringLiteral("QToolBar#AdvPanel1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                       "stop:0 white, stop:1 rgb(214,214,214)); border: none; spacing: 1px; }"));
-    addToolBar(Qt::TopToolBarArea, pasek);
-
-    pasek->addActions({m_akcje.aNowy, m_akcje.aOtworz, m_akcje.aZapisz});
-    pasek->addWidget(separator(pasek, QStringLiteral("Shape1")));
-
-    AdvEdit1 = new QLineEdit(pasek);
-    AdvEdit1->setObjectName(QStringLiteral("AdvEdit1"));
-    AdvEdit1->setFixedWidth(m_konfiguracja.Opcje.AE1Width);
-    AdvEdit1->installEventFilter(this);
-    pasek->addWidget(AdvEdit1);
-    pasek->addWidget(new UchwytSzerokosci(AdvEdit1, 60, pasek));
-
-    pasek->addAction(m_akcje.aNawiguj);
-    pasek->addAction(m_akcje.aPunktRef);
-    btnPunktRef = qobject_cast<QToolButton *>(pasek->widgetForAction(m_akcje.aPunktRef));
-    btnPunktRef->setObjectName(QStringLiteral("btnPunktRef"));
-    pasek->addActions({m_akcje.aStop, m_akcje.aZablokuj, m_akcje.aPunktyEM});
-    pasek->insertAction(m_akcje.aPunktyEM, m_akcje.aArkuszZUslugi);
-    pasek->addWidget(separator(pasek, QStringLiteral("Shape2")));
-    pasek->addAction(m_akcje.aPokazInfo);
-    pasek->addAction(m_akcje.aZapiszJPG);
-    pasek->addWidget(separator(pasek, QStringLiteral("Shape3")));
-    pasek->addAction(m_akcje.aOpcje);
-    pasek->addAction(m_akcje.aOProgramie);
-    pasek->addWidget(separator(pasek, QStringLiteral("Shape5")));
-
-    auto *pr = new QLabel(QStringLiteral(" PR: "), pasek);
-    pr->setObjectName(QStringLiteral("Label1"));
-    pasek->addWidget(pr);
-    AdvEdit2 = new QLineEdit(pasek);
-    AdvEdit2->setObjectName(QStringLiteral("AdvEdit2"));
-    AdvEdit2->setReadOnly(true);
-    // Wide enough for the longest reference point text in this platform's font.
-    AdvEdit2->setFixedWidth(PolaLiczb::szerokoscNaTekst(
-        AdvEdit2, QStringLiteral("N 90°59'59.99\",  E 179°59'59.99\"")));
-    pasek->addWidget(AdvEdit2);
-
-    auto *rozpychacz = new QWidget(pasek);
-    rozpychacz->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    pasek->addWidget(rozpychacz);
-    auto *btnQuarnel = new QToolButton(pasek);
-    btnQuarnel->setObjectName(QStringLiteral("btnQUARNEL"));
-    btnQuarnel->setDefaultAction(m_akcje.aQuarnel);
-    btnQuarnel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    btnQuarnel->setAutoRaise(true);
-    pasek->addWidget(btnQuarnel);
-
-    // Tool buttons take no focus by default; with Tab the whole bar is usable without a mouse.
-    for (QToolButton *b : pasek->findChildren<QToolButton *>())
-        b->setFocusPolicy(Qt::TabFocus);
-}
-
-void TForm_1VELM::zbudujMenu() {
-    // A null entry is a separator.
-    auto dodaj = [this](const QString &tytul, std::initializer_list<QAction *> akcje) {
-        QMenu *m = menuBar()->addMenu(tytul);
-        for (QAction *a : akcje) {
-            if (a)
-                m->addAction(a);
-            else
-                m->addSeparator();
-        }
-    };
-    dodaj(QStringLiteral("&Plik"),
-          {m_akcje.aNowy, m_akcje.aOtworz, m_akcje.aZapisz, m_akcje.aZapiszJako, nullptr});
-    QMenu *plik = menuBar()->actions().constFirst()->menu();
-    plik->addAction(m_akcje.aArkuszZUslugi);
-    plik->addSeparator();
-    m_menuOstatnie = plik->addMenu(QStringLiteral("Ostatnio otwierane"));
-    m_menuOstatnie->setObjectName(QStringLiteral("menuOstatnie"));
-    connect(m_menuOstatnie, &QMenu::aboutToShow, this, &TForm_1VELM::wypelnijOstatnie);
-    plik->addSeparator();
-    plik->addAction(m_akcje.aZakoncz);
-    dodaj(QStringLiteral("P&unkty"),
-          {m_akcje.aPunktyEM, nullptr, m_akcje.aPokazInfo, m_akcje.aZapiszJPG});
-    dodaj(QStringLiteral("&Ustawienia"), {m_akcje.aOpcje});
-    dodaj(QStringLiteral("Pomo&c"), {m_akcje.aOProgramie, m_akcje.aQuarnel});
 }
 
 void TForm_1VELM::zbudujPopup() {

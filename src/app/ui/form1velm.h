@@ -130,8 +130,6 @@ private:
     QMenu *popmenuImage1 = nullptr;
 
     void zbudujAkcje();
-    void zbudujPasek();
-    void zbudujMenu();
     void zbudujPopup();
     void pokazPopup();
     void spmNawiguj_OnButtonClick(const QString &poprawkaZoomu);
