@@ -12,11 +12,13 @@
 #include "output/ui/formeksportdoxls.h"
 #include "points/kopiowanie.h"
 #include "points/modelpunktow.h"
+#include "points/ui/edytorpunktu.h"
 #include "points/ui/formpunktreczny.h"
 #include "points/ui/formpunktyem.h"
 #include "project/projekt.h"
 #include "project/ui/kontrolerprojektu.h"
 #include "sheet/etapyarkusza.h"
+#include "sheet/ui/arkuszokna.h"
 #include "sheet/ui/formsprawdzskale.h"
 #include "sheet/ui/obszararkusza.h"
 #include "shell/blad.h"
@@ -70,10 +72,13 @@ TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     m_konfiguracja.Opcje = Konfiguracja::domyslne(geometry());
 
     // Starting the browser is the slow part of the start: it comes once the window is on the
-    // screen (utworzPrzegladarke), a white area in its place until then.
+    // screen (WidokMapy), a white area in its place until then.
     m_mapa = new WidokMapy([this] { return adresDokumentu(); }, this);
     ScrollBox1 = new ObszarArkusza(this);
     m_znaczniki = ZnacznikiArkusza::wczytaj(m_folderPlikow);
+    m_arkusz = new ArkuszOkna(
+        m_dokument, m_konfiguracja, m_dm, *ScrollBox1, m_znaczniki,
+        [this]() -> EdytorPunktuRecznego & { return PunktReczny(); }, this);
     m_stos = new QStackedWidget(this);
     m_stos->addWidget(m_mapa);
     m_stos->addWidget(ScrollBox1);
@@ -89,7 +94,6 @@ TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     connect(m_menuOstatnie, &QMenu::aboutToShow, this, &TForm_1VELM::wypelnijOstatnie);
     zbudujPopup();
     polaczArkusz();
-    sledzPunkty();
     statusBar()->setSizeGripEnabled(true);
     m_podpowiedz = new QLabel(statusBar());
     m_podpowiedz->setObjectName(QStringLiteral("lblPodpowiedz"));
@@ -98,6 +102,7 @@ TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     m_pozaArkuszem = new QLabel(statusBar());
     m_pozaArkuszem->setObjectName(QStringLiteral("lblPozaArkuszem"));
     statusBar()->addPermanentWidget(m_pozaArkuszem);
+    connect(m_arkusz, &ArkuszOkna::pozaArkuszem, m_pozaArkuszem, &QLabel::setText);
     // Whatever a window wrote is said here, with where it went.
     connect(&m_dm, &TDM::zapisano, this,
             [this](const QString &opis) { statusBar()->showMessage(opis, 15000); });
@@ -234,17 +239,18 @@ void TForm_1VELM::zbudujAkcje() {
     // toggle of the click.
     connect(m_akcje.aZablokuj, &QAction::triggered, this, &TForm_1VELM::aZablokujExecute);
     connect(m_akcje.aArkuszZUslugi, &QAction::triggered, this, &TForm_1VELM::aArkuszZUslugiExecute);
-    connect(m_akcje.aPrzytnij, &QAction::triggered, this, &TForm_1VELM::aPrzytnijExecute);
-    connect(m_akcje.aZapiszJPG, &QAction::triggered, this, &TForm_1VELM::aZapiszJPGExecute);
+    connect(m_akcje.aPrzytnij, &QAction::triggered, m_arkusz, &ArkuszOkna::Przytnij);
+    connect(m_akcje.aZapiszJPG, &QAction::triggered, m_arkusz, &ArkuszOkna::ZapiszObraz);
     connect(m_akcje.aDodajPunktReczny, &QAction::triggered, this,
-            &TForm_1VELM::aDodajPunktRecznyExecute);
-    connect(m_akcje.aPokazWspPunktu, &QAction::triggered, this, &TForm_1VELM::PokazInfoPunktu);
+            [this] { m_arkusz->DodajPunktReczny(); });
+    connect(m_akcje.aPokazWspPunktu, &QAction::triggered, m_arkusz, &ArkuszOkna::PokazInfo);
     // The spot of the right click, as the balloon shows it, for a phone or another map.
     connect(m_akcje.aKopiujWspolrzedne, &QAction::triggered, this, [this] {
-        QGuiApplication::clipboard()->setText(WspolrzedneDziesietnie(PunktKursora()));
+        QGuiApplication::clipboard()->setText(WspolrzedneDziesietnie(m_arkusz->PunktKursora()));
     });
-    connect(m_akcje.aKopiujWspolrzedneDMS, &QAction::triggered, this,
-            [this] { QGuiApplication::clipboard()->setText(WspolrzedneStopnie(PunktKursora())); });
+    connect(m_akcje.aKopiujWspolrzedneDMS, &QAction::triggered, this, [this] {
+        QGuiApplication::clipboard()->setText(WspolrzedneStopnie(m_arkusz->PunktKursora()));
+    });
     connect(m_akcje.aSprawdzSkale, &QAction::triggered, this, [this] {
         ukryjDymek();
         SprawdzanieSkali().SprawdzSkale(ScrollBox1->OstatniPunkt());
@@ -402,30 +408,12 @@ void TForm_1VELM::ukryjDymek() {
         BalloonHint1->hide();
 }
 
-void TForm_1VELM::pokazDymek(const QString &tekst, QPoint ekran) {
-    // The sheet area places it beside the pointer and keeps it while the pointer is on the sheet.
-    ScrollBox1->pokazDymek(tekst, ekran);
-}
-
 void TForm_1VELM::UstawWidok() {
     // While a capture is under way the stage is 1 already, but the map must stay in view: it is
     // what the capture takes.
     const int etap = m_dokument.ZrzutWToku() ? 0 : m_dokument.Etap();
     m_stos->setCurrentWidget(etap == 0 ? static_cast<QWidget *>(m_mapa) : ScrollBox1);
-    ScrollBox1->pokazRamke(false);
-    if (etap != 2)
-        m_pozaArkuszem->clear();
-    if (etap == 1) {
-        // The frame at the stored margins, checked against this picture; what is shown is what
-        // the settings keep.
-        Ustawienia &u = m_konfiguracja.Opcje;
-        u.Marginesy = MarginesyRamki(m_dokument, u.Marginesy);
-        ScrollBox1->pokazObraz(m_dokument.ObrazRamki());
-        ScrollBox1->ustawMarginesy(u.Marginesy);
-        ScrollBox1->pokazRamke(true);
-    } else if (etap == 2) {
-        OdswiezArkusz();
-    }
+    m_arkusz->Pokaz(etap);
 }
 
 void TForm_1VELM::wypelnijOstatnie() {
@@ -463,7 +451,7 @@ void TForm_1VELM::polaczArkusz() {
 
     connect(ScrollBox1, &ObszarArkusza::nacisnietyLewy, this, [this] {
         if (m_akcje.aPokazInfo->isChecked() && m_dokument.Etap() == 2)
-            PokazInfoPunktu();
+            m_arkusz->PokazInfo();
         else
             ukryjDymek();
     });
@@ -525,91 +513,8 @@ void TForm_1VELM::ZrzutGotowy() {
     PokazWspTekst();
 }
 
-void TForm_1VELM::aPrzytnijExecute() {
-    if (m_dokument.Etap() == 1 && !Przytnij(m_dokument, m_konfiguracja.Opcje.Marginesy))
-        m_dm.Komunikat(QStringLiteral("Ramka nie obejmuje żadnej części arkusza."),
-                       TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
-    // The crop button has just gone; the keys (arrows, the menu key) belong to the sheet now.
-    if (m_dokument.Etap() == 2)
-        ScrollBox1->setFocus(Qt::OtherFocusReason);
-}
-
-void TForm_1VELM::sledzPunkty() {
-    // The plan grows on the sheet as it is typed, the points window open or not: every change
-    // of the points draws the cropped sheet anew once the event loop is free, once for all the
-    // changes that came meanwhile, and not at all when a direct redraw has shown them already.
-    const ModelPunktow *punkty = &m_dokument.Punkty();
-    const auto zmiana = [this] {
-        ++m_zmianyPunktow;
-        if (m_rysowanieZaplanowane)
-            return;
-        m_rysowanieZaplanowane = true;
-        QTimer::singleShot(0, this, [this] {
-            m_rysowanieZaplanowane = false;
-            if (m_narysowaneZmiany != m_zmianyPunktow && m_dokument.Etap() == 2 &&
-                !m_dokument.ZrzutWToku())
-                OdswiezArkusz();
-        });
-    };
-    connect(punkty, &QAbstractItemModel::dataChanged, this, zmiana);
-    connect(punkty, &QAbstractItemModel::rowsInserted, this, zmiana);
-    connect(punkty, &QAbstractItemModel::rowsRemoved, this, zmiana);
-    connect(punkty, &QAbstractItemModel::rowsMoved, this, zmiana);
-    connect(punkty, &QAbstractItemModel::layoutChanged, this, zmiana);
-    connect(punkty, &QAbstractItemModel::modelReset, this, zmiana);
-}
-
 void TForm_1VELM::OdswiezArkusz() {
-    m_narysowaneZmiany = m_zmianyPunktow;
-    ScrollBox1->przerysujObraz(
-        [this](QImage &obraz) { RysujArkusz(m_dokument, m_znaczniki, obraz, &m_sladRysunku); });
-    m_pozaArkuszem->setText(TekstPozaArkuszem(PunktyPozaArkuszem(m_dokument)));
-}
-
-TPunkt TForm_1VELM::PunktKursora() const {
-    return ::PunktKursora(m_dokument.Projekcja(), m_dokument.odniesienie(),
-                          ScrollBox1->OstatniPunkt());
-}
-
-void TForm_1VELM::PokazInfoPunktu() {
-    pokazDymek(TekstInfoPunktu(PunktKursora()), ScrollBox1->PunktKlikniecia());
-}
-
-void TForm_1VELM::aDodajPunktRecznyExecute() {
-    TPunkt p = PunktKursora();
-    if (PunktReczny().EdytujPunktReczny(p)) {
-        // A step of the points' undo history, which marks the document itself.
-        m_dokument.Punkty().DodajPunkt(p);
-        OdswiezArkusz();
-    }
-}
-
-void TForm_1VELM::aZapiszJPGExecute() {
-    Ustawienia &u = m_konfiguracja.Opcje;
-    const QString rozszerzenie = u.SD2DefExt.toLower();
-    ZapytanieOPlik z;
-    z.zapis = true;
-    z.proponowany = NazwaEksportu(m_dokument.NazwaPliku(), rozszerzenie);
-    const FiltryObrazu filtry = FiltryZapisuObrazu(rozszerzenie);
-    z.filtr = filtry.razem();
-    z.wybranyFiltr = filtry.wybrany;
-    z.rozszerzenie = rozszerzenie.mid(1);
-    const QString plik = m_dm.WybierzPlik(z);
-    if (!plik.isEmpty()) {
-        try {
-            // The sheet as the window shows it after its last drawing: nothing is drawn again.
-            ZapiszObrazArkusza(ScrollBox1->pokazanyObraz(), plik);
-            ZapiszGeoreferencje(m_dokument.Projekcja(), plik);
-            u.SD2DefExt = RozszerzeniePliku(plik);
-            m_dm.OglosZapis(QStringLiteral("Zapisano obraz arkusza: %1")
-                                .arg(QDir::toNativeSeparators(QFileInfo(plik).absoluteFilePath())));
-        } catch (const OrvelloBlad &b) {
-            m_dm.Komunikat(b.komunikat(),
-                           FormatZRozszerzenia(plik) == FormatObrazu::Brak ? TDM::IkonaInformacja
-                                                                           : TDM::IkonaBlad,
-                           TDM::PrzyciskOK);
-        }
-    }
+    m_arkusz->Odswiez();
 }
 
 void TForm_1VELM::WczytajUstawienia() {

@@ -4,7 +4,6 @@
 #include "app/ui/akcjeokna.h"
 #include "geo/geodezja.h"
 #include "output/rysowanie.h"
-#include "output/sladrysunku.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
 
@@ -13,6 +12,7 @@
 #include <QUrl>
 
 class KontrolerProjektu;
+class ArkuszOkna;
 class ObszarArkusza;
 class PopupWspolrzednych;
 class WidokMapy;
@@ -70,13 +70,7 @@ public:
     void aArkuszZUslugiExecute();
     void ZrobZrzut();
     void ZrzutGotowy();
-    void aPrzytnijExecute();
     void OdswiezArkusz();
-    void PokazInfoPunktu();
-    void aDodajPunktRecznyExecute();
-    void aZapiszJPGExecute();
-    // The point under the last pointer position on the sheet.
-    TPunkt PunktKursora() const;
 
     // Navigation.
     void ZbudujURL();
@@ -138,9 +132,7 @@ private:
     void polaczKontroler();
     void odswiezAkcje();
     void ukryjDymek();
-    void pokazDymek(const QString &tekst, QPoint ekran);
     void polaczArkusz();
-    void sledzPunkty();
     void wypelnijOstatnie();
     void otworzPoPokazaniu();
     TForm_EksportDoXLS &eksportDoXLS();
@@ -159,12 +151,7 @@ private:
     TForm_EksportDoXLS *m_eksport = nullptr;
     WidokMapy *m_mapa = nullptr; // the live map: the browser and its state
     ZnacznikiArkusza m_znaczniki;
-    // What the last render drew over the sheet view's picture, for the next to put back.
-    SladRysunku m_sladRysunku;
-    // Changes of the points seen, and how many of them the sheet shows.
-    quint64 m_zmianyPunktow = 0;
-    quint64 m_narysowaneZmiany = 0;
-    bool m_rysowanieZaplanowane = false;
+    ArkuszOkna *m_arkusz = nullptr; // the sheet area's stages and commands
     QString m_folderDanych;
     QStringList m_argumenty;
     bool PierwszePokazanie = true;

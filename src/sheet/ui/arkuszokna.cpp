@@ -1,0 +1,128 @@
+#include "arkuszokna.h"
+
+#include "output/eksportobrazu.h"
+#include "points/modelpunktow.h"
+#include "points/ui/edytorpunktu.h"
+#include "project/dokument.h"
+#include "project/konfiguracja.h"
+#include "sheet/etapyarkusza.h"
+#include "sheet/ui/obszararkusza.h"
+#include "shell/blad.h"
+#include "shell/ui/dm.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+ArkuszOkna::ArkuszOkna(Dokument &dokument, Konfiguracja &konfiguracja, TDM &dm,
+                       ObszarArkusza &obszar, const ZnacznikiArkusza &znaczniki,
+                       std::function<EdytorPunktuRecznego &()> edytor, QObject *parent)
+    : QObject(parent), m_dokument(dokument), m_konfiguracja(konfiguracja), m_dm(dm),
+      m_obszar(obszar), m_znaczniki(znaczniki), m_edytor(std::move(edytor)) {
+    sledzPunkty();
+}
+
+void ArkuszOkna::sledzPunkty() {
+    // The plan grows on the sheet as it is typed, the points window open or not: every change
+    // of the points draws the cropped sheet anew once the event loop is free, once for all the
+    // changes that came meanwhile, and not at all when a direct redraw has shown them already.
+    const ModelPunktow *punkty = &m_dokument.Punkty();
+    const auto zmiana = [this] {
+        ++m_zmianyPunktow;
+        if (m_rysowanieZaplanowane)
+            return;
+        m_rysowanieZaplanowane = true;
+        QTimer::singleShot(0, this, [this] {
+            m_rysowanieZaplanowane = false;
+            if (m_narysowaneZmiany != m_zmianyPunktow && m_dokument.Etap() == 2 &&
+                !m_dokument.ZrzutWToku())
+                Odswiez();
+        });
+    };
+    connect(punkty, &QAbstractItemModel::dataChanged, this, zmiana);
+    connect(punkty, &QAbstractItemModel::rowsInserted, this, zmiana);
+    connect(punkty, &QAbstractItemModel::rowsRemoved, this, zmiana);
+    connect(punkty, &QAbstractItemModel::rowsMoved, this, zmiana);
+    connect(punkty, &QAbstractItemModel::layoutChanged, this, zmiana);
+    connect(punkty, &QAbstractItemModel::modelReset, this, zmiana);
+}
+
+void ArkuszOkna::Pokaz(int etap) {
+    m_obszar.pokazRamke(false);
+    if (etap != 2)
+        emit pozaArkuszem(QString());
+    if (etap == 1) {
+        // The frame at the stored margins, checked against this picture; what is shown is what
+        // the settings keep.
+        Ustawienia &u = m_konfiguracja.Opcje;
+        u.Marginesy = MarginesyRamki(m_dokument, u.Marginesy);
+        m_obszar.pokazObraz(m_dokument.ObrazRamki());
+        m_obszar.ustawMarginesy(u.Marginesy);
+        m_obszar.pokazRamke(true);
+    } else if (etap == 2) {
+        Odswiez();
+    }
+}
+
+void ArkuszOkna::Odswiez() {
+    m_narysowaneZmiany = m_zmianyPunktow;
+    m_obszar.przerysujObraz(
+        [this](QImage &obraz) { RysujArkusz(m_dokument, m_znaczniki, obraz, &m_slad); });
+    emit pozaArkuszem(TekstPozaArkuszem(PunktyPozaArkuszem(m_dokument)));
+}
+
+void ArkuszOkna::Przytnij() {
+    if (m_dokument.Etap() == 1 && !::Przytnij(m_dokument, m_konfiguracja.Opcje.Marginesy))
+        m_dm.Komunikat(QStringLiteral("Ramka nie obejmuje żadnej części arkusza."),
+                       TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
+    // The crop button has just gone; the keys (arrows, the menu key) belong to the sheet now.
+    if (m_dokument.Etap() == 2)
+        m_obszar.setFocus(Qt::OtherFocusReason);
+}
+
+TPunkt ArkuszOkna::PunktKursora() const {
+    return ::PunktKursora(m_dokument.Projekcja(), m_dokument.odniesienie(),
+                          m_obszar.OstatniPunkt());
+}
+
+void ArkuszOkna::PokazInfo() {
+    // The sheet area places it beside the pointer and keeps it while the pointer is on the sheet.
+    m_obszar.pokazDymek(TekstInfoPunktu(PunktKursora()), m_obszar.PunktKlikniecia());
+}
+
+void ArkuszOkna::DodajPunktReczny() {
+    TPunkt p = PunktKursora();
+    if (m_edytor().EdytujPunktReczny(p)) {
+        // A step of the points' undo history, which marks the document itself.
+        m_dokument.Punkty().DodajPunkt(p);
+        Odswiez();
+    }
+}
+
+void ArkuszOkna::ZapiszObraz() {
+    Ustawienia &u = m_konfiguracja.Opcje;
+    const QString rozszerzenie = u.SD2DefExt.toLower();
+    ZapytanieOPlik z;
+    z.zapis = true;
+    z.proponowany = NazwaEksportu(m_dokument.NazwaPliku(), rozszerzenie);
+    const FiltryObrazu filtry = FiltryZapisuObrazu(rozszerzenie);
+    z.filtr = filtry.razem();
+    z.wybranyFiltr = filtry.wybrany;
+    z.rozszerzenie = rozszerzenie.mid(1);
+    const QString plik = m_dm.WybierzPlik(z);
+    if (plik.isEmpty())
+        return;
+    try {
+        // The sheet as the window shows it after its last drawing: nothing is drawn again.
+        ZapiszObrazArkusza(m_obszar.pokazanyObraz(), plik);
+        ZapiszGeoreferencje(m_dokument.Projekcja(), plik);
+        u.SD2DefExt = RozszerzeniePliku(plik);
+        m_dm.OglosZapis(QStringLiteral("Zapisano obraz arkusza: %1")
+                            .arg(QDir::toNativeSeparators(QFileInfo(plik).absoluteFilePath())));
+    } catch (const OrvelloBlad &b) {
+        m_dm.Komunikat(b.komunikat(),
+                       FormatZRozszerzenia(plik) == FormatObrazu::Brak ? TDM::IkonaInformacja
+                                                                       : TDM::IkonaBlad,
+                       TDM::PrzyciskOK);
+    }
+}
