@@ -42,10 +42,10 @@ class QToolButton;
 class TForm_1VELM : public QMainWindow {
     Q_OBJECT
 public:
+    // `kontroler` runs the project commands (New, Open, Save, the question, recent files);
     // `folderPlikow` holds the shipped files (the markers, the report template; empty when the
     // program found none); `folderDanych` holds the settings file; `argumenty` are the
     // command-line paths.
-    // `kontroler` runs the project commands (New, Open, Save, the question, recent files).
     TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm,
                 KontrolerProjektu &kontroler, const QString &folderPlikow,
                 const QString &folderDanych, const QStringList &argumenty,
@@ -64,7 +64,7 @@ public:
     void OznaczZmiany();
 
     // The sheet: the view of the document's stage (run on each arkuszZmieniony), lock and
-    // capture, crop, the drawn sheet, the point info, manual points and the picture export.
+    // capture, the sheet from a service; the drawn sheet and its commands are ArkuszOkna's.
     void UstawWidok();
     void aZablokujExecute();
     void aArkuszZUslugiExecute();
