@@ -4,6 +4,7 @@
 #include "konfiguracja.h"
 #include "projekt.h"
 
+#include "map/nawigacja.h"
 #include "map/webmercator.h"
 
 #include <QPromise>
@@ -43,6 +44,10 @@ void Dokument::UstawPlik(const QString &sciezka) {
         return;
     m_nazwaPliku = nazwa;
     emit nazwaPlikuZmieniona(m_nazwaPliku);
+}
+
+QString Dokument::AdresMapy() const {
+    return ZbudujURL(m_wzorURL, m_wspolN, m_wspolE, m_zoom, m_precyzja);
 }
 
 void Dokument::UstawWspolrzedne(const TWspolrzedna &n, const TWspolrzedna &e) {

@@ -42,6 +42,9 @@ public:
     TWspolrzedna WspolE() const { return m_wspolE; }
     int Zoom() const { return m_zoom; }
     int Precyzja() const { return m_precyzja; }
+    // The live map's address built from the template, the reference point and the zoom: the
+    // address the map is confirmed at.
+    QString AdresMapy() const;
 
     void UstawWspolrzedne(const TWspolrzedna &n, const TWspolrzedna &e);
     // The zoom with the precision the map-scale table gives it: zoomZmieniony also when only the

@@ -2,20 +2,17 @@
 
 #include "about/ui/formoprogramie.h"
 #include "app/ui/widokmapy.h"
-#include "geo/geodezja.h"
 #include "map/nawigacja.h"
 #include "map/siec/pobieraczkafli.h"
 #include "map/ui/formarkuszzuslugi.h"
 #include "map/ui/popupwspolrzednych.h"
 #include "options/ui/formopcje.h"
-#include "output/eksportobrazu.h"
 #include "output/ui/formeksportdoxls.h"
 #include "points/kopiowanie.h"
 #include "points/modelpunktow.h"
 #include "points/ui/edytorpunktu.h"
 #include "points/ui/formpunktreczny.h"
 #include "points/ui/formpunktyem.h"
-#include "project/projekt.h"
 #include "project/ui/kontrolerprojektu.h"
 #include "sheet/etapyarkusza.h"
 #include "sheet/ui/arkuszokna.h"
@@ -26,16 +23,11 @@
 #include "shell/inifile.h"
 #include "shell/kursor.h"
 #include "shell/ui/dm.h"
-#include "widgets/ikony.h"
-#include "widgets/polaliczb.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -73,12 +65,13 @@ TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
 
     // Starting the browser is the slow part of the start: it comes once the window is on the
     // screen (WidokMapy), a white area in its place until then.
-    m_mapa = new WidokMapy([this] { return adresDokumentu(); }, this);
+    m_mapa = new WidokMapy([this] { return m_dokument.AdresMapy(); }, this);
     ScrollBox1 = new ObszarArkusza(this);
     m_znaczniki = ZnacznikiArkusza::wczytaj(m_folderPlikow);
     m_arkusz = new ArkuszOkna(
         m_dokument, m_konfiguracja, m_dm, *ScrollBox1, m_znaczniki,
         [this]() -> EdytorPunktuRecznego & { return PunktReczny(); }, this);
+    m_arkusz->setObjectName(QStringLiteral("arkusz"));
     m_stos = new QStackedWidget(this);
     m_stos->addWidget(m_mapa);
     m_stos->addWidget(ScrollBox1);
@@ -131,8 +124,13 @@ void TForm_1VELM::polaczDokument() {
     // changed: in the pop-up, and as the address built from them in the address box.
     connect(&m_dokument, &Dokument::polozenieZmienione, this, [this] {
         PokazWsp();
-        ZbudujURL();
+        AdvEdit1->setText(m_dokument.AdresMapy());
     });
+    // The reference point's text says where the map or the sheet is: shown while the map is at
+    // the document's coordinates, and on the sheet.
+    connect(&m_dokument, &Dokument::polozenieZmienione, this, &TForm_1VELM::PokazWspTekst);
+    connect(&m_dokument, &Dokument::arkuszZmieniony, this, &TForm_1VELM::PokazWspTekst);
+    connect(m_mapa, &WidokMapy::stanZmieniony, this, &TForm_1VELM::PokazWspTekst);
 }
 
 void TForm_1VELM::polaczKontroler() {
@@ -144,7 +142,6 @@ void TForm_1VELM::polaczKontroler() {
         if (naMapie)
             IdzDoURL();
         m_mapa->Odrzuc();
-        PokazWspTekst();
     });
     connect(&m_kontroler, &KontrolerProjektu::polecenieZakonczone, this,
             &TForm_1VELM::OdswiezTytul);
@@ -163,7 +160,6 @@ void TForm_1VELM::polaczMape() {
             return;
         AdvEdit1->setText(adres);
         AdvEdit1->setFocus();
-        PokazWspTekst();
     });
     connect(m_mapa, &WidokMapy::niedostepna, this, [this](const QString &powod) {
         m_dm.dziennik().zapisz(QStringLiteral("Przeglądarka"), powod, {});
@@ -200,7 +196,7 @@ TForm_PunktyEM &TForm_1VELM::PunktyEM() {
         // "Sortuj" of the points window asks for the sheet to be drawn anew.
         connect(m_punktyEM, &TForm_PunktyEM::odswiezArkusz, this, [this] {
             if (m_dokument.Etap() == 2)
-                OdswiezArkusz();
+                m_arkusz->Odswiez();
         });
     }
     return *m_punktyEM;
@@ -262,14 +258,14 @@ void TForm_1VELM::zbudujAkcje() {
         ukryjDymek();
         PunktyEM().exec();
         if (m_dokument.Etap() == 2)
-            OdswiezArkusz();
+            m_arkusz->Odswiez();
     });
     connect(m_akcje.aPokazInfo, &QAction::triggered, this, &TForm_1VELM::ukryjDymek);
     connect(m_akcje.aOpcje, &QAction::triggered, this, [this] {
         Opcje().PokazOpcje();
         // Whichever way it closed: the sheet, the settings file, the zoom range, the actions.
         if (m_dokument.Etap() == 2)
-            OdswiezArkusz();
+            m_arkusz->Odswiez();
         try {
             ZapiszUstawienia();
         } catch (const OrvelloBlad &b) {
@@ -314,15 +310,6 @@ void TForm_1VELM::spmNawiguj_OnButtonClick(const QString &poprawkaZoomu) {
     m_mapa->Potwierdz();
 }
 
-QString TForm_1VELM::adresDokumentu() const {
-    const Dokument &d = m_dokument;
-    return ::ZbudujURL(d.WzorURL(), d.WspolN(), d.WspolE(), d.Zoom(), d.Precyzja());
-}
-
-void TForm_1VELM::ZbudujURL() {
-    AdvEdit1->setText(adresDokumentu());
-}
-
 void TForm_1VELM::IdzDoURL() {
     const QString adres = AdresDoNawigacji(AdvEdit1->text());
     m_mapa->Nawiguj(adres);
@@ -336,10 +323,10 @@ void TForm_1VELM::ZastosujWsp() {
         const Dokument::ZmianaPolozenia jednaZmiana(d, true);
         d.UstawWspolrzedne(spmNawiguj->N(), spmNawiguj->E());
         d.UstawZoom(spmNawiguj->Zoom());
-        d.UstawMapaURL(adresDokumentu());
+        d.UstawMapaURL(d.AdresMapy());
     }
     IdzDoURL();
-    OznaczZmiany();
+    d.OznaczZmiany();
 }
 
 void TForm_1VELM::PokazWsp() {
@@ -398,11 +385,6 @@ void TForm_1VELM::OdswiezTytul() {
                    QStringLiteral("  -  Orvello  [") + m_konfiguracja.Opcje.NazwaFirmy + u']');
 }
 
-void TForm_1VELM::OznaczZmiany() {
-    m_dokument.OznaczZmiany();
-    OdswiezTytul();
-}
-
 void TForm_1VELM::ukryjDymek() {
     if (BalloonHint1)
         BalloonHint1->hide();
@@ -429,10 +411,6 @@ void TForm_1VELM::wypelnijOstatnie() {
     }
     if (lista.isEmpty())
         m_menuOstatnie->addAction(QStringLiteral("(pusta lista)"))->setEnabled(false);
-}
-
-QMenu *TForm_1VELM::MenuMapy() {
-    return m_mapa->Menu(this);
 }
 
 void TForm_1VELM::polaczArkusz() {
@@ -463,7 +441,7 @@ void TForm_1VELM::polaczArkusz() {
     connect(ScrollBox1, &ObszarArkusza::marginesyZmienione, this, [this](QMargins nowe) {
         m_konfiguracja.Opcje.Marginesy = nowe;
         ScrollBox1->ustawMarginesy(nowe);
-        OznaczZmiany();
+        m_dokument.OznaczZmiany();
     });
 }
 
@@ -475,7 +453,6 @@ void TForm_1VELM::aZablokujExecute() {
         // The map goes to the document's own address: once it is there (the address check of
         // the browser's report), it may be locked again, as after the pop-up.
         m_mapa->Potwierdz();
-        PokazWspTekst();
     } else if (ZacznijZrzut(m_dokument)) {
         ZrobZrzut();
     }
@@ -488,8 +465,7 @@ void TForm_1VELM::aArkuszZUslugiExecute() {
     TFormArkuszZUslugi okno(m_dokument, m_konfiguracja.Opcje.UslugiMapowe, m_stos->size(),
                             PobieraczKafli::DomyslnyFolderCache(), m_konfiguracja.Opcje.Marginesy,
                             this);
-    if (okno.exec() == QDialog::Accepted)
-        PokazWspTekst();
+    okno.exec();
 }
 
 void TForm_1VELM::ZrobZrzut() {
@@ -508,13 +484,7 @@ void TForm_1VELM::ZrzutGotowy() {
         m_dm.Komunikat(QStringLiteral("Nie udało się pobrać obrazu mapy. Spróbuj ponownie, gdy "
                                       "mapa będzie wczytana."),
                        TDM::IkonaOstrzezenie, TDM::PrzyciskOK);
-        return;
     }
-    PokazWspTekst();
-}
-
-void TForm_1VELM::OdswiezArkusz() {
-    m_arkusz->Odswiez();
 }
 
 void TForm_1VELM::WczytajUstawienia() {

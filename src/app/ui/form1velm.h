@@ -51,51 +51,20 @@ public:
                 const QString &folderDanych, const QStringList &argumenty,
                 QWidget *parent = nullptr);
 
-    // The windows it opens, each built on its first use and kept from then on as a child of
-    // this one (above it, and gone with it). The export window is the points window's.
+    // The windows it opens that others ask for: each built on its first use and kept from then
+    // on as a child of this one (above it, and gone with it). The export window is the points
+    // window's.
     TForm_PunktyEM &PunktyEM();
-    TForm_Opcje &Opcje();
-    TForm_OProgramie &OProgramie();
     TForm_PunktReczny &PunktReczny();
-    TForm_SprawdzSkale &SprawdzanieSkali();
-
-    // The caption; the action states follow the state they depend on by themselves.
-    void OdswiezTytul();
-    void OznaczZmiany();
-
-    // The sheet: the view of the document's stage (run on each arkuszZmieniony), lock and
-    // capture, the sheet from a service; the drawn sheet and its commands are ArkuszOkna's.
-    void UstawWidok();
-    void aZablokujExecute();
-    void aArkuszZUslugiExecute();
-    void ZrobZrzut();
-    void ZrzutGotowy();
-    void OdswiezArkusz();
-
-    // Navigation.
-    void ZbudujURL();
-    void IdzDoURL();
-    void ZastosujWsp();
-    void PokazWsp();
-    void PokazWspTekst();
-    void UstawZakresZoom();
-
-    void WczytajUstawienia();
-    void ZapiszUstawienia();
 
     // Why the browser engine cannot start in this process (empty when it can), told before the
     // window is shown: the window then makes no browser, says why once the live map is to be
     // shown, and works for everything else.
     void UstawPowodBrakuPrzegladarki(const QString &powod);
 
-    StanDokumentu stanDokumentu() const;
     // The start is over: settings read, the command line's files opened (or a new document).
     // The browser, when the live map is to be shown, comes after it.
     bool startZakonczony() const { return m_startZakonczony; }
-    // The address built from the document's coordinates, zoom and template.
-    QString adresDokumentu() const;
-    // The live map's context menu, for the last request of the browser; the caller owns it.
-    QMenu *MenuMapy();
 
     Konfiguracja &konfiguracja() { return m_konfiguracja; }
     Dokument &dokument() { return m_dokument; }
@@ -123,6 +92,28 @@ private:
     QLabel *BalloonHint1 = nullptr;
     QMenu *popmenuImage1 = nullptr;
 
+    TForm_Opcje &Opcje();
+    TForm_OProgramie &OProgramie();
+    TForm_SprawdzSkale &SprawdzanieSkali();
+    TForm_EksportDoXLS &eksportDoXLS();
+
+    void OdswiezTytul();
+    // The view of the document's stage (run on each arkuszZmieniony); the lock and the capture.
+    void UstawWidok();
+    void aZablokujExecute();
+    void aArkuszZUslugiExecute();
+    void ZrobZrzut();
+    void ZrzutGotowy();
+    // Navigation: the address box's text to the map, the pop-up's values to the document.
+    void IdzDoURL();
+    void ZastosujWsp();
+    void PokazWsp();
+    void PokazWspTekst();
+    void UstawZakresZoom();
+    void WczytajUstawienia();
+    void ZapiszUstawienia();
+    StanDokumentu stanDokumentu() const;
+
     void zbudujAkcje();
     void zbudujPopup();
     void pokazPopup();
@@ -135,7 +126,6 @@ private:
     void polaczArkusz();
     void wypelnijOstatnie();
     void otworzPoPokazaniu();
-    TForm_EksportDoXLS &eksportDoXLS();
 
     Konfiguracja &m_konfiguracja;
     Dokument &m_dokument;

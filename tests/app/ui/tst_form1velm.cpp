@@ -13,6 +13,7 @@
 #include "project/projekt.h"
 #include "project/ui/kontrolerprojektu.h"
 #include "sheet/etapyarkusza.h"
+#include "sheet/ui/arkuszokna.h"
 #include "sheet/ui/obszararkusza.h"
 #include "shell/foldery.h"
 #include "shell/inifile.h"
@@ -132,6 +133,16 @@ QWidget *widokMapy(const TForm_1VELM *okno) {
         return uklad ? uklad->currentWidget() : nullptr;
     }
     return pokazany;
+}
+
+// The live map to the document's own address, which the address box shows: false when it does
+// not.
+bool idzDoAdresuDokumentu(TForm_1VELM *okno) {
+    const QString adres = element<QLineEdit>(okno, "AdvEdit1")->text();
+    if (adres != okno->dokument().AdresMapy())
+        return false;
+    mapa(okno)->Nawiguj(AdresDoNawigacji(adres));
+    return true;
 }
 
 // The shown main window, used as a pointer to it; its program goes with it.
@@ -565,7 +576,7 @@ void TestForm1VELM::nowyPytaOZapis() {
     QVERIFY(okno);
     przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
     okno->dokument().UstawZoom(12);
-    okno->OznaczZmiany();
+    okno->dokument().OznaczZmiany();
     QCOMPARE(okno->windowTitle(), QStringLiteral("*Nowy  -  Orvello  []"));
     m_odpowiedzi = {odpowiedz};
     akcja(okno.get(), "aNowy")->trigger();
@@ -580,7 +591,7 @@ void TestForm1VELM::zamkniecieAnulowane() {
     auto okno = otworz();
     QVERIFY(okno);
     przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
-    okno->OznaczZmiany();
+    okno->dokument().OznaczZmiany();
     m_odpowiedzi = {TDM::WynikAnuluj};
     QVERIFY(!okno->close());
     QVERIFY(okno->isVisible());
@@ -670,9 +681,8 @@ void TestForm1VELM::zrzutEkranu() {
     QVERIFY(okno);
     okno->dokument().UstawWzorURL(strona("kolory.html") + "?z=<zoom>");
     const Nawigacje nawigacje(okno.get());
-    okno->ZbudujURL();
-    okno->IdzDoURL();
-    QVERIFY(nawigacje.czekajNaKoniec(AdresDoNawigacji(okno->adresDokumentu())));
+    QVERIFY(idzDoAdresuDokumentu(okno.get()));
+    QVERIFY(nawigacje.czekajNaKoniec(AdresDoNawigacji(okno->dokument().AdresMapy())));
     QTRY_COMPARE_WITH_TIMEOUT(pokazujeKolory(przegladarka(okno.get())->grab().toImage()), QString(),
                               10000);
     const QImage obraz = okno->grab().toImage();
@@ -702,7 +712,7 @@ void TestForm1VELM::zrzutEkranu() {
                                               NaWspolrzedna(WspEPunktu(o, a, d)), "", "W"});
     }
     okno->dokument().Punkty().UsunNiekompletne();
-    okno->OdswiezArkusz();
+    okno->findChild<ArkuszOkna *>(QStringLiteral("arkusz"))->Odswiez();
     const QImage etap2 = okno->grab().toImage();
     QCOMPARE(sprawdzZrzut(etap2, okno.get()), QString());
     QVERIFY(etap2.save(folder + "/etap2.png"));
@@ -736,7 +746,7 @@ void TestForm1VELM::pytanieOZapis() {
                                 ? QString()
                                 : m_dir.filePath(QStringLiteral("%1-%2").arg(m_pytan).arg(plik));
     okno->dokument().UstawZoom(12);
-    okno->OznaczZmiany();
+    okno->dokument().OznaczZmiany();
     m_odpowiedzi = {odpowiedz};
     m_pliki = {sciezka};
     akcja(okno.get(), "aNowy")->trigger();
@@ -752,7 +762,7 @@ void TestForm1VELM::pytanieOZapis() {
         QCOMPARE(m_zapytaniaOPlik[0].proponowany, QStringLiteral("Nowy"));
     }
     // Closing the window asks the same question and stops the same way.
-    okno->OznaczZmiany();
+    okno->dokument().OznaczZmiany();
     m_odpowiedzi = {odpowiedz};
     m_pliki = {plik.isEmpty() || plik == "!" ? sciezka : sciezka + "2"};
     const bool zamkniete = okno->close();
@@ -769,7 +779,7 @@ void TestForm1VELM::zapisDokumentuBezPliku() {
     auto okno = otworz();
     QVERIFY(okno);
     przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
-    okno->OznaczZmiany();
+    okno->dokument().OznaczZmiany();
     QVERIFY(!okno.program().kontroler.Zapisz()); // Save As offered, and cancelled
     QDir::setCurrent(przed);
     QCOMPARE(m_zapytaniaOPlik.size(), 1);
@@ -796,7 +806,7 @@ void TestForm1VELM::otwarcieIZapisPliku() {
     QVERIFY(akcja(okno.get(), "aZapiszJPG")->isEnabled());
     // Save writes the opened file in place, without a dialog.
     okno->dokument().UstawZoom(16);
-    okno->OznaczZmiany();
+    okno->dokument().OznaczZmiany();
     QVERIFY(akcja(okno.get(), "aZapisz")->isEnabled());
     akcja(okno.get(), "aZapisz")->trigger();
     QCOMPARE(m_zapytaniaOPlik.size(), 1);
@@ -805,14 +815,14 @@ void TestForm1VELM::otwarcieIZapisPliku() {
     QVERIFY(!okno->windowTitle().startsWith(u'*'));
     // A file deleted since it was opened is saved through Save As.
     QVERIFY(QFile::remove(plik));
-    okno->OznaczZmiany();
+    okno->dokument().OznaczZmiany();
     m_pliki = {plik};
     QVERIFY(okno.program().kontroler.Zapisz());
     QCOMPARE(m_zapytaniaOPlik.size(), 2);
     QVERIFY(m_zapytaniaOPlik[1].zapis);
     QVERIFY(QFile::exists(plik));
     // Open, No, then a cancelled file dialog: the document is kept and still changed.
-    okno->OznaczZmiany();
+    okno->dokument().OznaczZmiany();
     m_odpowiedzi = {TDM::WynikNie};
     m_pliki = {QString()};
     akcja(okno.get(), "aOtworz")->trigger();
@@ -889,10 +899,9 @@ void TestForm1VELM::skalaKrzyzy() {
     okno->dokument().UstawWzorURL(strona("krzyze.html") +
                                   "?lat=<latitude>&lon=<longitude>&z=<zoom>");
     const Nawigacje nawigacje(okno.get());
-    okno->ZbudujURL();
-    okno->IdzDoURL();
+    QVERIFY(idzDoAdresuDokumentu(okno.get()));
     mapa(okno.get())->Potwierdz();
-    QVERIFY(nawigacje.czekajNaKoniec(AdresDoNawigacji(okno->adresDokumentu())));
+    QVERIFY(nawigacje.czekajNaKoniec(AdresDoNawigacji(okno->dokument().AdresMapy())));
     QTRY_VERIFY_WITH_TIMEOUT(przegladarka(okno.get())->title().startsWith("dpr "), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(
         srodekKoloru(przegladarka(okno.get())->grab().toImage(), false).x() >= 0, 10000);
@@ -928,11 +937,10 @@ void TestForm1VELM::zablokujIPrzytnij() {
     okno->dokument().UstawWzorURL(strona("kolory.html") + "?z=<zoom>");
     QSignalSpy wczytana(przegladarka(okno.get()), &QWebEngineView::loadFinished);
     const Nawigacje nawigacje(okno.get());
-    okno->ZbudujURL();
-    okno->IdzDoURL();
+    QVERIFY(idzDoAdresuDokumentu(okno.get()));
     mapa(okno.get())->Potwierdz();
     // The page loaded, then its first frame painted: what a capture takes from then on is it.
-    QVERIFY(nawigacje.czekajNaKoniec(AdresDoNawigacji(okno->adresDokumentu())));
+    QVERIFY(nawigacje.czekajNaKoniec(AdresDoNawigacji(okno->dokument().AdresMapy())));
     QVERIFY(!wczytana.isEmpty());
     QVERIFY(wczytana.last().at(0).toBool());
     QTRY_COMPARE_WITH_TIMEOUT(pokazujeKolory(przegladarka(okno.get())->grab().toImage()), QString(),
@@ -1043,7 +1051,6 @@ void TestForm1VELM::tekstySieMieszcza() {
     QImage arkusz(300, 200, QImage::Format_RGB32);
     arkusz.fill(Qt::white);
     okno->dokument().UstawArkusz(2, arkusz); // the reference point text shows from stage 1 on
-    okno->PokazWspTekst();
     QVERIFY(pole(okno.get(), "AdvEdit2")->text().startsWith(QStringLiteral("N ")));
     QCOMPARE(tekstyUciete(pole(okno.get(), "AdvEdit2")->parentWidget(), {"AdvEdit1"}), QString());
     akcja(okno.get(), "aPunktRef")->setEnabled(true);
@@ -1072,7 +1079,7 @@ void TestForm1VELM::polozenieZDokumentu() {
     QCOMPARE(pole(okno.get(), "AdvEdit4")->text(), QStringLiteral("3"));
     QCOMPARE(pole(okno.get(), "AdvEdit7")->text(), QStringLiteral("56"));
     QCOMPARE(poleZoomu(okno.get())->value(), 15);
-    QCOMPARE(pole(okno.get(), "AdvEdit1")->text(), okno->adresDokumentu());
+    QCOMPARE(pole(okno.get(), "AdvEdit1")->text(), okno->dokument().AdresMapy());
     QVERIFY(pole(okno.get(), "AdvEdit1")->text().startsWith(QStringLiteral("about:blank#50.05")));
     m_odpowiedzi = {TDM::WynikNie};
 }
@@ -1423,7 +1430,7 @@ void TestForm1VELM::menuMapy() {
     QVERIFY(okno);
     przegladarka(okno.get())->setUrl(QUrl(QStringLiteral("about:blank")));
     QCOMPARE(przegladarka(okno.get())->contextMenuPolicy(), Qt::CustomContextMenu);
-    std::unique_ptr<QMenu> menu(okno->MenuMapy());
+    std::unique_ptr<QMenu> menu(mapa(okno.get())->Menu(okno.get()));
     QStringList napisy;
     for (QAction *a : menu->actions()) {
         if (!a->isSeparator())
@@ -1466,8 +1473,8 @@ void TestForm1VELM::punktyPozaArkuszem() {
     // The list is kept by azimuth: 0 and 180 (far) around 90 (near).
     QVERIFY(okno->dokument().Punkty().removeRows(2, 1));
     QVERIFY(okno->dokument().Punkty().removeRows(0, 1));
-    okno->OdswiezArkusz();
-    QCOMPARE(poza->text(), QString());
+    // The sheet follows the points by itself.
+    QTRY_COMPARE(poza->text(), QString());
     m_odpowiedzi = {TDM::WynikNie};
 }
 
@@ -1507,7 +1514,7 @@ void TestForm1VELM::przegladarkaPoPierwszymMalowaniu() {
     QVERIFY(okno.startZakonczony());
     QCOMPARE(widokMapy(&okno), przegladarka(&okno));
     QTRY_VERIFY(!okno.findChild<QWidget *>(QStringLiteral("ZaslepkaMapy")));
-    QCOMPARE(przegladarka(&okno)->url().toString(), okno.adresDokumentu());
+    QCOMPARE(przegladarka(&okno)->url().toString(), okno.dokument().AdresMapy());
     QTRY_VERIFY_WITH_TIMEOUT(
         akcja(&okno, "aPunktRef")->isEnabled() && akcja(&okno, "aNawiguj")->isEnabled(), 20000);
     przegladarka(&okno)->stop();
@@ -1636,7 +1643,7 @@ void TestForm1VELM::arkuszBezPrzegladarki() {
     QVERIFY(!akcja(okno.get(), "aZablokuj")->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(przegladarka(okno.get()) != nullptr, 10000);
     QCOMPARE(widokMapy(okno.get()), przegladarka(okno.get()));
-    QCOMPARE(przegladarka(okno.get())->url(), QUrl(AdresDoNawigacji(okno->adresDokumentu())));
+    QCOMPARE(przegladarka(okno.get())->url(), QUrl(AdresDoNawigacji(okno->dokument().AdresMapy())));
     QTRY_VERIFY_WITH_TIMEOUT(akcja(okno.get(), "aPunktRef")->isEnabled(), 20000);
     m_odpowiedzi = {TDM::WynikNie};
 }
@@ -1725,7 +1732,7 @@ void TestForm1VELM::zapisWToku() {
     }
     okno->dokument().UstawArkusz(2, obraz);
     okno->dokument().UstawZoom(17);
-    okno->OznaczZmiany();
+    okno->dokument().OznaczZmiany();
     bool wywolane = false;
     bool zamknietePodczas = false;
     QTimer::singleShot(0, okno.get(), [&] {
@@ -1747,7 +1754,7 @@ void TestForm1VELM::zapisWToku() {
     QCOMPARE(IniFile(plik).czytajInt("Dane", "Zoom", 0), 17);
     QCOMPARE(IniFile(plik).czytajInt("Dane", "Etap", 0), 2);
     if (zmiana)
-        okno->OznaczZmiany();
+        okno->dokument().OznaczZmiany();
     // What came during the save is done once it is over, asking first for changes left.
     if (zamkniete)
         QTRY_VERIFY(!okno->isVisible());
