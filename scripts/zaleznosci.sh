@@ -13,7 +13,7 @@ PAKIETY=(
     dpkg-dev file libqt6webenginecore6-bin libqt6svg6
     dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-xlib imagemagick libglib2.0-bin
     clang libclang-rt-14-dev
-    gdal-bin gpsbabel geographiclib-tools libxml2-utils
+    gdal-bin gpsbabel geographiclib-tools libgeographiclib-dev proj-bin libxml2-utils
     locales
 )
 

@@ -3,6 +3,8 @@
 #include "shell/tekst.h"
 #include "shell/tsparser.h"
 
+#include <GeographicLib/Geodesic.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -51,6 +53,32 @@ float lambda0(const Odniesienie &o) {
     return single(NaStopnie(o.E));
 }
 
+// The WGS84 geodesic from the reference point; nothing when a value is not finite.
+bool punktWgs84(const Odniesienie &o, double azymut, double dystans, double &fi, double &lambda) {
+    fi = NaStopnie(o.N);
+    lambda = NaStopnie(o.E);
+    if (!std::isfinite(fi) || !std::isfinite(lambda) || std::fabs(fi) > 90)
+        return false;
+    double f = 0, l = 0;
+    GeographicLib::Geodesic::WGS84().Direct(fi, lambda, azymut, dystans, f, l);
+    if (!std::isfinite(f) || !std::isfinite(l))
+        return false;
+    fi = f;
+    lambda = l;
+    return true;
+}
+
+qint32 dystansWgs84(const Odniesienie &o, double szerokosc, double dlugosc) {
+    const double fi = NaStopnie(o.N);
+    const double lambda = NaStopnie(o.E);
+    if (!std::isfinite(fi) || !std::isfinite(lambda) || !std::isfinite(szerokosc) ||
+        !std::isfinite(dlugosc) || std::fabs(fi) > 90 || std::fabs(szerokosc) > 90)
+        return 0;
+    double s = 0;
+    GeographicLib::Geodesic::WGS84().Inverse(fi, lambda, szerokosc, dlugosc, s);
+    return zaokraglij(s);
+}
+
 } // namespace
 
 double NaStopnie(const TWspolrzedna &w) {
@@ -59,11 +87,15 @@ double NaStopnie(const TWspolrzedna &w) {
 }
 
 TWspolrzedna NaWspolrzedna(float stopnie) {
+    return NaWspolrzednaDokladnie(double(stopnie));
+}
+
+TWspolrzedna NaWspolrzednaDokladnie(double stopnie) {
     TWspolrzedna w;
     if (!std::isfinite(stopnie))
         return w;
     constexpr double kGranica = 2147483647.0;
-    const double x = std::clamp(double(stopnie), -kGranica, kGranica);
+    const double x = std::clamp(stopnie, -kGranica, kGranica);
     const double d = std::floor(x);
     w.Stopnie = qint32(d);
     const double f = (x - d) * 60.0;
@@ -104,6 +136,11 @@ double StopnieZMetrowN(const Odniesienie &o, float metry) {
 }
 
 float WspNPunktu(const Odniesienie &o, qint32 azymut, qint32 dystans) {
+    if (o.Wgs84) {
+        double fi = 0, lambda = 0;
+        punktWgs84(o, azymut, dystans, fi, lambda);
+        return single(fi);
+    }
     const float a = single(NaRadiany(float(azymut)));
     const float dFi =
         single(przesuniecie(std::cos(double(a)) * double(dystans), single(MetryNaStopienN(o))));
@@ -111,13 +148,29 @@ float WspNPunktu(const Odniesienie &o, qint32 azymut, qint32 dystans) {
 }
 
 float WspEPunktu(const Odniesienie &o, qint32 azymut, qint32 dystans) {
+    if (o.Wgs84) {
+        double fi = 0, lambda = 0;
+        punktWgs84(o, azymut, dystans, fi, lambda);
+        return single(lambda);
+    }
     const float a = single(NaRadiany(float(azymut)));
     const float dLambda =
         single(przesuniecie(std::sin(double(a)) * double(dystans), single(MetryNaStopienE(o))));
     return single(double(lambda0(o)) + double(dLambda));
 }
 
+WspolrzedneGeo WspolrzednePunktu(const Odniesienie &o, qint32 azymut, qint32 dystans) {
+    if (!o.Wgs84)
+        return {NaWspolrzedna(WspNPunktu(o, azymut, dystans)),
+                NaWspolrzedna(WspEPunktu(o, azymut, dystans))};
+    double fi = 0, lambda = 0;
+    punktWgs84(o, azymut, dystans, fi, lambda);
+    return {NaWspolrzednaDokladnie(fi), NaWspolrzednaDokladnie(lambda)};
+}
+
 qint32 DystansDo(const Odniesienie &o, float szerokosc, float dlugosc) {
+    if (o.Wgs84)
+        return dystansWgs84(o, szerokosc, dlugosc);
     const float dFi = single(std::fabs(double(fi0(o)) - double(szerokosc)));
     const float dLambda = single(std::fabs(double(lambda0(o)) - double(dlugosc)));
     const float a = single(MetryNaStopienN(o) * double(dFi));
@@ -127,7 +180,15 @@ qint32 DystansDo(const Odniesienie &o, float szerokosc, float dlugosc) {
 }
 
 qint32 DystansDoWsp(const Odniesienie &o, const TWspolrzedna &n, const TWspolrzedna &e) {
+    if (o.Wgs84)
+        return dystansWgs84(o, NaStopnie(n), NaStopnie(e));
     return DystansDo(o, single(NaStopnie(n)), single(NaStopnie(e)));
+}
+
+qint32 DystansDoStopni(const Odniesienie &o, double szerokosc, double dlugosc) {
+    if (o.Wgs84)
+        return dystansWgs84(o, szerokosc, dlugosc);
+    return DystansDo(o, single(szerokosc), single(dlugosc));
 }
 
 qint32 AzymutKursora(QPoint kursor, QSize arkusz) {

@@ -11,11 +11,14 @@
 // reference latitude. Intermediates are 32-bit floats, as the Windows program computed them, so
 // that its texts come out to the hundredth of a second. No function yields NaN or infinity.
 
-// What every computation reads: the reference point and the Earth radius.
+// What every computation reads: the reference point and the Earth radius. With Wgs84 set (a
+// project's exact geodesy) points and distances come instead from the WGS84 geodesic, direct
+// and inverse, in double precision (GeographicLib), and the radius is not used.
 struct Odniesienie {
     TWspolrzedna N;            // reference latitude
     TWspolrzedna E;            // reference longitude
     float PromZiemi = 6392.5f; // kilometres
+    bool Wgs84 = false;
 };
 
 // Decimal degrees of d° m′ s″.
@@ -23,6 +26,9 @@ double NaStopnie(const TWspolrzedna &w);
 // Seconds cut, not rounded, to hundredths; a negative value gives negative degrees with
 // non-negative minutes and seconds.
 TWspolrzedna NaWspolrzedna(float stopnie);
+// The same from a double, for the exact geodesy's results, which a float would round by up to
+// 0.2 m.
+TWspolrzedna NaWspolrzednaDokladnie(double stopnie);
 double NaRadiany(float stopnie);
 
 double MetryNaStopienN(const Odniesienie &o);
@@ -33,10 +39,21 @@ double StopnieZMetrowN(const Odniesienie &o, float metry);
 // (metres) from the reference point.
 float WspNPunktu(const Odniesienie &o, qint32 azymut, qint32 dystans);
 float WspEPunktu(const Odniesienie &o, qint32 azymut, qint32 dystans);
+// The point at an azimuth and a distance as it is stored: degrees, minutes and seconds cut to
+// hundredths (NaWspolrzedna of WspNPunktu and WspEPunktu, without the float in between when the
+// geodesy is exact).
+struct WspolrzedneGeo {
+    TWspolrzedna N;
+    TWspolrzedna E;
+};
+WspolrzedneGeo WspolrzednePunktu(const Odniesienie &o, qint32 azymut, qint32 dystans);
 
 // Distance in whole metres (halves to even) from the reference point.
 qint32 DystansDo(const Odniesienie &o, float szerokosc, float dlugosc);
 qint32 DystansDoWsp(const Odniesienie &o, const TWspolrzedna &n, const TWspolrzedna &e);
+// The same from decimal degrees in double (DystansDo of their floats unless the geodesy is
+// exact).
+qint32 DystansDoStopni(const Odniesienie &o, double szerokosc, double dlugosc);
 
 // Clockwise angle from screen-up to `kursor` seen from the centre of a sheet of `arkusz` pixels,
 // 0..359; the centre itself gives 180.

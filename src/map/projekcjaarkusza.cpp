@@ -83,9 +83,9 @@ TPunkt PunktKursora(const ProjekcjaArkusza &projekcja, const Odniesienie &o, QPo
         fi = NaStopnie(o.N);
         lambda = NaStopnie(o.E);
     }
-    p.Dystans = DystansDo(o, float(fi), float(lambda));
-    p.N = NaWspolrzedna(float(fi));
-    p.E = NaWspolrzedna(float(lambda));
+    p.Dystans = DystansDoStopni(o, fi, lambda);
+    p.N = o.Wgs84 ? NaWspolrzednaDokladnie(fi) : NaWspolrzedna(float(fi));
+    p.E = o.Wgs84 ? NaWspolrzednaDokladnie(lambda) : NaWspolrzedna(float(lambda));
     return p;
 }
 

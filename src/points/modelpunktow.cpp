@@ -457,8 +457,9 @@ void ModelPunktow::PrzeliczWiersz(int wiersz) {
         const Odniesienie o = kontekst().odniesienie;
         const int a = calkowita(tekst(wiersz, kAzymut), 0);
         const int d = calkowita(tekst(wiersz, kDystans), 0);
-        n = NaWspolrzedna(WspNPunktu(o, a, d));
-        e = NaWspolrzedna(WspEPunktu(o, a, d));
+        const WspolrzedneGeo w = WspolrzednePunktu(o, a, d);
+        n = w.N;
+        e = w.E;
     }
     WpiszWspolrzedne(wiersz, n, e);
 }

@@ -55,8 +55,9 @@ QList<TPunkt> PunktyPlanu(const PlanSektorowy &plan, const Odniesienie &o,
             TPunkt p;
             p.Azymut = a;
             p.Dystans = d;
-            p.N = NaWspolrzedna(WspNPunktu(o, a, d));
-            p.E = NaWspolrzedna(WspEPunktu(o, a, d));
+            const WspolrzedneGeo w = WspolrzednePunktu(o, a, d);
+            p.N = w.N;
+            p.E = w.E;
             p.Typ = QStringLiteral("W");
             if (!prefiks.isEmpty()) {
                 const auto s = sektory.find(a);

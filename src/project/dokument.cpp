@@ -4,6 +4,7 @@
 #include "konfiguracja.h"
 #include "projekt.h"
 
+#include "geo/ukladypl.h"
 #include "map/nawigacja.h"
 #include "map/webmercator.h"
 
@@ -168,6 +169,8 @@ void Dokument::NowyProjekt() {
     UstawZoom(u.DefZoom);
     m_punkty.WyczyscPunkty();
     Georeferencja = {};
+    UstawGeodezjeWGS84(u.GeodezjaWGS84);
+    UstawStrefePL2000(0);
     UstawArkusz(0, QImage());
     UstawZmiany(false);
 }
@@ -183,8 +186,29 @@ ProjekcjaArkusza Dokument::Projekcja() const {
                                     m_konfiguracja.Skale.SkalaZoomu(m_zoom), odniesienie);
 }
 
+void Dokument::UstawGeodezjeWGS84(bool wgs84) {
+    if (wgs84 == m_geodezjaWGS84)
+        return;
+    m_geodezjaWGS84 = wgs84;
+    emit ukladZmieniony();
+}
+
+void Dokument::UstawStrefePL2000(int strefa) {
+    const int s = StrefaPL2000Poprawna(strefa) ? strefa : 0;
+    if (s == m_strefaPL2000)
+        return;
+    m_strefaPL2000 = s;
+    emit ukladZmieniony();
+}
+
+int Dokument::StrefaPL2000() const {
+    return m_strefaPL2000 != 0 ? m_strefaPL2000 : ::StrefaPL2000(NaStopnie(m_wspolE));
+}
+
 Odniesienie Dokument::odniesienie() const {
-    return m_konfiguracja.odniesienie(m_wspolN, m_wspolE);
+    Odniesienie o = m_konfiguracja.odniesienie(m_wspolN, m_wspolE);
+    o.Wgs84 = m_geodezjaWGS84;
+    return o;
 }
 
 QString Dokument::TekstWspolrzednych() const {

@@ -123,6 +123,19 @@ public:
     // one polozenieZmienione at the end, whatever changed.
     void NowyProjekt();
 
+    // The project's own choices of geodesy, kept in its file (written only when set):
+    // - the exact WGS84 geodesy for computed points and distances (Geodezja=WGS84; a new document
+    //   takes the settings' choice);
+    // - a fixed PL-2000 zone 5..8 (StrefaPL2000), 0 when the zone follows the reference point's
+    //   longitude.
+    // Each setter that changes its value emits ukladZmieniony.
+    bool GeodezjaWGS84() const { return m_geodezjaWGS84; }
+    void UstawGeodezjeWGS84(bool wgs84);
+    int StrefaPL2000Ustalona() const { return m_strefaPL2000; }
+    void UstawStrefePL2000(int strefa); // 0, or a zone 5..8; anything else reads as 0
+    // The zone all of the project's points use: the fixed one, or the reference point's.
+    int StrefaPL2000() const;
+
     Odniesienie odniesienie() const;
     // "N 52°0'0.00\",  E 20°0'0.00\"": the reference point as the tool bar and the points window
     // show it.
@@ -140,8 +153,13 @@ signals:
     // After any of the four above, or once for a group of them (ZmianaPolozenia): the windows
     // show the reference point, the zoom and the address anew.
     void polozenieZmienione();
+    // The geodesy or the PL-2000 zone changed (not when the zone follows a moved reference
+    // point: polozenieZmienione says that).
+    void ukladZmieniony();
 
 private:
+    bool m_geodezjaWGS84 = false;
+    int m_strefaPL2000 = 0;
     const Konfiguracja &m_konfiguracja;
     QString m_wzorURL;
     QString m_mapaURL;

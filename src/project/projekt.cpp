@@ -1,6 +1,7 @@
 #include "projekt.h"
 
 #include "dokument.h"
+#include "geo/ukladypl.h"
 #include "kodowaniepng.h"
 #include "konfiguracja.h"
 #include "shell/inifile.h"
@@ -155,6 +156,39 @@ OpisArkusza czytajOpisArkusza(const IniFile &ini) {
     if (std::abs(x) <= kMaks && std::abs(y) <= kMaks)
         opis.Odniesienie = QPoint(x, y);
     return opis;
+}
+
+// The project's geodesy: the exact one and a fixed PL-2000 zone, each key only when set, so that
+// a project without them reads and writes as the Windows program's. An unusable zone is left out
+// with a note.
+void czytajGeodezje(const IniFile &ini, Dokument &d, QStringList &uwagi) {
+    d.UstawGeodezjeWGS84(ini.czytajTekst(kDane, QStringLiteral("Geodezja"))
+                             .trimmed()
+                             .compare(QLatin1String("WGS84"), Qt::CaseInsensitive) == 0);
+    int strefa = 0;
+    if (ini.czyKlucz(kDane, QStringLiteral("StrefaPL2000"))) {
+        const QString tekst = ini.czytajTekst(kDane, QStringLiteral("StrefaPL2000")).trimmed();
+        bool ok = false;
+        const int s = tekst.toInt(&ok);
+        if (ok && StrefaPL2000Poprawna(s))
+            strefa = s;
+        else
+            uwagi << QStringLiteral("StrefaPL2000=%1 pominięta: strefa układu PL-2000 to 5, 6, 7 "
+                                    "lub 8; strefa wynika z długości punktu odniesienia")
+                         .arg(tekst);
+    }
+    d.UstawStrefePL2000(strefa);
+}
+
+void zapiszGeodezje(IniFile &ini, const Dokument &d) {
+    if (d.GeodezjaWGS84())
+        ini.zapiszTekst(kDane, QStringLiteral("Geodezja"), QStringLiteral("WGS84"));
+    else
+        ini.usunKlucz(kDane, QStringLiteral("Geodezja"));
+    if (d.StrefaPL2000Ustalona() != 0)
+        ini.zapiszInt(kDane, QStringLiteral("StrefaPL2000"), d.StrefaPL2000Ustalona());
+    else
+        ini.usunKlucz(kDane, QStringLiteral("StrefaPL2000"));
 }
 
 // The keys are written only where they say something: a table sheet without a recorded reference
@@ -468,6 +502,7 @@ WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
             TekstWspolrzedna(ini.czytajTekst(kDane, QStringLiteral("WspolE"),
                                              WspolrzednaTekst(NaWspolrzedna(u.DefWspolE)))));
         d.UstawZoom(ini.czytajInt(kDane, QStringLiteral("Zoom"), u.DefZoom));
+        czytajGeodezje(ini, d, wynik.uwagi);
         wynik.etapZPliku = normalizujEtap(ini.czytajInt(kDane, QStringLiteral("Etap"), 0));
         d.Punkty().WczytajPunkty(ini);
         d.Georeferencja = czytajOpisArkusza(ini);
@@ -530,6 +565,7 @@ QList<ZgloszenieBledu> ZapiszProjekt(Dokument &d, const QString &sciezka) {
         ini.zapiszTekst(kDane, QStringLiteral("WspolE"), WspolrzednaTekst(d.WspolE()));
         ini.zapiszInt(kDane, QStringLiteral("Zoom"), d.Zoom());
         ini.zapiszInt(kDane, QStringLiteral("Etap"), d.Etap());
+        zapiszGeodezje(ini, d);
         d.Punkty().ZapiszPunkty(ini);
         const bool zObrazem = d.Etap() > 0;
         zapiszOpisArkusza(ini, d.Georeferencja, zObrazem);

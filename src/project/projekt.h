@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class Dokument;
 class IniFile;
@@ -36,6 +37,7 @@ struct WynikOdczytu {
     bool wczytany = false;        // the document now holds the file's content
     int etapZPliku = 0;           // the stage the file gave, before any picture failure
     QList<ZgloszenieBledu> bledy; // reported failures, in order
+    QStringList uwagi;            // values ignored as unreadable: for the log, not a question
 };
 
 // Replaces the document by the file's content (on the absolute path). A missing file reads as an

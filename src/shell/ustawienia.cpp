@@ -18,6 +18,7 @@ const QString kRamka = QStringLiteral("Ramka");
 const QString kOstatnie = QStringLiteral("Ostatnie");
 const QString kEksport = QStringLiteral("EksportDoXLS");
 const QString kOdwzorowanie = QStringLiteral("Odwzorowanie");
+const QString kGeodezja = QStringLiteral("Geodezja");
 const QString kUslugi = QStringLiteral("UslugiMapowe");
 constexpr int kMaksUslug = 100;
 
@@ -170,6 +171,9 @@ Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &d, QStringLis
     u.Ostatnie = ostatnie;
 
     u.WebMercator = ini.czytajBool(kOdwzorowanie, QStringLiteral("WebMercator"), d.WebMercator);
+    u.GeodezjaWGS84 = ini.czytajBool(kGeodezja, QStringLiteral("WGS84"), d.GeodezjaWGS84);
+    u.KolumnyPL1992 = ini.czytajBool(kGeodezja, QStringLiteral("KolumnyPL1992"), d.KolumnyPL1992);
+    u.KolumnyPL2000 = ini.czytajBool(kGeodezja, QStringLiteral("KolumnyPL2000"), d.KolumnyPL2000);
     // "KafelN=512;template"; other sizes and lines without a template are dropped with a note.
     if (ini.czySekcja(kOdwzorowanie))
         u.KafleSzablonow.clear();
@@ -284,6 +288,10 @@ void ZapiszUstawienia(IniFile &ini, const Ustawienia &u, int stanTeraz,
     ini.usunSekcje(kOstatnie);
     for (int i = 0; i < u.Ostatnie.size() && i < Ustawienia::MaksOstatnich; ++i)
         ini.zapiszTekst(kOstatnie, QStringLiteral("Plik%1").arg(i + 1), u.Ostatnie[i]);
+
+    ini.zapiszBool(kGeodezja, QStringLiteral("WGS84"), u.GeodezjaWGS84);
+    ini.zapiszBool(kGeodezja, QStringLiteral("KolumnyPL1992"), u.KolumnyPL1992);
+    ini.zapiszBool(kGeodezja, QStringLiteral("KolumnyPL2000"), u.KolumnyPL2000);
 
     ini.usunSekcje(kOdwzorowanie);
     ini.zapiszBool(kOdwzorowanie, QStringLiteral("WebMercator"), u.WebMercator);

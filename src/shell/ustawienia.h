@@ -52,6 +52,11 @@ struct Ustawienia {
     // "Odwzorowanie": new sheets are placed in Web Mercator instead of the map-scale table, with
     // the tile size of their map's address template (256 pixels unless listed here).
     bool WebMercator = false;
+    // Section [Geodezja]: new projects use the exact WGS84 geodesy (Geodezja=WGS84 in their
+    // file); the points window shows the PL-1992 and the PL-2000 columns.
+    bool GeodezjaWGS84 = false;
+    bool KolumnyPL1992 = false;
+    bool KolumnyPL2000 = false;
     QList<QPair<QString, int>> KafleSzablonow;
     int KafelSzablonu(const QString &wzor) const;
     // "UslugiMapowe": NazwaN, RodzajN, KafelN, WzorN, AtrybucjaN for N = 1, 2, ...

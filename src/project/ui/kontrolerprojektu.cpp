@@ -83,6 +83,9 @@ bool KontrolerProjektu::WczytajProjekt(const QString &sciezka) {
         emit dokumentOtwarty(wynik.etapZPliku == 0);
     emit wczytywanieZakonczone();
     KursorNormalny(kursor);
+    for (const QString &uwaga : wynik.uwagi)
+        m_dm.dziennik().zapisz(QStringLiteral("Projekt"), sciezka + QStringLiteral(": ") + uwaga,
+                               {});
     for (const ZgloszenieBledu &b : wynik.bledy)
         m_dm.ZglosBlad(b.miejsce, b.komunikat, QString(), true);
     if (wynik.wczytany)
