@@ -1,7 +1,9 @@
 #include "geo/geodezja.h"
 #include "testsupport.h"
 
+#include <QFile>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTest>
 #include <clocale>
 #include <cmath>
@@ -34,6 +36,11 @@ private slots:
     void punktNaAzymucie();
     void dystansPolowkiDoParzystej_data();
     void dystansPolowkiDoParzystej();
+    void geodezjaWgs84_data();
+    void geodezjaWgs84();
+    void dystansWgs84_data();
+    void dystansWgs84();
+    void geodezjaWgs84ZGeodSolve();
     void punktKursora_data();
     void punktKursora();
     void punktKursoraBezSkali();
@@ -148,6 +155,109 @@ void TestGeodezja::dystansPolowkiDoParzystej() {
     // The inputs really are halfway cases, not near misses.
     QCOMPARE(std::fmod(float(MetryNaStopienN(o) * double(szerokosc)), 1.0f), 0.5f);
     QTEST(int(DystansDo(o, szerokosc, 0.0f)), "dystans");
+}
+
+namespace {
+// The rows of a GeodSolve reference file, its comment lines skipped.
+QList<QStringList> wierszeWzorca(const QString &nazwa) {
+    QFile plik(QStringLiteral(ORVELLO_TEST_DATA "/geodezja/") + nazwa);
+    QList<QStringList> wiersze;
+    if (!plik.open(QIODevice::ReadOnly | QIODevice::Text))
+        return wiersze;
+    while (!plik.atEnd()) {
+        const QString linia = QString::fromUtf8(plik.readLine()).trimmed();
+        if (!linia.isEmpty() && !linia.startsWith(u'#'))
+            wiersze.append(linia.split(u' ', Qt::SkipEmptyParts));
+    }
+    return wiersze;
+}
+
+Odniesienie wzorcoweWgs84() {
+    Odniesienie o = wzorcowe();
+    o.Wgs84 = true;
+    return o;
+}
+
+// A hundredth of a second, in degrees: what a stored coordinate is cut to.
+constexpr double kSetnaSekundy = 0.01 / 3600.0;
+} // namespace
+
+void TestGeodezja::geodezjaWgs84_data() {
+    QTest::addColumn<int>("azymut");
+    QTest::addColumn<int>("dystans");
+    QTest::addColumn<double>("szerokosc");
+    QTest::addColumn<double>("dlugosc");
+    const QList<QStringList> wiersze = wierszeWzorca(QStringLiteral("geodsolve_wgs84_52_20.txt"));
+    QVERIFY(wiersze.size() == 60);
+    for (const QStringList &w : wiersze)
+        QTest::addRow("%s deg %s m", qPrintable(w[0]), qPrintable(w[1]))
+            << w[0].toInt() << w[1].toInt() << w[2].toDouble() << w[3].toDouble();
+}
+
+// GeodSolve's direct geodesic from 52° N 20° E: the stored coordinates are its values with the
+// seconds cut to hundredths, nothing further off; the spherical plane is up to a metre off.
+void TestGeodezja::geodezjaWgs84() {
+    QFETCH(int, azymut);
+    QFETCH(int, dystans);
+    QFETCH(double, szerokosc);
+    QFETCH(double, dlugosc);
+    const WspolrzedneGeo w = WspolrzednePunktu(wzorcoweWgs84(), azymut, dystans);
+    const double dN = szerokosc - NaStopnie(w.N);
+    const double dE = dlugosc - NaStopnie(w.E);
+    QVERIFY2(dN >= -1e-9 && dN < kSetnaSekundy + 1e-9, qPrintable(QString::number(dN * 3600)));
+    QVERIFY2(dE >= -1e-9 && dE < kSetnaSekundy + 1e-9, qPrintable(QString::number(dE * 3600)));
+    // The drawn ray's end is the same point, within a float's spacing.
+    QVERIFY(std::abs(double(WspNPunktu(wzorcoweWgs84(), azymut, dystans)) - szerokosc) < 4e-6);
+    QVERIFY(std::abs(double(WspEPunktu(wzorcoweWgs84(), azymut, dystans)) - dlugosc) < 2e-6);
+    // Back from the stored point: the nominal distance (the cut moves it by at most 0.31 m).
+    QCOMPARE(int(DystansDoWsp(wzorcoweWgs84(), w.N, w.E)), dystans);
+}
+
+void TestGeodezja::dystansWgs84_data() {
+    QTest::addColumn<double>("szerokosc");
+    QTest::addColumn<double>("dlugosc");
+    QTest::addColumn<double>("metry");
+    const QList<QStringList> wiersze =
+        wierszeWzorca(QStringLiteral("geodsolve_wgs84_odwrotne.txt"));
+    QVERIFY(wiersze.size() == 4);
+    for (const QStringList &w : wiersze)
+        QTest::addRow("%s %s", qPrintable(w[0]), qPrintable(w[1]))
+            << w[0].toDouble() << w[1].toDouble() << w[2].toDouble();
+}
+
+// GeodSolve's inverse geodesic, in whole metres, halves to even as the plane's distances.
+void TestGeodezja::dystansWgs84() {
+    QFETCH(double, szerokosc);
+    QFETCH(double, dlugosc);
+    QFETCH(double, metry);
+    const int oczekiwany = int(std::nearbyint(metry));
+    QCOMPARE(int(DystansDoStopni(wzorcoweWgs84(), szerokosc, dlugosc)), oczekiwany);
+    QCOMPARE(int(DystansDo(wzorcoweWgs84(), float(szerokosc), float(dlugosc))), oczekiwany);
+    // Without the option the plane's number, as before.
+    QCOMPARE(DystansDoStopni(wzorcowe(), szerokosc, dlugosc),
+             DystansDo(wzorcowe(), float(szerokosc), float(dlugosc)));
+}
+
+// The same directions through GeodSolve here and now, where GeographicLib's tools are installed.
+void TestGeodezja::geodezjaWgs84ZGeodSolve() {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("GeodSolve"));
+    if (program.isEmpty())
+        QSKIP("GeodSolve (geographiclib-tools) is not installed");
+    QByteArray wejscie;
+    const QList<std::pair<int, int>> plan = {{15, 40}, {95, 275}, {200, 130}, {333, 300}};
+    for (const auto &[a, d] : plan)
+        wejscie += "52 20 " + QByteArray::number(a) + ' ' + QByteArray::number(d) + '\n';
+    const QList<QList<QByteArray>> wiersze =
+        poleNarzedzia(program, {QStringLiteral("-p"), QStringLiteral("9")}, wejscie);
+    QCOMPARE(wiersze.size(), plan.size());
+    for (int i = 0; i < plan.size(); ++i) {
+        const QList<QByteArray> &pola = wiersze[i];
+        QVERIFY(pola.size() >= 2);
+        const double fi = WspNPunktu(wzorcoweWgs84(), plan[i].first, plan[i].second);
+        const double lambda = WspEPunktu(wzorcoweWgs84(), plan[i].first, plan[i].second);
+        QVERIFY(std::abs(fi - pola[0].toDouble()) < 4e-6);
+        QVERIFY(std::abs(lambda - pola[1].toDouble()) < 2e-6);
+    }
 }
 
 void TestGeodezja::punktKursora_data() {

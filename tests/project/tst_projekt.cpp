@@ -134,6 +134,9 @@ private slots:
     void opisArkusza_data();
     void opisArkusza();
     void opisArkuszaObieg();
+    void geodezjaProjektu_data();
+    void geodezjaProjektu();
+    void geodezjaProjektuObieg();
 
 private:
     QTemporaryDir m_dir;
@@ -676,4 +679,73 @@ void TestProjekt::opisArkuszaObieg() {
     d.UstawArkusz(0, d.ObrazArkusza());
     QVERIFY(ZapiszProjekt(d, plik).isEmpty());
     QVERIFY(!czytajPlik(plik).contains("Odwzorowanie") && !czytajPlik(plik).contains("OdnX"));
+}
+
+void TestProjekt::geodezjaProjektu_data() {
+    QTest::addColumn<QByteArray>("klucze");
+    QTest::addColumn<bool>("wgs84");
+    QTest::addColumn<int>("ustalona");
+    QTest::addColumn<int>("strefa");
+    QTest::addColumn<int>("uwag");
+    // The reference point is at 20° E: zone 7 unless the project fixes another.
+    QTest::newRow("none: as the Windows program") << QByteArray() << false << 0 << 7 << 0;
+    QTest::newRow("exact geodesy") << QByteArray("Geodezja=WGS84\r\n") << true << 0 << 7 << 0;
+    QTest::newRow("any case, blanks") << QByteArray("Geodezja= wgs84 \r\n") << true << 0 << 7 << 0;
+    QTest::newRow("another value") << QByteArray("Geodezja=kula\r\n") << false << 0 << 7 << 0;
+    QTest::newRow("zone fixed") << QByteArray("StrefaPL2000=6\r\n") << false << 6 << 6 << 0;
+    QTest::newRow("zone 4") << QByteArray("StrefaPL2000=4\r\n") << false << 0 << 7 << 1;
+    QTest::newRow("zone 9") << QByteArray("StrefaPL2000=9\r\n") << false << 0 << 7 << 1;
+    QTest::newRow("zone unreadable")
+        << QByteArray("StrefaPL2000=siedem\r\n") << false << 0 << 7 << 1;
+    QTest::newRow("zone empty") << QByteArray("StrefaPL2000=\r\n") << false << 0 << 7 << 1;
+}
+
+// A project's geodesy keys; an unusable zone is left out with a note for the log, and the
+// project opens without a reported failure.
+void TestProjekt::geodezjaProjektu() {
+    QFETCH(QByteArray, klucze);
+    QFETCH(bool, wgs84);
+    QFETCH(int, ustalona);
+    QFETCH(int, strefa);
+    QFETCH(int, uwag);
+    const QString plik = m_dir.filePath("geodezja.velm");
+    QByteArray tresc = projektZObrazem({}, 0);
+    tresc.replace("Punktow=0\r\n", klucze + "Punktow=0\r\n");
+    QVERIFY(zapiszPlik(plik, tresc));
+    // What the previous document had must not stay.
+    m_dok->UstawGeodezjeWGS84(!wgs84);
+    m_dok->UstawStrefePL2000(8);
+    const WynikOdczytu w = WczytajProjekt(*m_dok, plik);
+    QVERIFY(w.wczytany);
+    QVERIFY(w.bledy.isEmpty());
+    QCOMPARE(w.uwagi.size(), uwag);
+    QCOMPARE(m_dok->GeodezjaWGS84(), wgs84);
+    QCOMPARE(m_dok->odniesienie().Wgs84, wgs84);
+    QCOMPARE(m_dok->StrefaPL2000Ustalona(), ustalona);
+    QCOMPARE(m_dok->StrefaPL2000(), strefa);
+    QVERIFY(!m_dok->Zmiany());
+}
+
+// Written only when set, removed when unset; the rest of [Dane] stays as the Windows program
+// writes it. The zone follows the reference point while it is not fixed.
+void TestProjekt::geodezjaProjektuObieg() {
+    const QString plik = m_dir.filePath("geodezja-obieg.velm");
+    Dokument &d = *m_dok;
+    d.UstawGeodezjeWGS84(true);
+    d.UstawStrefePL2000(6);
+    QVERIFY(ZapiszProjekt(d, plik).isEmpty());
+    QVERIFY(czytajPlik(plik).contains("Etap=0\r\nGeodezja=WGS84\r\nStrefaPL2000=6\r\nPunktow=0"));
+    Dokument odczytany(*m_konf);
+    QVERIFY(WczytajProjekt(odczytany, plik).bledy.isEmpty());
+    QVERIFY(odczytany.GeodezjaWGS84());
+    QCOMPARE(odczytany.StrefaPL2000(), 6);
+
+    d.UstawGeodezjeWGS84(false);
+    d.UstawStrefePL2000(0);
+    QVERIFY(ZapiszProjekt(d, plik).isEmpty());
+    QVERIFY(czytajPlik(plik).contains("Etap=0\r\nPunktow=0"));
+    d.UstawWspolrzedne({52, 0, 0.0f}, {16, 30, 0.0f});
+    QCOMPARE(d.StrefaPL2000(), 6);
+    d.UstawWspolrzedne({52, 0, 0.0f}, {16, 29, 59.99f});
+    QCOMPARE(d.StrefaPL2000(), 5);
 }

@@ -6,7 +6,9 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QLocale>
+#include <QProcess>
 #include <QString>
 #include <QTest>
 #include <clocale>
@@ -61,6 +63,25 @@ inline IniFile iniZBajtow(const QByteArray &tresc) {
 // Number texts must not follow the process locale: tests switch to Polish, whose decimal
 // separator is a comma, in the C library and in Qt. False when the locale is not installed
 // (scripts/zaleznosci.sh generates it).
+// A reference tool (GeodSolve, cs2cs) fed `wejscie` on its standard input: the fields of each
+// output line; empty when it did not run to its end.
+inline QList<QList<QByteArray>> poleNarzedzia(const QString &program, const QStringList &argumenty,
+                                              const QByteArray &wejscie) {
+    QProcess p;
+    p.start(program, argumenty);
+    if (!p.waitForStarted())
+        return {};
+    p.write(wejscie);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    QList<QList<QByteArray>> wiersze;
+    for (const QByteArray &linia : p.readAllStandardOutput().split('\n'))
+        if (!linia.trimmed().isEmpty())
+            wiersze.append(linia.simplified().split(' '));
+    return wiersze;
+}
+
 inline bool ustawPolskiLocale() {
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     return std::setlocale(LC_ALL, "pl_PL.UTF-8") && std::localeconv()->decimal_point[0] == ',';
