@@ -1,5 +1,6 @@
 #include "map/skalemapy.h"
 #include "map/szablonyurl.h"
+#include "project/dokument.h"
 #include "project/konfiguracja.h"
 #include "shell/inifile.h"
 #include "shell/tekst.h"
@@ -41,6 +42,7 @@ private slots:
     void ostatniePliki();
     void ostatnieWPliku();
     void odwzorowanie();
+    void geodezja();
     void naEkranie_data();
     void naEkranie();
 };
@@ -368,6 +370,32 @@ void TestKonfiguracja::odwzorowanie() {
     QCOMPARE(reczna.Opcje.KafleSzablonow,
              (QList<QPair<QString, int>>{{QStringLiteral("https://c"), 512}}));
     QCOMPARE(reczna.UwagiOdczytu.size(), 2);
+}
+
+// The exact geodesy for new projects and the points window's grid columns: off in a settings
+// file without the section (the Windows program's), kept through a save; a new document takes
+// the geodesy from them.
+void TestKonfiguracja::geodezja() {
+    Konfiguracja k = wczytana(IniFile());
+    QVERIFY(!k.Opcje.GeodezjaWGS84);
+    QVERIFY(!k.Opcje.KolumnyPL1992);
+    QVERIFY(!k.Opcje.KolumnyPL2000);
+    k.Opcje.GeodezjaWGS84 = true;
+    k.Opcje.KolumnyPL2000 = true;
+    IniFile ini;
+    k.zapisz(ini, 0);
+    QVERIFY(
+        ini.naBajty().contains("[Geodezja]\r\nWGS84=1\r\nKolumnyPL1992=0\r\nKolumnyPL2000=1\r\n"));
+    const Konfiguracja odczytana = wczytana(ini);
+    QVERIFY(odczytana.Opcje.GeodezjaWGS84);
+    QVERIFY(!odczytana.Opcje.KolumnyPL1992);
+    QVERIFY(odczytana.Opcje.KolumnyPL2000);
+
+    Dokument d(odczytana);
+    d.NowyProjekt();
+    QVERIFY(d.GeodezjaWGS84());
+    QVERIFY(d.odniesienie().Wgs84);
+    QVERIFY(!d.Zmiany());
 }
 
 void TestKonfiguracja::naEkranie_data() {
