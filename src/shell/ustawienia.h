@@ -50,8 +50,11 @@ struct Ustawienia {
     QStringList Ostatnie;
     static constexpr int MaksOstatnich = 8;
     // "Odwzorowanie": new sheets are placed in Web Mercator instead of the map-scale table, with
-    // the tile size of their map's address template (256 pixels unless listed here).
-    bool WebMercator = false;
+    // the tile size of their map's address template (256 pixels unless listed here). On unless
+    // the file says WebMercator=0: the table is right only near 54.4° N and several per cent off
+    // north-south over most of Poland, so a settings file without the key (a new one, the Windows
+    // program's) places new sheets as the map draws them. Projects keep their own placement.
+    bool WebMercator = true;
     // Section [Geodezja]: new projects use the exact WGS84 geodesy (Geodezja=WGS84 in their
     // file); the points window shows the PL-1992 and the PL-2000 columns.
     bool GeodezjaWGS84 = false;

@@ -348,10 +348,20 @@ void TestKonfiguracja::ostatnieWPliku() {
 }
 
 // The projection and the tile sizes: kept through a save, a hand-edited line that is not
-// "256|512;template" dropped with a note, and the old settings files (no section) as before.
+// "256|512;template" dropped with a note. A settings file without the key (a new one, the
+// Windows program's) places new sheets in Web Mercator; one that says WebMercator=0 keeps the
+// table.
 void TestKonfiguracja::odwzorowanie() {
+    QVERIFY(wczytana(iniZBajtow("[Opcje]\r\nDefZoom=17\r\n")).Opcje.WebMercator);
+    QVERIFY(wczytana(iniZBajtow("[Odwzorowanie]\r\nKafel1=512;https://a/<zoom>\r\n"))
+                .Opcje.WebMercator);
+    QVERIFY(!wczytana(iniZBajtow("[Odwzorowanie]\r\nWebMercator=0\r\n")).Opcje.WebMercator);
     Konfiguracja k = wczytana(IniFile());
-    QVERIFY(!k.Opcje.WebMercator);
+    QVERIFY(k.Opcje.WebMercator);
+    k.Opcje.WebMercator = false;
+    IniFile tabela;
+    k.zapisz(tabela, 0);
+    QVERIFY(!wczytana(tabela).Opcje.WebMercator);
     QCOMPARE(k.Opcje.KafelSzablonu(QStringLiteral("https://a/<zoom>")), 256);
     k.Opcje.WebMercator = true;
     k.Opcje.KafleSzablonow = {{QStringLiteral("https://a/?x=1;y=<zoom>"), 512}};

@@ -141,6 +141,7 @@ void TestFormOpcje::odwzorowanie() {
     const QString wektor = QStringLiteral("http://127.0.0.1/wektor/<zoom>");
     const QString rastr = QStringLiteral("http://127.0.0.1/rastr/<zoom>");
     m_konf->Opcje.DefMapaURL = rastr;
+    m_konf->Opcje.WebMercator = false; // a settings file that keeps the table
     wOknie([&]() -> QString {
         WYMAGAJ(!m_okno->chkWebMercator->isChecked());
         WYMAGAJ(!m_okno->cbKafel->isEnabled());
