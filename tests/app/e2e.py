@@ -407,6 +407,24 @@ czekaj(lambda: znajdz(app, "dialog", "Punkt ręczny") is None, "the manual point
 time.sleep(0.8)
 zrzut("arkusz-z-punktami")
 
+# Undo and redo from the main window's keyboard ("Edycja"): the manual point leaves the sheet and
+# comes back.
+mx, my = e.x + e.width * 68 // 100, e.y + e.height * 28 // 100
+plamki_punktu = [(mx + dx, my + dy) for dx in (-4, 0, 4) for dy in (-4, 0, 4)]
+z_punktem = piksele_ekranu(plamki_punktu)
+# Without a window manager nothing gives the window back its activation when the dialog closes;
+# a click on the status bar does, as the user's click would.
+klik(czekaj(lambda: znajdz(okno, "status bar"), "the status bar", t=5))
+czekaj(lambda: okno.getState().contains(pyatspi.STATE_ACTIVE), "the main window to be active",
+       t=10)
+klawisz("ctrl+z")
+czekaj(lambda: piksele_ekranu(plamki_punktu) != z_punktem,
+       "Ctrl+Z to take the manual point off the sheet", t=10)
+zrzut("cofniety-punkt")
+klawisz("ctrl+y")
+czekaj(lambda: piksele_ekranu(plamki_punktu) == z_punktem,
+       "Ctrl+Y to bring the manual point back", t=10)
+
 # Save: a new project asks for its file.
 zapisz_i_zamknij(app, program, PROJEKT, "Stacja", "zapisany")
 

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QWidget>
 
 namespace {
@@ -56,7 +57,7 @@ QFrame *separator(QWidget *parent, const QString &nazwa) {
 
 } // namespace
 
-AkcjeOkna AkcjeOkna::Utworz(QWidget *okno) {
+AkcjeOkna AkcjeOkna::Utworz(QWidget *okno, QUndoStack &historia) {
     AkcjeOkna w;
     struct Opis {
         QAction *AkcjeOkna::*pole;
@@ -72,13 +73,13 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno) {
     const QColor niebieski(40, 100, 180), zielony(40, 140, 70), czerwony(190, 50, 40),
         szary(100, 100, 110), pomaranczowy(210, 120, 30);
     const Opis opisy[] = {
-        {&AkcjeOkna::aNowy, "aNowy", "Plik", "Nowy", "Nowy", "document-new", "N", niebieski,
+        {&AkcjeOkna::aNowy, "aNowy", "Plik", "&Nowy", "Nowy", "document-new", "N", niebieski,
          QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {&AkcjeOkna::aOtworz, "aOtworz", "Plik", "Otwórz", "Otwórz", "document-open", "O",
+        {&AkcjeOkna::aOtworz, "aOtworz", "Plik", "&Otwórz", "Otwórz", "document-open", "O",
          niebieski, QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {&AkcjeOkna::aZapisz, "aZapisz", "Plik", "Zapisz", "Zapisz", "document-save", "Z",
+        {&AkcjeOkna::aZapisz, "aZapisz", "Plik", "&Zapisz", "Zapisz", "document-save", "Z",
          niebieski, QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {&AkcjeOkna::aZapiszJako, "aZapiszJako", "Plik", "Zapisz jako...", "Zapisz jako...",
+        {&AkcjeOkna::aZapiszJako, "aZapiszJako", "Plik", "Zapisz &jako...", "Zapisz jako...",
          "document-save-as", "Z…", niebieski, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         {&AkcjeOkna::aNawiguj,
          "aNawiguj",
@@ -128,7 +129,7 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno) {
         {&AkcjeOkna::aPunktyEM,
          "aPunktyEM",
          "Punkty",
-         "Punkty EM",
+         "Punkty &EM",
          "Punkty EM",
          "view-list-details",
          "EM",
@@ -137,7 +138,7 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno) {
         {&AkcjeOkna::aPokazInfo,
          "aPokazInfo",
          "Punkty",
-         "Pokazuj info punktu",
+         "Pokazuj &info punktu",
          "Pokazuj info punktu (po kliknięciu mapy)",
          "dialog-information",
          "i",
@@ -146,7 +147,7 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno) {
         {&AkcjeOkna::aZapiszJPG,
          "aZapiszJPG",
          "Punkty",
-         "Zapisz do JPG",
+         "Zapisz do &JPG",
          "Zapisz do JPG",
          "image-x-generic",
          "JPG",
@@ -155,7 +156,7 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno) {
         {&AkcjeOkna::aDodajPunktReczny,
          "aDodajPunktReczny",
          "Punkty",
-         "Dodaj punkt ręczny",
+         "Dodaj punkt &ręczny",
          "Dodaj punkt ręczny",
          "list-add",
          "+",
@@ -164,7 +165,7 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno) {
         {&AkcjeOkna::aPokazWspPunktu,
          "aPokazWspPunktu",
          "Punkty",
-         "Pokaż współrzędne punktu",
+         "Pokaż &współrzędne punktu",
          "",
          "dialog-information",
          "i",
@@ -173,7 +174,7 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno) {
         {&AkcjeOkna::aKopiujWspolrzedne,
          "aKopiujWspolrzedne",
          "Punkty",
-         "Kopiuj współrzędne (stopnie dziesiętne)",
+         "&Kopiuj współrzędne (stopnie dziesiętne)",
          "",
          "edit-copy",
          "C",
@@ -182,7 +183,7 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno) {
         {&AkcjeOkna::aKopiujWspolrzedneDMS,
          "aKopiujWspolrzedneDMS",
          "Punkty",
-         "Kopiuj współrzędne (stopnie, minuty, sekundy)",
+         "Kopiuj współrzędne (stopnie, &minuty, sekundy)",
          "",
          "edit-copy",
          "C",
@@ -191,7 +192,7 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno) {
         {&AkcjeOkna::aSprawdzSkale,
          "aSprawdzSkale",
          "Punkty",
-         "Sprawdź skalę",
+         "&Sprawdź skalę",
          "Sprawdź skalę arkusza na dwóch miejscach o znanych współrzędnych",
          "zoom-fit-best",
          "S",
@@ -200,7 +201,7 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno) {
         {&AkcjeOkna::aOpcje,
          "aOpcje",
          "Ustawienia",
-         "Opcje",
+         "&Opcje",
          "Opcje",
          "preferences-system",
          "⚙",
@@ -209,7 +210,7 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno) {
         {&AkcjeOkna::aOProgramie,
          "aOProgramie",
          "Pomoc",
-         "O programie",
+         "&O programie",
          "O programie",
          "help-about",
          "?",
@@ -218,7 +219,7 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno) {
         {&AkcjeOkna::aQuarnel,
          "aQuarnel",
          "Pomoc",
-         "Programy na zamówienie",
+         "&Programy na zamówienie",
          "Quarnel :: Programy na zamówienie",
          "applications-internet",
          "Q",
@@ -230,7 +231,8 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno) {
                               o.napis, okno);
         a->setObjectName(QLatin1String(o.nazwa));
         a->setProperty("kategoria", QLatin1String(o.kategoria));
-        a->setToolTip(o.podpowiedz.isEmpty() ? o.napis : o.podpowiedz);
+        // The menus' mnemonic is no part of a tip.
+        a->setToolTip(o.podpowiedz.isEmpty() ? QString(o.napis).remove(u'&') : o.podpowiedz);
         a->setStatusTip(o.podpowiedz);
         a->setShortcut(o.skrot);
         okno->addAction(a);
@@ -241,7 +243,7 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno) {
     w.aPokazInfo->setChecked(true);
     w.aArkuszZUslugi =
         new QAction(Ikona(QStringLiteral("image-x-generic"), QStringLiteral("▤"), zielony),
-                    QStringLiteral("Arkusz z usługi mapowej"), okno);
+                    QStringLiteral("&Arkusz z usługi mapowej"), okno);
     w.aArkuszZUslugi->setObjectName(QStringLiteral("aArkuszZUslugi"));
     w.aArkuszZUslugi->setProperty("kategoria", QStringLiteral("Plik"));
     okno->addAction(w.aArkuszZUslugi);
@@ -252,7 +254,7 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno) {
     w.aKlawiszESC->setShortcutContext(Qt::WindowShortcut);
     okno->addAction(w.aKlawiszESC);
     w.aZakoncz = new QAction(QIcon::fromTheme(QStringLiteral("application-exit")),
-                             QStringLiteral("Zakończ"), okno);
+                             QStringLiteral("Za&kończ"), okno);
     w.aZakoncz->setObjectName(QStringLiteral("aZakoncz"));
     w.aZakoncz->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     w.aZakoncz->setMenuRole(QAction::QuitRole);
@@ -261,6 +263,22 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno) {
     w.aMenuF10->setObjectName(QStringLiteral("aMenuF10"));
     w.aMenuF10->setShortcut(QKeySequence(Qt::Key_F10));
     okno->addAction(w.aMenuF10);
+
+    // The texts follow the step to be undone or redone ("Cofnij sortowanie"), as in the points
+    // window; a line edit with the focus keeps Ctrl+Z for its own text.
+    w.aCofnij = historia.createUndoAction(okno, QStringLiteral("&Cofnij"));
+    w.aCofnij->setObjectName(QStringLiteral("aCofnij"));
+    w.aCofnij->setIcon(Ikona(QStringLiteral("edit-undo"), QStringLiteral("↶"), szary));
+    w.aCofnij->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    w.aPonow = historia.createRedoAction(okno, QStringLiteral("&Ponów"));
+    w.aPonow->setObjectName(QStringLiteral("aPonow"));
+    w.aPonow->setIcon(Ikona(QStringLiteral("edit-redo"), QStringLiteral("↷"), szary));
+    w.aPonow->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction *a : {w.aCofnij, w.aPonow}) {
+        a->setProperty("kategoria", QStringLiteral("Edycja"));
+        okno->addAction(a);
+    }
     return w;
 }
 
@@ -337,11 +355,12 @@ PaskiOkna PaskiOkna::Zbuduj(QMainWindow *okno, const AkcjeOkna &a, int szerokosc
     QMenu *plik = okno->menuBar()->actions().constFirst()->menu();
     plik->addAction(a.aArkuszZUslugi);
     plik->addSeparator();
-    w.menuOstatnie = plik->addMenu(QStringLiteral("Ostatnio otwierane"));
+    w.menuOstatnie = plik->addMenu(QStringLiteral("Ostatnio otwie&rane"));
     w.menuOstatnie->setObjectName(QStringLiteral("menuOstatnie"));
     plik->addSeparator();
     plik->addAction(a.aZakoncz);
-    dodaj(QStringLiteral("P&unkty"), {a.aPunktyEM, nullptr, a.aPokazInfo, a.aZapiszJPG});
+    dodaj(QStringLiteral("&Edycja"), {a.aCofnij, a.aPonow});
+    dodaj(QStringLiteral("Pu&nkty"), {a.aPunktyEM, nullptr, a.aPokazInfo, a.aZapiszJPG});
     dodaj(QStringLiteral("&Ustawienia"), {a.aOpcje});
     dodaj(QStringLiteral("Pomo&c"), {a.aOProgramie, a.aQuarnel});
     return w;

@@ -5,6 +5,7 @@ class QLineEdit;
 class QMainWindow;
 class QMenu;
 class QToolButton;
+class QUndoStack;
 class QWidget;
 
 // The main window's actions: each with its name as objectName (tests and tools find it by that),
@@ -35,9 +36,13 @@ struct AkcjeOkna {
     QAction *aKlawiszESC = nullptr;
     QAction *aZakoncz = nullptr;
     QAction *aMenuF10 = nullptr; // opens the menu bar, as in other desktop programs
+    // Undo and redo of the points' history, also of a point added on the sheet.
+    QAction *aCofnij = nullptr;
+    QAction *aPonow = nullptr;
 
-    // The actions of `okno`, added to it so that their shortcuts work in the whole window.
-    static AkcjeOkna Utworz(QWidget *okno);
+    // The actions of `okno`, added to it so that their shortcuts work in the whole window;
+    // `historia` is the points' undo history.
+    static AkcjeOkna Utworz(QWidget *okno, QUndoStack &historia);
 };
 
 // The tool bar and the menus of the main window with its actions, and the widgets of them that

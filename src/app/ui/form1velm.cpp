@@ -215,7 +215,7 @@ TForm_OProgramie &TForm_1VELM::OProgramie() {
 }
 
 void TForm_1VELM::zbudujAkcje() {
-    m_akcje = AkcjeOkna::Utworz(this);
+    m_akcje = AkcjeOkna::Utworz(this, m_dokument.Punkty().Cofanie());
     connect(m_akcje.aKlawiszESC, &QAction::triggered, this, &TForm_1VELM::ukryjDymek);
 
     // Closing asks about unsaved changes and stores the settings, as the caption's button does.

@@ -34,6 +34,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedLayout>
@@ -283,6 +284,7 @@ private slots:
     void startIZapisUstawien();
     void pasekINarzedzia();
     void arkuszZUslugiNaZywejMapie();
+    void mapaZachowujacaAdres_data();
     void mapaZachowujacaAdres();
     void mapaZmieniajacaAdres();
     void klawiszeWPopupie_data();
@@ -476,7 +478,23 @@ void TestForm1VELM::pasekINarzedzia() {
              QStringLiteral("Nawigacja"));
 }
 
+void TestForm1VELM::mapaZachowujacaAdres_data() {
+    QTest::addColumn<QString>("szerokosc");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<QString>("zbudowany");
+    QTest::addColumn<QString>("pr");
+    QTest::newRow("latitude") << "50" << 17 << "?lat=50.0000000&lon=20.0000000&z=17"
+                              << "N 50°0'0.00\",  E 20°0'0.00\"";
+    // One press is enough also when only the zoom changed.
+    QTest::newRow("zoom only") << "52" << 16 << "?lat=52.0000000&lon=20.0000000&z=16"
+                               << "N 52°0'0.00\",  E 20°0'0.00\"";
+}
+
 void TestForm1VELM::mapaZachowujacaAdres() {
+    QFETCH(QString, szerokosc);
+    QFETCH(int, zoom);
+    QFETCH(QString, zbudowany);
+    QFETCH(QString, pr);
     auto okno = otworz();
     QVERIFY(okno);
     okno->dokument().UstawWzorURL(strona("stala.html") +
@@ -484,11 +502,12 @@ void TestForm1VELM::mapaZachowujacaAdres() {
     akcja(okno.get(), "aPunktRef")->trigger();
     QVERIFY(popup(okno.get())->isVisible());
     QVERIFY(!akcja(okno.get(), "aPunktRef")->isEnabled());
-    pole(okno.get(), "AdvEdit3")->setText("50");
+    pole(okno.get(), "AdvEdit3")->setText(szerokosc);
+    poleZoomu(okno.get())->setValue(zoom);
     const Nawigacje nawigacje(okno.get());
     QTest::keyClick(pole(okno.get(), "AdvEdit3"), Qt::Key_Return);
     QVERIFY(!popup(okno.get())->isVisible());
-    const QString zbudowany = strona("stala.html") + "?lat=50.0000000&lon=20.0000000&z=17";
+    zbudowany.prepend(strona("stala.html"));
     QCOMPARE(pole(okno.get(), "AdvEdit1")->text(), zbudowany);
     QCOMPARE(okno->dokument().MapaURL(), pole(okno.get(), "AdvEdit1")->text());
     QVERIFY(okno->dokument().Zmiany());
@@ -499,7 +518,7 @@ void TestForm1VELM::mapaZachowujacaAdres() {
     QVERIFY(mapa(okno.get())->stan().NaWsp);
     QVERIFY(akcja(okno.get(), "aZablokuj")->isEnabled());
     QVERIFY(akcja(okno.get(), "aPunktRef")->isEnabled());
-    QCOMPARE(pole(okno.get(), "AdvEdit2")->text(), QStringLiteral("N 50°0'0.00\",  E 20°0'0.00\""));
+    QCOMPARE(pole(okno.get(), "AdvEdit2")->text(), pr);
     m_odpowiedzi = {TDM::WynikNie};
 }
 
@@ -1150,11 +1169,22 @@ void TestForm1VELM::arkuszNaEtapie2() {
     QVERIFY2(dialog.ok(), dialog.blad());
     QCOMPARE(okno->dokument().Punkty().LiczbaPunktow(), 2);
     QVERIFY(okno->dokument().Zmiany());
-    // The point is one step of the points' history: undone, the document is as opened.
-    okno->dokument().Punkty().Cofanie().undo();
+    // The point is one step of the points' history, undone and redone from the main window's
+    // "Edycja": undone, the document is as opened.
+    QAction *cofnij = akcja(okno.get(), "aCofnij");
+    QAction *ponow = akcja(okno.get(), "aPonow");
+    QCOMPARE(cofnij->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(ponow->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                  QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+    QVERIFY(cofnij->isEnabled());
+    QVERIFY(!ponow->isEnabled());
+    cofnij->trigger();
     QCOMPARE(okno->dokument().Punkty().LiczbaPunktow(), 1);
     QVERIFY(!okno->dokument().Zmiany());
-    okno->dokument().Punkty().Cofanie().redo();
+    QVERIFY(ponow->isEnabled());
+    ponow->trigger();
+    QCOMPARE(okno->dokument().Punkty().LiczbaPunktow(), 2);
     QVERIFY(okno->dokument().Zmiany());
 
     // The sheet's menu copies the spot of the right click, as the balloon shows it.
@@ -1334,14 +1364,35 @@ void TestForm1VELM::klawiszeIMenu() {
     QStringList menu;
     for (QAction *a : okno->menuBar()->actions())
         menu << a->text();
-    QCOMPARE(menu, (QStringList{"&Plik", "P&unkty", "&Ustawienia", "Pomo&c"}));
+    QCOMPARE(menu, (QStringList{"&Plik", "&Edycja", "Pu&nkty", "&Ustawienia", "Pomo&c"}));
     QMenu *plik = okno->menuBar()->actions().constFirst()->menu();
     QStringList pozycje;
     for (QAction *a : plik->actions())
         pozycje << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(pozycje,
-             (QStringList{"Nowy", "Otwórz", "Zapisz", "Zapisz jako...", "-",
-                          "Arkusz z usługi mapowej", "-", "Ostatnio otwierane", "-", "Zakończ"}));
+    QCOMPARE(pozycje, (QStringList{"&Nowy", "&Otwórz", "&Zapisz", "Zapisz &jako...", "-",
+                                   "&Arkusz z usługi mapowej", "-", "Ostatnio otwie&rane", "-",
+                                   "Za&kończ"}));
+    // Every entry of the menu bar, of each menu and of the sheet's menu has a mnemonic of its
+    // own: no two of one menu share a letter.
+    QList<std::pair<QString, QList<QAction *>>> menus{{"menu bar", okno->menuBar()->actions()}};
+    for (QAction *a : okno->menuBar()->actions())
+        menus.append({a->text(), a->menu()->actions()});
+    menus.append({"sheet", element<QMenu>(okno.get(), "popmenuImage1")->actions()});
+    for (const auto &[nazwa, akcje] : menus) {
+        QSet<QChar> litery;
+        for (QAction *a : akcje) {
+            if (a->isSeparator())
+                continue;
+            const QString t = QString(a->text()).replace(QStringLiteral("&&"), QString());
+            const qsizetype i = t.indexOf(u'&');
+            QVERIFY2(i >= 0 && i + 1 < t.size() && t.indexOf(u'&', i + 1) < 0,
+                     qPrintable(nazwa + QStringLiteral(": ") + a->text()));
+            const QChar litera = t[i + 1].toLower();
+            QVERIFY2(!litery.contains(litera),
+                     qPrintable(nazwa + QStringLiteral(": ") + a->text()));
+            litery.insert(litera);
+        }
+    }
     QCOMPARE(akcja(okno.get(), "aZakoncz")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     okno->activateWindow();
