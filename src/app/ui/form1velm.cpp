@@ -126,6 +126,8 @@ void TForm_1VELM::polaczDokument() {
         PokazWsp();
         AdvEdit1->setText(m_dokument.AdresMapy());
     });
+    // A zone fixed or freed: the pop-up's PL-2000 x and y are in the project's zone.
+    connect(&m_dokument, &Dokument::ukladZmieniony, this, &TForm_1VELM::PokazWsp);
     // The reference point's text says where the map or the sheet is: shown while the map is at
     // the document's coordinates, and on the sheet.
     connect(&m_dokument, &Dokument::polozenieZmienione, this, &TForm_1VELM::PokazWspTekst);
@@ -330,7 +332,8 @@ void TForm_1VELM::ZastosujWsp() {
 }
 
 void TForm_1VELM::PokazWsp() {
-    spmNawiguj->Pokaz(m_dokument.WspolN(), m_dokument.WspolE(), m_dokument.Zoom());
+    spmNawiguj->Pokaz(m_dokument.WspolN(), m_dokument.WspolE(), m_dokument.Zoom(),
+                      m_dokument.StrefaPL2000());
 }
 
 void TForm_1VELM::PokazWspTekst() {

@@ -253,8 +253,16 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     auto *hPromien = new QHBoxLayout;
     hPromien->addWidget(AdvSpinEdit2);
     hPromien->addWidget(btnDefPromienZiemi);
+    // The default of new projects only: a project keeps its own choice in its file.
+    chkGeodezjaWGS84 = new QCheckBox(QStringLiteral("Dokładna geodezja WGS84 dla nowych projektów"),
+                                     grupaObliczenia);
+    chkGeodezjaWGS84->setObjectName(QStringLiteral("chkGeodezjaWGS84"));
+    chkGeodezjaWGS84->setToolTip(
+        QStringLiteral("Nowe projekty liczą punkty i odległości na elipsoidzie WGS84 zamiast na "
+                       "kuli o promieniu Ziemi; otwarte i zapisane projekty zachowują swój wybór"));
     auto *fInne = new QFormLayout(grupaObliczenia);
     fInne->addRow(QStringLiteral("Promień Ziemi [km]:"), hPromien);
+    fInne->addRow(chkGeodezjaWGS84);
     auto *vInne = new QVBoxLayout(inne);
     vInne->addWidget(grupaObliczenia);
     vInne->addStretch();
@@ -314,6 +322,7 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
         connect(e, &QLineEdit::textChanged, this, &TForm_Opcje::ZmianyNaTRUE);
     connect(AdvSpinEdit1, &QSpinBox::valueChanged, this, &TForm_Opcje::ZmianyNaTRUE);
     connect(AdvSpinEdit2, &QDoubleSpinBox::valueChanged, this, &TForm_Opcje::ZmianyNaTRUE);
+    connect(chkGeodezjaWGS84, &QCheckBox::toggled, this, &TForm_Opcje::ZmianyNaTRUE);
     connect(RichEdit1, &QPlainTextEdit::textChanged, this, &TForm_Opcje::ZmianyNaTRUE);
     connect(panelUslug, &PanelUslug::zmieniono, this, &TForm_Opcje::ZmianyNaTRUE);
     connect(skale, &ModelSkal::dataChanged, this, &TForm_Opcje::ZmianyNaTRUE);
@@ -398,6 +407,7 @@ void TForm_Opcje::WczytajOpcje() {
     m_kafle = u.KafleSzablonow;
     chkWebMercator->setChecked(u.WebMercator);
     cbKafel->setEnabled(u.WebMercator);
+    chkGeodezjaWGS84->setChecked(u.GeodezjaWGS84);
     pokazKafel();
     Zmiany = false;
 }
@@ -423,6 +433,7 @@ void TForm_Opcje::ZapiszOpcje() {
     u.UslugiMapowe = panelUslug->uslugi();
     u.WebMercator = chkWebMercator->isChecked();
     u.KafleSzablonow = m_kafle;
+    u.GeodezjaWGS84 = chkGeodezjaWGS84->isChecked();
     Zmiany = false;
 }
 

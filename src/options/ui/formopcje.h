@@ -23,8 +23,9 @@ class TDM;
 class PanelUslug;
 
 // The options dialog: default map template, reference point and zoom, the map-scale table, the
-// export footer and the Earth radius. It edits the configuration; on OK the open document also
-// takes the map template (without counting as changed). Modal; one instance for the run.
+// export footer, the Earth radius and the geodesy of new projects. It edits the configuration; on
+// OK the open document also takes the map template (without counting as changed). Modal; one
+// instance for the run.
 class TForm_Opcje : public QDialog {
     Q_OBJECT
 public:
@@ -54,7 +55,8 @@ public:
     QComboBox *cbKafel = nullptr;           // tile size of the default map template
     QDoubleSpinBox *AdvSpinEdit2 = nullptr; // Earth radius
     QPushButton *btnDefPromienZiemi = nullptr;
-    PanelUslug *panelUslug = nullptr; // "Usługi mapowe"
+    QCheckBox *chkGeodezjaWGS84 = nullptr; // the geodesy of new projects
+    PanelUslug *panelUslug = nullptr;      // "Usługi mapowe"
     QPushButton *btnOK = nullptr;
     QPushButton *btnAnuluj = nullptr;
 

@@ -4,6 +4,8 @@
 #include "options/ui/formopcje.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
+#include "shell/inifile.h"
+#include "shell/ustawienia.h"
 #include "testsupport.h"
 #include "zamkniecietestowe.h"
 
@@ -36,6 +38,7 @@ private slots:
     void tabelaNieposortowanaOznaczaProjekt();
     void okUstawiaSzablonBezZmian();
     void odwzorowanie();
+    void geodezjaNowychProjektow();
     void aktywnaKomorkaPogrubiona();
     void sortujPrzenosiBiezacaKomorke();
     void promienDomyslny();
@@ -170,6 +173,51 @@ void TestFormOpcje::odwzorowanie() {
         return {};
     });
     QVERIFY(m_konf->Opcje.WebMercator);
+}
+
+// The geodesy of new projects: stored on OK only, kept through the settings file, taken by the
+// next new project and not by the open one.
+void TestFormOpcje::geodezjaNowychProjektow() {
+    QVERIFY(!m_konf->Opcje.GeodezjaWGS84);
+    wOknie([&]() -> QString {
+        m_okno->TV1->setCurrentItem(m_okno->TV1->topLevelItem(3));
+        WYMAGAJ(m_okno->chkGeodezjaWGS84->isVisible());
+        WYMAGAJ(!m_okno->chkGeodezjaWGS84->isChecked());
+        WYMAGAJ(!m_okno->Zmiany);
+        m_okno->chkGeodezjaWGS84->click();
+        WYMAGAJ(m_okno->Zmiany);
+        WYMAGAJ(tekstyUciete(m_okno.get()).isEmpty());
+        m_okno->btnOK->click();
+        return {};
+    });
+    QVERIFY(m_konf->Opcje.GeodezjaWGS84);
+    QVERIFY(!m_dok->GeodezjaWGS84());
+
+    IniFile ini;
+    ZapiszUstawienia(ini, m_konf->Opcje, 0);
+    m_konf->Opcje = Ustawienia::domyslne();
+    QVERIFY(!m_konf->Opcje.GeodezjaWGS84);
+    m_konf->Opcje = WczytajUstawienia(ini, Ustawienia::domyslne());
+    QVERIFY(m_konf->Opcje.GeodezjaWGS84);
+    m_dok->NowyProjekt();
+    QVERIFY(m_dok->GeodezjaWGS84());
+
+    noweOkno();
+    wOknie([&]() -> QString {
+        WYMAGAJ(m_okno->chkGeodezjaWGS84->isChecked());
+        m_okno->chkGeodezjaWGS84->click();
+        m_okno->btnAnuluj->click();
+        return {};
+    });
+    QVERIFY(m_konf->Opcje.GeodezjaWGS84);
+    wOknie([&]() -> QString {
+        WYMAGAJ(m_okno->chkGeodezjaWGS84->isChecked());
+        m_okno->chkGeodezjaWGS84->click();
+        m_okno->btnOK->click();
+        return {};
+    });
+    QVERIFY(!m_konf->Opcje.GeodezjaWGS84);
+    QVERIFY(m_dok->GeodezjaWGS84()); // the project made before keeps its choice
 }
 
 void TestFormOpcje::okUstawiaSzablonBezZmian() {
