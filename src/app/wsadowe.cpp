@@ -28,6 +28,7 @@ const QString kEksportPunktow = QStringLiteral("export-points");
 const QString kPomoc = QStringLiteral("help");
 const QString kWersja = QStringLiteral("version");
 const QString kKafle = QStringLiteral("tiles");
+const QString kUklad = QStringLiteral("uklad");
 
 // The options the program knows, in the order of the help text. The parser and the help are made
 // from this one table; Qt's own help and version options would bring English texts.
@@ -35,6 +36,7 @@ struct Opcja {
     QStringList nazwy;
     QString wartosc; // the value's name in the help; empty for a plain switch
     QString opis;
+    QString brak = {}; // what bad usage says is missing without the value; empty: the file
 };
 
 const QList<Opcja> &opcje() {
@@ -45,6 +47,13 @@ const QList<Opcja> &opcje() {
          QStringLiteral("projekt.velm"),
          QStringLiteral("Wypisuje punkty projektu tak, jak pokazuje je okno punktów: wiersz "
                         "nagłówka i wiersz na punkt, kolumny rozdzielone tabulatorem, UTF-8.")},
+        {{kUklad},
+         QStringLiteral("układ"),
+         QStringLiteral("Z --points: dopisuje za kolumnami punktów współrzędne w układzie "
+                        "państwowym z zapisanych stopni, x (północ) przed y (wschód), w metrach "
+                        "z 2 miejscami po kropce. 1992: X1992 i Y1992; 2000: X2000, Y2000 i "
+                        "Strefa (strefa projektu); 2000:N: to samo w strefie N (5 do 8)."),
+         QStringLiteral("układu: 1992, 2000 lub 2000:N")},
         {{kRysuj},
          QStringLiteral("projekt.velm"),
          QStringLiteral("Zapisuje arkusz projektu z naniesionymi punktami tak, jak pokazuje go "
@@ -153,7 +162,8 @@ QString bladRozbioru(const QStringList &argumenty) {
         if (o->wartosc.isEmpty() && zWartoscia)
             return QStringLiteral("--") + nazwa + QStringLiteral(" nie przyjmuje wartości");
         if (!o->wartosc.isEmpty() && !zWartoscia && ++i == argumenty.size())
-            return QStringLiteral("po --") + nazwa + QStringLiteral(" brakuje pliku ") + o->wartosc;
+            return QStringLiteral("po --") + nazwa + QStringLiteral(" brakuje ") +
+                   (o->brak.isEmpty() ? QStringLiteral("pliku ") + o->wartosc : o->brak);
     }
     return QStringLiteral("błędne argumenty");
 }
@@ -175,6 +185,38 @@ QString bladPliku(const QString &plik) {
 // same failure naming the file.
 bool nieLibpng(QByteArrayView linia) {
     return !linia.startsWith("libpng error: ") && !linia.startsWith("libpng warning: ");
+}
+
+// --uklad 1992, 2000 or 2000:N into the command; the reason when the value is none of them.
+QString rozbierzUklad(const QString &tekst, Polecenie &wynik) {
+    if (tekst == u"1992") {
+        wynik.uklad = UkladPL::PL1992;
+        return {};
+    }
+    if (tekst.section(u':', 0, 0) != u"2000")
+        return QStringLiteral("--uklad: nieznany układ „%1” (1992, 2000 lub 2000:N, gdzie N to "
+                              "strefa od 5 do 8)")
+            .arg(tekst);
+    wynik.uklad = UkladPL::PL2000;
+    if (!tekst.contains(u':'))
+        return {};
+    const QString strefa = tekst.section(u':', 1);
+    bool ok = false;
+    const int s = strefa.toInt(&ok);
+    if (!ok || !StrefaPL2000Poprawna(s))
+        return QStringLiteral("--uklad: strefa „%1” układu PL-2000 to 5, 6, 7 lub 8").arg(strefa);
+    wynik.strefa = s;
+    return {};
+}
+
+// A text of the project file on one line of standard error: no line ends, no terminal controls.
+QString wJednejLinii(QString t) {
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar &c : t) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
+    }
+    return t;
 }
 
 // --tiles TEMPLATE LAT LON ZOOM WxH OUT.velm, each checked before anything is fetched.
@@ -252,6 +294,21 @@ Polecenie RozbierzWiersz(const QStringList &argumenty) {
         wynik.rodzaj = Polecenie::Rodzaj::Wersja;
         return wynik;
     }
+    if (p.isSet(kUklad)) {
+        QString blad;
+        if (!p.isSet(kPunkty))
+            blad = QStringLiteral("--uklad dopisuje kolumny do --points: --points projekt.velm "
+                                  "--uklad 1992");
+        else if (p.values(kUklad).size() > 1)
+            blad = QStringLiteral("--uklad podano więcej niż raz");
+        else
+            blad = rozbierzUklad(p.value(kUklad), wynik);
+        if (!blad.isEmpty()) {
+            wynik.rodzaj = Polecenie::Rodzaj::Blad;
+            wynik.blad = blad;
+            return wynik;
+        }
+    }
     if (p.isSet(kKafle))
         return rozbierzKafle(p, wynik);
     // Commands that take a project and one output file.
@@ -297,11 +354,15 @@ Polecenie RozbierzWiersz(const QStringList &argumenty) {
     return wynik;
 }
 
-QString TabelaPunktow(const ModelPunktow &punkty) {
+QString TabelaPunktow(const ModelPunktow &punkty, std::optional<UkladPL> uklad, int strefa) {
     QStringList linie;
     QStringList naglowek;
     for (int k = 0; k < ModelPunktow::LiczbaKolumn; ++k)
         naglowek << punkty.headerData(k, Qt::Horizontal).toString();
+    if (uklad == UkladPL::PL1992)
+        naglowek << QStringLiteral("X1992") << QStringLiteral("Y1992");
+    else if (uklad == UkladPL::PL2000)
+        naglowek << QStringLiteral("X2000") << QStringLiteral("Y2000") << QStringLiteral("Strefa");
     linie << naglowek.join(u'\t');
     for (int w = 0; w < punkty.rowCount(); ++w) {
         if (!punkty.CzyKompletny(w))
@@ -309,6 +370,15 @@ QString TabelaPunktow(const ModelPunktow &punkty) {
         QStringList pola;
         for (int k = 0; k < ModelPunktow::LiczbaKolumn; ++k)
             pola << punkty.data(punkty.index(w, k)).toString().replace(u'\t', u' ');
+        if (uklad) {
+            const TPunkt p = punkty.WierszDoPunktu(w);
+            const WspolrzednePL xy = DoUkladu(*uklad, p.N, p.E, strefa);
+            // A latitude beyond the pole (a damaged file) has no grid coordinates: no NaN.
+            const bool sa = std::isfinite(xy.X) && std::isfinite(xy.Y);
+            pola << (sa ? MetryTekst(xy.X) : QString()) << (sa ? MetryTekst(xy.Y) : QString());
+            if (uklad == UkladPL::PL2000)
+                pola << QString::number(xy.Strefa);
+        }
         linie << pola.join(u'\t');
     }
     return linie.join(u'\n') + u'\n';
@@ -371,6 +441,9 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
         const FiltrBledow cisza(nieLibpng);
         return WczytajProjekt(dokument, plik);
     }();
+    // Values the reader left out: said, and the command goes on.
+    for (const QString &uwaga : odczyt.uwagi)
+        bledy << program << ": " << plik << ": ostrzeżenie: " << wJednejLinii(uwaga) << u'\n';
     if (!odczyt.bledy.isEmpty()) {
         for (const ZgloszenieBledu &b : odczyt.bledy)
             bledy << program << ": " << plik << ": [" << b.miejsce << "] "
@@ -447,6 +520,7 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
         }
         return 0;
     }
-    wyjscie << TabelaPunktow(punkty);
+    wyjscie << TabelaPunktow(punkty, polecenie.uklad,
+                             polecenie.strefa ? polecenie.strefa : dokument.StrefaPL2000());
     return 0;
 }

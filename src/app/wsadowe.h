@@ -1,8 +1,11 @@
 #pragma once
 
+#include "geo/ukladypl.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Konfiguracja;
 class ModelPunktow;
@@ -36,6 +39,10 @@ struct Polecenie {
     double lambda = 0;
     int zoom = 0;
     QSize rozmiar;
+    // --points with --uklad 1992, 2000 or 2000:N: the national grid's columns after the others;
+    // `strefa` is the PL-2000 zone asked for (5..8), 0 for the project's.
+    std::optional<UkladPL> uklad;
+    int strefa = 0;
 };
 
 // Exit codes of batch commands.
@@ -53,5 +60,10 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
                    const QString &folderPlikow, QTextStream &wyjscie, QTextStream &bledy);
 
 // The header and the rows with points of the grid, columns separated by tabs, as the grid shows
-// them (the kind as "Wyliczony" or "Ręczny"); a tab inside a description prints as a blank.
-QString TabelaPunktow(const ModelPunktow &punkty);
+// them (the kind as "Wyliczony" or "Ręczny"); a tab inside a description prints as a blank. With
+// `uklad` the national grid's columns follow, from each point's stored degrees, minutes and
+// seconds in metres with 2 decimals and ".": X1992 and Y1992, or X2000, Y2000 and Strefa (the
+// zone `strefa`, 5..8, the same for every point); a point the grid has no finite coordinates for
+// has them empty.
+QString TabelaPunktow(const ModelPunktow &punkty, std::optional<UkladPL> uklad = std::nullopt,
+                      int strefa = 0);

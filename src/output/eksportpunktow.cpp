@@ -1,6 +1,7 @@
 #include "eksportpunktow.h"
 
 #include "geo/geodezja.h"
+#include "geo/ukladypl.h"
 #include "map/projekcjaarkusza.h"
 #include "output/ole2.h"
 #include "output/raportxls.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -114,6 +116,53 @@ std::map<int, const TPunkt *> promienie(const QList<TPunkt> &punkty) {
     return wynik;
 }
 
+// Every point of a project in the project's one PL-2000 zone; a list made without a usable zone
+// takes the reference point's, as the document does.
+int strefaEksportu(const PunktyEksportu &p) {
+    return StrefaPL2000Poprawna(p.StrefaPL2000) ? p.StrefaPL2000
+                                                : StrefaPL2000(NaStopnie(p.OdniesienieE));
+}
+
+// A point in one national grid from its stored degrees; nothing when the grid has no finite
+// coordinates for it (a latitude beyond the pole from a damaged file), so that no file says NaN.
+std::optional<WspolrzednePL> wUkladzie(UkladPL uklad, const TWspolrzedna &n, const TWspolrzedna &e,
+                                       int strefa) {
+    const WspolrzednePL w = DoUkladu(uklad, n, e, strefa);
+    if (!std::isfinite(w.X) || !std::isfinite(w.Y))
+        return std::nullopt;
+    return w;
+}
+
+constexpr UkladPL kUklady[] = {UkladPL::PL1992, UkladPL::PL2000};
+
+// The lines of a description that a field user copies into a surveyor's software: one per
+// system, x (north) first, the system named.
+QStringList linieUkladow(const TWspolrzedna &n, const TWspolrzedna &e, int strefa) {
+    QStringList linie;
+    for (const UkladPL u : kUklady) {
+        if (const auto w = wUkladzie(u, n, e, strefa))
+            linie << TekstUkladu(u, *w);
+    }
+    return linie;
+}
+
+// The description of a GPX waypoint or a KML placemark: what it said before, then the grids.
+QString opisZUkladami(const TPunkt &q, int strefa) {
+    QStringList linie{OpisPunktuEksportu(q)};
+    linie += linieUkladow(q.N, q.E, strefa);
+    return linie.join(u'\n');
+}
+
+// x, y of both systems as fields: metres with 2 decimals, or `brak` where a grid has none.
+QStringList polaUkladow(const TPunkt &q, int strefa, const QString &brak) {
+    QStringList pola;
+    for (const UkladPL u : kUklady) {
+        const auto w = wUkladzie(u, q.N, q.E, strefa);
+        pola << (w ? MetryTekst(w->X) : brak) << (w ? MetryTekst(w->Y) : brak);
+    }
+    return pola;
+}
+
 QString wspolrzedneKML(const TWspolrzedna &n, const TWspolrzedna &e) {
     return stopnie(e) + u',' + stopnie(n);
 }
@@ -171,6 +220,7 @@ QByteArray TrescGPX(const PunktyEksportu &p) {
         "xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 "
         "http://www.topografix.com/GPX/1/1/gpx.xsd\">\n");
     t += QStringLiteral("  <metadata>\n    <name>%1</name>\n  </metadata>\n").arg(xml(p.nazwa));
+    const int strefa = strefaEksportu(p);
     for (qsizetype k = 0; k < p.punkty.size(); ++k) {
         const TPunkt &q = p.punkty[k];
         // The schema fixes the order of a waypoint's children: name, desc, type.
@@ -180,7 +230,7 @@ QByteArray TrescGPX(const PunktyEksportu &p) {
                             "    <type>%5</type>\n"
                             "  </wpt>\n")
                  .arg(stopnie(q.N), stopnie(q.E), nazwaPunktu(int(k + 1)),
-                      xml(OpisPunktuEksportu(q)), xml(ModelPunktow::OpisTypu(q.Typ)));
+                      xml(opisZUkladami(q, strefa)), xml(ModelPunktow::OpisTypu(q.Typ)));
     }
     t += QStringLiteral("</gpx>\n");
     return t.toUtf8();
@@ -209,12 +259,15 @@ QByteArray TrescKML(const PunktyEksportu &p, const NakladkaArkusza *nakladka,
                       krawedz(nakladka->wschod), krawedz(nakladka->zachod));
     }
     if (!p.punkty.isEmpty()) {
+        const int strefa = strefaEksportu(p);
         const QString odniesienie = wspolrzedneKML(p.OdniesienieN, p.OdniesienieE);
         t += QStringLiteral("  <Placemark>\n"
                             "    <name>Punkt referencyjny</name>\n"
-                            "    <Point>\n      <coordinates>%1</coordinates>\n    </Point>\n"
+                            "    <description>%1</description>\n"
+                            "    <Point>\n      <coordinates>%2</coordinates>\n    </Point>\n"
                             "  </Placemark>\n")
-                 .arg(odniesienie);
+                 .arg(xml(linieUkladow(p.OdniesienieN, p.OdniesienieE, strefa).join(u'\n')),
+                      odniesienie);
         t += QStringLiteral("  <Folder>\n    <name>Punkty</name>\n");
         for (qsizetype k = 0; k < p.punkty.size(); ++k) {
             const TPunkt &q = p.punkty[k];
@@ -224,7 +277,7 @@ QByteArray TrescKML(const PunktyEksportu &p, const NakladkaArkusza *nakladka,
                                 "      <Point>\n        <coordinates>%3</coordinates>\n"
                                 "      </Point>\n"
                                 "    </Placemark>\n")
-                     .arg(nazwaPunktu(int(k + 1)), xml(OpisPunktuEksportu(q)),
+                     .arg(nazwaPunktu(int(k + 1)), xml(opisZUkladami(q, strefa)),
                           wspolrzedneKML(q.N, q.E));
         }
         t += QStringLiteral("  </Folder>\n  <Folder>\n    <name>Azymuty</name>\n");
@@ -262,29 +315,36 @@ QByteArray TrescKMZ(const PunktyEksportu &p, const NakladkaArkusza &nakladka) {
 
 QByteArray TrescGeoJSON(const PunktyEksportu &p) {
     QString t = QStringLiteral("{\"type\": \"FeatureCollection\", \"features\": [");
+    const int strefa = strefaEksportu(p);
     for (qsizetype k = 0; k < p.punkty.size(); ++k) {
         const TPunkt &q = p.punkty[k];
+        const QStringList siatka = polaUkladow(q, strefa, QStringLiteral("null"));
         t += k ? QStringLiteral(",\n") : QStringLiteral("\n");
         t += QStringLiteral("{\"type\": \"Feature\", "
                             "\"geometry\": {\"type\": \"Point\", \"coordinates\": [%1, %2]}, "
                             "\"properties\": {\"nr\": %3, \"azymut\": %4, \"dystans\": %5, "
-                            "\"opis\": %6, \"typ\": %7}}")
+                            "\"opis\": %6, \"typ\": %7, \"x1992\": %8, \"y1992\": %9, "
+                            "\"x2000\": %10, \"y2000\": %11, \"strefa2000\": %12}}")
                  .arg(stopnie(q.E), stopnie(q.N))
                  .arg(k + 1)
                  .arg(q.Azymut)
                  .arg(q.Dystans)
-                 .arg(json(q.Opis.trimmed()), json(ModelPunktow::OpisTypu(q.Typ)));
+                 // One pass for the texts, so that a "%1" in a description stays as it is.
+                 .arg(json(q.Opis.trimmed()), json(ModelPunktow::OpisTypu(q.Typ)), siatka[0],
+                      siatka[1], siatka[2], siatka[3], QString::number(strefa));
     }
     t += QStringLiteral("\n]}\n");
     return t.toUtf8();
 }
 
 QByteArray TrescCSV(const PunktyEksportu &p) {
-    QString t = QStringLiteral("name,lat,lon,desc\r\n");
+    QString t = QStringLiteral("name,lat,lon,desc,x1992,y1992,x2000,y2000,strefa2000\r\n");
+    const int strefa = strefaEksportu(p);
     for (qsizetype k = 0; k < p.punkty.size(); ++k) {
         const TPunkt &q = p.punkty[k];
         t += nazwaPunktu(int(k + 1)) + u',' + stopnie(q.N) + u',' + stopnie(q.E) + u',' +
-             csv(OpisPunktuEksportu(q)) + QStringLiteral("\r\n");
+             csv(OpisPunktuEksportu(q)) + u',' + polaUkladow(q, strefa, QString()).join(u',') +
+             u',' + QString::number(strefa) + QStringLiteral("\r\n");
     }
     return t.toUtf8();
 }
@@ -325,6 +385,7 @@ PunktyEksportu PunktyDokumentu(const Dokument &d) {
         p.nazwa = Dokument::nowy();
     p.OdniesienieN = d.WspolN();
     p.OdniesienieE = d.WspolE();
+    p.StrefaPL2000 = d.StrefaPL2000();
     p.punkty = PunktyRaportu(d.Punkty());
     return p;
 }

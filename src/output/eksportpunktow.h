@@ -12,7 +12,10 @@ struct ZnacznikiArkusza;
 
 // The numbered points for the field: waypoints for a GPS unit or a phone, placemarks for a map
 // program, features for a GIS, rows for a spreadsheet. Coordinates are decimal degrees with 7
-// decimals, the same numbers the points window shows at that precision.
+// decimals, the same numbers the points window shows at that precision, and beside them the
+// national grids PL-1992 and PL-2000 (the project's zone for all points), x (north) before y
+// (east), metres with 2 decimals, computed from each point's stored degrees, minutes and
+// seconds. A point a grid has no finite coordinates for goes without them.
 
 // By the extension of the file name, in any case: .gpx, .kml, .kmz, .geojson, .csv.
 enum class FormatPunktow { Brak, GPX, KML, KMZ, GeoJSON, CSV };
@@ -24,6 +27,7 @@ struct PunktyEksportu {
     QString nazwa;
     TWspolrzedna OdniesienieN;
     TWspolrzedna OdniesienieE;
+    int StrefaPL2000 = 0; // the project's zone, 5..8; anything else: the reference point's
     QList<TPunkt> punkty;
 };
 
@@ -40,19 +44,25 @@ struct NakladkaArkusza {
 // "Azymut 45°, dystans 101 m", then ": " and the trimmed description when there is one.
 QString OpisPunktuEksportu(const TPunkt &p);
 
-// GPX 1.1: one waypoint per point, name "P<k>", the description, the kind in words.
+// GPX 1.1: one waypoint per point, name "P<k>", the description, the kind in words. The desc is
+// OpisPunktuEksportu, then a line per grid: "PL-1992: x = 459781.17 m, y = 568629.10 m",
+// "PL-2000 strefa 7: x = … m, y = … m".
 QByteArray TrescGPX(const PunktyEksportu &p);
-// KML 2.2: the reference point, one placemark per point and each azimuth's ray as a line from the
-// reference point to its farthest point; with `nakladka`, the sheet as a ground overlay whose
-// picture is `obrazNakladki` (a path inside the .kmz).
+// KML 2.2: the reference point (described by its grid lines), one placemark per point (described
+// as the GPX desc) and each azimuth's ray as a line from the reference point to its farthest
+// point; with `nakladka`, the sheet as a ground overlay whose picture is `obrazNakladki` (a path
+// inside the .kmz).
 QByteArray TrescKML(const PunktyEksportu &p, const NakladkaArkusza *nakladka = nullptr,
                     const QString &obrazNakladki = {});
 // The KML with the sheet as its overlay, zipped with the picture (PNG). Throws OrvelloBlad when
 // the picture is empty or the box is not a box.
 QByteArray TrescKMZ(const PunktyEksportu &p, const NakladkaArkusza &nakladka);
-// An RFC 7946 feature collection of points with the properties nr, azymut, dystans, opis, typ.
+// An RFC 7946 feature collection of points with the properties nr, azymut, dystans, opis, typ,
+// then x1992, y1992, x2000, y2000 (numbers with 2 decimals, null without a grid value) and
+// strefa2000 (the zone, a whole number).
 QByteArray TrescGeoJSON(const PunktyEksportu &p);
-// UTF-8 rows "name,lat,lon,desc" under that header, the GPSBabel "unicsv" layout.
+// UTF-8 rows "name,lat,lon,desc" under that header, the GPSBabel "unicsv" layout, then the
+// columns x1992, y1992, x2000, y2000 (empty without a grid value) and strefa2000.
 QByteArray TrescCSV(const PunktyEksportu &p);
 
 // Writes the points in the format of the name's extension, in one step: on any failure (an
@@ -63,7 +73,7 @@ void ZapiszPunkty(const PunktyEksportu &p, const QString &sciezka,
                   const NakladkaArkusza *nakladka = nullptr);
 
 // The document's points as the report lists them (the caller has cleaned, sorted and numbered
-// them), its reference point, and the project's name as the title.
+// them), its reference point and PL-2000 zone, and the project's name as the title.
 PunktyEksportu PunktyDokumentu(const Dokument &d);
 // The cropped sheet drawn with its points, and the box of its edges. Throws OrvelloBlad when
 // there is no cropped sheet or its zoom has no scale.

@@ -1,3 +1,4 @@
+#include "cs2cs.h"
 #include "czytajzip.h"
 
 #include "app/wsadowe.h"
@@ -28,6 +29,10 @@ private slots:
     void zleUzycie();
     void pomocPoPolsku();
     void punktyJakWOknie();
+    void rozbiorUkladu_data();
+    void rozbiorUkladu();
+    void punktyWUkladzie_data();
+    void punktyWUkladzie();
     void bledyDanych_data();
     void bledyDanych();
     void tylkoWlasneKomunikaty_data();
@@ -223,8 +228,8 @@ void TestWsadowe::pomocPoPolsku() {
     QVERIFY2(wyjscie.contains(QStringLiteral("Użycie: orvello")), qPrintable(wyjscie));
     for (const char *opcja :
          {"-h, --help", "-v, --version", "--points <projekt.velm>", "--render <projekt.velm>",
-          "--export-xls <projekt.velm>", "--export-points <projekt.velm>"})
-        QVERIFY2(wyjscie.contains(QLatin1String(opcja)), opcja);
+          "--export-xls <projekt.velm>", "--export-points <projekt.velm>", "--uklad <układ>"})
+        QVERIFY2(wyjscie.contains(QString::fromUtf8(opcja)), opcja);
 }
 
 // The same lines as the grid: sorted, numbered, the kind in words, a tab in a description made a
@@ -253,6 +258,221 @@ void TestWsadowe::punktyJakWOknie() {
                           "2\t90\t1000\t52.0000000\t20.0145588\t52\t0\t0.00\t20\t0\t52.41\t"
                           "Wyliczony\twschód",
                           ""}));
+}
+
+void TestWsadowe::rozbiorUkladu_data() {
+    QTest::addColumn<QStringList>("argumenty");
+    QTest::addColumn<int>("uklad");    // 0: none, 1992, 2000
+    QTest::addColumn<int>("strefa");   // the zone asked for, 0: the project's
+    QTest::addColumn<QString>("blad"); // words of the reason of bad usage; empty: none
+    const QString p = QStringLiteral("p.velm");
+    QTest::newRow("--points alone") << QStringList{"--points", p} << 0 << 0 << "";
+    QTest::newRow("1992") << QStringList{"--points", p, "--uklad", "1992"} << 1992 << 0 << "";
+    QTest::newRow("2000, before --points")
+        << QStringList{"--uklad=2000", "--points", p} << 2000 << 0 << "";
+    QTest::newRow("2000:5") << QStringList{"--points", p, "--uklad", "2000:5"} << 2000 << 5 << "";
+    QTest::newRow("2000:8") << QStringList{"--points=" + p, "--uklad=2000:8"} << 2000 << 8 << "";
+    QTest::newRow("unknown system")
+        << QStringList{"--points", p, "--uklad", "1993"} << 0 << 0 << "nieznany układ „1993”";
+    QTest::newRow("zone of 1992") << QStringList{"--points", p, "--uklad", "1992:7"} << 0 << 0
+                                  << "nieznany układ „1992:7”";
+    QTest::newRow("zone 4") << QStringList{"--points", p, "--uklad", "2000:4"} << 0 << 0
+                            << "strefa „4” układu PL-2000 to 5, 6, 7 lub 8";
+    QTest::newRow("zone 9") << QStringList{"--points", p, "--uklad", "2000:9"} << 0 << 0
+                            << "strefa „9”";
+    QTest::newRow("zone not a number")
+        << QStringList{"--points", p, "--uklad", "2000:siedem"} << 0 << 0 << "strefa „siedem”";
+    QTest::newRow("zone missing after the colon")
+        << QStringList{"--points", p, "--uklad", "2000:"} << 0 << 0 << "strefa „”";
+    QTest::newRow("empty value") << QStringList{"--points", p, "--uklad="} << 0 << 0
+                                 << "nieznany układ „”";
+    QTest::newRow("no value") << QStringList{"--points", p, "--uklad"} << 0 << 0
+                              << "po --uklad brakuje układu";
+    QTest::newRow("without --points")
+        << QStringList{"--uklad", "1992"} << 0 << 0 << "--uklad dopisuje kolumny do --points";
+    QTest::newRow("with --export-points")
+        << QStringList{"--export-points", p, "p.csv", "--uklad", "1992"} << 0 << 0
+        << "--uklad dopisuje kolumny do --points";
+    QTest::newRow("twice") << QStringList{"--points", p, "--uklad", "1992", "--uklad", "2000"} << 0
+                           << 0 << "--uklad podano więcej niż raz";
+}
+
+// --uklad is read with --points only; bad usage is said on standard error with the usage, exit 2,
+// before any file is opened.
+void TestWsadowe::rozbiorUkladu() {
+    QFETCH(QStringList, argumenty);
+    QFETCH(int, uklad);
+    QFETCH(int, strefa);
+    QFETCH(QString, blad);
+    argumenty.prepend(QStringLiteral("orvello"));
+    const Polecenie p = RozbierzWiersz(argumenty);
+    QString wyjscie, bledy;
+    QTextStream w(&wyjscie), b(&bledy);
+    Konfiguracja k;
+    if (!blad.isEmpty()) {
+        QCOMPARE(p.rodzaj, Polecenie::Rodzaj::Blad);
+        QCOMPARE(UruchomWsadowo(p, k, QString(), w, b), KodZlegoUzycia);
+        w.flush();
+        b.flush();
+        QCOMPARE(wyjscie, QString());
+        QVERIFY2(bledy.startsWith(QStringLiteral("orvello: ")), qPrintable(bledy));
+        QVERIFY2(bledy.section(u'\n', 0, 0).contains(blad), qPrintable(bledy));
+        QVERIFY(bledy.contains(p.pomoc));
+        return;
+    }
+    QCOMPARE(p.rodzaj, Polecenie::Rodzaj::Punkty);
+    QCOMPARE(p.pliki, QStringList{QStringLiteral("p.velm")});
+    QCOMPARE(p.uklad.has_value(), uklad != 0);
+    if (uklad)
+        QCOMPARE(p.uklad == UkladPL::PL1992, uklad == 1992);
+    QCOMPARE(p.strefa, strefa);
+}
+
+namespace {
+
+// The points of punktyJakWOknie with a manual point from a damaged file (a latitude beyond the
+// pole, which no grid has coordinates for); `strefa` is the project's StrefaPL2000 key, none
+// when empty.
+QString projektDoUkladu(const QTemporaryDir &dir, const QString &strefa) {
+    const QString plik = dir.filePath("p.velm");
+    zapiszPlik(plik, cp1250(QStringLiteral("[Dane]\r\nWspolN=52°0'0.00\"\r\nWspolE=20°0'0.00\"\r\n"
+                                           "Zoom=17\r\n") +
+                            (strefa.isEmpty() ? QString()
+                                              : QStringLiteral("StrefaPL2000=%1\r\n").arg(strefa)) +
+                            QStringLiteral("Punktow=4\r\n[Punkty]\r\n"
+                                           "P01=W;90;1000;;;wschód\r\n"
+                                           "P02=R;45;101;52°0'2.25\";20°0'3.85\";słup\r\n"
+                                           "P03=R;0;0;95°0'0.00\";20°0'0.00\";za biegunem\r\n"
+                                           "P04=W;;5;;;niepełny\r\n")));
+    return plik;
+}
+
+// The two points in the national grids, computed once with PROJ from the degrees their stored
+// degrees, minutes and single-precision seconds make, x north, y east:
+//   echo "52.000625000000 20.001069444418" | cs2cs -d 4 EPSG:4326 EPSG:2180
+// and EPSG:2176 to 2179 for the PL-2000 zones 5 to 8.
+struct PunktWUkladach {
+    QPointF stopnie; // latitude, longitude
+    double x1992;
+    double y1992;
+    double x2000[4]; // zones 5, 6, 7, 8
+    double y2000[4];
+};
+const PunktWUkladach kSlup{{52.000625000000, 20.001069444418},
+                           459851.6726,
+                           568701.5381,
+                           {5774789.9359, 5764860.5307, 5763440.5535, 5770525.0173},
+                           {5843326.6871, 6637410.2463, 7431402.5068, 8225440.2525}};
+const PunktWUkladach kWschod{{52.000000000000, 20.014558333291},
+                             459795.0141,
+                             569628.2021,
+                             {5774784.3672, 5764816.5905, 5763358.3781, 5770404.6083},
+                             {5844256.9368, 6638338.3422, 7432327.8367, 8226362.1982}};
+
+// The grid columns a point's row must end with, from the reference data.
+QString kolumnyUkladu(const PunktWUkladach &p, int strefa) {
+    const auto m = [](double v) { return QString::number(v, 'f', 2); };
+    if (strefa == 0)
+        return u'\t' + m(p.x1992) + u'\t' + m(p.y1992);
+    return u'\t' + m(p.x2000[strefa - 5]) + u'\t' + m(p.y2000[strefa - 5]) + u'\t' +
+           QString::number(strefa);
+}
+
+} // namespace
+
+void TestWsadowe::punktyWUkladzie_data() {
+    QTest::addColumn<QString>("uklad"); // the value of --uklad; empty: no --uklad
+    QTest::addColumn<QString>("klucz"); // the project's StrefaPL2000; empty: none
+    QTest::addColumn<int>("strefa");    // the zone of the columns; 0: PL-1992, -1: no columns
+    QTest::addColumn<QString>("uwaga"); // words of the warning on standard error; empty: none
+    const QString brak;
+    QTest::newRow("1992") << "1992" << brak << 0 << brak;
+    QTest::newRow("1992, the project's zone does not matter") << "1992"
+                                                              << "8" << 0 << brak;
+    QTest::newRow("2000: the reference point's zone, 20° E") << "2000" << brak << 7 << brak;
+    QTest::newRow("2000: the project's fixed zone") << "2000"
+                                                    << "6" << 6 << brak;
+    QTest::newRow("2000:5 over the project's zone") << "2000:5"
+                                                    << "6" << 5 << brak;
+    QTest::newRow("2000:8") << "2000:8" << brak << 8 << brak;
+    QTest::newRow("2000, an unusable zone in the file: warned, the reference point's")
+        << "2000"
+        << "12" << 7 << "StrefaPL2000=12 pominięta";
+    QTest::newRow("no grid, an unusable zone in the file: warned")
+        << brak << "strefa" << -1 << "StrefaPL2000=strefa pominięta";
+}
+
+// Every column of --points stays as it was; the grid's follow, from each point's stored
+// coordinates, in the asked or the project's zone; the point beyond the pole has them empty. A
+// value the reader left out is a warning on standard error, and the command still succeeds.
+void TestWsadowe::punktyWUkladzie() {
+    QFETCH(QString, uklad);
+    QFETCH(QString, klucz);
+    QFETCH(int, strefa);
+    QFETCH(QString, uwaga);
+    QTemporaryDir dir;
+    const QString plik = projektDoUkladu(dir, klucz);
+    QStringList argumenty{QStringLiteral("orvello"), QStringLiteral("--points"), plik};
+    if (!uklad.isEmpty())
+        argumenty << QStringLiteral("--uklad") << uklad;
+    const Polecenie p = RozbierzWiersz(argumenty);
+    QCOMPARE(p.rodzaj, Polecenie::Rodzaj::Punkty);
+    Konfiguracja k;
+    QString wyjscie, bledy;
+    QTextStream w(&wyjscie), b(&bledy);
+    QCOMPARE(UruchomWsadowo(p, k, QString(), w, b), 0);
+    w.flush();
+    b.flush();
+    if (uwaga.isEmpty()) {
+        QCOMPARE(bledy, QString());
+    } else {
+        QCOMPARE(bledy.count(u'\n'), 1);
+        QVERIFY2(bledy.startsWith(QStringLiteral("orvello: ") + plik +
+                                  QStringLiteral(": ostrzeżenie: ")),
+                 qPrintable(bledy));
+        QVERIFY2(bledy.contains(uwaga), qPrintable(bledy));
+    }
+    const bool zUkladem = strefa >= 0;
+    const QString pusteUkladu = !zUkladem     ? QString()
+                                : strefa == 0 ? QStringLiteral("\t\t")
+                                              : QStringLiteral("\t\t\t%1").arg(strefa);
+    const QString naglowek = !zUkladem     ? QString()
+                             : strefa == 0 ? QStringLiteral("\tX1992\tY1992")
+                                           : QStringLiteral("\tX2000\tY2000\tStrefa");
+    QCOMPARE(
+        wyjscie.split(u'\n'),
+        (QStringList{"Nr\tAzymut\tDystans\tN\tE\tN°\tN'\tN\"\tE°\tE'\tE\"\tTyp\tOpis" + naglowek,
+                     "1\t0\t0\t95.0000000\t20.0000000\t95\t0\t0.00\t20\t0\t0.00\tRęczny\t"
+                     "za biegunem" +
+                         pusteUkladu,
+                     "2\t45\t101\t52.0006256\t20.0010700\t52\t0\t2.25\t20\t0\t3.85\tRęczny\t"
+                     "słup" +
+                         (zUkladem ? kolumnyUkladu(kSlup, strefa) : QString()),
+                     "3\t90\t1000\t52.0000000\t20.0145588\t52\t0\t0.00\t20\t0\t52.41\t"
+                     "Wyliczony\twschód" +
+                         (zUkladem ? kolumnyUkladu(kWschod, strefa) : QString()),
+                     ""}));
+    if (!zUkladem)
+        return;
+
+    // The printed metres against PROJ itself, and the stored reference against it.
+    if (!jestCs2cs())
+        QSKIP("cs2cs is not installed (scripts/zaleznosci.sh installs proj-bin)");
+    const auto xy = Cs2cs(EpsgUkladu(strefa), {kSlup.stopnie, kWschod.stopnie});
+    QVERIFY(xy);
+    const QStringList linie = wyjscie.split(u'\n');
+    const PunktWUkladach *punkty[] = {&kSlup, &kWschod};
+    for (int i = 0; i < 2; ++i) {
+        const QStringList pola = linie[i + 2].split(u'\t');
+        const int kolumnaX = ModelPunktow::LiczbaKolumn;
+        const double x = pola.value(kolumnaX).toDouble();
+        const double y = pola.value(kolumnaX + 1).toDouble();
+        QVERIFY2(std::abs(x - (*xy)[i].x()) <= 0.0051 && std::abs(y - (*xy)[i].y()) <= 0.0051,
+                 qPrintable(linie[i + 2]));
+        const double xOdn = strefa ? punkty[i]->x2000[strefa - 5] : punkty[i]->x1992;
+        const double yOdn = strefa ? punkty[i]->y2000[strefa - 5] : punkty[i]->y1992;
+        QVERIFY(std::abs(xOdn - (*xy)[i].x()) < 1e-3 && std::abs(yOdn - (*xy)[i].y()) < 1e-3);
+    }
 }
 
 void TestWsadowe::bledyDanych_data() {

@@ -1,7 +1,9 @@
+#include "cs2cs.h"
 #include "czytajzip.h"
 
 #include "dzieckozlimitem.h"
 #include "geo/geodezja.h"
+#include "geo/ukladypl.h"
 #include "map/projekcjaarkusza.h"
 #include "output/eksportpunktow.h"
 #include "output/rysowanie.h"
@@ -80,14 +82,109 @@ QString okno(const TWspolrzedna &w) {
     return StopnieTekst(float(NaStopnie(w)), 7);
 }
 
-QList<Oczekiwany> oczekiwane(const PunktyEksportu &p) {
+// Stored points in the national grids, computed once with PROJ from the decimal degrees their
+// degrees, minutes and single-precision seconds make (52°0'3.35" is 52.000930555529):
+//   echo "52.000930555529 20.000872222251" | cs2cs -d 4 EPSG:4326 EPSG:2180
+// and EPSG:2176, 2177, 2178, 2179 for the PL-2000 zones 5 to 8. x is north, y east, metres.
+struct SiatkaOdniesienia {
+    TWspolrzedna N;
+    TWspolrzedna E;
+    double x1992;
+    double y1992;
+    double x2000[4]; // zones 5, 6, 7, 8
+    double y2000[4];
+};
+
+const SiatkaOdniesienia kSiatki[] = {
+    // punktyProby: the reference point, then its points at 30°/120 m, 30°/50 m, the manual one
+    // and 200°/80 m as the program stores them.
+    {{52, 0, 0.0f},
+     {20, 0, 0.0f},
+     459781.1717,
+     568629.1017,
+     {5774715.4044, 5764788.9830, 5763372.0289, 5770459.5655},
+     {5843258.1040, 6637338.7297, 7431328.1124, 8225363.0258}},
+    {{52, 0, 3.35f},
+     {20, 0, 3.14f},
+     459885.4596,
+     568687.5357,
+     {5774822.9671, 5764894.1487, 5763474.7341, 5770559.7387},
+     {5843310.8140, 6637395.7689, 7431389.4308, 8225428.5887}},
+    {{52, 0, 1.40f},
+     {20, 0, 1.31f},
+     459824.7540,
+     568653.4795,
+     {5774760.3530, 5764832.9316, 5763414.9510, 5770501.4312},
+     {5843280.0897, 6637362.5246, 7431353.6956, 8225390.3828}},
+    {{52, 0, 2.25f},
+     {20, 0, 3.85f},
+     459851.6726,
+     568701.5381,
+     {5774789.9359, 5764860.5307, 5763440.5535, 5770525.0173},
+     {5843326.6871, 6637410.2463, 7431402.5068, 8225440.2525}},
+    {{51, 59, 57.56f},
+     {19, 59, 58.56f},
+     459705.4352,
+     568602.6869,
+     {5774638.1735, 5764712.8297, 5763297.0009, 5770385.7142},
+     {5843235.8540, 6637313.3391, 7431299.6067, 8225331.4197}},
+    // punktySiatki: Warsaw, Szczecin, Przemyśl.
+    {{52, 13, 56.38f},
+     {21, 0, 30.12f},
+     487042.0966,
+     637112.4134,
+     {5805781.7167, 5793015.2086, 5788748.8243, 5792967.8652},
+     {5910283.0003, 6705498.0063, 7500571.5827, 8295644.7680}},
+    {{53, 25, 40.50f},
+     {14, 33, 12.75f},
+     627307.1299,
+     204729.8771,
+     {5921880.1853, 5927322.3466, 5941168.7698, 5963462.2578},
+     {5470325.5915, 6270966.2057, 7071790.0118, 7872961.9814}},
+    {{49, 47, 3.20f},
+     {22, 46, 10.05f},
+     219802.7323,
+     771239.3431,
+     {5545455.8161, 5527347.3225, 5517924.5658, 5517148.6041},
+     {6059195.1722, 6843385.5745, 7627416.3830, 8411389.1000}},
+};
+
+const SiatkaOdniesienia *siatkaOdniesienia(const TWspolrzedna &n, const TWspolrzedna &e) {
+    for (const SiatkaOdniesienia &s : kSiatki) {
+        if (s.N == n && s.E == e)
+            return &s;
+    }
+    return nullptr;
+}
+
+// punktyProby's reference point, 20° E, lies in PL-2000 zone 7 (19.5° to 22.5° E).
+constexpr int kStrefaProby = 7;
+
+// The grid lines a description must end with, from the reference data.
+QStringList linieSiatki(const TWspolrzedna &n, const TWspolrzedna &e, int strefa) {
+    const SiatkaOdniesienia *s = siatkaOdniesienia(n, e);
+    if (!s)
+        return {QStringLiteral("(punkt bez danych odniesienia)")};
+    const auto linia = [](const QString &uklad, double x, double y) {
+        return QStringLiteral("%1: x = %2 m, y = %3 m")
+            .arg(uklad, QString::number(x, 'f', 2), QString::number(y, 'f', 2));
+    };
+    return {linia(QStringLiteral("PL-1992"), s->x1992, s->y1992),
+            linia(QStringLiteral("PL-2000 strefa %1").arg(strefa), s->x2000[strefa - 5],
+                  s->y2000[strefa - 5])};
+}
+
+// With `zSiatka` the description of a GPX waypoint or a KML placemark: the grid lines after it.
+QList<Oczekiwany> oczekiwane(const PunktyEksportu &p, bool zSiatka) {
     QList<Oczekiwany> w;
     for (int k = 0; k < p.punkty.size(); ++k) {
         const TPunkt &q = p.punkty[k];
-        w.append({QStringLiteral("P%1").arg(k + 1), okno(q.N), okno(q.E),
-                  QStringLiteral("Azymut %1°, dystans %2 m").arg(q.Azymut).arg(q.Dystans) +
-                      (q.Opis.trimmed().isEmpty() ? QString()
-                                                  : QStringLiteral(": ") + q.Opis.trimmed())});
+        QStringList opis{
+            QStringLiteral("Azymut %1°, dystans %2 m").arg(q.Azymut).arg(q.Dystans) +
+            (q.Opis.trimmed().isEmpty() ? QString() : QStringLiteral(": ") + q.Opis.trimmed())};
+        if (zSiatka)
+            opis += linieSiatki(q.N, q.E, kStrefaProby);
+        w.append({QStringLiteral("P%1").arg(k + 1), okno(q.N), okno(q.E), opis.join(u'\n')});
     }
     return w;
 }
@@ -147,9 +244,11 @@ QList<Oczekiwany> punktyGPX(const QString &gpx) {
     return w;
 }
 
-// The features ogrinfo lists: each one's fields by name and its point, as 7 decimals.
+// The features ogrinfo lists: each one's fields by name (with their types) and its point, as 7
+// decimals.
 struct Obiekt {
     QMap<QString, QString> pola;
+    QMap<QString, QString> typy;
     QString szerokosc;
     QString dlugosc;
     QString geometria;
@@ -160,16 +259,27 @@ QList<Obiekt> obiektyOgr(const QString &wyjscie) {
     static const QRegularExpression punkt(
         QStringLiteral("^  POINT (?:Z )?\\(([-0-9.e+]+) ([-0-9.e+]+)(?: [-0-9.e+]+)?\\)$"));
     QList<Obiekt> w;
+    QString ciagDalszy; // the field whose text goes on in the lines that follow (line ends in it)
     for (const QString &linia : wyjscie.split(u'\n')) {
         if (linia.startsWith(QLatin1String("OGRFeature("))) {
             w.append(Obiekt{});
+            ciagDalszy.clear();
             continue;
         }
         if (w.isEmpty())
             continue;
         if (const auto m = pole.match(linia); m.hasMatch()) {
             w.last().pola.insert(m.captured(1), m.captured(3));
-        } else if (const auto m2 = punkt.match(linia); m2.hasMatch()) {
+            w.last().typy.insert(m.captured(1), m.captured(2));
+            ciagDalszy = m.captured(1);
+            continue;
+        }
+        if (!ciagDalszy.isEmpty() && !linia.isEmpty() && !linia.startsWith(QLatin1String("  "))) {
+            w.last().pola[ciagDalszy] += u'\n' + linia;
+            continue;
+        }
+        ciagDalszy.clear();
+        if (const auto m2 = punkt.match(linia); m2.hasMatch()) {
             w.last().dlugosc = siedem(m2.captured(1));
             w.last().szerokosc = siedem(m2.captured(2));
             w.last().geometria = QStringLiteral("POINT");
@@ -216,6 +326,193 @@ bool zablokujFolder(const QString &folder, bool zablokuj) {
     return true;
 }
 
+// Why a grid value read from a file is not the reference one, empty when it is: within the
+// rounding of 2 decimals (the reference has 4), and with `dwaMiejsca` written as the program
+// writes metres, with 2 decimals and ".".
+QString zlyMetr(const QString &tekst, double odniesienie, bool dwaMiejsca = true) {
+    static const QRegularExpression wzor(QStringLiteral("^-?\\d+\\.\\d\\d$"));
+    if (dwaMiejsca && !wzor.match(tekst).hasMatch())
+        return QStringLiteral("„%1” nie jest liczbą metrów z 2 miejscami po kropce").arg(tekst);
+    bool ok = false;
+    const double v = tekst.toDouble(&ok);
+    if (!ok || !(std::abs(v - odniesienie) <= 0.0051))
+        return QStringLiteral("„%1” zamiast %2").arg(tekst).arg(odniesienie, 0, 'f', 4);
+    return {};
+}
+
+// What a file holds of one numbered point's grids: the texts as written (empty where there are
+// none) and the zone; for GPX and KML also the whole description.
+struct SiatkaZPliku {
+    QString x1992;
+    QString y1992;
+    QString x2000;
+    QString y2000;
+    int strefa = 0;
+    QString opis;
+};
+
+SiatkaZPliku siatkaZOpisu(const QString &opis) {
+    static const QRegularExpression linia(
+        QStringLiteral("^PL-(1992|2000 strefa (\\d+)): x = (\\S+) m, y = (\\S+) m$"),
+        QRegularExpression::MultilineOption);
+    SiatkaZPliku s;
+    s.opis = opis;
+    for (auto i = linia.globalMatch(opis); i.hasNext();) {
+        const QRegularExpressionMatch m = i.next();
+        if (m.captured(1) == u"1992") {
+            s.x1992 = m.captured(3);
+            s.y1992 = m.captured(4);
+        } else {
+            s.strefa = m.captured(2).toInt();
+            s.x2000 = m.captured(3);
+            s.y2000 = m.captured(4);
+        }
+    }
+    return s;
+}
+
+// One CSV line's fields: quoted ones unquoted, doubled quotes made single.
+QStringList polaCSV(const QString &linia) {
+    QStringList pola{QString()};
+    bool wCudzyslowie = false;
+    for (qsizetype i = 0; i < linia.size(); ++i) {
+        const QChar c = linia[i];
+        if (c == u'"' && wCudzyslowie && i + 1 < linia.size() && linia[i + 1] == u'"') {
+            pola.last() += c;
+            ++i;
+        } else if (c == u'"') {
+            wCudzyslowie = !wCudzyslowie;
+        } else if (c == u',' && !wCudzyslowie) {
+            pola << QString();
+        } else {
+            pola.last() += c;
+        }
+    }
+    return pola;
+}
+
+// Each numbered point's grids as a file of the format holds them, read by the format's own rules;
+// `blad` says what did not read.
+QList<SiatkaZPliku> siatkiZTresci(const QString &format, const QByteArray &tresc, QString &blad) {
+    QList<SiatkaZPliku> w;
+    if (format == u"gpx") {
+        for (const Oczekiwany &o : punktyGPX(QString::fromUtf8(tresc))) {
+            if (o.nazwa == u"błąd XML")
+                blad = o.szerokosc;
+            w.append(siatkaZOpisu(o.opis));
+        }
+    } else if (format == u"kml") {
+        static const QRegularExpression numer(QStringLiteral("^P\\d+$"));
+        QXmlStreamReader r(tresc);
+        QString nazwa, opis;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement() && r.name() == u"Placemark") {
+                nazwa.clear();
+                opis.clear();
+            } else if (r.isStartElement() && r.name() == u"name") {
+                nazwa = r.readElementText();
+            } else if (r.isStartElement() && r.name() == u"description") {
+                opis = r.readElementText();
+            } else if (r.isEndElement() && r.name() == u"Placemark" &&
+                       numer.match(nazwa).hasMatch()) {
+                w.append(siatkaZOpisu(opis));
+            }
+        }
+        if (r.hasError())
+            blad = r.errorString();
+    } else if (format == u"geojson") {
+        QJsonParseError b;
+        const QJsonDocument d = QJsonDocument::fromJson(tresc, &b);
+        if (b.error != QJsonParseError::NoError)
+            blad = b.errorString();
+        for (const QJsonValue v : d.object().value("features").toArray()) {
+            const QJsonObject o = v.toObject().value("properties").toObject();
+            // A number as its text in the file cannot be had from QJsonValue: the value with 2
+            // decimals here, the file's own texts checked by their pattern below.
+            const auto metry = [&](const char *klucz) {
+                const QJsonValue m = o.value(QLatin1String(klucz));
+                return m.isNull()     ? QString()
+                       : m.isDouble() ? QString::number(m.toDouble(), 'f', 2)
+                                      : QStringLiteral("?");
+            };
+            const QJsonValue strefa = o.value("strefa2000");
+            w.append(
+                {metry("x1992"),
+                 metry("y1992"),
+                 metry("x2000"),
+                 metry("y2000"),
+                 strefa.isDouble() && strefa.toDouble() == strefa.toInt() ? strefa.toInt() : -1,
+                 {}});
+        }
+        static const QRegularExpression liczba(
+            QStringLiteral("\"[xy](?:1992|2000)\": (?:null|-?\\d+\\.\\d\\d)[,}]"));
+        if (QString::fromUtf8(tresc).count(liczba) != 4 * w.size())
+            blad = QStringLiteral("nie każda współrzędna w układzie ma 2 miejsca po kropce");
+    } else if (format == u"csv") {
+        const QStringList linie = QString::fromUtf8(tresc).split(QStringLiteral("\r\n"));
+        const QStringList naglowek = polaCSV(linie.value(0));
+        for (qsizetype i = 1; i < linie.size(); ++i) {
+            if (linie[i].isEmpty())
+                continue;
+            const QStringList pola = polaCSV(linie[i]);
+            if (pola.size() != naglowek.size())
+                blad = QStringLiteral("wiersz %1 ma %2 pól, nagłówek %3")
+                           .arg(i)
+                           .arg(pola.size())
+                           .arg(naglowek.size());
+            const auto pole = [&](const char *nazwa) {
+                return pola.value(naglowek.indexOf(QLatin1String(nazwa)), QStringLiteral("?"));
+            };
+            bool ok = false;
+            const int strefa = pole("strefa2000").toInt(&ok);
+            w.append({pole("x1992"), pole("y1992"), pole("x2000"), pole("y2000"), ok ? strefa : -1,
+                      pole("desc")});
+        }
+    }
+    return w;
+}
+
+QByteArray trescFormatu(const QString &format, const PunktyEksportu &p) {
+    if (format == u"gpx")
+        return TrescGPX(p);
+    if (format == u"kml")
+        return TrescKML(p);
+    if (format == u"geojson")
+        return TrescGeoJSON(p);
+    return TrescCSV(p);
+}
+
+// Points across the country's zones around a reference point in Warsaw (zone 7), one of them
+// from a damaged file: a latitude beyond the pole, which no grid has coordinates for.
+PunktyEksportu punktySiatki() {
+    PunktyEksportu p;
+    p.nazwa = QStringLiteral("Siatka");
+    p.OdniesienieN = {52, 13, 56.38f};
+    p.OdniesienieE = {21, 0, 30.12f};
+    p.punkty = {
+        {0, 0, p.OdniesienieN, p.OdniesienieE, QStringLiteral("maszt"), QStringLiteral("R")},
+        {300,
+         450000,
+         {53, 25, 40.50f},
+         {14, 33, 12.75f},
+         QStringLiteral("Szczecin"),
+         QStringLiteral("R")},
+        {0,
+         5000000,
+         {95, 0, 0.0f},
+         {20, 0, 0.0f},
+         QStringLiteral("za biegunem"),
+         QStringLiteral("R")},
+        {150,
+         300000,
+         {49, 47, 3.20f},
+         {22, 46, 10.05f},
+         QStringLiteral("Przemyśl, <rynek>"),
+         QStringLiteral("R")}};
+    return p;
+}
+
 NakladkaArkusza nakladkaProby() {
     NakladkaArkusza n;
     n.obraz = QImage(40, 30, QImage::Format_RGB32);
@@ -245,6 +542,10 @@ private slots:
     void ogrinfo_data();
     void ogrinfo();
     void geojson();
+    void ukladyWPlikach_data();
+    void ukladyWPlikach();
+    void strefaDokumentu_data();
+    void strefaDokumentu();
     void kmlPromienie();
     void kmzNakladka_data();
     void kmzNakladka();
@@ -312,7 +613,9 @@ void TestEksportPunktow::gpsbabel_data() {
     }
 }
 
-// GPSBabel reads each file back into the same names, coordinates and descriptions.
+// GPSBabel reads each file back into the same names, coordinates and descriptions: in GPX and KML
+// the description ends with the grid lines (the reference point's has only those), the CSV's
+// stays as it was.
 void TestEksportPunktow::gpsbabel() {
     if (!jest(QStringLiteral("gpsbabel")))
         QSKIP("gpsbabel is not installed (scripts/zaleznosci.sh installs it)");
@@ -327,20 +630,18 @@ void TestEksportPunktow::gpsbabel() {
                  QStringLiteral("gpx"), QStringLiteral("-F"), QStringLiteral("-")});
     QVERIFY2(w.kod == 0, qPrintable(w.bledy));
     QList<Oczekiwany> przeczytane = punktyGPX(w.wyjscie);
-    QList<Oczekiwany> spodziewane = oczekiwane(punkty);
+    QList<Oczekiwany> spodziewane = oczekiwane(punkty, format != u"unicsv");
     if (format == u"kml" && !punkty.punkty.isEmpty())
-        spodziewane.prepend({QStringLiteral("Punkt referencyjny"),
-                             okno(punkty.OdniesienieN),
-                             okno(punkty.OdniesienieE),
-                             {}});
+        spodziewane.prepend(
+            {QStringLiteral("Punkt referencyjny"), okno(punkty.OdniesienieN),
+             okno(punkty.OdniesienieE),
+             linieSiatki(punkty.OdniesienieN, punkty.OdniesienieE, kStrefaProby).join(u'\n')});
     QCOMPARE(przeczytane.size(), spodziewane.size());
     for (int i = 0; i < spodziewane.size(); ++i) {
         QCOMPARE(przeczytane[i].nazwa, spodziewane[i].nazwa);
         QCOMPARE(przeczytane[i].szerokosc, spodziewane[i].szerokosc);
         QCOMPARE(przeczytane[i].dlugosc, spodziewane[i].dlugosc);
-        // GPSBabel gives a placemark without a description its name as one.
-        if (spodziewane[i].nazwa != u"Punkt referencyjny")
-            QCOMPARE(przeczytane[i].opis, spodziewane[i].opis);
+        QCOMPARE(przeczytane[i].opis, spodziewane[i].opis);
     }
 }
 
@@ -357,7 +658,8 @@ void TestEksportPunktow::ogrinfo_data() {
     }
 }
 
-// GDAL reads the GeoJSON, KML and GPX: every point with its coordinates and texts.
+// GDAL reads the GeoJSON, KML and GPX: every point with its coordinates and texts; the GeoJSON's
+// grid properties as real numbers and the zone as a whole one.
 void TestEksportPunktow::ogrinfo() {
     if (!jest(QStringLiteral("ogrinfo")))
         QSKIP("ogrinfo is not installed (scripts/zaleznosci.sh installs gdal-bin)");
@@ -378,7 +680,7 @@ void TestEksportPunktow::ogrinfo() {
         if (o.geometria == u"POINT" && o.pola.value(pole) != u"Punkt referencyjny")
             obiekty.append(o);
     }
-    const QList<Oczekiwany> spodziewane = oczekiwane(punkty);
+    const QList<Oczekiwany> spodziewane = oczekiwane(punkty, pole != u"nr");
     QCOMPARE(obiekty.size(), spodziewane.size());
     for (int i = 0; i < spodziewane.size(); ++i) {
         const QString nazwaPunktu = pole == u"nr"
@@ -390,6 +692,22 @@ void TestEksportPunktow::ogrinfo() {
         const TPunkt &q = punkty.punkty[i];
         QCOMPARE(obiekty[i].pola.value(poleOpisu, obiekty[i].pola.value(poleOpisu.toLower())),
                  pole == u"nr" ? q.Opis.trimmed() : spodziewane[i].opis);
+        if (pole != u"nr")
+            continue;
+        const SiatkaOdniesienia *s = siatkaOdniesienia(q.N, q.E);
+        QVERIFY(s);
+        const int z = kStrefaProby - 5;
+        const std::pair<const char *, double> liczby[] = {{"x1992", s->x1992},
+                                                          {"y1992", s->y1992},
+                                                          {"x2000", s->x2000[z]},
+                                                          {"y2000", s->y2000[z]}};
+        for (const auto &[nazwaPola, odniesienie] : liczby) {
+            QCOMPARE(obiekty[i].typy.value(nazwaPola), QStringLiteral("Real"));
+            const QString zly = zlyMetr(obiekty[i].pola.value(nazwaPola), odniesienie, false);
+            QVERIFY2(zly.isEmpty(), qPrintable(QLatin1String(nazwaPola) + u' ' + zly));
+        }
+        QCOMPARE(obiekty[i].typy.value("strefa2000"), QStringLiteral("Integer"));
+        QCOMPARE(obiekty[i].pola.value("strefa2000"), QString::number(kStrefaProby));
     }
     if (nazwa.endsWith(QLatin1String(".kml")) && !punkty.punkty.isEmpty())
         QVERIFY2(w.wyjscie.contains(QLatin1String("LINESTRING")), qPrintable(w.wyjscie));
@@ -417,7 +735,8 @@ void TestEksportPunktow::geojson() {
         QCOMPARE(QString::number(xy[0].toDouble(), 'f', 7), okno(p.punkty[i].E));
         QCOMPARE(QString::number(xy[1].toDouble(), 'f', 7), okno(p.punkty[i].N));
         const QJsonObject w = o.value("properties").toObject();
-        QCOMPARE(w.keys(), (QStringList{"azymut", "dystans", "nr", "opis", "typ"}));
+        QCOMPARE(w.keys(), (QStringList{"azymut", "dystans", "nr", "opis", "strefa2000", "typ",
+                                        "x1992", "x2000", "y1992", "y2000"}));
         QCOMPARE(w.value("nr").toInt(), i + 1);
         QCOMPARE(w.value("azymut").toInt(), p.punkty[i].Azymut);
         QCOMPARE(w.value("dystans").toInt(), p.punkty[i].Dystans);
@@ -428,6 +747,131 @@ void TestEksportPunktow::geojson() {
     const QJsonDocument pusty = QJsonDocument::fromJson(TrescGeoJSON(pustaLista()), &blad);
     QCOMPARE(blad.error, QJsonParseError::NoError);
     QCOMPARE(pusty.object().value("features").toArray().size(), 0);
+}
+
+void TestEksportPunktow::ukladyWPlikach_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("strefaProjektu"); // what the list is given
+    QTest::addColumn<int>("strefa");         // the zone every point must be in
+    for (const char *format : {"gpx", "kml", "geojson", "csv"}) {
+        QTest::addRow("%s, the reference point's zone", format) << format << 0 << 7;
+        QTest::addRow("%s, fixed zone 5", format) << format << 5 << 5;
+        QTest::addRow("%s, fixed zone 8", format) << format << 8 << 8;
+        QTest::addRow("%s, unusable zone 9: the reference point's", format) << format << 9 << 7;
+    }
+}
+
+// Every format gives each point in PL-1992 and in the project's PL-2000 zone, x (north) before y
+// (east), as PROJ computes them; a point no grid has coordinates for goes without them, and no
+// file says NaN. GPX and KML keep their description's first line as it was.
+void TestEksportPunktow::ukladyWPlikach() {
+    QFETCH(QString, format);
+    QFETCH(int, strefaProjektu);
+    QFETCH(int, strefa);
+    PunktyEksportu p = punktySiatki();
+    p.StrefaPL2000 = strefaProjektu;
+    const QByteArray tresc = trescFormatu(format, p);
+    static const QRegularExpression nieLiczba(QStringLiteral("\\b(nan|inf)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QVERIFY2(!QString::fromUtf8(tresc).contains(nieLiczba), tresc.constData());
+    QString blad;
+    const QList<SiatkaZPliku> siatki = siatkiZTresci(format, tresc, blad);
+    QVERIFY2(blad.isEmpty(), qPrintable(blad));
+    QCOMPARE(siatki.size(), p.punkty.size());
+    const bool wOpisie = format == u"gpx" || format == u"kml";
+    QList<QPointF> stopnie; // of the points with grid coordinates, for cs2cs
+    QList<int> zSiatka;
+    for (int i = 0; i < p.punkty.size(); ++i) {
+        const TPunkt &q = p.punkty[i];
+        const SiatkaZPliku &w = siatki[i];
+        const SiatkaOdniesienia *s = siatkaOdniesienia(q.N, q.E);
+        if (wOpisie)
+            QCOMPARE(w.opis.section(u'\n', 0, 0), OpisPunktuEksportu(q));
+        else if (format == u"csv")
+            QCOMPARE(w.opis, OpisPunktuEksportu(q));
+        if (!s) {
+            QCOMPARE((QStringList{w.x1992, w.y1992, w.x2000, w.y2000}), QStringList(4));
+            // The zone is the project's still; a description names it in a grid line only.
+            QCOMPARE(w.strefa, wOpisie ? 0 : strefa);
+            if (wOpisie)
+                QCOMPARE(w.opis, OpisPunktuEksportu(q));
+            continue;
+        }
+        QCOMPARE(w.strefa, strefa);
+        if (wOpisie)
+            QCOMPARE(w.opis.count(u'\n'), 2);
+        const std::pair<QString, double> wartosci[] = {{w.x1992, s->x1992},
+                                                       {w.y1992, s->y1992},
+                                                       {w.x2000, s->x2000[strefa - 5]},
+                                                       {w.y2000, s->y2000[strefa - 5]}};
+        for (const auto &[tekst, odniesienie] : wartosci) {
+            const QString zly = zlyMetr(tekst, odniesienie);
+            QVERIFY2(zly.isEmpty(), qPrintable(QStringLiteral("P%1: ").arg(i + 1) + zly));
+        }
+        stopnie << QPointF(NaStopnie(q.N), NaStopnie(q.E));
+        zSiatka << i;
+    }
+    QCOMPARE(zSiatka.size(), 3);
+
+    // The same against PROJ itself, and the stored reference against it.
+    if (!jestCs2cs())
+        QSKIP("cs2cs is not installed (scripts/zaleznosci.sh installs proj-bin)");
+    const auto w1992 = Cs2cs(EpsgUkladu(0), stopnie);
+    const auto w2000 = Cs2cs(EpsgUkladu(strefa), stopnie);
+    QVERIFY(w1992 && w2000);
+    for (int j = 0; j < zSiatka.size(); ++j) {
+        const SiatkaZPliku &w = siatki[zSiatka[j]];
+        const TPunkt &q = p.punkty[zSiatka[j]];
+        const SiatkaOdniesienia *s = siatkaOdniesienia(q.N, q.E);
+        const std::pair<QString, double> wartosci[] = {{w.x1992, (*w1992)[j].x()},
+                                                       {w.y1992, (*w1992)[j].y()},
+                                                       {w.x2000, (*w2000)[j].x()},
+                                                       {w.y2000, (*w2000)[j].y()}};
+        for (const auto &[tekst, odniesienie] : wartosci) {
+            const QString zly = zlyMetr(tekst, odniesienie);
+            QVERIFY2(zly.isEmpty(), qPrintable(QStringLiteral("P%1: ").arg(zSiatka[j] + 1) + zly));
+        }
+        QVERIFY(std::abs(s->x1992 - (*w1992)[j].x()) < 1e-3);
+        QVERIFY(std::abs(s->y1992 - (*w1992)[j].y()) < 1e-3);
+        QVERIFY(std::abs(s->x2000[strefa - 5] - (*w2000)[j].x()) < 1e-3);
+        QVERIFY(std::abs(s->y2000[strefa - 5] - (*w2000)[j].y()) < 1e-3);
+    }
+}
+
+void TestEksportPunktow::strefaDokumentu_data() {
+    QTest::addColumn<int>("ustalona"); // the project's StrefaPL2000, 0 for none
+    QTest::addColumn<int>("strefa");
+    QTest::newRow("the reference point's, 20° E") << 0 << 7;
+    QTest::newRow("fixed zone 6") << 6 << 6;
+    QTest::newRow("fixed zone 8") << 8 << 8;
+}
+
+// The document's export uses the document's zone for its points.
+void TestEksportPunktow::strefaDokumentu() {
+    QFETCH(int, ustalona);
+    QFETCH(int, strefa);
+    Konfiguracja k;
+    Dokument d(k);
+    d.NowyProjekt(); // reference 52° N, 20° E
+    d.UstawStrefePL2000(ustalona);
+    const TPunkt reczny = punktyProby().punkty[2];
+    d.Punkty().DodajPunkt(reczny);
+    QCOMPARE(PunktyDokumentu(d).StrefaPL2000, strefa);
+    QTemporaryDir dir;
+    const QString plik = dir.filePath(QStringLiteral("p.csv"));
+    EksportujPunkty(d, ZnacznikiArkusza{}, plik);
+    QString blad;
+    const QList<SiatkaZPliku> siatki = siatkiZTresci(QStringLiteral("csv"), czytajPlik(plik), blad);
+    QVERIFY2(blad.isEmpty(), qPrintable(blad));
+    QCOMPARE(siatki.size(), 1);
+    QCOMPARE(siatki[0].strefa, strefa);
+    const SiatkaOdniesienia *s = siatkaOdniesienia(reczny.N, reczny.E);
+    QVERIFY(s);
+    for (const auto &[tekst, odniesienie] : {std::pair{siatki[0].x2000, s->x2000[strefa - 5]},
+                                             std::pair{siatki[0].y2000, s->y2000[strefa - 5]}}) {
+        const QString zly = zlyMetr(tekst, odniesienie);
+        QVERIFY2(zly.isEmpty(), qPrintable(zly));
+    }
 }
 
 // The reference point is a placemark of its own; each azimuth is one line from the reference
