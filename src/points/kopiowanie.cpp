@@ -1,6 +1,7 @@
 #include "kopiowanie.h"
 
 #include "geo/geodezja.h"
+#include "geo/ukladypl.h"
 #include "points/modelpunktow.h"
 #include "shell/tekst.h"
 
@@ -22,6 +23,13 @@ QString WspolrzedneStopnie(const TWspolrzedna &n, const TWspolrzedna &e) {
 
 QString WspolrzedneStopnie(const TPunkt &p) {
     return WspolrzedneStopnie(p.N, p.E);
+}
+
+QStringList WspolrzedneUkladow(const TWspolrzedna &n, const TWspolrzedna &e, int strefaPL2000) {
+    QStringList linie;
+    for (const UkladPL uklad : {UkladPL::PL1992, UkladPL::PL2000})
+        linie << TekstUkladu(uklad, DoUkladu(uklad, n, e, strefaPL2000));
+    return linie;
 }
 
 QString TekstWierszy(const ModelPunktow &punkty, QList<int> wiersze) {

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class ModelPunktow;
 
@@ -17,6 +18,10 @@ QString WspolrzedneDziesietnie(const TPunkt &p);
 // seconds.
 QString WspolrzedneStopnie(const TWspolrzedna &n, const TWspolrzedna &e);
 QString WspolrzedneStopnie(const TPunkt &p);
+// The point in PL-1992 and in PL-2000 in zone `strefaPL2000` (the project's), a line each as
+// TekstUkladu writes it: "PL-1992: x = 459781.17 m, y = 568629.10 m". Copied on their own, apart
+// from the decimal degrees that phones read.
+QStringList WspolrzedneUkladow(const TWspolrzedna &n, const TWspolrzedna &e, int strefaPL2000);
 
 // The given rows of the list as tab-separated lines, in row order, each once, after a line of the
 // column headers; cells as the grid shows them (the kind as "Wyliczony" or "Ręczny"). Tabs and

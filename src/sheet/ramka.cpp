@@ -2,6 +2,7 @@
 
 #include "geo/geodezja.h"
 #include "output/rysowanie.h"
+#include "points/kopiowanie.h"
 #include "shell/tekst.h"
 
 #include <algorithm>
@@ -108,10 +109,11 @@ QImage PrzytnijArkusz(const QImage &obraz, const QMargins &marginesy) {
     return ObramujZrzut(obraz.copy(s));
 }
 
-QString TekstInfoPunktu(const TPunkt &p) {
+QString TekstInfoPunktu(const TPunkt &p, int strefaPL2000) {
     return Formatuj("Azymut:  %d \r\n", p.Azymut) + Formatuj("Dystans: %d \r\n", p.Dystans) +
            Formatuj("%s  %s \r\n", WspolrzednaTekst(p.N), WspolrzednaTekst(p.E)) +
-           Formatuj("%.7f  %.7f", NaStopnie(p.N), NaStopnie(p.E));
+           Formatuj("%.7f  %.7f \r\n", NaStopnie(p.N), NaStopnie(p.E)) +
+           WspolrzedneUkladow(p.N, p.E, strefaPL2000).join(QStringLiteral(" \r\n"));
 }
 
 QPoint MiejsceDymka(QPoint klik, QSize dymek, const QRect &ekran) {

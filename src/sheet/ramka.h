@@ -50,8 +50,9 @@ QImage PrzytnijArkusz(const QImage &obraz, const QMargins &marginesy);
 // The part of a picture of `obraz` that a crop at these margins keeps; empty when none.
 QRect ObszarPrzyciecia(QSize obraz, const QMargins &marginesy);
 
-// The four lines of the point info balloon.
-QString TekstInfoPunktu(const TPunkt &p);
+// The lines of the point info balloon: azimuth, distance, degrees, decimal degrees, then PL-1992
+// and PL-2000 in zone `strefaPL2000` (the project's).
+QString TekstInfoPunktu(const TPunkt &p, int strefaPL2000);
 
 // Where the balloon of size `dymek` goes for a click at the screen point `klik`: below and right
 // of the pointer, clear of its arrow, as tool tips are; on the other side of the pointer where it

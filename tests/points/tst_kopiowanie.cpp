@@ -10,6 +10,8 @@ class TestKopiowanie : public QObject {
 private slots:
     void wspolrzedne_data();
     void wspolrzedne();
+    void ukladow_data();
+    void ukladow();
     void wiersze();
 };
 
@@ -43,6 +45,42 @@ void TestKopiowanie::wspolrzedne() {
     QTEST(d, "dziesietnie");
     QTEST(s, "stopnie");
     QCOMPARE(WspolrzedneDziesietnie(n, e), d);
+}
+
+// The metres are PROJ's: cs2cs from EPSG:4326 to EPSG:2180 and to the zone's EPSG:2176-2179.
+void TestKopiowanie::ukladow_data() {
+    QTest::addColumn<TWspolrzedna>("n");
+    QTest::addColumn<TWspolrzedna>("e");
+    QTest::addColumn<int>("strefa");
+    QTest::addColumn<QStringList>("linie");
+    QTest::newRow("Warsaw, zone 7")
+        << TWspolrzedna{52, 10, 30.9f} << TWspolrzedna{21, 0, 16.98f} << 7
+        << QStringList{"PL-1992: x = 480689.49 m, y = 637038.77 m",
+                       "PL-2000 strefa 7: x = 5782398.18 m, y = 7500322.64 m"};
+    QTest::newRow("Cracow, zone 6 of a project further west")
+        << TWspolrzedna{50, 3, 41.0f} << TWspolrzedna{19, 56, 18.0f} << 6
+        << QStringList{"PL-1992: x = 244213.49 m, y = 567141.26 m",
+                       "PL-2000 strefa 6: x = 5549048.32 m, y = 6638777.92 m"};
+    QTest::newRow("Szczecin, zone 5")
+        << TWspolrzedna{53, 25, 41.0f} << TWspolrzedna{14, 33, 10.0f} << 5
+        << QStringList{"PL-1992: x = 627325.73 m, y = 204680.14 m",
+                       "PL-2000 strefa 5: x = 5921895.96 m, y = 5470274.92 m"};
+    QTest::newRow("Bialystok, zone 8")
+        << TWspolrzedna{53, 7, 57.0f} << TWspolrzedna{23, 9, 33.0f} << 8
+        << QStringList{"PL-1992: x = 593325.30 m, y = 778116.03 m",
+                       "PL-2000 strefa 8: x = 5889242.84 m, y = 8443726.65 m"};
+}
+
+// North first, the system named, "." whatever the locale.
+void TestKopiowanie::ukladow() {
+    QFETCH(TWspolrzedna, n);
+    QFETCH(TWspolrzedna, e);
+    QFETCH(int, strefa);
+    const QLocale dawny;
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    const QStringList linie = WspolrzedneUkladow(n, e, strefa);
+    QLocale::setDefault(dawny);
+    QTEST(linie, "linie");
 }
 
 void TestKopiowanie::wiersze() {

@@ -153,22 +153,36 @@ void TestRamka::przyciecie() {
 
 void TestRamka::tekstInfo_data() {
     QTest::addColumn<QPoint>("kursor");
+    QTest::addColumn<int>("strefa");
     QTest::addColumn<QString>("tekst");
-    // Reference 52° N 20° E, radius 6392.5, a 1000 x 800 sheet at 160000 pixels per degree.
-    QTest::newRow("centre") << QPoint(500, 400)
+    // Reference 52° N 20° E, radius 6392.5, a 1000 x 800 sheet at 160000 pixels per degree. The
+    // grids' metres are PROJ's (cs2cs EPSG:4326 to EPSG:2180, 2177, 2178).
+    QTest::newRow("centre") << QPoint(500, 400) << 7
                             << "Azymut:  180 \r\nDystans: 0 \r\n52°0'0.00\"  20°0'0.00\" \r\n"
-                               "52.0000000  20.0000000";
-    QTest::newRow("up-right") << QPoint(600, 300)
+                               "52.0000000  20.0000000 \r\n"
+                               "PL-1992: x = 459781.17 m, y = 568629.10 m \r\n"
+                               "PL-2000 strefa 7: x = 5763372.03 m, y = 7431328.11 m";
+    QTest::newRow("up-right") << QPoint(600, 300) << 7
                               << "Azymut:  45 \r\nDystans: 101 \r\n52°0'2.25\"  20°0'3.85\" \r\n"
-                                 "52.0006250  20.0010694";
+                                 "52.0006250  20.0010694 \r\n"
+                                 "PL-1992: x = 459851.67 m, y = 568701.54 m \r\n"
+                                 "PL-2000 strefa 7: x = 5763440.55 m, y = 7431402.51 m";
+    // A project's fixed zone is the one shown, whatever the point's longitude.
+    QTest::newRow("up-right, zone 6")
+        << QPoint(600, 300) << 6
+        << "Azymut:  45 \r\nDystans: 101 \r\n52°0'2.25\"  20°0'3.85\" "
+           "\r\n52.0006250  20.0010694 \r\n"
+           "PL-1992: x = 459851.67 m, y = 568701.54 m \r\n"
+           "PL-2000 strefa 6: x = 5764860.53 m, y = 6637410.25 m";
 }
 
 void TestRamka::tekstInfo() {
     QFETCH(QPoint, kursor);
+    QFETCH(int, strefa);
     Odniesienie o;
     o.N = {52, 0, 0.0f};
     o.E = {20, 0, 0.0f};
-    QTEST(TekstInfoPunktu(PunktKursora(o, 160000, kursor, QSize(1000, 800))), "tekst");
+    QTEST(TekstInfoPunktu(PunktKursora(o, 160000, kursor, QSize(1000, 800)), strefa), "tekst");
 }
 
 // A 200 x 80 balloon on a 1400 x 900 screen (the second one of a pair: from x 1400): below and

@@ -29,6 +29,7 @@ struct AkcjeOkna {
     QAction *aPokazWspPunktu = nullptr;
     QAction *aKopiujWspolrzedne = nullptr;
     QAction *aKopiujWspolrzedneDMS = nullptr;
+    QAction *aKopiujWspolrzedneUkladow = nullptr; // PL-1992 and PL-2000, a line each
     QAction *aSprawdzSkale = nullptr;
     QAction *aOpcje = nullptr;
     QAction *aOProgramie = nullptr;

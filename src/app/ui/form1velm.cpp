@@ -193,7 +193,8 @@ TForm_EksportDoXLS &TForm_1VELM::eksportDoXLS() {
 
 TForm_PunktyEM &TForm_1VELM::PunktyEM() {
     if (!m_punktyEM) {
-        m_punktyEM = new TForm_PunktyEM(m_dokument, PunktReczny(), eksportDoXLS(), this);
+        m_punktyEM = new TForm_PunktyEM(m_dokument, PunktReczny(), eksportDoXLS(),
+                                        m_konfiguracja.Opcje, this);
         m_punktyEM->ustawEksportPunktow(m_dm, m_znaczniki);
         // "Sortuj" of the points window asks for the sheet to be drawn anew.
         connect(m_punktyEM, &TForm_PunktyEM::odswiezArkusz, this, [this] {
@@ -249,6 +250,8 @@ void TForm_1VELM::zbudujAkcje() {
     connect(m_akcje.aKopiujWspolrzedneDMS, &QAction::triggered, this, [this] {
         QGuiApplication::clipboard()->setText(WspolrzedneStopnie(m_arkusz->PunktKursora()));
     });
+    connect(m_akcje.aKopiujWspolrzedneUkladow, &QAction::triggered, m_arkusz,
+            &ArkuszOkna::KopiujWspolrzedneUkladow);
     connect(m_akcje.aSprawdzSkale, &QAction::triggered, this, [this] {
         ukryjDymek();
         SprawdzanieSkali().SprawdzSkale(ScrollBox1->OstatniPunkt());
@@ -427,6 +430,7 @@ void TForm_1VELM::polaczArkusz() {
     popmenuImage1->addAction(m_akcje.aPokazWspPunktu);
     popmenuImage1->addAction(m_akcje.aKopiujWspolrzedne);
     popmenuImage1->addAction(m_akcje.aKopiujWspolrzedneDMS);
+    popmenuImage1->addAction(m_akcje.aKopiujWspolrzedneUkladow);
     popmenuImage1->addSeparator();
     popmenuImage1->addAction(m_akcje.aSprawdzSkale);
 

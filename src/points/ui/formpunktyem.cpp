@@ -2,6 +2,7 @@
 
 #include "output/eksportobrazu.h"
 #include "output/eksportpunktow.h"
+#include "points/kolumnyukladow.h"
 #include "points/kopiowanie.h"
 #include "points/modelpunktow.h"
 #include "points/plansektorowy.h"
@@ -14,6 +15,7 @@
 #include "shell/serwisy.h"
 #include "shell/tekst.h"
 #include "shell/ui/dm.h"
+#include "shell/ustawienia.h"
 #include "widgets/delegatbiezacej.h"
 #include "widgets/ikony.h"
 
@@ -75,7 +77,9 @@ public:
         }
         // The value and what follows from it (kind, number, coordinates): one undo step.
         std::optional<ModelPunktow::Krok> krok;
-        if (auto *punkty = qobject_cast<ModelPunktow *>(model))
+        if (auto *siatka = qobject_cast<KolumnyUkladow *>(model))
+            krok.emplace(siatka->punkty(), QStringLiteral("wpisanie wartości"));
+        else if (auto *punkty = qobject_cast<ModelPunktow *>(model))
             krok.emplace(*punkty, QStringLiteral("wpisanie wartości"));
         QStyledItemDelegate::setModelData(editor, model, i);
         emit edycjaZakonczona(i);
@@ -119,13 +123,15 @@ void SiatkaPunktow::keyPressEvent(QKeyEvent *e) {
 }
 
 TForm_PunktyEM::TForm_PunktyEM(Dokument &dokument, EdytorPunktuRecznego &punktReczny,
-                               EksportRaportu &eksport, QWidget *parent)
-    : QDialog(parent), m_dokument(dokument), m_punktReczny(punktReczny), m_eksport(eksport) {
+                               EksportRaportu &eksport, Ustawienia &ustawienia, QWidget *parent)
+    : QDialog(parent), m_dokument(dokument), m_punktReczny(punktReczny), m_eksport(eksport),
+      m_ustawienia(ustawienia) {
     setObjectName(QStringLiteral("Form_PunktyEM"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     resize(984, 511);
 
     m_model = &dokument.Punkty();
+    m_siatka = new KolumnyUkladow(dokument, this);
 
     auto *pasek = new QToolBar(this);
     pasek->setObjectName(QStringLiteral("AdvPanel1"));
@@ -193,7 +199,7 @@ TForm_PunktyEM::TForm_PunktyEM(Dokument &dokument, EdytorPunktuRecznego &punktRe
 
     SG1 = new SiatkaPunktow(this);
     SG1->setObjectName(QStringLiteral("SG1"));
-    SG1->setModel(m_model);
+    SG1->setModel(m_siatka);
     auto *edytor = new EdytorLiczb(SG1);
     SG1->setItemDelegate(edytor);
     QFont pismo = SG1->font();
@@ -203,8 +209,11 @@ TForm_PunktyEM::TForm_PunktyEM(Dokument &dokument, EdytorPunktuRecznego &punktRe
     SG1->verticalHeader()->setDefaultSectionSize(22);
     SG1->horizontalHeader()->setFixedHeight(22);
     SG1->horizontalHeader()->setSectionsClickable(false);
-    for (int k = 0; k < ModelPunktow::LiczbaKolumn; ++k)
-        SG1->setColumnWidth(k, ModelPunktow::szerokoscKolumny(k));
+    for (int k = 0; k < KolumnyUkladow::LiczbaKolumn; ++k)
+        SG1->setColumnWidth(k, KolumnyUkladow::szerokoscKolumny(k));
+    // The grids' x and y stand beside the decimal degrees, before the degrees and minutes.
+    for (int k = KolumnyUkladow::kX1992; k < KolumnyUkladow::LiczbaKolumn; ++k)
+        SG1->horizontalHeader()->moveSection(k, k - KolumnyUkladow::kX1992 + ModelPunktow::kE + 1);
     // Several points may be selected, to be deleted together.
     SG1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     SG1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -230,6 +239,11 @@ TForm_PunktyEM::TForm_PunktyEM(Dokument &dokument, EdytorPunktuRecznego &punktRe
     uklad->setSpacing(0);
     uklad->addWidget(pasek);
     uklad->addWidget(SG1);
+    // Said once for the whole grid, while a grid's columns are shown.
+    m_nota = new QLabel(this);
+    m_nota->setObjectName(QStringLiteral("lblNotaAzymutow"));
+    m_nota->setContentsMargins(6, 3, 6, 3);
+    uklad->addWidget(m_nota);
     uklad->addWidget(stan);
 
     connect(m_model, &ModelPunktow::liczbaPunktowZmieniona, this,
@@ -257,7 +271,12 @@ TForm_PunktyEM::TForm_PunktyEM(Dokument &dokument, EdytorPunktuRecznego &punktRe
             aEdytuj->trigger();
     });
     dodajPlanICofanie(pasek);
+    dodajKolumnyUkladow(pasek);
     OdswiezAkcje();
+}
+
+QModelIndex TForm_PunktyEM::komorka(int wiersz, int kolumna) const {
+    return m_siatka->index(wiersz, kolumna);
 }
 
 int TForm_PunktyEM::biezacyWiersz() const {
@@ -289,7 +308,7 @@ void TForm_PunktyEM::showEvent(QShowEvent *e) {
         m_model->SortujPunkty();
     }
     m_uwaga->clear();
-    SG1->setCurrentIndex(m_model->index(0, ModelPunktow::kAzymut));
+    SG1->setCurrentIndex(komorka(0, ModelPunktow::kAzymut));
     // Typing goes straight into the first row, also the empty one of a new list.
     SG1->setFocus();
     OdswiezAkcje();
@@ -319,7 +338,7 @@ void TForm_PunktyEM::dodajWyliczony() {
     m_model->setData(m_model->index(w, ModelPunktow::kAzymut),
                      QString::number(m_model->OstatniAzymut));
     m_model->setData(m_model->index(w, ModelPunktow::kTyp), QStringLiteral("W"));
-    SG1->setCurrentIndex(m_model->index(w, kolumna));
+    SG1->setCurrentIndex(komorka(w, kolumna));
     OdswiezAkcje();
 }
 
@@ -508,6 +527,55 @@ void TForm_PunktyEM::pokazMenuSiatki(const QPoint &miejsce) {
     menu.exec(SG1->viewport()->mapToGlobal(miejsce));
 }
 
+void TForm_PunktyEM::dodajKolumnyUkladow(QToolBar *pasek) {
+    mWidok = new QMenu(QStringLiteral("Widok"), this);
+    mWidok->setObjectName(QStringLiteral("mWidok"));
+    mWidok->menuAction()->setObjectName(QStringLiteral("aWidok"));
+    mWidok->menuAction()->setIcon(
+        Ikona(QStringLiteral("view-list-details"), QStringLiteral("▦"), QColor(100, 100, 110)));
+    mWidok->menuAction()->setToolTip(QStringLiteral("Kolumny układów PL-1992 i PL-2000"));
+    const auto kolumny = [this](const char *nazwa, const QString &napis, bool pokazane) {
+        QAction *a = mWidok->addAction(napis);
+        a->setObjectName(QLatin1String(nazwa));
+        a->setCheckable(true);
+        a->setChecked(pokazane);
+        connect(a, &QAction::toggled, this, &TForm_PunktyEM::pokazKolumnyUkladow);
+        return a;
+    };
+    aKolumnyPL1992 = kolumny("aKolumnyPL1992", QStringLiteral("Współrzędne PL-1992 (x, y)"),
+                             m_ustawienia.KolumnyPL1992);
+    aKolumnyPL2000 = kolumny("aKolumnyPL2000", QStringLiteral("Współrzędne PL-2000 (x, y)"),
+                             m_ustawienia.KolumnyPL2000);
+    pasek->addWidget(separator(pasek));
+    pasek->addAction(mWidok->menuAction());
+    if (auto *b = qobject_cast<QToolButton *>(pasek->widgetForAction(mWidok->menuAction()))) {
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setPopupMode(QToolButton::InstantPopup);
+    }
+    // The note speaks of the reference point in the project's zone.
+    connect(&m_dokument, &Dokument::polozenieZmienione, this, &TForm_PunktyEM::pokazNoteAzymutow);
+    connect(&m_dokument, &Dokument::ukladZmieniony, this, &TForm_PunktyEM::pokazNoteAzymutow);
+    pokazKolumnyUkladow();
+}
+
+void TForm_PunktyEM::pokazKolumnyUkladow() {
+    const bool pl1992 = aKolumnyPL1992->isChecked();
+    const bool pl2000 = aKolumnyPL2000->isChecked();
+    m_ustawienia.KolumnyPL1992 = pl1992;
+    m_ustawienia.KolumnyPL2000 = pl2000;
+    for (int k = KolumnyUkladow::kX1992; k < KolumnyUkladow::LiczbaKolumn; ++k)
+        SG1->setColumnHidden(k, KolumnyUkladow::UkladKolumny(k) == UkladPL::PL1992 ? !pl1992
+                                                                                   : !pl2000);
+    pokazNoteAzymutow();
+}
+
+void TForm_PunktyEM::pokazNoteAzymutow() {
+    const QString nota =
+        m_siatka->NotaAzymutow(aKolumnyPL1992->isChecked(), aKolumnyPL2000->isChecked());
+    m_nota->setText(nota);
+    m_nota->setVisible(!nota.isEmpty());
+}
+
 QList<int> TForm_PunktyEM::ZaznaczoneWiersze() const {
     QList<int> wiersze;
     for (const QModelIndex &i : SG1->selectionModel()->selectedIndexes())
@@ -533,7 +601,7 @@ void TForm_PunktyEM::aPlanSektorowyExecute() {
     const int dodane = m_model->DodajPlanSektorowy(plan);
     m_uwaga->setText(dodane == 0 ? QStringLiteral("Wszystkie punkty planu są już na liście.")
                                  : QString());
-    SG1->setCurrentIndex(m_model->index(0, ModelPunktow::kAzymut));
+    SG1->setCurrentIndex(komorka(0, ModelPunktow::kAzymut));
     OdswiezAkcje();
 }
 

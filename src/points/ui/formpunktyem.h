@@ -4,6 +4,7 @@
 #include <QTableView>
 
 class Dokument;
+class KolumnyUkladow;
 class ModelPunktow;
 class QAction;
 class QActionGroup;
@@ -14,6 +15,7 @@ class EdytorPunktuRecznego;
 class EksportRaportu;
 class TForm_PlanSektorowy;
 class TDM;
+struct Ustawienia;
 struct ZnacznikiArkusza;
 
 // The grid of the points window: ends an open cell edit on request, appends a row when the down
@@ -39,14 +41,17 @@ class TForm_PunktyEM : public QDialog {
     Q_OBJECT
 public:
     // Shows and edits the points of `dokument`; "Edytuj" hands the current manual point to
-    // `punktReczny`, "Eksport" asks `eksport` to show the report.
+    // `punktReczny`, "Eksport" asks `eksport` to show the report. The national grids' columns
+    // are shown as `ustawienia` keep them, and kept there when they are shown or hidden.
     TForm_PunktyEM(Dokument &dokument, EdytorPunktuRecznego &punktReczny, EksportRaportu &eksport,
-                   QWidget *parent = nullptr);
+                   Ustawienia &ustawienia, QWidget *parent = nullptr);
     // Closes an open cell editor while the window is still whole: ~QDialog hides the window
     // only after this part of it is gone, and the editor's commit would call back into it.
     ~TForm_PunktyEM() override;
 
     ModelPunktow *punkty() const { return m_model; }
+    // What the grid shows: the points' columns, then the national grids' ones.
+    KolumnyUkladow *siatka() const { return m_siatka; }
 
     void OdswiezAkcje();
     void EdytujPunkt(int wiersz);
@@ -75,6 +80,10 @@ public:
     QAction *aKopiujDziesietnie = nullptr;
     QAction *aKopiujStopnie = nullptr;
     QAction *aKopiujWiersze = nullptr;
+    // "Widok": the PL-1992 and the PL-2000 columns (x, y), each shown or hidden.
+    QMenu *mWidok = nullptr;
+    QAction *aKolumnyPL1992 = nullptr;
+    QAction *aKolumnyPL2000 = nullptr;
 
     // "Plan sektorowy": the dialog, then its points added as one undo step.
     void aPlanSektorowyExecute();
@@ -101,12 +110,19 @@ private:
     int biezacyWiersz() const;
     void dodajPlanICofanie(QToolBar *pasek);
     void pokazMenuSiatki(const QPoint &miejsce);
+    QModelIndex komorka(int wiersz, int kolumna) const;
+    void dodajKolumnyUkladow(QToolBar *pasek);
+    void pokazKolumnyUkladow();
+    void pokazNoteAzymutow();
 
     Dokument &m_dokument;
     EdytorPunktuRecznego &m_punktReczny;
     EksportRaportu &m_eksport;
+    Ustawienia &m_ustawienia;
     ModelPunktow *m_model = nullptr;
+    KolumnyUkladow *m_siatka = nullptr;
     QLabel *m_liczba = nullptr;
+    QLabel *m_nota = nullptr; // the azimuths' note of the shown grids' columns
     QLabel *m_uwaga = nullptr;
     TDM *m_dm = nullptr;
     const ZnacznikiArkusza *m_znaczniki = nullptr;

@@ -1,6 +1,7 @@
 #include "arkuszokna.h"
 
 #include "output/eksportobrazu.h"
+#include "points/kopiowanie.h"
 #include "points/modelpunktow.h"
 #include "points/ui/edytorpunktu.h"
 #include "project/dokument.h"
@@ -10,8 +11,10 @@
 #include "shell/blad.h"
 #include "shell/ui/dm.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTimer>
 
 ArkuszOkna::ArkuszOkna(Dokument &dokument, Konfiguracja &konfiguracja, TDM &dm,
@@ -87,7 +90,14 @@ TPunkt ArkuszOkna::PunktKursora() const {
 
 void ArkuszOkna::PokazInfo() {
     // The sheet area places it beside the pointer and keeps it while the pointer is on the sheet.
-    m_obszar.pokazDymek(TekstInfoPunktu(PunktKursora()), m_obszar.PunktKlikniecia());
+    m_obszar.pokazDymek(TekstInfoPunktu(PunktKursora(), m_dokument.StrefaPL2000()),
+                        m_obszar.PunktKlikniecia());
+}
+
+void ArkuszOkna::KopiujWspolrzedneUkladow() {
+    const TPunkt p = PunktKursora();
+    QGuiApplication::clipboard()->setText(
+        WspolrzedneUkladow(p.N, p.E, m_dokument.StrefaPL2000()).join(u'\n'));
 }
 
 void ArkuszOkna::DodajPunktReczny() {

@@ -35,6 +35,9 @@ public:
     TPunkt PunktKursora() const;
     // The balloon with the data of the spot clicked last.
     void PokazInfo();
+    // "Kopiuj współrzędne PL-1992 / PL-2000": the point under the pointer in both grids, the
+    // PL-2000 one in the project's zone, a line each.
+    void KopiujWspolrzedneUkladow();
     // A manual point where the pointer was, through the manual point dialog.
     void DodajPunktReczny();
     // "Zapisz do JPG": the sheet as shown, with its world files.

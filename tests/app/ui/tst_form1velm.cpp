@@ -1152,6 +1152,16 @@ void TestForm1VELM::arkuszNaEtapie2() {
     QVERIFY2(
         obszar(okno.get())->BalloonHint1()->text().startsWith("Azymut:  180 \r\nDystans: 0 \r\n"),
         qPrintable(obszar(okno.get())->BalloonHint1()->text()));
+    // Then the national grids, PL-2000 in the project's zone.
+    const QString strefa = QString::number(okno->dokument().StrefaPL2000());
+    QVERIFY2(
+        QRegularExpression(QStringLiteral(" \r\nPL-1992: x = \\d+\\.\\d\\d m, y = \\d+\\.\\d\\d m "
+                                          "\r\nPL-2000 strefa %1: x = \\d+\\.\\d\\d m, "
+                                          "y = \\d+\\.\\d\\d m$")
+                               .arg(strefa))
+            .match(obszar(okno.get())->BalloonHint1()->text())
+            .hasMatch(),
+        qPrintable(obszar(okno.get())->BalloonHint1()->text()));
     QTest::keyClick(okno.get(), Qt::Key_Escape);
     QVERIFY(!obszar(okno.get())->BalloonHint1()->isVisible());
 
@@ -1199,6 +1209,19 @@ void TestForm1VELM::arkuszNaEtapie2() {
              qPrintable(dziesietnie));
     akcja(okno.get(), "aKopiujWspolrzedneDMS")->trigger();
     QVERIFY2(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("N 52°0'")),
+             qPrintable(QGuiApplication::clipboard()->text()));
+    // The grids' lines have an action of their own: the decimal text stays as phones read it.
+    QVERIFY(element<QMenu>(okno.get(), "popmenuImage1")
+                ->actions()
+                .contains(akcja(okno.get(), "aKopiujWspolrzedneUkladow")));
+    akcja(okno.get(), "aKopiujWspolrzedneUkladow")->trigger();
+    QVERIFY2(QRegularExpression(
+                 QStringLiteral("^PL-1992: x = 4\\d{5}\\.\\d\\d m, y = 5\\d{5}\\.\\d\\d m\n"
+                                "PL-2000 strefa %1: x = \\d{7}\\.\\d\\d m, "
+                                "y = %1\\d{6}\\.\\d\\d m$")
+                     .arg(strefa))
+                 .match(QGuiApplication::clipboard()->text())
+                 .hasMatch(),
              qPrintable(QGuiApplication::clipboard()->text()));
 
     // The export: the drawn sheet at its size; the extension is remembered.

@@ -2,6 +2,7 @@
 #include "oknatestowe.h"
 #include "output/rysowanie.h"
 #include "output/ui/formeksportdoxls.h"
+#include "points/kolumnyukladow.h"
 #include "points/kopiowanie.h"
 #include "points/modelpunktow.h"
 #include "points/ui/edytorpunktu.h"
@@ -11,6 +12,7 @@
 #include "points/ui/formpunktyem.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
+#include "shell/inifile.h"
 #include "testsupport.h"
 
 #include <QAbstractItemDelegate>
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -96,15 +99,29 @@ private slots:
     void cofanieEdycjiIZnacznikZmian();
     void cofanieSortowaniaIUsuniecia();
     void kopiowanieWspolrzednychIWierszy();
+    void kolumnyUkladow_data();
+    void kolumnyUkladow();
+    void kolumnyUkladowPoEdycji();
     void zrzutEkranu();
 
 private:
     QStringList wszystko() const;           // every cell, row by row
     void wstaw(const QStringList &wiersze); // "azimuth/distance/kind[/description]"
     QStringList kolumna(int k) const;
+    // The grid's cell: the points' own columns stand in it at their numbers.
+    QModelIndex naSiatce(int wiersz, int k) const { return m_okno->siatka()->index(wiersz, k); }
     QStringList nrAzymutDystansTyp() const; // "number/azimuth/distance/kind" of every row
+    // What the grid shows in the grids' columns of a row, x and y of PL-1992 then of PL-2000.
+    QStringList komorkiUkladow(int wiersz) const;
+    // The grids' columns the grid shows: "1992" and "2000" for each system whose x and y show.
+    QStringList pokazaneUklady() const;
     // The window anew, on the stand-ins of its dialogs instead of the real ones.
     void naZastepcach();
+    // The window anew (naZastepcach) with the grids' columns as the settings keep them, showing
+    // these rows (as wstaw takes them).
+    void pokazZKolumnami(bool pl1992, bool pl2000, const QStringList &wiersze);
+    // The grid's editor opened on a cell made current, as a typed key opens it.
+    QLineEdit *edytorKomorki(int wiersz, int k);
     std::unique_ptr<DMTestowy> m_dm;
     // The default configuration: reference 52° N, 20° E.
     std::unique_ptr<Konfiguracja> m_konf;
@@ -127,7 +144,7 @@ void TestFormPunktyEM::init() {
     m_eksport = std::make_unique<TForm_EksportDoXLS>(*m_dok, *m_konf, kSzablon, *m_dm);
     m_edytorZ = std::make_unique<EdytorZastepczy>();
     m_eksportZ = std::make_unique<EksportZastepczy>();
-    m_okno = std::make_unique<TForm_PunktyEM>(*m_dok, *m_reczny, *m_eksport);
+    m_okno = std::make_unique<TForm_PunktyEM>(*m_dok, *m_reczny, *m_eksport, m_konf->Opcje);
     m = m_okno->punkty();
     m_tester = std::make_unique<QAbstractItemModelTester>(
         m, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -165,7 +182,7 @@ void TestFormPunktyEM::wstaw(const QStringList &wiersze) {
 
 void TestFormPunktyEM::naZastepcach() {
     m_okno.reset();
-    m_okno = std::make_unique<TForm_PunktyEM>(*m_dok, *m_edytorZ, *m_eksportZ);
+    m_okno = std::make_unique<TForm_PunktyEM>(*m_dok, *m_edytorZ, *m_eksportZ, m_konf->Opcje);
 }
 
 QStringList TestFormPunktyEM::nrAzymutDystansTyp() const {
@@ -175,6 +192,41 @@ QStringList TestFormPunktyEM::nrAzymutDystansTyp() const {
                              m->tekst(w, ModelPunktow::kDystans), m->TypPunktu(w)}
                      .join(u'/');
     return wynik;
+}
+
+void TestFormPunktyEM::pokazZKolumnami(bool pl1992, bool pl2000, const QStringList &wiersze) {
+    m_konf->Opcje.KolumnyPL1992 = pl1992;
+    m_konf->Opcje.KolumnyPL2000 = pl2000;
+    naZastepcach();
+    wstaw(wiersze);
+    m_okno->show();
+}
+
+QLineEdit *TestFormPunktyEM::edytorKomorki(int wiersz, int k) {
+    const QModelIndex i = naSiatce(wiersz, k);
+    m_okno->SG1->setCurrentIndex(i);
+    m_okno->SG1->edit(i);
+    return qobject_cast<QLineEdit *>(m_okno->SG1->indexWidget(i));
+}
+
+QStringList TestFormPunktyEM::komorkiUkladow(int wiersz) const {
+    QStringList t;
+    for (int k = KolumnyUkladow::kX1992; k < KolumnyUkladow::LiczbaKolumn; ++k)
+        t << m_okno->SG1->model()->data(naSiatce(wiersz, k)).toString();
+    return t;
+}
+
+QStringList TestFormPunktyEM::pokazaneUklady() const {
+    QStringList t;
+    for (const auto &[x, nazwa] : {std::pair{int(KolumnyUkladow::kX1992), "1992"},
+                                   std::pair{int(KolumnyUkladow::kX2000), "2000"}}) {
+        const bool xWidac = !m_okno->SG1->isColumnHidden(x);
+        if (xWidac != !m_okno->SG1->isColumnHidden(x + 1))
+            return {QStringLiteral("x and y apart")};
+        if (xWidac)
+            t << QString::fromLatin1(nazwa);
+    }
+    return t;
 }
 
 QStringList TestFormPunktyEM::kolumna(int k) const {
@@ -214,7 +266,7 @@ void TestFormPunktyEM::dodajZAzymutemBiezacego() {
     QVERIFY(zmiany.size() > 0);
 
     // Type the distance into the grid, as the user does.
-    const QModelIndex dystans = m->index(1, ModelPunktow::kDystans);
+    const QModelIndex dystans = naSiatce(1, ModelPunktow::kDystans);
     m_okno->SG1->setCurrentIndex(dystans);
     m_okno->SG1->edit(dystans);
     auto *edytor = qobject_cast<QLineEdit *>(m_okno->SG1->indexWidget(dystans));
@@ -231,7 +283,7 @@ void TestFormPunktyEM::dodajZAzymutemBiezacego() {
     // Only a new azimuth: zero coordinates, no number.
     m_okno->aDodaj->trigger();
     m->setData(m->index(2, ModelPunktow::kAzymut), "90");
-    m_okno->SG1->setCurrentIndex(m->index(2, 1));
+    m_okno->SG1->setCurrentIndex(naSiatce(2, 1));
     QCOMPARE(m->tekst(2, ModelPunktow::kNr), QString());
 }
 
@@ -248,7 +300,7 @@ void TestFormPunktyEM::dodajPoAzymucieSpozaZakresu() {
 void TestFormPunktyEM::strzalkaWDolNaOstatnim() {
     wstaw({"10/5/W", "30/7/W"});
     m_okno->show();
-    m_okno->SG1->setCurrentIndex(m->index(0, 2));
+    m_okno->SG1->setCurrentIndex(naSiatce(0, 2));
     QTest::keyClick(m_okno->SG1, Qt::Key_Down);
     QCOMPARE(m->rowCount(), 2); // not the last row: an ordinary move
     QCOMPARE(m_okno->SG1->currentIndex().row(), 1);
@@ -256,23 +308,23 @@ void TestFormPunktyEM::strzalkaWDolNaOstatnim() {
     QCOMPARE(m->rowCount(), 3);
     QCOMPARE(m->tekst(2, ModelPunktow::kAzymut), QStringLiteral("30"));
     QCOMPARE(m->TypPunktu(2), QStringLiteral("W"));
-    QCOMPARE(m_okno->SG1->currentIndex(), m->index(2, 2));
+    QCOMPARE(m_okno->SG1->currentIndex(), naSiatce(2, 2));
 }
 
 void TestFormPunktyEM::edytujTylkoRecznyPunkt() {
     wstaw({"10/5/W", "20/7/R"});
     m_okno->show();
     QVERIFY(!m_okno->aEdytuj->isEnabled());
-    m_okno->SG1->setCurrentIndex(m->index(1, 3));
+    m_okno->SG1->setCurrentIndex(naSiatce(1, 3));
     QVERIFY(m_okno->aEdytuj->isEnabled());
-    m_okno->SG1->setCurrentIndex(m->index(0, 3));
+    m_okno->SG1->setCurrentIndex(naSiatce(0, 3));
     QVERIFY(!m_okno->aEdytuj->isEnabled());
 }
 
 void TestFormPunktyEM::edycjaRecznegoPrzezOkno() {
     wstaw({"10/5/W", "20/7/R"});
     m_okno->show();
-    m_okno->SG1->setCurrentIndex(m->index(1, 3));
+    m_okno->SG1->setCurrentIndex(naSiatce(1, 3));
     QSignalSpy zmiany(m_dok.get(), &Dokument::zmianyZmienione);
     ZamykaczModalny edycja([this](QWidget *okno) -> QString {
         WYMAGAJ(okno == m_reczny.get());
@@ -294,7 +346,7 @@ void TestFormPunktyEM::edycjaRecznegoPrzezOkno() {
 
     // Cancelled: the row stays as it was.
     m_okno->show();
-    m_okno->SG1->setCurrentIndex(m->index(0, 3));
+    m_okno->SG1->setCurrentIndex(naSiatce(0, 3));
     ZamykaczModalny anulowanie([this](QWidget *) -> QString {
         m_reczny->AdvEdit1->setText("99");
         QTest::keyClick(m_reczny->AdvEdit1, Qt::Key_Escape);
@@ -342,7 +394,7 @@ void TestFormPunktyEM::edycjaPrzezEdytor() {
     m_edytorZ->zmieniony = zmieniony;
     m_edytorZ->przyjmij = przyjmij;
 
-    const QModelIndex komorka = m->index(wiersz, ModelPunktow::kOpis);
+    const QModelIndex komorka = naSiatce(wiersz, ModelPunktow::kOpis);
     m_okno->SG1->setCurrentIndex(komorka);
     if (wyzwalacz == u"Edytuj")
         m_okno->aEdytuj->trigger();
@@ -411,9 +463,9 @@ void TestFormPunktyEM::deleteUsuwaZaznaczoneWiersze() {
     wstaw({"10/5/W", "20/7/R", "30/9/W", "40/11/W"});
     m_okno->show();
     m_dok->UstawZmiany(false);
-    m_okno->SG1->setCurrentIndex(m->index(komorki[0].y(), komorki[0].x()));
+    m_okno->SG1->setCurrentIndex(naSiatce(komorki[0].y(), komorki[0].x()));
     for (const QPoint &k : komorki)
-        m_okno->SG1->selectionModel()->select(m->index(k.y(), k.x()), QItemSelectionModel::Select);
+        m_okno->SG1->selectionModel()->select(naSiatce(k.y(), k.x()), QItemSelectionModel::Select);
     QTest::keyClick(m_okno->SG1, Qt::Key_Delete);
     QTEST(kolumna(ModelPunktow::kAzymut), "zostaja");
     QVERIFY(m_dok->Zmiany());
@@ -427,7 +479,7 @@ void TestFormPunktyEM::deleteUsuwaZaznaczoneWiersze() {
 void TestFormPunktyEM::deleteWEdytorzeNieUsuwaWiersza() {
     wstaw({"10/5/W", "20/7/W"});
     m_okno->show();
-    const QModelIndex dystans = m->index(0, ModelPunktow::kDystans);
+    const QModelIndex dystans = naSiatce(0, ModelPunktow::kDystans);
     m_okno->SG1->setCurrentIndex(dystans);
     m_okno->SG1->edit(dystans);
     auto *edytor = qobject_cast<QLineEdit *>(m_okno->SG1->indexWidget(dystans));
@@ -482,7 +534,7 @@ void TestFormPunktyEM::zakresEdycji() {
         QApplication::processEvents(); // the editor hands its value over queued
         return true;
     };
-    const QModelIndex komorka = m->index(0, kolumna);
+    const QModelIndex komorka = naSiatce(0, kolumna);
     const QString stary = m->tekst(0, kolumna);
     QVERIFY(wpisz(komorka, wpisany));
     auto *uwaga = m_okno->findChild<QLabel *>("Uwaga");
@@ -516,7 +568,7 @@ void TestFormPunktyEM::pisanieWPustymWierszuNowejListy() {
         return true;
     };
     QCOMPARE(QApplication::focusWidget(), m_okno->SG1);
-    QCOMPARE(m_okno->SG1->currentIndex(), m->index(0, ModelPunktow::kAzymut));
+    QCOMPARE(m_okno->SG1->currentIndex(), naSiatce(0, ModelPunktow::kAzymut));
     QVERIFY(pisz("45"));
     QCOMPARE(m->tekst(0, ModelPunktow::kAzymut), QStringLiteral("45"));
     QCOMPARE(m->TypPunktu(0), QStringLiteral("W"));
@@ -579,7 +631,7 @@ void TestFormPunktyEM::eksportPoUporzadkowaniu() {
     QCOMPARE(nrAzymutDystansTyp(),
              (QStringList{"2/270/200/W", "1/90/300/R", "3/180/100/W", "/120//", "///"}));
     if (!wpisany.isEmpty()) {
-        const QModelIndex azymut = m->index(0, ModelPunktow::kAzymut);
+        const QModelIndex azymut = naSiatce(0, ModelPunktow::kAzymut);
         m_okno->SG1->setCurrentIndex(azymut);
         m_okno->SG1->edit(azymut);
         auto *edytor = qobject_cast<QLineEdit *>(m_okno->SG1->indexWidget(azymut));
@@ -691,7 +743,7 @@ void TestFormPunktyEM::skrotyKlawiszowe() {
     m_okno->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_okno.get()));
     m_okno->SG1->setFocus();
-    m_okno->SG1->setCurrentIndex(m->index(0, 1));
+    m_okno->SG1->setCurrentIndex(naSiatce(0, 1));
     QTest::keyClick(m_okno->SG1, Qt::Key_Insert);
     QCOMPARE(m->rowCount(), 3);
     QTest::keyClick(m_okno->SG1, Qt::Key_Delete, Qt::ControlModifier);
@@ -705,9 +757,9 @@ void TestFormPunktyEM::aktywnaKomorkaPogrubiona() {
     QAbstractItemDelegate *d = m_okno->SG1->itemDelegate();
     QStyleOptionViewItem opcje;
     opcje.initFrom(m_okno->SG1);
-    m_okno->SG1->setCurrentIndex(m->index(0, ModelPunktow::kAzymut));
-    const int aktywna = d->sizeHint(opcje, m->index(0, ModelPunktow::kAzymut)).width();
-    const int zwykla = d->sizeHint(opcje, m->index(1, ModelPunktow::kAzymut)).width();
+    m_okno->SG1->setCurrentIndex(naSiatce(0, ModelPunktow::kAzymut));
+    const int aktywna = d->sizeHint(opcje, naSiatce(0, ModelPunktow::kAzymut)).width();
+    const int zwykla = d->sizeHint(opcje, naSiatce(1, ModelPunktow::kAzymut)).width();
     QVERIFY2(aktywna > zwykla, qPrintable(QStringLiteral("%1 <= %2").arg(aktywna).arg(zwykla)));
 }
 
@@ -727,7 +779,7 @@ void TestFormPunktyEM::zrzutEkranu() {
     m->ustawTekst(2, ModelPunktow::kOpis, "przy ogrodzeniu");
     m_okno->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_okno.get()));
-    m_okno->SG1->setCurrentIndex(m->index(1, 2));
+    m_okno->SG1->setCurrentIndex(naSiatce(1, 2));
     const QImage punkty = m_okno->grab().toImage();
     QCOMPARE(sprawdzZrzut(punkty, m_okno.get()), QString());
     QVERIFY(punkty.save(folder + "/punkty.png"));
@@ -741,6 +793,139 @@ void TestFormPunktyEM::zrzutEkranu() {
     });
     m_reczny->EdytujPunktReczny(p);
     QVERIFY2(zrzut.ok(), zrzut.blad());
+}
+
+// The grids' columns show as the settings keep them; the window's menu shows and hides them, the
+// settings keep what was chosen for the next window and the next run, and the note on azimuths
+// is said once for the shown systems.
+void TestFormPunktyEM::kolumnyUkladow_data() {
+    QTest::addColumn<bool>("pl1992");
+    QTest::addColumn<bool>("pl2000");
+    QTest::newRow("none") << false << false;
+    QTest::newRow("PL-1992") << true << false;
+    QTest::newRow("PL-2000") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void TestFormPunktyEM::kolumnyUkladow() {
+    QFETCH(bool, pl1992);
+    QFETCH(bool, pl2000);
+    pokazZKolumnami(pl1992, pl2000, {"0/100/W"});
+    QVERIFY(QTest::qWaitForWindowExposed(m_okno.get()));
+    auto *nota = m_okno->findChild<QLabel *>("lblNotaAzymutow");
+    QVERIFY(nota);
+    QVERIFY(m_okno->mWidok->actions().contains(m_okno->aKolumnyPL1992));
+    QVERIFY(m_okno->mWidok->actions().contains(m_okno->aKolumnyPL2000));
+    const auto sprawdz = [&](bool p1992, bool p2000) -> QString {
+        QStringList oczekiwane;
+        if (p1992)
+            oczekiwane << "1992";
+        if (p2000)
+            oczekiwane << "2000";
+        WYMAGAJ(pokazaneUklady() == oczekiwane);
+        WYMAGAJ(m_okno->aKolumnyPL1992->isChecked() == p1992);
+        WYMAGAJ(m_okno->aKolumnyPL2000->isChecked() == p2000);
+        WYMAGAJ(m_konf->Opcje.KolumnyPL1992 == p1992);
+        WYMAGAJ(m_konf->Opcje.KolumnyPL2000 == p2000);
+        // Said once, a line for each shown system, and only while one is shown.
+        WYMAGAJ(nota->isVisible() == (p1992 || p2000));
+        WYMAGAJ(nota->text().count(QStringLiteral("azymuty od północy geograficznej")) ==
+                int(p1992) + int(p2000));
+        WYMAGAJ(nota->text().contains(QStringLiteral("(PL-1992)")) == p1992);
+        WYMAGAJ(nota->text().contains(QStringLiteral("(PL-2000 strefa 7)")) == p2000);
+        return {};
+    };
+    QCOMPARE(sprawdz(pl1992, pl2000), QString());
+    QCOMPARE(tekstyUciete(m_okno.get()), QString());
+    // The points' own columns stay shown whatever is chosen.
+    for (int k = 0; k < ModelPunktow::LiczbaKolumn; ++k)
+        QVERIFY(!m_okno->SG1->isColumnHidden(k));
+
+    m_okno->aKolumnyPL1992->trigger();
+    QCOMPARE(sprawdz(!pl1992, pl2000), QString());
+    m_okno->aKolumnyPL2000->trigger();
+    QCOMPARE(sprawdz(!pl1992, !pl2000), QString());
+    // Once the window has laid out the note that came or went.
+    QTRY_COMPARE(tekstyUciete(m_okno.get()), QString());
+
+    // The settings file keeps the choice; a window made from it shows it.
+    IniFile ini;
+    m_konf->Opcje.Okno = QRect(10, 10, 800, 600); // bounds a first run would have stored
+    m_konf->zapisz(ini, 0);
+    QCOMPARE(ini.czytajBool(QStringLiteral("Geodezja"), QStringLiteral("KolumnyPL1992"), pl1992),
+             !pl1992);
+    QCOMPARE(ini.czytajBool(QStringLiteral("Geodezja"), QStringLiteral("KolumnyPL2000"), pl2000),
+             !pl2000);
+    Konfiguracja odczytana;
+    odczytana.wczytaj(ini, Konfiguracja::domyslne());
+    m_okno.reset();
+    m_okno = std::make_unique<TForm_PunktyEM>(*m_dok, *m_edytorZ, *m_eksportZ, odczytana.Opcje);
+    QCOMPARE(m_okno->aKolumnyPL1992->isChecked(), !pl1992);
+    QCOMPARE(m_okno->aKolumnyPL2000->isChecked(), !pl2000);
+    QCOMPARE(m_okno->SG1->isColumnHidden(KolumnyUkladow::kY1992), pl1992);
+    QCOMPARE(m_okno->SG1->isColumnHidden(KolumnyUkladow::kY2000), pl2000);
+}
+
+// The grids' cells follow a point typed into the grid, the project's zone and the reference
+// point; the note follows the reference point and the zone. The metres are PROJ's (cs2cs to
+// EPSG:2180, 2177, 2178, 2179), the convergence too (proj -V).
+void TestFormPunktyEM::kolumnyUkladowPoEdycji() {
+    pokazZKolumnami(true, true, {"0/500/W"});
+    QVERIFY(QTest::qWaitForWindowExposed(m_okno.get()));
+    // Beside the decimal degrees, x before y, PL-1992 before PL-2000.
+    const QHeaderView *naglowek = m_okno->SG1->horizontalHeader();
+    for (int k = KolumnyUkladow::kX1992; k < KolumnyUkladow::LiczbaKolumn; ++k)
+        QCOMPARE(naglowek->visualIndex(k), k - KolumnyUkladow::kX1992 + ModelPunktow::kE + 1);
+    QCOMPARE(naglowek->visualIndex(ModelPunktow::kNSt), ModelPunktow::kE + 5);
+    const QStringList przed = komorkiUkladow(0);
+    QVERIFY(!przed.contains(QString()));
+
+    QLineEdit *edytor = edytorKomorki(0, ModelPunktow::kDystans);
+    QVERIFY(edytor);
+    edytor->clear();
+    QTest::keyClicks(edytor, "1000");
+    m_okno->SG1->zakonczEdycje();
+    QCOMPARE(m->TekstN(0), QStringLiteral("52°0'32.27\""));
+    QCOMPARE(m->TekstE(0), QStringLiteral("20°0'0.00\""));
+    QCOMPARE(komorkiUkladow(0),
+             (QStringList{"460777.83", "568615.39", "5764369.30", "7431341.83"}));
+    // One undo step took the distance and the coordinates: undone, the cells are as before.
+    m_okno->aCofnij->trigger();
+    QCOMPARE(komorkiUkladow(0), przed);
+    m_okno->aPonow->trigger();
+    QCOMPARE(komorkiUkladow(0)[0], QStringLiteral("460777.83"));
+
+    // Every shown cell and header fits its column.
+    const QFontMetrics pismo(m_okno->SG1->font());
+    const QFontMetrics pismoNaglowka(naglowek->font());
+    for (int k = KolumnyUkladow::kX1992; k < KolumnyUkladow::LiczbaKolumn; ++k) {
+        const QString tekst = m_okno->SG1->model()->headerData(k, Qt::Horizontal).toString();
+        QVERIFY2(pismoNaglowka.horizontalAdvance(tekst) + 8 <= m_okno->SG1->columnWidth(k),
+                 qPrintable(tekst));
+        QVERIFY(pismo.horizontalAdvance(QStringLiteral("8443726.65")) + 8 <=
+                m_okno->SG1->columnWidth(k));
+    }
+
+    auto *nota = m_okno->findChild<QLabel *>("lblNotaAzymutow");
+    QCOMPARE(nota->text(),
+             QStringLiteral("azymuty od północy geograficznej; zbieżność południków γ = +0,79° "
+                            "(PL-1992)\nazymuty od północy geograficznej; zbieżność południków "
+                            "γ = -0,79° (PL-2000 strefa 7)"));
+    // The project's zone fixed elsewhere: the PL-2000 cells and the note in that zone.
+    m_dok->UstawStrefePL2000(6);
+    QCOMPARE(komorkiUkladow(0),
+             (QStringList{"460777.83", "568615.39", "5765786.15", "6637311.29"}));
+    QVERIFY(nota->text().endsWith(QStringLiteral("γ = +1,58° (PL-2000 strefa 6)")));
+    // The zone following the reference point, moved east into zone 8.
+    m_dok->UstawStrefePL2000(0);
+    m_dok->UstawWspolrzedne({52, 0, 0.0f}, {22, 36, 0.0f});
+    QCOMPARE(komorkiUkladow(0)[2], QStringLiteral("5771456.29"));
+    QCOMPARE(komorkiUkladow(0)[3], QStringLiteral("8225417.95"));
+    QCOMPARE(nota->text(),
+             QStringLiteral("azymuty od północy geograficznej; zbieżność południków γ = +2,84° "
+                            "(PL-1992)\nazymuty od północy geograficznej; zbieżność południków "
+                            "γ = -1,10° (PL-2000 strefa 8)"));
+    QCOMPARE(tekstyUciete(m_okno.get()), QString());
 }
 
 QStringList TestFormPunktyEM::wszystko() const {
@@ -854,7 +1039,7 @@ void TestFormPunktyEM::cofanieEdycjiIZnacznikZmian() {
         QTest::keyClick(QApplication::focusWidget(), k, mod);
         QApplication::processEvents(); // the editor hands its value over queued
     };
-    m_okno->SG1->setCurrentIndex(m->index(1, ModelPunktow::kDystans));
+    m_okno->SG1->setCurrentIndex(naSiatce(1, ModelPunktow::kDystans));
     for (const Qt::Key k : {Qt::Key_7, Qt::Key_5, Qt::Key_0, Qt::Key_Return})
         klawisz(k);
     QCOMPARE(m->tekst(1, ModelPunktow::kDystans), QStringLiteral("750"));
@@ -885,7 +1070,7 @@ void TestFormPunktyEM::cofanieSortowaniaIUsuniecia() {
     QVERIFY(m->setData(m->index(0, ModelPunktow::kAzymut), QStringLiteral("100")));
     m_okno->aSortuj->trigger();
     QCOMPARE(kolumna(ModelPunktow::kAzymut), (QStringList{"45", "90", "100"}));
-    m_okno->SG1->setCurrentIndex(m->index(1, ModelPunktow::kAzymut));
+    m_okno->SG1->setCurrentIndex(naSiatce(1, ModelPunktow::kAzymut));
     m_okno->aUsun->trigger();
     QCOMPARE(kolumna(ModelPunktow::kAzymut), (QStringList{"45", "100"}));
     QCOMPARE(kolumna(ModelPunktow::kNr), (QStringList{"1", "2"}));
@@ -906,15 +1091,15 @@ void TestFormPunktyEM::kopiowanieWspolrzednychIWierszy() {
     wstaw({"0/1000/W", "45/120/R", "90/1000/W"});
     m_okno->show();
     QClipboard *schowek = QGuiApplication::clipboard();
-    m_okno->SG1->setCurrentIndex(m->index(0, ModelPunktow::kOpis));
+    m_okno->SG1->setCurrentIndex(naSiatce(0, ModelPunktow::kOpis));
     m_okno->aKopiujDziesietnie->trigger();
     QCOMPARE(schowek->text(), QStringLiteral("52.0089639, 20.0000000"));
     m_okno->aKopiujStopnie->trigger();
     QCOMPARE(schowek->text(), QStringLiteral("N 52°0'32.27\",  E 20°0'0.00\""));
 
     QVERIFY(QTest::qWaitForWindowActive(m_okno.get()));
-    m_okno->SG1->setCurrentIndex(m->index(2, ModelPunktow::kAzymut));
-    m_okno->SG1->selectionModel()->select(m->index(0, ModelPunktow::kDystans),
+    m_okno->SG1->setCurrentIndex(naSiatce(2, ModelPunktow::kAzymut));
+    m_okno->SG1->selectionModel()->select(naSiatce(0, ModelPunktow::kDystans),
                                           QItemSelectionModel::Select);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
     const QStringList linie = schowek->text().split(u'\n', Qt::SkipEmptyParts);
@@ -926,7 +1111,7 @@ void TestFormPunktyEM::kopiowanieWspolrzednychIWierszy() {
 
     // In an open cell editor Ctrl+C is the editor's own.
     schowek->setText(QStringLiteral("bez zmian"));
-    m_okno->SG1->setCurrentIndex(m->index(2, ModelPunktow::kDystans));
+    m_okno->SG1->setCurrentIndex(naSiatce(2, ModelPunktow::kDystans));
     QTest::keyClick(m_okno->SG1, Qt::Key_F2);
     QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
