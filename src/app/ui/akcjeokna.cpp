@@ -192,7 +192,7 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno, QUndoStack &historia) {
         {&AkcjeOkna::aKopiujWspolrzedneUkladow,
          "aKopiujWspolrzedneUkladow",
          "Punkty",
-         "Kopiuj współrzędne PL-1992 / PL-2000",
+         "Kopiuj współrzędne &PL-1992 / PL-2000",
          "",
          "edit-copy",
          "C",
