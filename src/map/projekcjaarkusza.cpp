@@ -20,6 +20,27 @@ QString liczba(double x, int miejsca) {
     return QString::number(std::isfinite(x) ? x : 0.0, 'f', miejsca);
 }
 
+// Each axis needs a fair run of pixels to say anything about its own scale.
+constexpr double kMinPikseli = 20.0;
+// Beyond this the table's distances are off more than reading a map can explain.
+constexpr double kTolerancjaTabeli = 1.0; // %
+
+// The error of the distances a table of `tabela` pixels per degree gives along one axis, in %,
+// where `piksele` on the sheet are `stopnie` on the map; NaN for a run too short to tell.
+double bladTabeli(double piksele, double stopnie, double tabela) {
+    if (std::fabs(piksele) < kMinPikseli || !(std::fabs(stopnie) > 0) || !(tabela > 0))
+        return std::numeric_limits<double>::quiet_NaN();
+    return (std::fabs(piksele / stopnie) / tabela - 1.0) * 100.0;
+}
+
+QString bladOsi(double blad) {
+    if (std::isnan(blad))
+        return QStringLiteral("nie do zmierzenia");
+    // To the tenth shown, without a sign on what shows as nought.
+    const double r = std::round(blad * 10.0) / 10.0 + 0.0;
+    return (r > 0 ? QStringLiteral("+") : QString()) + liczba(r, 1) + QStringLiteral(" %");
+}
+
 } // namespace
 
 ProjekcjaArkusza ProjekcjaArkusza::Tabela(float fi0, float lambda0, qint32 skala,
@@ -102,8 +123,6 @@ WynikSkali SprawdzSkale(QPointF p1, double fi1, double lambda1, QPointF p2, doub
     w.Wazny = true;
     const double wEff = dlP / dlU;
     w.Zoom = std::log2(wEff / 256.0);
-    // Each axis needs a fair run of pixels to say anything about its own scale.
-    constexpr double kMinPikseli = 20.0;
     if (std::fabs(du.x()) * wEff >= kMinPikseli && std::fabs(du.y()) * wEff >= kMinPikseli &&
         std::fabs(dp.x()) > 0)
         w.Anizotropia = std::fabs(dp.y() / du.y()) / std::fabs(dp.x() / du.x());
@@ -143,6 +162,39 @@ WynikSkali SprawdzSkale(QPointF p1, double fi1, double lambda1, QPointF p2, doub
     return w;
 }
 
+WynikSkali SprawdzSkale(const ProjekcjaArkusza &arkusz, QPointF p1, double fi1, double lambda1,
+                        QPointF p2, double fi2, double lambda2, double oczekiwana) {
+    WynikSkali w = SprawdzSkale(p1, fi1, lambda1, p2, fi2, lambda2, oczekiwana);
+    if (!w.Wazny || arkusz.CzyMercator() || !arkusz.Wazna())
+        return w;
+    w.Tabela = true;
+    w.SkalaTabeli = arkusz.Skala();
+    const double s = double(arkusz.Skala());
+    double dLambda = lambda2 - lambda1;
+    dLambda -= 360.0 * std::round(dLambda / 360.0);
+    const QPointF dp = p2 - p1;
+    w.TabelaN = bladTabeli(dp.y(), fi2 - fi1, s);
+    w.TabelaE = bladTabeli(dp.x(), dLambda, s * ProjekcjaArkusza::WspolczynnikE);
+    QStringList osie;
+    const auto opisz = [&osie](double blad, const QString &os) {
+        if (std::isnan(blad) || std::fabs(blad) <= kTolerancjaTabeli)
+            return;
+        osie << QStringLiteral("%1 o %2 % za %3")
+                    .arg(os, liczba(std::fabs(blad), 1),
+                         blad < 0 ? QStringLiteral("krótkie") : QStringLiteral("długie"));
+    };
+    opisz(w.TabelaN, QStringLiteral("płn.–płd."));
+    opisz(w.TabelaE, QStringLiteral("wsch.–zach."));
+    // The settings' projection option places new sheets by the map's own formulas.
+    if (!osie.isEmpty())
+        w.Tabeli = QStringLiteral("Tabela skal nie zgadza się z mapą: odległości z tabeli są %1. "
+                                  "Punkty tego arkusza są umieszczane według tabeli: włącz "
+                                  "„Odwzorowanie mapy (Web Mercator)” w oknie Opcje (strona "
+                                  "„Skale mapy”), odblokuj mapę i zablokuj ją ponownie.")
+                       .arg(osie.join(QStringLiteral(" i ")));
+    return w;
+}
+
 QString TekstWynikuSkali(const WynikSkali &w, int zoomDokumentu) {
     if (!w.Wazny)
         return QStringLiteral("Nie można sprawdzić skali: oba miejsca muszą się różnić i na "
@@ -157,9 +209,18 @@ QString TekstWynikuSkali(const WynikSkali &w, int zoomDokumentu) {
                   : QStringLiteral("Anizotropia: nie do zmierzenia (miejsca prawie w jednej "
                                    "linii pionowej lub poziomej)"));
     linie << QStringLiteral("Obrót: %1°").arg(liczba(w.Obrot, 2));
-    linie << (w.Przyczyna.isEmpty()
-                  ? QStringLiteral("Skala arkusza zgodna z zoomem projektu.")
-                  : QStringLiteral("Prawdopodobna przyczyna: %1.").arg(w.Przyczyna));
+    if (w.Tabela) {
+        linie << QStringLiteral("Tabela skal (%1 px/° szerokości) względem mapy: płn.–płd. %2, "
+                                "wsch.–zach. %3")
+                     .arg(w.SkalaTabeli)
+                     .arg(bladOsi(w.TabelaN), bladOsi(w.TabelaE));
+        if (!w.Tabeli.isEmpty())
+            linie << w.Tabeli;
+    }
+    if (!w.Przyczyna.isEmpty())
+        linie << QStringLiteral("Prawdopodobna przyczyna: %1.").arg(w.Przyczyna);
+    else if (w.Tabeli.isEmpty())
+        linie << QStringLiteral("Skala arkusza zgodna z zoomem projektu.");
     return linie.join(u'\n');
 }
 

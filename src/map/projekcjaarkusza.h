@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QSize>
 #include <QString>
+#include <limits>
 #include <optional>
 
 // How a sheet was made, as the project file's [Dane] section records it. A sheet without these
@@ -79,10 +80,24 @@ struct WynikSkali {
     double Obrot = 0;       // degrees, the sheet's turn against north-up (clockwise positive)
     double WzgledemOczekiwanej = 0; // W_eff over the world width the sheet should have
     QString Przyczyna; // the likely cause when the scale is off, empty when it is right
+    // A sheet placed by the map-scale table: how far the distances the table gives are from the
+    // map's, per axis, in % (negative: too short); NaN where the spots lie too close along that
+    // axis to tell. `Tabeli` names the table as the cause, with the way out, where an axis is off
+    // by more than 1 %; it is empty where the table agrees or the sheet is not a table one.
+    bool Tabela = false;
+    qint32 SkalaTabeli = 0; // pixels per degree of latitude
+    double TabelaN = std::numeric_limits<double>::quiet_NaN();
+    double TabelaE = std::numeric_limits<double>::quiet_NaN();
+    QString Tabeli;
 };
 // `oczekiwana`: the world width the sheet should have (T·2^z·r), 0 when unknown.
 WynikSkali SprawdzSkale(QPointF p1, double fi1, double lambda1, QPointF p2, double fi2,
                         double lambda2, double oczekiwana);
+// The same for a sheet placed by `arkusz`. The points of a table sheet are placed by the table,
+// not by the map the picture shows: its pixels per degree of latitude and longitude are set
+// against those the two spots measure. A Mercator sheet gets the verdicts above alone.
+WynikSkali SprawdzSkale(const ProjekcjaArkusza &arkusz, QPointF p1, double fi1, double lambda1,
+                        QPointF p2, double fi2, double lambda2, double oczekiwana);
 // The report's text, several lines in Polish.
 QString TekstWynikuSkali(const WynikSkali &w, int zoomDokumentu);
 

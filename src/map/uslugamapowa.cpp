@@ -72,6 +72,9 @@ QString liczba(double v) {
     return QString::number(v, 'f', 4);
 }
 
+// The sub-pixel shift of a sheet against its tiles is kept to 1/4096 of a pixel.
+constexpr double kKrokiPrzesuniecia = 4096.0;
+
 } // namespace
 
 QString NazwaRodzaju(RodzajUslugi rodzaj) {
@@ -197,15 +200,30 @@ PlanArkusza ZaplanujArkusz(double fi, double lambda, int zoom, int kafel, QSize 
     p.Arkusz = arkusz;
     p.Odniesienie = QPoint(arkusz.width() / 2, arkusz.height() / 2);
     p.Swiat = WebMercator::NaPiksel(fi, lambda, W);
-    // A position on a tile edge within rounding belongs to the tile on its right (below): 49° N
-    // 22.5° E at zoom 17 is world x 18874368 exactly, and must not become the pixel before it.
-    constexpr double tolerancja = 1e-6;
-    p.X0 = qint64(std::floor(p.Swiat.x() + tolerancja)) - p.Odniesienie.x();
-    p.Y0 = qint64(std::floor(p.Swiat.y() + tolerancja)) - p.Odniesienie.y();
+    const auto os = [](double swiat, int odniesienie, qint64 &poczatek, double &ulamek) {
+        // The centre of world pixel k is k + 0.5: the reference pixel's centre, which must be
+        // `swiat`, lies between the centres of k = floor(swiat − 0.5) and k + 1.
+        const double s = swiat - 0.5;
+        qint64 k = qint64(std::floor(s));
+        ulamek = std::round((s - double(k)) * kKrokiPrzesuniecia) / kKrokiPrzesuniecia;
+        // The fraction to the step; one that comes to a whole pixel needs no blending, and on a
+        // world pixel's centre the tiles are the sheet as they are.
+        if (ulamek >= 1.0) {
+            ++k;
+            ulamek = 0.0;
+        }
+        poczatek = k - odniesienie;
+    };
+    double tx = 0;
+    double ty = 0;
+    os(p.Swiat.x(), p.Odniesienie.x(), p.X0, tx);
+    os(p.Swiat.y(), p.Odniesienie.y(), p.Y0, ty);
+    p.Przesuniecie = QPointF(tx, ty);
+    p.Mozaika = arkusz + QSize(tx > 0 ? 1 : 0, ty > 0 ? 1 : 0);
     p.KafelX0 = int(dzielWDol(p.X0, kafel));
-    p.KafelX1 = int(dzielWDol(p.X0 + arkusz.width() - 1, kafel));
+    p.KafelX1 = int(dzielWDol(p.X0 + p.Mozaika.width() - 1, kafel));
     p.KafelY0 = int(dzielWDol(p.Y0, kafel));
-    p.KafelY1 = int(dzielWDol(p.Y0 + arkusz.height() - 1, kafel));
+    p.KafelY1 = int(dzielWDol(p.Y0 + p.Mozaika.height() - 1, kafel));
     const qint64 n = qint64(1) << zoom;
     for (int ty = p.KafelY0; ty <= p.KafelY1; ++ty) {
         if (ty < 0 || ty >= n)
@@ -223,17 +241,57 @@ PlanArkusza ZaplanujArkusz(double fi, double lambda, int zoom, int kafel, QSize 
 QImage ZlozArkusz(const PlanArkusza &plan, const QList<QImage> &kafle, const QString &atrybucja) {
     if (!plan.Wazny || kafle.size() != plan.Kafle.size())
         return {};
-    QImage arkusz(plan.Arkusz, QImage::Format_RGB32);
-    if (arkusz.isNull())
+    QImage mozaika(plan.Mozaika, QImage::Format_RGB32);
+    if (mozaika.isNull())
         return {};
-    arkusz.fill(Qt::white);
+    mozaika.fill(Qt::white);
     {
-        QPainter p(&arkusz);
+        QPainter p(&mozaika);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         for (qsizetype i = 0; i < kafle.size(); ++i)
             p.drawImage(plan.Kafle[i].Polozenie, kafle[i]);
     }
+    QImage arkusz = ArkuszZMozaiki(plan, mozaika);
     RysujAtrybucje(arkusz, atrybucja);
+    return arkusz;
+}
+
+QImage ArkuszZMozaiki(const PlanArkusza &plan, const QImage &mozaika) {
+    if (!plan.Wazny || mozaika.size() != plan.Mozaika)
+        return {};
+    const QImage zrodlo = mozaika.convertToFormat(QImage::Format_RGB32);
+    if (plan.Mozaika == plan.Arkusz)
+        return zrodlo;
+    QImage arkusz(plan.Arkusz, QImage::Format_RGB32);
+    if (arkusz.isNull() || zrodlo.isNull())
+        return {};
+    // Weights in steps of 1/4096 on each axis: the four add up to 2^24, and 255 times that
+    // still fits 32 bits with the rounding.
+    const quint32 n = quint32(kKrokiPrzesuniecia);
+    const quint32 ax = quint32(std::lround(plan.Przesuniecie.x() * n));
+    const quint32 ay = quint32(std::lround(plan.Przesuniecie.y() * n));
+    const quint32 w00 = (n - ax) * (n - ay);
+    const quint32 w10 = ax * (n - ay);
+    const quint32 w01 = (n - ax) * ay;
+    const quint32 w11 = ax * ay;
+    const int dx = plan.Mozaika.width() > plan.Arkusz.width() ? 1 : 0;
+    const int dy = plan.Mozaika.height() > plan.Arkusz.height() ? 1 : 0;
+    const auto kanal = [&](QRgb a, QRgb b, QRgb c, QRgb d, int przesuniecie) {
+        const quint32 s = w00 * ((a >> przesuniecie) & 0xffu) +
+                          w10 * ((b >> przesuniecie) & 0xffu) +
+                          w01 * ((c >> przesuniecie) & 0xffu) + w11 * ((d >> przesuniecie) & 0xffu);
+        return ((s + (1u << 23)) >> 24) << przesuniecie;
+    };
+    for (int j = 0; j < plan.Arkusz.height(); ++j) {
+        const auto *gora = reinterpret_cast<const QRgb *>(zrodlo.constScanLine(j));
+        const auto *dol = reinterpret_cast<const QRgb *>(zrodlo.constScanLine(j + dy));
+        auto *wynik = reinterpret_cast<QRgb *>(arkusz.scanLine(j));
+        for (int i = 0; i < plan.Arkusz.width(); ++i) {
+            const QRgb a = gora[i], b = gora[i + dx], c = dol[i], d = dol[i + dx];
+            wynik[i] =
+                0xff000000u | kanal(a, b, c, d, 16) | kanal(a, b, c, d, 8) | kanal(a, b, c, d, 0);
+        }
+    }
     return arkusz;
 }
 

@@ -12,7 +12,8 @@
 #include <optional>
 
 // A map service a sheet can be made from: tiles or a WMS in Web Mercator. The sheet is composed
-// from the service's own pixels, so its georeference is exact.
+// from the service's own pixels, moved by the fraction of a pixel that puts the reference
+// coordinates on the reference pixel's centre, so its georeference is exact.
 enum class RodzajUslugi {
     XYZ,  // {z}/{x}/{y}, rows from the top
     TMS,  // rows from the bottom: y_tms = 2^z − 1 − y
@@ -62,12 +63,17 @@ inline constexpr int MaksBokArkusza = 8000;
 inline constexpr int MaksZoomUslugi = 24;
 
 // Which tiles cover a sheet of `arkusz` pixels whose reference pixel (width div 2, height div 2)
-// lies on (fi, lambda) at zoom z. The sheet is not resampled: sheet pixel (i, j) is world pixel
-// (X0 + i, Y0 + j), the world pixel whose area holds the position of that sheet pixel's centre.
+// lies on (fi, lambda) at zoom z. The centre of the reference pixel is the world point of
+// (fi, lambda) itself, as the sheet's projection (and so its world file, markers and KMZ box)
+// has it. World pixel k spans [k, k + 1), so that point is seldom a world pixel's centre: the
+// tiles are drawn unshifted on a mosaic whose pixel (0, 0) is world pixel (X0, Y0), and sheet pixel
+// (i, j) is mosaic pixel (i, j) blended with its neighbours on the right and below by the fraction
+// `Przesuniecie` (bilinear). Where the fraction is nil on an axis the mosaic is the sheet there,
+// pixel for pixel.
 struct Kafel {
     int X = 0; // as the service counts it, 0 .. 2^z − 1
     int Y = 0;
-    QPoint Polozenie; // the tile's top left on the sheet
+    QPoint Polozenie; // the tile's top left on the mosaic
     bool operator==(const Kafel &) const = default;
 };
 struct PlanArkusza {
@@ -77,8 +83,12 @@ struct PlanArkusza {
     QSize Arkusz;
     QPoint Odniesienie;
     QPointF Swiat; // the world pixel of (fi, lambda)
-    qint64 X0 = 0; // world pixel of the sheet's top-left pixel
+    qint64 X0 = 0; // world pixel of the mosaic's top-left pixel
     qint64 Y0 = 0;
+    // Each 0 ≤ t < 1, in steps of 1/4096: the sheet pixel's centre lies that far past the centre of
+    // the mosaic pixel of the same index (Swiat = X0 + Odniesienie + 0.5 + t).
+    QPointF Przesuniecie;
+    QSize Mozaika;   // the sheet's size, one pixel more on an axis with a fraction
     int KafelX0 = 0; // tile columns and rows, unwrapped (x may pass the date line)
     int KafelX1 = -1;
     int KafelY0 = 0;
@@ -93,6 +103,11 @@ PlanArkusza ZaplanujArkusz(double fi, double lambda, int zoom, int kafel, QSize 
 // world ends, with the attribution in the lower right corner. Null for an invalid plan or a list
 // that does not match it.
 QImage ZlozArkusz(const PlanArkusza &plan, const QList<QImage> &kafle, const QString &atrybucja);
+
+// The sheet from the plan's mosaic (the tiles drawn at their places on a picture of
+// `plan.Mozaika`): shifted by the plan's fraction. Null for a mosaic of another size, an invalid
+// plan, or no memory for the sheet.
+QImage ArkuszZMozaiki(const PlanArkusza &plan, const QImage &mozaika);
 
 // The attribution on a light box in the picture's lower right corner; nothing for an empty text.
 // Within `obszar` of the picture where it is given (the part a crop will keep, so that the

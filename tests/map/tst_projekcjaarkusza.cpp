@@ -1,6 +1,8 @@
 #include "map/projekcjaarkusza.h"
 #include "map/webmercator.h"
+#include "testsupport.h"
 
+#include <QStandardPaths>
 #include <QTest>
 #include <cmath>
 
@@ -229,6 +231,152 @@ private slots:
         else
             QVERIFY2(w.Przyczyna.contains(przyczyna), qPrintable(w.Przyczyna));
         QVERIFY(!TekstWynikuSkali(w, 17).contains(QLatin1String("nan")));
+    }
+
+    // A table sheet measured against its own placement. Spot 1 is the reference pixel (500, 400)
+    // on the reference point; spot 2, `piksel` from it, is where the map shows the position
+    // (fi2, lambda2), which comes from Web Mercator pixel math at the row's zoom (256-pixel
+    // tiles). The distances from the reference point to that position along the meridian and
+    // along the parallel, and to where the table puts the spot, are GeodSolve's ("-i -p 9"):
+    // their ratio is the table's error on that axis. A distance of 0: the axis cannot be measured.
+    void sprawdzSkaleTabeli_data() {
+        QTest::addColumn<double>("fi0");
+        QTest::addColumn<double>("lambda0");
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<int>("skala");
+        QTest::addColumn<QPointF>("piksel");
+        QTest::addColumn<double>("fi2");
+        QTest::addColumn<double>("lambda2");
+        QTest::addColumn<QList<double>>("odleglosci"); // N map, N table, E map, E table [m]
+        QTest::addColumn<QString>("tabeli");           // words of the verdict; empty: none
+        QTest::addColumn<QString>("przyczyna");        // words of the other causes; empty: none
+        // The live map at Warsaw: 297 px south of the site is 217 m on the map, 207 m by the table.
+        QTest::newRow("52.23 N z17, live map")
+            << 52.23 << 21.01 << 17 << 160000 << QPointF(300, 297) << 52.2280482692 << 21.0132186508
+            << QList<double>{217.1724, 206.5481, 219.9159, 219.9151}
+            << QStringLiteral("odległości z tabeli są płn.–płd. o 4.9 % za krótkie. Punkty")
+            << QString();
+        QTest::newRow("54.4 N z17, where the table holds")
+            << 54.4 << 18.6 << 17 << 160000 << QPointF(250, -260) << 54.4016237984 << 18.6026822090
+            << QList<double>{180.7490, 180.8827, 174.1974, 174.1968} << QString() << QString();
+        QTest::newRow("49 N z17") << 49.0 << 22.5 << 17 << 160000 << QPointF(-280, 240)
+                                  << 48.9983106714 << 22.4969959259
+                                  << QList<double>{187.8698, 166.8146, 219.8135, 219.8127}
+                                  << QStringLiteral("płn.–płd. o 11.2 % za krótkie. Punkty")
+                                  << QString();
+        QTest::newRow("52.23 N z15")
+            << 52.23 << 21.01 << 15 << 40000 << QPointF(200, 220) << 52.2242168445 << 21.0185830688
+            << QList<double>{643.5013, 611.9942, 586.4424, 586.4404}
+            << QStringLiteral("płn.–płd. o 4.9 % za krótkie. Punkty") << QString();
+        // Captured at 125 %: 1.25 times as far on the picture, both axes of the table too long.
+        QTest::newRow("54.4 N z17 at 125 %")
+            << 54.4 << 18.6 << 17 << 160000 << QPointF(300, 250) << 54.3987508806 << 18.6025749207
+            << QList<double>{139.0425, 173.9257, 167.2295, 209.0362}
+            << QStringLiteral("płn.–płd. o 25.1 % za długie i wsch.–zach. o 25.0 % za długie.")
+            << QStringLiteral("1.25 (125 %)");
+        QTest::newRow("52.23 N z17, spots one above the other")
+            << 52.23 << 21.01 << 17 << 160000 << QPointF(5, 297) << 52.2280482692 << 21.0100536442
+            << QList<double>{217.1724, 206.5481, 0, 0}
+            << QStringLiteral("płn.–płd. o 4.9 % za krótkie. Punkty") << QString();
+    }
+    void sprawdzSkaleTabeli() {
+        QFETCH(double, fi0);
+        QFETCH(double, lambda0);
+        QFETCH(int, zoom);
+        QFETCH(int, skala);
+        QFETCH(QPointF, piksel);
+        QFETCH(double, fi2);
+        QFETCH(double, lambda2);
+        QFETCH(QList<double>, odleglosci);
+        QFETCH(QString, tabeli);
+        QFETCH(QString, przyczyna);
+        // The distances are GeodSolve's where it is installed.
+        if (!QStandardPaths::findExecutable(QStringLiteral("GeodSolve")).isEmpty()) {
+            const double fiT = fi0 - piksel.y() / skala;
+            const double lambdaT = lambda0 + piksel.x() / (skala * ProjekcjaArkusza::WspolczynnikE);
+            const auto linia = [&](double fi, double lambda) {
+                return QStringLiteral("%1 %2 %3 %4\n")
+                    .arg(fi0, 0, 'f', 12)
+                    .arg(lambda0, 0, 'f', 12)
+                    .arg(fi, 0, 'f', 12)
+                    .arg(lambda, 0, 'f', 12)
+                    .toUtf8();
+            };
+            const auto wiersze = poleNarzedzia(QStringLiteral("GeodSolve"),
+                                               {QStringLiteral("-i"), QStringLiteral("-p"), "9"},
+                                               linia(fi2, lambda0) + linia(fiT, lambda0) +
+                                                   linia(fi0, lambda2) + linia(fi0, lambdaT));
+            QCOMPARE(wiersze.size(), 4);
+            for (int i = 0; i < 4; ++i)
+                if (odleglosci[i] > 0)
+                    QVERIFY2(std::fabs(wiersze[i].value(2).toDouble() - odleglosci[i]) < 1e-3,
+                             wiersze[i].value(2).constData());
+        }
+        const ProjekcjaArkusza t =
+            ProjekcjaArkusza::Tabela(float(fi0), float(lambda0), skala, kOdn);
+        const QPointF p1(kOdn);
+        const WynikSkali w = SprawdzSkale(t, p1, fi0, lambda0, p1 + piksel, fi2, lambda2,
+                                          WebMercator::SzerokoscSwiata(256, zoom, 1));
+        QVERIFY(w.Wazny);
+        QVERIFY(w.Tabela);
+        QCOMPARE(w.SkalaTabeli, skala);
+        // The map itself is at the row's zoom, and log2(1.25) above it when captured at 125 %.
+        const double zoomMapy = zoom + (przyczyna.isEmpty() ? 0.0 : std::log2(1.25));
+        QVERIFY2(std::fabs(w.Zoom - zoomMapy) < 0.01, qPrintable(QString::number(w.Zoom, 'f', 4)));
+        const auto oczekiwany = [](double mapa, double tabela) {
+            return mapa > 0 ? (tabela / mapa - 1.0) * 100.0 : std::nan("");
+        };
+        const double n = oczekiwany(odleglosci[0], odleglosci[1]);
+        const double e = oczekiwany(odleglosci[2], odleglosci[3]);
+        QVERIFY2(std::fabs(w.TabelaN - n) < 0.005, qPrintable(QString::number(w.TabelaN, 'f', 4)));
+        if (std::isnan(e))
+            QVERIFY2(std::isnan(w.TabelaE), qPrintable(QString::number(w.TabelaE, 'f', 4)));
+        else
+            QVERIFY2(std::fabs(w.TabelaE - e) < 0.005,
+                     qPrintable(QString::number(w.TabelaE, 'f', 4)));
+        const QString tekst = TekstWynikuSkali(w, zoom);
+        if (tabeli.isEmpty()) {
+            QVERIFY2(w.Tabeli.isEmpty(), qPrintable(w.Tabeli));
+        } else {
+            QVERIFY2(w.Tabeli.contains(tabeli), qPrintable(w.Tabeli));
+            // The way out: the projection option of the settings, and a new capture.
+            QVERIFY2(w.Tabeli.contains(QStringLiteral("„Odwzorowanie mapy (Web Mercator)”")),
+                     qPrintable(w.Tabeli));
+            QVERIFY(tekst.contains(w.Tabeli));
+            QVERIFY2(!tekst.contains(QStringLiteral("zgodna")), qPrintable(tekst));
+        }
+        if (przyczyna.isEmpty())
+            QVERIFY2(w.Przyczyna.isEmpty(), qPrintable(w.Przyczyna));
+        else
+            QVERIFY2(w.Przyczyna.contains(przyczyna), qPrintable(w.Przyczyna));
+        if (tabeli.isEmpty() && przyczyna.isEmpty())
+            QVERIFY2(tekst.contains(QStringLiteral("Skala arkusza zgodna")), qPrintable(tekst));
+        QVERIFY2(tekst.contains(QStringLiteral("Tabela skal (%1 px/° szerokości)").arg(skala)),
+                 qPrintable(tekst));
+        QVERIFY(!tekst.contains(QLatin1String("nan")));
+    }
+
+    // A Mercator sheet is placed by the map's own formulas: the verdicts are those of the map,
+    // with no word of the table.
+    void sprawdzSkaleMercatora() {
+        const QPointF p1(313.59, 248.61);
+        const QPointF p2(686.41, 551.39);
+        const double W = WebMercator::SzerokoscSwiata(256, 17, 1);
+        for (const double mnoznik : {1.0, 1.25}) {
+            const QPointF o(kOdn);
+            const QPointF q1 = o + (p1 - o) * mnoznik;
+            const QPointF q2 = o + (p2 - o) * mnoznik;
+            const WynikSkali m =
+                SprawdzSkale(mercator(), q1, 52.001, 19.998, q2, 51.999, 20.002, W);
+            const WynikSkali bez = SprawdzSkale(q1, 52.001, 19.998, q2, 51.999, 20.002, W);
+            QVERIFY(m.Wazny);
+            QVERIFY(!m.Tabela);
+            QVERIFY(m.Tabeli.isEmpty());
+            QCOMPARE(m.Przyczyna, bez.Przyczyna);
+            QCOMPARE(m.Zoom, bez.Zoom);
+            QCOMPARE(TekstWynikuSkali(m, 17), TekstWynikuSkali(bez, 17));
+            QVERIFY(!TekstWynikuSkali(m, 17).contains(QStringLiteral("Tabela")));
+        }
     }
 
     void sprawdzSkaleBezDanych() {

@@ -1,8 +1,11 @@
 #include "kaflesyntetyczne.h"
 #include "map/uslugamapowa.h"
 #include "map/webmercator.h"
+#include "mercatorwzorcowy.h"
 #include "shell/ustawienia.h"
+#include "testsupport.h"
 
+#include <QStandardPaths>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -37,6 +40,10 @@ private slots:
     void bladUslugi();
     void skladanieCoDoPiksela_data();
     void skladanieCoDoPiksela();
+    void naSrodkuPikselaBezMieszania();
+    void metryWzorcowe();
+    void odniesienieWTresci_data();
+    void odniesienieWTresci();
     void atrybucjaWRogu();
     void domyslneUslugi();
 };
@@ -56,10 +63,12 @@ void TestUslugaMapowa::planArkusza_data() {
         << 52.0 << 20.0 << 17 << QSize(1000, 800) << QPointF(18641351.111, 11083535.348)
         << QPoint(72817, 43295) << QPointF(199.111, 15.348)
         << QRect(QPoint(72815, 43293), QPoint(72819, 43296));
+    // The sheet's left edge is on a tile edge too, and its first column is half the last world
+    // column before it: one tile column more.
     QTest::newRow("49 N 22.5 E on a tile edge")
         << 49.0 << 22.5 << 17 << QSize(512, 256) << QPointF(18874368.000, 11523333.972)
         << QPoint(73728, 45013) << QPointF(0.000, 5.972)
-        << QRect(QPoint(73727, 45012), QPoint(73728, 45013));
+        << QRect(QPoint(73726, 45012), QPoint(73728, 45013));
     QTest::newRow("one pixel sheet")
         << 52.0 << 20.0 << 17 << QSize(1, 1) << QPointF(18641351.111, 11083535.348)
         << QPoint(72817, 43295) << QPointF(199.111, 15.348)
@@ -80,31 +89,41 @@ void TestUslugaMapowa::planArkusza() {
     QVERIFY(qAbs(p.Swiat.x() - swiat.x()) < 0.0005);
     QVERIFY(qAbs(p.Swiat.y() - swiat.y()) < 0.0005);
     QCOMPARE(p.Odniesienie, QPoint(arkusz.width() / 2, arkusz.height() / 2));
-    // The reference pixel lies in that tile, at the offset's whole pixels.
-    const qint64 rx = p.X0 + p.Odniesienie.x(), ry = p.Y0 + p.Odniesienie.y();
-    QCOMPARE(QPoint(int(rx / 256), int(ry / 256)), kafel);
-    QCOMPARE(int(rx % 256), int(std::floor(przesuniecie.x() + 1e-9)));
-    QCOMPARE(int(ry % 256), int(std::floor(przesuniecie.y())));
+    // The reference point lies in that tile at that offset.
     QVERIFY(qAbs(p.Swiat.x() - kafel.x() * 256.0 - przesuniecie.x()) < 0.0005);
     QVERIFY(qAbs(p.Swiat.y() - kafel.y() * 256.0 - przesuniecie.y()) < 0.0005);
+    // The reference pixel's centre is on it: past the centre of the mosaic's pixel of the same
+    // index by the fraction, which is below one pixel and nil only on a world pixel's centre.
+    const qint64 rx = p.X0 + p.Odniesienie.x(), ry = p.Y0 + p.Odniesienie.y();
+    QVERIFY(p.Przesuniecie.x() >= 0 && p.Przesuniecie.x() < 1);
+    QVERIFY(p.Przesuniecie.y() >= 0 && p.Przesuniecie.y() < 1);
+    QVERIFY(qAbs(double(rx) + 0.5 + p.Przesuniecie.x() - p.Swiat.x()) < 1.0 / 8192);
+    QVERIFY(qAbs(double(ry) + 0.5 + p.Przesuniecie.y() - p.Swiat.y()) < 1.0 / 8192);
+    QCOMPARE(p.Mozaika,
+             arkusz + QSize(p.Przesuniecie.x() > 0 ? 1 : 0, p.Przesuniecie.y() > 0 ? 1 : 0));
     QCOMPARE(QRect(QPoint(p.KafelX0, p.KafelY0), QPoint(p.KafelX1, p.KafelY1)), zakres);
     QCOMPARE(p.Kafle.size(), qsizetype(zakres.width()) * zakres.height());
 }
 
-// Every tile once, row by row, placed at its world position less the sheet's origin.
+// Every tile once, row by row, placed at its world position less the mosaic's origin. The
+// reference point, world pixel (18641351.111, 11083535.348), is 0.611 and 0.848 past the centres
+// of world pixels 18641350 and 11083534: these are the mosaic's pixels under the reference pixel.
 void TestUslugaMapowa::kafleArkusza() {
     const PlanArkusza p = ZaplanujArkusz(52.0, 20.0, 17, 256, QSize(1000, 800));
-    QCOMPARE(p.X0, qint64(18641351 - 500));
-    QCOMPARE(p.Y0, qint64(11083535 - 400));
+    QCOMPARE(p.X0, qint64(18641350 - 500));
+    QCOMPARE(p.Y0, qint64(11083534 - 400));
+    QVERIFY(qAbs(p.Przesuniecie.x() - 0.611) < 0.001);
+    QVERIFY(qAbs(p.Przesuniecie.y() - 0.848) < 0.001);
+    QCOMPARE(p.Mozaika, QSize(1001, 801));
     QCOMPARE(p.Kafle.size(), 20);
-    QCOMPARE(p.Kafle.first(), (Kafel{72815, 43293, QPoint(-211, -127)}));
+    QCOMPARE(p.Kafle.first(), (Kafel{72815, 43293, QPoint(-210, -126)}));
     QCOMPARE(p.Kafle[1].X, 72816);
     QCOMPARE(p.Kafle[5].Y, 43294);
     QCOMPARE(p.Kafle.last(),
-             (Kafel{72819, 43296, QPoint(72819 * 256 - 18640851, 43296 * 256 - 11083135)}));
+             (Kafel{72819, 43296, QPoint(72819 * 256 - 18640850, 43296 * 256 - 11083134)}));
     // 512-pixel tiles: a world twice as wide, half as many tiles across.
     const PlanArkusza p512 = ZaplanujArkusz(52.0, 20.0, 17, 512, QSize(1000, 800));
-    QCOMPARE(p512.X0, qint64(std::floor(18641351.111 * 2)) - 500);
+    QCOMPARE(p512.X0, qint64(std::floor(18641351.111 * 2 - 0.5)) - 500);
     QCOMPARE(p512.KafelX0, int(p512.X0 / 512));
 }
 
@@ -121,11 +140,14 @@ void TestUslugaMapowa::planNaKrawedziSwiata() {
                                       [](const Kafel &k) { return k.Polozenie.x() > 300; });
     QVERIFY(zaLinia != p.Kafle.end());
     QCOMPARE(zaLinia->X, 0);
-    // Zoom 0 on a sheet taller than the world: the one tile, rows above and below left out.
+    // Zoom 0 on a sheet taller than the world: the one tile, rows above and below left out. The
+    // reference point is on the tile's centre, half a pixel from the pixels' centres, so the
+    // sheet's first column blends the world's last one: the tile is placed again left of itself.
     const PlanArkusza z0 = ZaplanujArkusz(0.0, 0.0, 0, 256, QSize(256, 1000));
     QCOMPARE(z0.KafelY0, -2);
-    QCOMPARE(z0.Kafle.size(), 1);
-    QCOMPARE(z0.Kafle.first().Polozenie, QPoint(0, 372));
+    QCOMPARE(z0.Kafle.size(), 2);
+    QCOMPARE(z0.Kafle.first(), (Kafel{0, 0, QPoint(-255, 373)}));
+    QCOMPARE(z0.Kafle.last(), (Kafel{0, 0, QPoint(1, 373)}));
 }
 
 void TestUslugaMapowa::planNiewazny_data() {
@@ -284,7 +306,7 @@ void TestUslugaMapowa::bladUslugi() {
         QVERIFY2(wynik.contains(blad), qPrintable(wynik));
 }
 
-// Every pixel of the sheet is the world pixel X0 + i, Y0 + j of the right tile.
+// Every pixel of the sheet shows the world at its centre's world point, from the right tiles.
 void TestUslugaMapowa::skladanieCoDoPiksela_data() {
     QTest::addColumn<double>("fi");
     QTest::addColumn<double>("lambda");
@@ -310,14 +332,112 @@ void TestUslugaMapowa::skladanieCoDoPiksela() {
         kafle << KafelSyntetyczny(zoom, k.X, k.Y, kafel);
     const QImage obraz = ZlozArkusz(p, kafle, QString());
     QCOMPARE(obraz.size(), arkusz);
-    for (int j = 0; j < arkusz.height(); ++j) {
-        const auto *linia = reinterpret_cast<const QRgb *>(obraz.constScanLine(j));
-        for (int i = 0; i < arkusz.width(); ++i) {
-            if (linia[i] != KolorSwiata(zoom, p.X0 + i, p.Y0 + j, kafel))
-                QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(i).arg(j)));
-        }
-    }
+    QCOMPARE(PikselNieZeSwiata(obraz, zoom, kafel, p.Swiat, p.Odniesienie), QString());
     QVERIFY(ZlozArkusz(p, kafle.mid(1), QString()).isNull());
+    QVERIFY(ArkuszZMozaiki(p, QImage(arkusz, QImage::Format_RGB32)).isNull() ==
+            (p.Mozaika != arkusz));
+}
+
+// A reference point on a world pixel's centre needs no blending: the sheet is the tiles' own
+// pixels, world pixel X0 + i, Y0 + j at sheet pixel (i, j).
+void TestUslugaMapowa::naSrodkuPikselaBezMieszania() {
+    double fi = 0;
+    double lambda = 0;
+    WebMercator::ZPiksela(QPointF(9000.5, 5000.5), WebMercator::SzerokoscSwiata(256, 6, 1), fi,
+                          lambda);
+    const PlanArkusza p = ZaplanujArkusz(fi, lambda, 6, 256, QSize(640, 480));
+    QCOMPARE(p.Przesuniecie, QPointF(0, 0));
+    QCOMPARE(p.Mozaika, p.Arkusz);
+    QCOMPARE(p.X0, qint64(9000 - 320));
+    QCOMPARE(p.Y0, qint64(5000 - 240));
+    QList<QImage> kafle;
+    for (const Kafel &k : p.Kafle)
+        kafle << KafelSyntetyczny(6, k.X, k.Y, 256);
+    const QImage obraz = ZlozArkusz(p, kafle, QString());
+    for (int j = 0; j < obraz.height(); ++j)
+        for (int i = 0; i < obraz.width(); ++i)
+            if (obraz.pixel(i, j) != KolorSwiata(6, p.X0 + i, p.Y0 + j, 256))
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(i).arg(j)));
+}
+
+// The reference metres the sheet tests keep as data are cs2cs's, where cs2cs is installed.
+void TestUslugaMapowa::metryWzorcowe() {
+    const QList<MetryWzorcowe> wzorce = WczytajMetryWzorcowe();
+    QVERIFY(wzorce.size() >= 5);
+    if (QStandardPaths::findExecutable(QStringLiteral("cs2cs")).isEmpty())
+        QSKIP("cs2cs is not installed (scripts/zaleznosci.sh installs proj-bin)");
+    QByteArray wejscie;
+    for (const MetryWzorcowe &m : wzorce)
+        wejscie +=
+            QByteArray::number(m.Fi, 'g', 17) + ' ' + QByteArray::number(m.Lambda, 'g', 17) + '\n';
+    const auto wiersze = poleNarzedzia(QStringLiteral("cs2cs"),
+                                       {QStringLiteral("-f"), QStringLiteral("%.6f"),
+                                        QStringLiteral("EPSG:4326"), QStringLiteral("EPSG:3857")},
+                                       wejscie);
+    QCOMPARE(wiersze.size(), wzorce.size());
+    for (qsizetype i = 0; i < wzorce.size(); ++i) {
+        QVERIFY(wiersze[i].size() >= 2);
+        QVERIFY(qAbs(wiersze[i][0].toDouble() - wzorce[i].Metry.x()) < 1e-5);
+        QVERIFY(qAbs(wiersze[i][1].toDouble() - wzorce[i].Metry.y()) < 1e-5);
+    }
+}
+
+// The content under the reference pixel is the reference coordinates' own world point, and so is
+// every other pixel's by its offset from it: tiles that tell their world position to a fraction
+// of a pixel, read back at the reference pixel and at two corners, against the world pixel of
+// the reference point's EPSG:3857 metres (cs2cs's, kept as data).
+void TestUslugaMapowa::odniesienieWTresci_data() {
+    QTest::addColumn<double>("fi");
+    QTest::addColumn<double>("lambda");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("kafel");
+    QTest::addColumn<QSize>("arkusz");
+    // 0.389 px east–west and 0.152 px north–south from a world pixel's centre.
+    QTest::newRow("52 N 20 E z17") << 52.0 << 20.0 << 17 << 256 << QSize(1000, 800);
+    // On a tile edge east–west: half a pixel from either pixel's centre.
+    QTest::newRow("49 N 22.5 E z17, tile edge") << 49.0 << 22.5 << 17 << 256 << QSize(512, 256);
+    QTest::newRow("52.23 N 21.01 E z17, 512 tiles, odd size")
+        << 52.23 << 21.01 << 17 << 512 << QSize(777, 333);
+    QTest::newRow("33.9 S 151.2 E z12") << -33.9 << 151.2 << 12 << 256 << QSize(640, 480);
+    QTest::newRow("10 S 179.9 W z3, across the date line")
+        << -10.0 << -179.9 << 3 << 256 << QSize(900, 300);
+}
+
+void TestUslugaMapowa::odniesienieWTresci() {
+    QFETCH(double, fi);
+    QFETCH(double, lambda);
+    QFETCH(int, zoom);
+    QFETCH(int, kafel);
+    QFETCH(QSize, arkusz);
+    const auto wzorzec = PunktWzorcowyArkusza(fi, lambda, kafel, zoom);
+    QVERIFY(wzorzec);
+    const double W = wzorzec->W;
+    const QPointF swiat = wzorzec->Swiat;
+    const PlanArkusza p = ZaplanujArkusz(fi, lambda, zoom, kafel, arkusz);
+    QVERIFY(p.Wazny);
+    const QPoint r = p.Odniesienie;
+    const QList<QPoint> miejsca = {r, QPoint(0, 0),
+                                   QPoint(arkusz.width() - 1, arkusz.height() - 1)};
+    for (const QPoint &m : miejsca) {
+        // The world point the pixel's centre must show, within the world's width.
+        QPointF cel = swiat + QPointF(m - r);
+        cel.setX(cel.x() - W * std::floor(cel.x() / W));
+        const QPoint srodek(int(std::floor(cel.x())), int(std::floor(cel.y())));
+        QList<QImage> kafle;
+        for (const Kafel &k : p.Kafle)
+            kafle << KafelRampy(k.X, k.Y, kafel, srodek);
+        const QImage obraz = ZlozArkusz(p, kafle, QString());
+        QCOMPARE(obraz.size(), arkusz);
+        const QPointF pokazane = PolozenieZRampy(obraz.pixel(m), srodek);
+        QVERIFY2(qAbs(pokazane.x() - cel.x()) < 0.05 && qAbs(pokazane.y() - cel.y()) < 0.05,
+                 qPrintable(QStringLiteral("pixel %1,%2 shows %3, %4 instead of %5, %6")
+                                .arg(m.x())
+                                .arg(m.y())
+                                .arg(pokazane.x(), 0, 'f', 3)
+                                .arg(pokazane.y(), 0, 'f', 3)
+                                .arg(cel.x(), 0, 'f', 3)
+                                .arg(cel.y(), 0, 'f', 3)));
+    }
 }
 
 // The attribution sits in the lower right corner and nowhere else.

@@ -1,9 +1,18 @@
+#include "geo/geodezja.h"
+#include "kaflesyntetyczne.h"
+#include "map/projekcjaarkusza.h"
+#include "map/uslugamapowa.h"
+#include "mercatorwzorcowy.h"
 #include "output/eksportobrazu.h"
+#include "project/dokument.h"
+#include "project/konfiguracja.h"
+#include "sheet/etapyarkusza.h"
 #include "shell/blad.h"
 #include "testsupport.h"
 
 #include <QDir>
 #include <QImageReader>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -20,6 +29,8 @@ private slots:
     void filtry();
     void png_data();
     void png();
+    void arkuszZKafliWGis_data();
+    void arkuszZKafliWGis();
 };
 
 namespace {
@@ -163,6 +174,121 @@ void TestEksportObrazu::png() {
     QCOMPARE(odczyt.size(), arkusz.size());
     for (const QPoint p : {QPoint(60, 20), QPoint(60, 30), QPoint(199, 99)})
         QCOMPARE(odczyt.pixel(p), arkusz.pixel(p));
+}
+
+// A sheet made from tiles, cropped and written with its world file: the world file (read here and
+// by GDAL's gdaltransform, where installed) puts the reference pixel's centre on the reference
+// point's EPSG:3857 metres (cs2cs's, kept as data), and the picture shows that very point there,
+// read back by the tiles' colours here and through gdallocationinfo at those metres.
+void TestEksportObrazu::arkuszZKafliWGis_data() {
+    QTest::addColumn<double>("fi");
+    QTest::addColumn<double>("lambda");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("kafel");
+    QTest::addColumn<QSize>("arkusz");
+    QTest::addColumn<QMargins>("marginesy");
+    QTest::addColumn<QPoint>("odniesienie"); // the reference pixel of the cropped sheet
+    QTest::newRow("52 N 20 E z17") << 52.0 << 20.0 << 17 << 256 << QSize(1000, 800)
+                                   << QMargins(30, 20, 10, 40) << QPoint(470, 380);
+    QTest::newRow("49 N 22.5 E z17, tile edge")
+        << 49.0 << 22.5 << 17 << 256 << QSize(512, 256) << QMargins(5, 7, 3, 2) << QPoint(251, 121);
+    QTest::newRow("52.23 N 21.01 E z17, 512 tiles")
+        << 52.23 << 21.01 << 17 << 512 << QSize(777, 333) << QMargins(100, 50, 20, 10)
+        << QPoint(288, 116);
+    QTest::newRow("33.9 S 151.2 E z12") << -33.9 << 151.2 << 12 << 256 << QSize(640, 480)
+                                        << QMargins(40, 40, 40, 40) << QPoint(280, 200);
+}
+
+void TestEksportObrazu::arkuszZKafliWGis() {
+    QFETCH(double, fi);
+    QFETCH(double, lambda);
+    QFETCH(int, zoom);
+    QFETCH(int, kafel);
+    QFETCH(QSize, arkusz);
+    QFETCH(QMargins, marginesy);
+    QFETCH(QPoint, odniesienie);
+    const auto wzorzec = PunktWzorcowyArkusza(fi, lambda, kafel, zoom);
+    QVERIFY(wzorzec);
+    const QPointF metry = wzorzec->Metry;
+    const double W = wzorzec->W;
+    const double m = wzorzec->MetryNaPiksel;
+    const QPoint srodek(int(std::floor(wzorzec->Swiat.x())), int(std::floor(wzorzec->Swiat.y())));
+
+    Konfiguracja k;
+    Dokument d(k);
+    d.NowyProjekt();
+    // Degrees, minutes and seconds to the nearest hundredth, as a typed position is kept.
+    const auto wspolrzedna = [](double stopnie) {
+        const double st = std::floor(stopnie);
+        const double setne = std::round((stopnie - st) * 360000.0);
+        return TWspolrzedna{qint32(st), qint32(setne / 6000.0),
+                            float(std::fmod(setne, 6000.0) / 100.0)};
+    };
+    d.UstawWspolrzedne(wspolrzedna(fi), wspolrzedna(lambda));
+    QVERIFY(qAbs(NaStopnie(d.WspolN()) - fi) < 1e-9 && qAbs(NaStopnie(d.WspolE()) - lambda) < 1e-9);
+    const PlanArkusza plan =
+        ZaplanujArkusz(NaStopnie(d.WspolN()), NaStopnie(d.WspolE()), zoom, kafel, arkusz);
+    QList<QImage> kafle;
+    for (const Kafel &t : plan.Kafle)
+        kafle << KafelRampy(t.X, t.Y, kafel, srodek);
+    QVERIFY(PrzyjmijArkuszUslugi(d, ZlozArkusz(plan, kafle, QString()), kafel, zoom));
+    QVERIFY(Przytnij(d, marginesy));
+    const ProjekcjaArkusza projekcja = d.Projekcja();
+    QCOMPARE(projekcja.Odniesienie(), odniesienie);
+    QTemporaryDir dir;
+    const QString plik = dir.filePath(QStringLiteral("arkusz.png"));
+    ZapiszObrazArkusza(d.ObrazArkusza(), plik);
+    ZapiszGeoreferencje(projekcja, plik);
+
+    const auto blisko = [m](QPointF a, QPointF b) {
+        return qAbs(a.x() - b.x()) < 0.05 * m && qAbs(a.y() - b.y()) < 0.05 * m;
+    };
+    const auto tekst = [](QPointF a) {
+        return QStringLiteral("%1, %2").arg(a.x(), 0, 'f', 3).arg(a.y(), 0, 'f', 3);
+    };
+    // The world file: the centre of pixel (i, j) is (C + A·i, F + E·j).
+    const QList<QByteArray> world = czytajPlik(SciezkaPlikuWorld(plik)).trimmed().split('\n');
+    QCOMPARE(world.size(), 6);
+    const QPointF zWorld(world[4].toDouble() + world[0].toDouble() * odniesienie.x(),
+                         world[5].toDouble() + world[3].toDouble() * odniesienie.y());
+    QVERIFY2(blisko(zWorld, metry), qPrintable(tekst(zWorld)));
+    // What the picture shows there, in metres.
+    const QImage odczyt(plik);
+    const auto naMetry = [W, m](QPointF piksel) {
+        return QPointF(piksel.x() * m - W / 2 * m, W / 2 * m - piksel.y() * m);
+    };
+    const QPointF pokazane = naMetry(PolozenieZRampy(odczyt.pixel(odniesienie), srodek));
+    QVERIFY2(blisko(pokazane, metry), qPrintable(tekst(pokazane)));
+
+    // GDAL's pixel coordinates have the upper-left corner at 0: the reference pixel's centre is
+    // half a pixel on.
+    if (QStandardPaths::findExecutable(QStringLiteral("gdaltransform")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("gdallocationinfo")).isEmpty())
+        QSKIP("gdal-bin is not installed (scripts/zaleznosci.sh installs it)");
+    const auto transform = poleNarzedzia(
+        QStringLiteral("gdaltransform"), {plik},
+        QStringLiteral("%1 %2\n").arg(odniesienie.x() + 0.5).arg(odniesienie.y() + 0.5).toUtf8());
+    QVERIFY(!transform.isEmpty() && transform.first().size() >= 2);
+    const QPointF zGdal(transform.first()[0].toDouble(), transform.first()[1].toDouble());
+    QVERIFY2(blisko(zGdal, metry), qPrintable(tekst(zGdal)));
+    const auto polozenie =
+        poleNarzedzia(QStringLiteral("gdallocationinfo"),
+                      {QStringLiteral("-geoloc"), plik, QString::number(metry.x(), 'f', 6),
+                       QString::number(metry.y(), 'f', 6)},
+                      {});
+    QList<int> wartosci;
+    QByteArray miejsce;
+    for (const QList<QByteArray> &w : polozenie) {
+        if (w.size() >= 2 && w[0] == "Location:")
+            miejsce = w[1];
+        if (w.size() >= 2 && w[0] == "Value:")
+            wartosci << w[1].toInt();
+    }
+    QCOMPARE(miejsce,
+             QStringLiteral("(%1P,%2L)").arg(odniesienie.x()).arg(odniesienie.y()).toUtf8());
+    QVERIFY(wartosci.size() >= 2);
+    const QPointF zPolozenia = naMetry(PolozenieZRampy(qRgb(wartosci[0], wartosci[1], 0), srodek));
+    QVERIFY2(blisko(zPolozenia, metry), qPrintable(tekst(zPolozenia)));
 }
 
 QTEST_MAIN(TestEksportObrazu)

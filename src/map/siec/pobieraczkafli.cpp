@@ -20,6 +20,16 @@ QString opisKafla(const UslugaMapowa &u, int z, const Kafel &k) {
         .arg(u.Nazwa);
 }
 
+QString bladArkusza(const UslugaMapowa &u, const QString &przyczyna) {
+    return QStringLiteral("Nie można utworzyć arkusza z usługi „%1”: %2.").arg(u.Nazwa, przyczyna);
+}
+
+QString brakPamieci(QSize arkusz) {
+    return QStringLiteral("brak pamięci na arkusz %1 × %2")
+        .arg(arkusz.width())
+        .arg(arkusz.height());
+}
+
 } // namespace
 
 PobieraczKafli::PobieraczKafli(const QString &folderCache, QObject *parent)
@@ -57,15 +67,13 @@ bool PobieraczKafli::Pobierz(const UslugaMapowa &usluga, const PlanArkusza &plan
         przyczyna = QStringLiteral("plan arkusza ma inny rozmiar kafla niż usługa");
     QImage arkusz;
     if (przyczyna.isEmpty()) {
-        arkusz = QImage(plan.Arkusz, QImage::Format_RGB32);
+        // The tiles go on the plan's mosaic, which becomes the sheet when the last one is in.
+        arkusz = QImage(plan.Mozaika, QImage::Format_RGB32);
         if (arkusz.isNull())
-            przyczyna = QStringLiteral("brak pamięci na arkusz %1 × %2")
-                            .arg(plan.Arkusz.width())
-                            .arg(plan.Arkusz.height());
+            przyczyna = brakPamieci(plan.Arkusz);
     }
     if (!przyczyna.isEmpty()) {
-        emit blad(QStringLiteral("Nie można utworzyć arkusza z usługi „%1”: %2.")
-                      .arg(usluga.Nazwa, przyczyna));
+        emit blad(bladArkusza(usluga, przyczyna));
         return false;
     }
     arkusz.fill(Qt::white);
@@ -93,13 +101,23 @@ bool PobieraczKafli::Pobierz(const UslugaMapowa &usluga, const PlanArkusza &plan
     emit postep(0, Potrzebne());
     if (m_adresy.isEmpty()) {
         // A sheet wholly beyond the world's edge: nothing to ask.
-        m_wToku = false;
-        RysujAtrybucje(m_arkusz, m_usluga.Atrybucja, m_obszarAtrybucji);
-        emit gotowy(std::exchange(m_arkusz, QImage()));
+        zakonczArkusz();
         return true;
     }
     wyslijKolejne();
     return true;
+}
+
+void PobieraczKafli::zakonczArkusz() {
+    m_wToku = false;
+    QImage arkusz = ArkuszZMozaiki(m_plan, m_arkusz);
+    m_arkusz = QImage();
+    if (arkusz.isNull()) {
+        emit blad(bladArkusza(m_usluga, brakPamieci(m_plan.Arkusz)));
+        return;
+    }
+    RysujAtrybucje(arkusz, m_usluga.Atrybucja, m_obszarAtrybucji);
+    emit gotowy(arkusz);
 }
 
 void PobieraczKafli::wyslijKolejne() {
@@ -186,11 +204,8 @@ void PobieraczKafli::zakonczone(QNetworkReply *odpowiedz) {
     if (!ostatni)
         wyslijKolejne();
     emit postep(m_gotowe, Potrzebne());
-    if (ostatni && m_wToku) {
-        m_wToku = false;
-        RysujAtrybucje(m_arkusz, m_usluga.Atrybucja, m_obszarAtrybucji);
-        emit gotowy(std::exchange(m_arkusz, QImage()));
-    }
+    if (ostatni && m_wToku)
+        zakonczArkusz();
 }
 
 void PobieraczKafli::porazka(int adres, const QString &przyczyna) {

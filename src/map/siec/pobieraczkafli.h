@@ -64,6 +64,8 @@ private:
     void wyslijKolejne();
     void zakonczone(QNetworkReply *odpowiedz);
     void porazka(int adres, const QString &przyczyna);
+    // Every tile is in: the sheet from the mosaic, with the attribution, or the failure.
+    void zakonczArkusz();
     void zatrzymaj();
 
     QNetworkAccessManager *m_siec;
@@ -72,7 +74,7 @@ private:
     UslugaMapowa m_usluga;
     PlanArkusza m_plan;
     QRect m_obszarAtrybucji;
-    QImage m_arkusz;
+    QImage m_arkusz;                 // the plan's mosaic while the tiles arrive
     QList<QUrl> m_adresy;            // distinct addresses, in the plan's order
     QList<QList<int>> m_kafleAdresu; // the plan's tiles of each address
     int m_nastepny = 0;

@@ -124,7 +124,8 @@ void TForm_SprawdzSkale::Przelicz() {
     const ProjekcjaArkusza p = m_dokument.Projekcja();
     const double oczekiwana =
         p.CzyMercator() ? p.W() : WebMercator::SzerokoscSwiata(256, m_dokument.Zoom(), 1);
-    const WynikSkali w = ::SprawdzSkale(QPointF(X1->value(), Y1->value()), n1, e1,
+    // Measured against the sheet's own placement too: a table sheet's points follow the table.
+    const WynikSkali w = ::SprawdzSkale(p, QPointF(X1->value(), Y1->value()), n1, e1,
                                         QPointF(X2->value(), Y2->value()), n2, e2, oczekiwana);
     Wynik->setText(TekstWynikuSkali(w, m_dokument.Zoom()));
 }

@@ -11,6 +11,8 @@ class QPushButton;
 
 // "Sprawdź skalę": two spots of the sheet with their coordinates; reports the effective zoom, the
 // north–south against east–west scale and the turn, and names the likely cause when they are off.
+// On a sheet placed by the map-scale table it also says how far the table is from the map on
+// each axis, and names the table, with the way out, when it is off.
 // The first spot starts as the reference point, the second as the spot of the right click; the
 // user types the coordinates of the second (read off another map, a survey, a landmark).
 class TForm_SprawdzSkale : public QDialog {

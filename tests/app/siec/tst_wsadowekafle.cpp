@@ -1,5 +1,5 @@
-#include "app/wsadowe.h"
 #include "app/siec/wsadowekafle.h"
+#include "app/wsadowe.h"
 #include "kaflesyntetyczne.h"
 #include "map/uslugamapowa.h"
 #include "project/dokument.h"
@@ -120,13 +120,10 @@ void TestWsadoweKafle::zapisujeProjektEtapu1() {
     QCOMPARE(d.Georeferencja, (OpisArkusza{true, 256, 1.0, QPoint(500, 400)}));
     const PlanArkusza plan =
         ZaplanujArkusz(NaStopnie(d.WspolN()), NaStopnie(d.WspolE()), 17, 256, QSize(1000, 800));
-    QCOMPARE(plan.X0, qint64(18641351 - 500));
+    QCOMPARE(plan.X0, qint64(18641350 - 500));
     const QImage &obraz = d.ObrazArkusza();
     QCOMPARE(obraz.size(), QSize(1000, 800));
-    for (int j = 0; j < 800; ++j)
-        for (int i = 0; i < 1000; ++i)
-            if (obraz.pixel(i, j) != KolorSwiata(17, plan.X0 + i, plan.Y0 + j, 256))
-                QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(i).arg(j)));
+    QCOMPARE(PikselNieZeSwiata(obraz, 17, 256, plan.Swiat, QPoint(500, 400)), QString());
     // The reference point lies under the reference pixel of the opened project.
     const QPointF r = d.Projekcja().NaPiksel(NaStopnie(d.WspolN()), NaStopnie(d.WspolE()));
     QVERIFY(qAbs(r.x() - 500) < 1e-6 && qAbs(r.y() - 400) < 1e-6);
@@ -153,8 +150,12 @@ void TestWsadoweKafle::uslugaZUstawien() {
     const PlanArkusza plan =
         ZaplanujArkusz(NaStopnie(d.WspolN()), NaStopnie(d.WspolE()), 16, 512, QSize(700, 600));
     const QImage &obraz = d.ObrazArkusza();
-    QCOMPARE(obraz.pixel(0, 0), KolorSwiata(16, plan.X0, plan.Y0, 512));
-    QVERIFY(obraz.pixel(699, 599) != KolorSwiata(16, plan.X0 + 699, plan.Y0 + 599, 512));
+    const auto zeSwiata = [&](int i, int j) {
+        const QPointF punkt = plan.Swiat + QPointF(i - 350, j - 300);
+        return PodobneKolory(obraz.pixel(i, j), KolorPunktuSwiata(16, punkt, 512));
+    };
+    QVERIFY(zeSwiata(0, 0));
+    QVERIFY(!zeSwiata(699, 599));
 }
 
 void TestWsadoweKafle::nieudanePobranieNicNieZapisuje_data() {

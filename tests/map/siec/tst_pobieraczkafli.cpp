@@ -41,14 +41,16 @@ Wynik pobierz(PobieraczKafli &p, const UslugaMapowa &u, const PlanArkusza &plan,
     return w;
 }
 
-// The first pixel that is not the world pixel it must be; empty when all are.
+// The first pixel that does not show the world it must; empty when all do.
 QString zlyPiksel(const QImage &arkusz, const PlanArkusza &plan) {
-    for (int j = 0; j < arkusz.height(); ++j)
-        for (int i = 0; i < arkusz.width(); ++i)
-            if (arkusz.pixel(i, j) !=
-                KolorSwiata(plan.Zoom, plan.X0 + i, plan.Y0 + j, plan.RozmiarKafla))
-                return QStringLiteral("pixel %1,%2").arg(i).arg(j);
-    return {};
+    return PikselNieZeSwiata(arkusz, plan.Zoom, plan.RozmiarKafla, plan.Swiat, plan.Odniesienie);
+}
+
+// Whether sheet pixel (i, j) shows the world there, or something drawn over it.
+bool zeSwiata(const QImage &arkusz, const PlanArkusza &plan, int i, int j) {
+    const QPointF punkt = plan.Swiat + QPointF(i, j) - QPointF(plan.Odniesienie);
+    return PodobneKolory(arkusz.pixel(i, j),
+                         KolorPunktuSwiata(plan.Zoom, punkt, plan.RozmiarKafla));
 }
 
 } // namespace
@@ -92,7 +94,7 @@ void TestPobieraczKafli::arkuszCoDoPiksela_data() {
         << RodzajUslugi::XYZ << QStringLiteral("/t/{z}/{x}/{y}.png") << 256 << 52.0 << 20.0 << 17
         << QSize(1000, 800) << 20;
     QTest::newRow("XYZ on a tile edge") << RodzajUslugi::XYZ << QStringLiteral("/t/{z}/{x}/{y}.png")
-                                        << 256 << 49.0 << 22.5 << 17 << QSize(512, 256) << 4;
+                                        << 256 << 49.0 << 22.5 << 17 << QSize(512, 256) << 6;
     QTest::newRow("XYZ 512") << RodzajUslugi::XYZ << QStringLiteral("/t512/{z}/{x}/{y}.png") << 512
                              << 52.0 << 20.0 << 16 << QSize(700, 600) << 6;
     QTest::newRow("TMS") << RodzajUslugi::TMS << QStringLiteral("/tms/{z}/{x}/{-y}.png") << 256
@@ -288,17 +290,17 @@ void TestPobieraczKafli::atrybucja() {
     PobieraczKafli p{QString()};
     const QImage a = pobierz(p, u, plan).arkusz;
     QVERIFY(!a.isNull());
-    QVERIFY(a.pixel(499, 299) != KolorSwiata(17, plan.X0 + 499, plan.Y0 + 299, 256));
-    QCOMPARE(a.pixel(0, 0), KolorSwiata(17, plan.X0, plan.Y0, 256));
-    QCOMPARE(a.pixel(0, 299), KolorSwiata(17, plan.X0, plan.Y0 + 299, 256));
+    QVERIFY(!zeSwiata(a, plan, 499, 299));
+    QVERIFY(zeSwiata(a, plan, 0, 0));
+    QVERIFY(zeSwiata(a, plan, 0, 299));
 
     // Within the part of the sheet a crop will keep, so that the finished sheet names its source.
     PobieraczKafli q{QString()};
     const QImage b = pobierz(q, u, plan, QRect(100, 50, 300, 200)).arkusz;
     QVERIFY(!b.isNull());
-    QVERIFY(b.pixel(399, 249) != KolorSwiata(17, plan.X0 + 399, plan.Y0 + 249, 256));
-    QCOMPARE(b.pixel(400, 250), KolorSwiata(17, plan.X0 + 400, plan.Y0 + 250, 256));
-    QCOMPARE(b.pixel(499, 299), KolorSwiata(17, plan.X0 + 499, plan.Y0 + 299, 256));
+    QVERIFY(!zeSwiata(b, plan, 399, 249));
+    QVERIFY(zeSwiata(b, plan, 400, 250));
+    QVERIFY(zeSwiata(b, plan, 499, 299));
 }
 
 QTEST_MAIN(TestPobieraczKafli)

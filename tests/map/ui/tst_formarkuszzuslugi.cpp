@@ -67,8 +67,8 @@ void TestFormArkuszZUslugi::pobieraIPrzekazujeArkusz() {
     QCOMPARE(s.dokument.Georeferencja, (OpisArkusza{true, 256, 1.0, QPoint(150, 100)}));
     const PlanArkusza plan = ZaplanujArkusz(
         NaStopnie(s.dokument.WspolN()), NaStopnie(s.dokument.WspolE()), 15, 256, QSize(300, 200));
-    QCOMPARE(s.dokument.ObrazArkusza().pixel(10, 10),
-             KolorSwiata(15, plan.X0 + 10, plan.Y0 + 10, 256));
+    QCOMPARE(PikselNieZeSwiata(s.dokument.ObrazArkusza(), 15, 256, plan.Swiat, QPoint(150, 100)),
+             QString());
     QVERIFY(f.findChild<QProgressDialog *>() == nullptr ||
             !f.findChild<QProgressDialog *>()->isVisible());
 }

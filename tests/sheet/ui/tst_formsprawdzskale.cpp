@@ -1,12 +1,17 @@
+#include "dmtestowy.h"
 #include "map/webmercator.h"
+#include "options/ui/formopcje.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
 #include "sheet/ui/formsprawdzskale.h"
 
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 // A cropped 1000 × 800 sheet on the default reference point, 52° N 20° E at zoom 17.
@@ -29,7 +34,13 @@ private slots:
         QTest::addColumn<QString>("zawiera");
         QTest::newRow("Mercator sheet, right")
             << true << 1.0 << "Zoom efektywny: 17.0000 (projekt: 17)";
-        QTest::newRow("table sheet of a right capture") << false << 1.0 << "Skala arkusza zgodna";
+        // The capture is the map at zoom 17, but the table places its points 5.4 % short
+        // north–south at 52° N.
+        QTest::newRow("table sheet of a right capture")
+            << false << 1.0
+            << "Tabela skal (160000 px/° szerokości) względem mapy: płn.–płd. -5.4 %, wsch.–zach. "
+               "0.0 %\nTabela skal nie zgadza się z mapą: odległości z tabeli są płn.–płd. o 5.4 % "
+               "za krótkie.";
         QTest::newRow("pixel ratio 1.25") << true << 1.25 << "1.25 (125 %)";
     }
     void raport() {
@@ -61,6 +72,44 @@ private slots:
         QVERIFY2(okno.Wynik->text().contains(zawiera), qPrintable(okno.Wynik->text()));
         okno.E2->setText(QStringLiteral("abc"));
         QVERIFY(okno.Wynik->text().contains(QStringLiteral("Wpisz współrzędne")));
+    }
+
+    // The way out the report names is the settings' own: the window, its page and the option
+    // as they are captioned.
+    void wyjscieWOpcjach() {
+        Konfiguracja k;
+        Dokument d(k);
+        arkuszTestowy(d);
+        TForm_SprawdzSkale okno(d);
+        okno.Przygotuj(QPoint(686, 551));
+        okno.X1->setValue(313.59);
+        okno.Y1->setValue(248.61);
+        okno.N1->setText(QStringLiteral("52.001"));
+        okno.E1->setText(QStringLiteral("19.998"));
+        okno.X2->setValue(686.41);
+        okno.Y2->setValue(551.39);
+        okno.N2->setText(QStringLiteral("51.999"));
+        okno.E2->setText(QStringLiteral("20.002"));
+        const QString raport = okno.Wynik->text();
+        DMTestowy dm;
+        TForm_Opcje opcje(k, d, dm);
+        QWidget *strona = opcje.chkWebMercator;
+        while (strona != nullptr && strona->parentWidget() != opcje.AdvPageControl1)
+            strona = strona->parentWidget();
+        QVERIFY(strona != nullptr);
+        const int nr = opcje.AdvPageControl1->indexOf(strona);
+        QVERIFY(nr >= 0 && nr < opcje.TV1->topLevelItemCount());
+        for (const QString &napis :
+             {QStringLiteral("„%1”").arg(opcje.chkWebMercator->text()),
+              QStringLiteral("w oknie %1").arg(opcje.windowTitle()),
+              QStringLiteral("strona „%1”").arg(opcje.TV1->topLevelItem(nr)->text(0))})
+            QVERIFY2(raport.contains(napis), qPrintable(napis + u'\n' + raport));
+        // A Mercator sheet of the same spots: the map agrees, and the table is not its concern.
+        d.Georeferencja = {true, 256, 1.0, QPoint(500, 400)};
+        okno.Przelicz();
+        QVERIFY2(okno.Wynik->text().contains(QStringLiteral("Skala arkusza zgodna")),
+                 qPrintable(okno.Wynik->text()));
+        QVERIFY(!okno.Wynik->text().contains(QStringLiteral("Tabela")));
     }
 
     void zrzutEkranu() {
