@@ -6,6 +6,7 @@
 
 #include "shell/blad.h"
 #include "shell/filtrbledow.h"
+#include "shell/tekst.h"
 #include "shell/zapisatomowy.h"
 
 #include <QHash>
@@ -92,6 +93,10 @@ lxw_format *format(lxw_workbook *wb, const Skoroszyt &s, const FormatKomorki &f)
 } // namespace
 
 void ZapiszXLSX(const Skoroszyt &s, const QString &sciezka) {
+    // The library prints its numbers (widths, heights, margins, font sizes, cell values) with
+    // printf, most of them in workbook_close: the guard outlives every call below, the closing
+    // one on an exception included.
+    const LiczbyZKropka kropka;
     lxw_workbook *wb = workbook_new(QFile::encodeName(sciezka).constData());
     if (!wb)
         throw OrvelloBlad(QStringLiteral("Nie można utworzyć pliku XLSX."));
