@@ -1,7 +1,12 @@
+// libgsf's headers come first: GIO's "signals" member collides with Qt's keyword macro.
+#include "czytajzip.h"
+
 #include "output/plikskoroszytu.h"
 #include "output/raportxls.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -35,6 +40,20 @@ const FormatKomorki &formatKomorki(const Raport &r, int w, int k) {
     return r.arkusz.formaty[r.arkusz.komorka(w, k).format];
 }
 
+// The text of the sheet's <oddHeader> or <oddFooter> (`element`) in an .xlsx file, its XML
+// escapes undone; empty when there is none.
+QString naglowekXlsx(const QString &plik, QStringView element) {
+    for (const auto &[nazwa, xml] : CzesciZip(plik)) {
+        if (nazwa != u"xl/worksheets/sheet1.xml")
+            continue;
+        QXmlStreamReader x(xml);
+        while (!x.atEnd())
+            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == element)
+                return x.readElementText();
+    }
+    return {};
+}
+
 bool maRamke(const Raport &r, int w, int k) {
     for (const Krawedz &x : formatKomorki(r, w, k).krawedzie)
         if (x.styl != 7 || x.kolor != 16)
@@ -47,6 +66,8 @@ bool maRamke(const Raport &r, int w, int k) {
 class TestRaportXls : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { gsf_init(); }
+    void cleanupTestCase() { gsf_shutdown(); }
     void formulyPierwszegoWiersza();
     void formulyKolumn_data();
     void formulyKolumn();
@@ -58,6 +79,8 @@ private slots:
     void stopka();
     void kodStopki_data();
     void kodStopki();
+    void kodyObrazkaWXlsx_data();
+    void kodyObrazkaWXlsx();
     void ramkiIFormatyLiczb();
     void waskiSzablonRosnieDoP();
     void nazwyKolumn_data();
@@ -233,6 +256,33 @@ void TestRaportXls::kodStopki() {
     QFETCH(QString, kod);
     QCOMPARE(KodStopki(linie), kod);
     QVERIFY(KodStopki(linie).size() <= 255);
+}
+
+void TestRaportXls::kodyObrazkaWXlsx_data() {
+    QTest::addColumn<QString>("kod");
+    QTest::newRow("literal &G") << "&CB&&G i &&[Picture]";
+    QTest::newRow("picture codes without a picture") << "&L&G&C&[Picture]";
+    QTest::newRow("doubled and not") << "&C&&&G&&&&G";
+}
+
+// A header or footer with the codes of a picture, or a literal "&" before "G" or "[", as a
+// template may hold them: the .xlsx is written (the library used to refuse the text, then free it
+// twice), its header and footer exactly as the .xls holds them.
+void TestRaportXls::kodyObrazkaWXlsx() {
+    QFETCH(QString, kod);
+    Skoroszyt s = szablon(2);
+    s.strona.naglowek = kod;
+    s.strona.stopka = kod + QStringLiteral("&R&P");
+    QTemporaryDir dir;
+    const QString xls = dir.filePath(QStringLiteral("r.xls"));
+    const QString xlsx = dir.filePath(QStringLiteral("r.xlsx"));
+    ZapiszSkoroszyt(s, xls);
+    ZapiszSkoroszyt(s, xlsx);
+    const Skoroszyt odczyt = WczytajXLS(xls);
+    QCOMPARE(odczyt.strona.naglowek, s.strona.naglowek);
+    QCOMPARE(odczyt.strona.stopka, s.strona.stopka);
+    QCOMPARE(naglowekXlsx(xlsx, u"oddHeader"), s.strona.naglowek);
+    QCOMPARE(naglowekXlsx(xlsx, u"oddFooter"), s.strona.stopka);
 }
 
 void TestRaportXls::ramkiIFormatyLiczb() {
