@@ -79,6 +79,8 @@ private slots:
     void stopka();
     void kodStopki_data();
     void kodStopki();
+    void stopkaWPlikach_data();
+    void stopkaWPlikach();
     void kodyObrazkaWXlsx_data();
     void kodyObrazkaWXlsx();
     void ramkiIFormatyLiczb();
@@ -249,6 +251,30 @@ void TestRaportXls::kodStopki_data() {
     // 255 characters at most, never ending in half of "&&".
     QTest::newRow("long") << QStringList{QString(242, u'x') + QStringLiteral("&&&&")}
                           << "&C&\"Arial\"&8" + QString(242, u'x');
+    // The page number, the page count and a literal "&" pass; any other "&" prints as itself.
+    QTest::newRow("lone ampersand") << QStringList{"A & B"} << "&C&\"Arial\"&8A && B";
+    QTest::newRow("page of pages")
+        << QStringList{"Strona &P z &N"} << "&C&\"Arial\"&8Strona &P z &N";
+    QTest::newRow("literal ampersand") << QStringList{"A && B"} << "&C&\"Arial\"&8A && B";
+    QTest::newRow("literal &P") << QStringList{"&&P"} << "&C&\"Arial\"&8&&P";
+    QTest::newRow("literal & then the page") << QStringList{"&&&P"} << "&C&\"Arial\"&8&&&P";
+    QTest::newRow("other codes and lower case")
+        << QStringList{"&D &T &F &A &B &G &8 &\"Times\" &p &n"}
+        << "&C&\"Arial\"&8&&D &&T &&F &&A &&B &&G &&8 &&\"Times\" &&p &&n";
+    QTest::newRow("a G after an ampersand")
+        << QStringList{"Serwis B&G"} << "&C&\"Arial\"&8Serwis B&&G";
+    QTest::newRow("ampersand at the end") << QStringList{"Firma &"} << "&C&\"Arial\"&8Firma &&";
+    QTest::newRow("codes on two lines")
+        << QStringList{"Zał. nr 1 & 2", "str. &P/&N"} << "&C&\"Arial\"&8Zał. nr 1 && 2\nstr. &P/&N";
+    QTest::newRow("long, the page number fits")
+        << QStringList{QString(241, u'x') + QStringLiteral("&P")}
+        << "&C&\"Arial\"&8" + QString(241, u'x') + QStringLiteral("&P");
+    QTest::newRow("long, never half of &P")
+        << QStringList{QString(242, u'x') + QStringLiteral("&P")}
+        << "&C&\"Arial\"&8" + QString(242, u'x');
+    QTest::newRow("long, a literal & kept whole")
+        << QStringList{QString(241, u'x') + QStringLiteral("&&&P")}
+        << "&C&\"Arial\"&8" + QString(241, u'x') + QStringLiteral("&&");
 }
 
 void TestRaportXls::kodStopki() {
@@ -256,6 +282,25 @@ void TestRaportXls::kodStopki() {
     QFETCH(QString, kod);
     QCOMPARE(KodStopki(linie), kod);
     QVERIFY(KodStopki(linie).size() <= 255);
+}
+
+void TestRaportXls::stopkaWPlikach_data() {
+    kodStopki_data();
+}
+
+// The footer code reaches both files as it is: the .xls read back by the program's reader, the
+// .xlsx sheet's <oddFooter>.
+void TestRaportXls::stopkaWPlikach() {
+    QFETCH(QStringList, linie);
+    QFETCH(QString, kod);
+    const Raport r = ZbudujRaport(szablon(3), {punkt(0)}, RodzajStopki::Stopka, linie);
+    QTemporaryDir dir;
+    const QString xls = dir.filePath(QStringLiteral("r.xls"));
+    const QString xlsx = dir.filePath(QStringLiteral("r.xlsx"));
+    ZapiszSkoroszyt(r.arkusz, xls);
+    ZapiszSkoroszyt(r.arkusz, xlsx);
+    QCOMPARE(WczytajXLS(xls).strona.stopka, kod);
+    QCOMPARE(naglowekXlsx(xlsx, u"oddFooter"), kod);
 }
 
 void TestRaportXls::kodyObrazkaWXlsx_data() {
