@@ -144,8 +144,22 @@ QString FormulaKolumny(int kolumna, int wiersz) {
 }
 
 QString KodStopki(const QStringList &linie) {
-    QString tekst = linie.join(u'\n').trimmed();
-    tekst.replace(u'&', QStringLiteral("&&"));
+    const QString linieStopki = linie.join(u'\n').trimmed();
+    // The page number, the page count and a literal "&" pass as the user wrote them; any other
+    // "&" would begin a code of the spreadsheet, so it is doubled and prints as itself.
+    QString tekst;
+    tekst.reserve(linieStopki.size() * 2);
+    for (qsizetype i = 0; i < linieStopki.size(); ++i) {
+        const QChar z = linieStopki[i];
+        tekst.append(z);
+        if (z != u'&')
+            continue;
+        const QChar nastepny = i + 1 < linieStopki.size() ? linieStopki[i + 1] : QChar();
+        if (nastepny == u'P' || nastepny == u'N' || nastepny == u'&')
+            tekst.append(linieStopki[++i]);
+        else
+            tekst.append(u'&');
+    }
     // The size code takes every digit after it ("&82024" would be size 82024): text that begins
     // with a digit follows the font name instead, which its closing quote ends.
     const QString poczatek = !tekst.isEmpty() && tekst.front().isDigit()
@@ -154,7 +168,8 @@ QString KodStopki(const QStringList &linie) {
     QString kod = poczatek + tekst;
     if (kod.size() > 255) {
         kod.truncate(255);
-        // Never end in half of a doubled "&".
+        // Never end in half of a doubled "&" or of "&P" and "&N": every run of "&" in the code is
+        // pairs, then at most the "&" of one such code.
         qsizetype amp = 0;
         for (qsizetype i = kod.size() - 1; i >= poczatek.size() && kod[i] == u'&'; --i)
             ++amp;

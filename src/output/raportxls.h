@@ -52,7 +52,8 @@ Raport ZbudujRaport(const Skoroszyt &szablon, const QList<TPunkt> &punkty, int t
 // The formula of a point row's column with its row number (1-based) put in: "=E12*F12/100" for
 // column 6 (G) and row 12; empty for a column without one.
 QString FormulaKolumny(int kolumna, int wiersz);
-// The page-footer code for type 1: centred, Arial 8, "&" doubled, at most 255 characters.
+// The page-footer code for type 1: centred, Arial 8, at most 255 characters. "&P" (page number),
+// "&N" (page count) and "&&" (a literal "&") stay codes; any other "&" is doubled.
 QString KodStopki(const QStringList &linie);
 
 class ModelPunktow;

@@ -6,12 +6,14 @@
 
 #include "shell/blad.h"
 #include "shell/filtrbledow.h"
+#include "shell/tekst.h"
 #include "shell/zapisatomowy.h"
 
 #include <QHash>
 #include <QList>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -89,9 +91,34 @@ lxw_format *format(lxw_workbook *wb, const Skoroszyt &s, const FormatKomorki &f)
     return x;
 }
 
+// The header or footer: `stopka` picks which. The library takes every "&G" for the place of a
+// picture (and turns "&[Picture]" into one), even the "G" after a doubled "&" that prints "&G",
+// and refuses the text when no picture comes with it; version 1.1.4 then frees the text a second
+// time when the workbook is closed. The library gets the text with a stand-in for those "G"s and
+// "["s, and its copy of the text gets the real bytes back.
+lxw_error naglowekLubStopka(lxw_worksheet *ws, bool stopka, const QString &tekst, double margines) {
+    const QByteArray kod = tekst.left(255).toUtf8();
+    QByteArray zastepczy = kod;
+    for (qsizetype i = 0; i + 1 < zastepczy.size(); ++i)
+        if (zastepczy[i] == '&' && (zastepczy[i + 1] == 'G' || zastepczy[i + 1] == '['))
+            zastepczy[i + 1] = '?';
+    lxw_header_footer_options opcje{};
+    opcje.margin = margines > 0 ? margines : 0.3;
+    const lxw_error e = stopka ? worksheet_set_footer_opt(ws, zastepczy.constData(), &opcje)
+                               : worksheet_set_header_opt(ws, zastepczy.constData(), &opcje);
+    char *kopia = stopka ? ws->footer : ws->header;
+    if (e == LXW_NO_ERROR && kopia && std::strlen(kopia) == size_t(kod.size()))
+        std::memcpy(kopia, kod.constData(), size_t(kod.size()));
+    return e;
+}
+
 } // namespace
 
 void ZapiszXLSX(const Skoroszyt &s, const QString &sciezka) {
+    // The library prints its numbers (widths, heights, margins, font sizes, cell values) with
+    // printf, most of them in workbook_close: the guard outlives every call below, the closing
+    // one on an exception included.
+    const LiczbyZKropka kropka;
     lxw_workbook *wb = workbook_new(QFile::encodeName(sciezka).constData());
     if (!wb)
         throw OrvelloBlad(QStringLiteral("Nie można utworzyć pliku XLSX."));
@@ -186,15 +213,9 @@ void ZapiszXLSX(const Skoroszyt &s, const QString &sciezka) {
         worksheet_fit_to_pages(ws, 1, 0);
     if (p.wierszeTytulowe > 0)
         worksheet_repeat_rows(ws, 0, lxw_row_t(p.wierszeTytulowe - 1));
-    lxw_header_footer_options naglowek{};
-    naglowek.margin = p.marginesNaglowka > 0 ? p.marginesNaglowka : 0.3;
-    lxw_header_footer_options stopka{};
-    stopka.margin = p.marginesStopki > 0 ? p.marginesStopki : 0.3;
-    if (!p.naglowek.isEmpty() &&
-        (e = worksheet_set_header_opt(ws, p.naglowek.left(255).toUtf8().constData(), &naglowek)))
+    if (!p.naglowek.isEmpty() && (e = naglowekLubStopka(ws, false, p.naglowek, p.marginesNaglowka)))
         nieDaSie(e);
-    if (!p.stopka.isEmpty() &&
-        (e = worksheet_set_footer_opt(ws, p.stopka.left(255).toUtf8().constData(), &stopka)))
+    if (!p.stopka.isEmpty() && (e = naglowekLubStopka(ws, true, p.stopka, p.marginesStopki)))
         nieDaSie(e);
 
     zamknij.wb = nullptr;

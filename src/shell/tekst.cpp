@@ -124,6 +124,31 @@ QString rzeczywistaTekst(double wartosc, QChar separator) {
 
 } // namespace Liczby
 
+LiczbyZKropka::LiczbyZKropka() {
+    // A copy of the thread's locale with the numeric part replaced: messages and character
+    // classes stay the user's.
+    const locale_t kopia = duplocale(uselocale(locale_t(nullptr)));
+    if (!kopia)
+        return;
+    m_kropka = newlocale(LC_NUMERIC_MASK, "C", kopia);
+    if (!m_kropka) {
+        freelocale(kopia);
+        return;
+    }
+    m_poprzedni = uselocale(m_kropka);
+    if (!m_poprzedni) {
+        freelocale(m_kropka);
+        m_kropka = locale_t(nullptr);
+    }
+}
+
+LiczbyZKropka::~LiczbyZKropka() {
+    if (m_poprzedni)
+        uselocale(m_poprzedni);
+    if (m_kropka)
+        freelocale(m_kropka);
+}
+
 QString ZawinPodpowiedz(const QString &tekst, int znakow, int linii) {
     znakow = std::max(znakow, 2);
     linii = std::max(linii, 1);
@@ -169,28 +194,6 @@ QString ZawinPodpowiedz(const QString &tekst, int znakow, int linii) {
 namespace detail {
 
 namespace {
-// Numbers are written by the C library in the "C" locale of this thread, so that the user's
-// regional decimal comma never reaches a text of the program.
-// Switches this thread to the "C" numeric locale for as long as it lives. The locale object is
-// made once for the run.
-class LocaleC {
-public:
-    LocaleC() {
-        static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
-        if (c)
-            m_poprzedni = uselocale(c);
-    }
-    ~LocaleC() {
-        if (m_poprzedni)
-            uselocale(m_poprzedni);
-    }
-    LocaleC(const LocaleC &) = delete;
-    LocaleC &operator=(const LocaleC &) = delete;
-
-private:
-    locale_t m_poprzedni = locale_t(nullptr);
-};
-
 template <typename T> void dopisz(QByteArray &wynik, const QByteArray &specyfikacja, T wartosc) {
     const int dlugosc = std::snprintf(nullptr, 0, specyfikacja.constData(), wartosc);
     if (dlugosc <= 0)
@@ -203,7 +206,7 @@ template <typename T> void dopisz(QByteArray &wynik, const QByteArray &specyfika
 } // namespace
 
 QString formatuj(const char *wzor, const Argument *argumenty, std::size_t liczba) {
-    const LocaleC c;
+    const LiczbyZKropka kropka;
     QByteArray wynik;
     std::size_t argument = 0;
     for (const char *p = wzor; *p; ++p) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstddef>
+#include <locale.h>
 #include <type_traits>
 
 // Texts of the program's own number format: "." as the decimal point whatever the process
@@ -32,6 +33,23 @@ bool naRzeczywista(QStringView tekst, double &wynik);
 QString rzeczywistaTekst(double wartosc, QChar separator);
 
 } // namespace Liczby
+
+// While it lives, the C library of this thread formats and reads numbers with "." (the numeric
+// part of the "C" locale), whatever the locale of the process; the locale's other parts stay as
+// they are. Around calls into C libraries that print numbers with printf: the user's regional
+// decimal comma must not reach a file. Other threads are not disturbed; leaving the scope, by an
+// exception too, brings the thread's locale back.
+class LiczbyZKropka {
+public:
+    LiczbyZKropka();
+    ~LiczbyZKropka();
+    LiczbyZKropka(const LiczbyZKropka &) = delete;
+    LiczbyZKropka &operator=(const LiczbyZKropka &) = delete;
+
+private:
+    locale_t m_kropka = locale_t(nullptr);
+    locale_t m_poprzedni = locale_t(nullptr);
+};
 
 // Wraps a text for a hint: lines of at most `znakow` characters, broken at blanks where there are
 // any and inside a word where there are none; at most `linii` lines, the last ending in "…" when

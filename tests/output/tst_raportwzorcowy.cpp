@@ -6,16 +6,18 @@
 // After a deliberate change of the output: ORVELLO_NOWE_SUMY=<file> writes the new checksums there.
 
 // Before any Qt header: glib names a member "signals".
-#include <gsf/gsf.h>
+#include "czytajzip.h"
 
 #include "output/plikskoroszytu.h"
 #include "output/raportxls.h"
 #include "testsupport.h"
 
 #include <QCryptographicHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <clocale>
 
 namespace {
 
@@ -110,47 +112,31 @@ Skoroszyt reczny() {
     return s;
 }
 
-// The XML parts of a zip, by name, with the times blanked.
-void czesciZip(GsfInfile *katalog, const QString &przedrostek, QMap<QString, QByteArray> &czesci) {
-    const int n = gsf_infile_num_children(katalog);
-    for (int i = 0; i < n; ++i) {
-        GsfInput *czesc = gsf_infile_child_by_index(katalog, i);
-        if (!czesc)
-            continue;
-        const QString nazwa = przedrostek + QString::fromUtf8(gsf_input_name(czesc));
-        if (GSF_IS_INFILE(czesc) && gsf_infile_num_children(GSF_INFILE(czesc)) >= 0) {
-            czesciZip(GSF_INFILE(czesc), nazwa + u'/', czesci);
-        } else {
-            const gsf_off_t rozmiar = gsf_input_size(czesc);
-            QByteArray xml(qsizetype(qMax<gsf_off_t>(rozmiar, 0)), Qt::Uninitialized);
-            if (rozmiar > 0 &&
-                !gsf_input_read(czesc, size_t(rozmiar), reinterpret_cast<guint8 *>(xml.data())))
-                xml = "?";
-            static const QRegularExpression czas(
-                QStringLiteral("(<dcterms:(created|modified)[^>]*>)[^<]*"));
-            czesci.insert(nazwa, QString::fromUtf8(xml).replace(czas, "\\1").toUtf8());
-        }
-        g_object_unref(czesc);
-    }
-}
-
 bool generuj() {
     return !qEnvironmentVariableIsEmpty("ORVELLO_NOWE_SUMY");
 }
 
+// The XML parts of a zip, by name, with the times blanked.
 QMap<QString, QByteArray> czesciXlsx(const QString &sciezka) {
+    static const QRegularExpression czas(
+        QStringLiteral("(<dcterms:(created|modified)[^>]*>)[^<]*"));
     QMap<QString, QByteArray> czesci;
-    GError *blad = nullptr;
-    GsfInput *wejscie = gsf_input_stdio_new(QFile::encodeName(sciezka).constData(), &blad);
-    if (!wejscie)
-        return czesci;
-    GsfInfile *zip = gsf_infile_zip_new(wejscie, &blad);
-    g_object_unref(wejscie);
-    if (!zip)
-        return czesci;
-    czesciZip(zip, {}, czesci);
-    g_object_unref(zip);
+    for (const auto &[nazwa, xml] : CzesciZip(sciezka))
+        czesci.insert(nazwa, QString::fromUtf8(xml).replace(czas, "\\1").toUtf8());
     return czesci;
+}
+
+Skoroszyt skoroszyt(int przypadek) {
+    switch (przypadek) {
+    case 0:
+        return raport(300, RodzajStopki::Tekst).arkusz;
+    case 1:
+        return raport(257, RodzajStopki::Stopka).arkusz;
+    case 2:
+        return raport(40, RodzajStopki::Brak).arkusz;
+    default:
+        return reczny();
+    }
 }
 
 } // namespace
@@ -162,14 +148,19 @@ private slots:
     void cleanupTestCase();
     void plikiJakWzorcowe_data();
     void plikiJakWzorcowe();
+    void tenSamPlikWKazdymLocale_data();
+    void tenSamPlikWKazdymLocale();
+    void cleanup();
 
 private:
     QMap<QString, QByteArray> m_wzorcowe;
     QStringList m_nowe;
+    QByteArray m_locale;
 };
 
 void TestRaportWzorcowy::initTestCase() {
     gsf_init();
+    m_locale = std::setlocale(LC_ALL, nullptr);
     QFile f(dane("sumy.txt"));
     QVERIFY(f.open(QIODevice::ReadOnly) || generuj());
     for (const QByteArray &linia : f.readAll().split('\n')) {
@@ -198,21 +189,7 @@ void TestRaportWzorcowy::plikiJakWzorcowe_data() {
 
 void TestRaportWzorcowy::plikiJakWzorcowe() {
     QFETCH(int, przypadek);
-    Skoroszyt s;
-    switch (przypadek) {
-    case 0:
-        s = raport(300, RodzajStopki::Tekst).arkusz;
-        break;
-    case 1:
-        s = raport(257, RodzajStopki::Stopka).arkusz;
-        break;
-    case 2:
-        s = raport(40, RodzajStopki::Brak).arkusz;
-        break;
-    default:
-        s = reczny();
-        break;
-    }
+    const Skoroszyt s = skoroszyt(przypadek);
     const QString nazwa = QString::fromLatin1(QTest::currentDataTag()).section(u',', 0, 1);
     const QString klucz = QStringLiteral("%1").arg(przypadek);
     QTemporaryDir dir;
@@ -244,6 +221,59 @@ void TestRaportWzorcowy::plikiJakWzorcowe() {
     for (auto it = m_wzorcowe.cbegin(); it != m_wzorcowe.cend() && !generuj(); ++it)
         if (it.key().startsWith(klucz + u':'))
             QVERIFY2(sumy.contains(it.key()), qPrintable(it.key() + QStringLiteral(" missing")));
+}
+
+void TestRaportWzorcowy::tenSamPlikWKazdymLocale_data() {
+    QTest::addColumn<int>("przypadek");
+    QTest::newRow("template, 257 points, page footer") << 1;
+    QTest::newRow("hand-made small workbook") << 3;
+}
+
+// The workbook is the same under every locale of the process: written under Polish (a decimal
+// comma) and under "C", the .xls and every XML part of the .xlsx are the same, every number in
+// them with ".".
+void TestRaportWzorcowy::tenSamPlikWKazdymLocale() {
+    QFETCH(int, przypadek);
+    const Skoroszyt s = skoroszyt(przypadek);
+    QTemporaryDir dir;
+    const QString plXls = dir.filePath(QStringLiteral("pl.xls"));
+    const QString plXlsx = dir.filePath(QStringLiteral("pl.xlsx"));
+    const QString cXls = dir.filePath(QStringLiteral("c.xls"));
+    const QString cXlsx = dir.filePath(QStringLiteral("c.xlsx"));
+    QVERIFY2(ustawPolskiLocale(), "pl_PL.UTF-8 is not installed: run scripts/zaleznosci.sh");
+    ZapiszSkoroszyt(s, plXls);
+    ZapiszSkoroszyt(s, plXlsx);
+    QVERIFY(std::setlocale(LC_ALL, "C"));
+    QLocale::setDefault(QLocale::c());
+    ZapiszSkoroszyt(s, cXls);
+    ZapiszSkoroszyt(s, cXlsx);
+
+    QCOMPARE(sha(czytajPlik(plXls)), sha(czytajPlik(cXls)));
+    const QMap<QString, QByteArray> pl = czesciXlsx(plXlsx), c = czesciXlsx(cXlsx);
+    QVERIFY(c.contains(QStringLiteral("xl/worksheets/sheet1.xml")));
+    QCOMPARE(pl.keys(), c.keys());
+    static const QRegularExpression przecinek(QStringLiteral("=\"[-+]?[0-9]+,[0-9]+\""));
+    for (auto it = pl.cbegin(); it != pl.cend(); ++it) {
+        const QRegularExpressionMatch m = przecinek.match(QString::fromUtf8(it.value()));
+        QVERIFY2(!m.hasMatch(), qPrintable(it.key() + QStringLiteral(": ") + m.captured()));
+        QVERIFY2(it.value() == c.value(it.key()),
+                 qPrintable(it.key() + QStringLiteral(" differs")));
+    }
+    // The numbers are there, in their places, with points.
+    const QString arkusz = QString::fromUtf8(pl.value(QStringLiteral("xl/worksheets/sheet1.xml")));
+    static const QRegularExpression marginesy(
+        QStringLiteral("<pageMargins left=\"[0-9.]+\" right=\"[0-9.]+\" top=\"[0-9.]+\" "
+                       "bottom=\"[0-9.]+\" header=\"[0-9.]+\" footer=\"[0-9.]+\"/>"));
+    QVERIFY2(arkusz.contains(marginesy), qPrintable(arkusz.right(600)));
+    QVERIFY(
+        arkusz.contains(QRegularExpression(QStringLiteral("<col [^>]*width=\"[0-9]+\\.[0-9]+\""))));
+    QVERIFY(arkusz.contains(QRegularExpression(QStringLiteral("<row [^>]*ht=\"[0-9.]+\""))));
+}
+
+// Each test leaves the locale of the process as it found it.
+void TestRaportWzorcowy::cleanup() {
+    std::setlocale(LC_ALL, m_locale.constData());
+    QLocale::setDefault(QLocale::system());
 }
 
 QTEST_GUILESS_MAIN(TestRaportWzorcowy)

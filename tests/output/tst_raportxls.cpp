@@ -1,7 +1,12 @@
+// libgsf's headers come first: GIO's "signals" member collides with Qt's keyword macro.
+#include "czytajzip.h"
+
 #include "output/plikskoroszytu.h"
 #include "output/raportxls.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -35,6 +40,20 @@ const FormatKomorki &formatKomorki(const Raport &r, int w, int k) {
     return r.arkusz.formaty[r.arkusz.komorka(w, k).format];
 }
 
+// The text of the sheet's <oddHeader> or <oddFooter> (`element`) in an .xlsx file, its XML
+// escapes undone; empty when there is none.
+QString naglowekXlsx(const QString &plik, QStringView element) {
+    for (const auto &[nazwa, xml] : CzesciZip(plik)) {
+        if (nazwa != u"xl/worksheets/sheet1.xml")
+            continue;
+        QXmlStreamReader x(xml);
+        while (!x.atEnd())
+            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == element)
+                return x.readElementText();
+    }
+    return {};
+}
+
 bool maRamke(const Raport &r, int w, int k) {
     for (const Krawedz &x : formatKomorki(r, w, k).krawedzie)
         if (x.styl != 7 || x.kolor != 16)
@@ -47,6 +66,8 @@ bool maRamke(const Raport &r, int w, int k) {
 class TestRaportXls : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { gsf_init(); }
+    void cleanupTestCase() { gsf_shutdown(); }
     void formulyPierwszegoWiersza();
     void formulyKolumn_data();
     void formulyKolumn();
@@ -58,6 +79,10 @@ private slots:
     void stopka();
     void kodStopki_data();
     void kodStopki();
+    void stopkaWPlikach_data();
+    void stopkaWPlikach();
+    void kodyObrazkaWXlsx_data();
+    void kodyObrazkaWXlsx();
     void ramkiIFormatyLiczb();
     void waskiSzablonRosnieDoP();
     void nazwyKolumn_data();
@@ -226,6 +251,30 @@ void TestRaportXls::kodStopki_data() {
     // 255 characters at most, never ending in half of "&&".
     QTest::newRow("long") << QStringList{QString(242, u'x') + QStringLiteral("&&&&")}
                           << "&C&\"Arial\"&8" + QString(242, u'x');
+    // The page number, the page count and a literal "&" pass; any other "&" prints as itself.
+    QTest::newRow("lone ampersand") << QStringList{"A & B"} << "&C&\"Arial\"&8A && B";
+    QTest::newRow("page of pages")
+        << QStringList{"Strona &P z &N"} << "&C&\"Arial\"&8Strona &P z &N";
+    QTest::newRow("literal ampersand") << QStringList{"A && B"} << "&C&\"Arial\"&8A && B";
+    QTest::newRow("literal &P") << QStringList{"&&P"} << "&C&\"Arial\"&8&&P";
+    QTest::newRow("literal & then the page") << QStringList{"&&&P"} << "&C&\"Arial\"&8&&&P";
+    QTest::newRow("other codes and lower case")
+        << QStringList{"&D &T &F &A &B &G &8 &\"Times\" &p &n"}
+        << "&C&\"Arial\"&8&&D &&T &&F &&A &&B &&G &&8 &&\"Times\" &&p &&n";
+    QTest::newRow("a G after an ampersand")
+        << QStringList{"Serwis B&G"} << "&C&\"Arial\"&8Serwis B&&G";
+    QTest::newRow("ampersand at the end") << QStringList{"Firma &"} << "&C&\"Arial\"&8Firma &&";
+    QTest::newRow("codes on two lines")
+        << QStringList{"Zał. nr 1 & 2", "str. &P/&N"} << "&C&\"Arial\"&8Zał. nr 1 && 2\nstr. &P/&N";
+    QTest::newRow("long, the page number fits")
+        << QStringList{QString(241, u'x') + QStringLiteral("&P")}
+        << "&C&\"Arial\"&8" + QString(241, u'x') + QStringLiteral("&P");
+    QTest::newRow("long, never half of &P")
+        << QStringList{QString(242, u'x') + QStringLiteral("&P")}
+        << "&C&\"Arial\"&8" + QString(242, u'x');
+    QTest::newRow("long, a literal & kept whole")
+        << QStringList{QString(241, u'x') + QStringLiteral("&&&P")}
+        << "&C&\"Arial\"&8" + QString(241, u'x') + QStringLiteral("&&");
 }
 
 void TestRaportXls::kodStopki() {
@@ -233,6 +282,52 @@ void TestRaportXls::kodStopki() {
     QFETCH(QString, kod);
     QCOMPARE(KodStopki(linie), kod);
     QVERIFY(KodStopki(linie).size() <= 255);
+}
+
+void TestRaportXls::stopkaWPlikach_data() {
+    kodStopki_data();
+}
+
+// The footer code reaches both files as it is: the .xls read back by the program's reader, the
+// .xlsx sheet's <oddFooter>.
+void TestRaportXls::stopkaWPlikach() {
+    QFETCH(QStringList, linie);
+    QFETCH(QString, kod);
+    const Raport r = ZbudujRaport(szablon(3), {punkt(0)}, RodzajStopki::Stopka, linie);
+    QTemporaryDir dir;
+    const QString xls = dir.filePath(QStringLiteral("r.xls"));
+    const QString xlsx = dir.filePath(QStringLiteral("r.xlsx"));
+    ZapiszSkoroszyt(r.arkusz, xls);
+    ZapiszSkoroszyt(r.arkusz, xlsx);
+    QCOMPARE(WczytajXLS(xls).strona.stopka, kod);
+    QCOMPARE(naglowekXlsx(xlsx, u"oddFooter"), kod);
+}
+
+void TestRaportXls::kodyObrazkaWXlsx_data() {
+    QTest::addColumn<QString>("kod");
+    QTest::newRow("literal &G") << "&CB&&G i &&[Picture]";
+    QTest::newRow("picture codes without a picture") << "&L&G&C&[Picture]";
+    QTest::newRow("doubled and not") << "&C&&&G&&&&G";
+}
+
+// A header or footer with the codes of a picture, or a literal "&" before "G" or "[", as a
+// template may hold them: the .xlsx is written (the library used to refuse the text, then free it
+// twice), its header and footer exactly as the .xls holds them.
+void TestRaportXls::kodyObrazkaWXlsx() {
+    QFETCH(QString, kod);
+    Skoroszyt s = szablon(2);
+    s.strona.naglowek = kod;
+    s.strona.stopka = kod + QStringLiteral("&R&P");
+    QTemporaryDir dir;
+    const QString xls = dir.filePath(QStringLiteral("r.xls"));
+    const QString xlsx = dir.filePath(QStringLiteral("r.xlsx"));
+    ZapiszSkoroszyt(s, xls);
+    ZapiszSkoroszyt(s, xlsx);
+    const Skoroszyt odczyt = WczytajXLS(xls);
+    QCOMPARE(odczyt.strona.naglowek, s.strona.naglowek);
+    QCOMPARE(odczyt.strona.stopka, s.strona.stopka);
+    QCOMPARE(naglowekXlsx(xlsx, u"oddHeader"), s.strona.naglowek);
+    QCOMPARE(naglowekXlsx(xlsx, u"oddFooter"), s.strona.stopka);
 }
 
 void TestRaportXls::ramkiIFormatyLiczb() {

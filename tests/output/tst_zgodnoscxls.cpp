@@ -47,6 +47,14 @@ const QString kDlugiOpis = QStringLiteral(
     "Dach budynku mieszkalnego przy ulicy Długiej 15, od strony podwórza, dwa metry od krawędzi "
     "attyki, obok komina wentylacyjnego");
 
+// A page footer with the page number, the page count and literal ampersands.
+Raport raportKodowStopki() {
+    const Skoroszyt szablon =
+        WczytajXLS(QStringLiteral(ORVELLO_ZRODLA "/Pliki/SzablonEksportu.xls"));
+    return ZbudujRaport(szablon, {punkt(10, QStringLiteral("Dach"))}, RodzajStopki::Stopka,
+                        {QStringLiteral("Strona &P z &N, &&P, A & B")});
+}
+
 // Descriptions short and long, and a page footer that begins with a year.
 Raport raportOpisow() {
     const Skoroszyt szablon =
@@ -96,6 +104,12 @@ Ods czytajOds(const QString &plik) {
             const auto a = x.attributes();
             if (n == u"footer" && x.namespaceUri().endsWith(u"style:1.0"))
                 wStopce = true;
+            else if (wStopce && (n == u"page-number" || n == u"page-count")) {
+                // A field shows as its code; its sample text is dropped.
+                o.stopka += n == u"page-number" ? QStringLiteral("{P}") : QStringLiteral("{N}");
+                x.readElementText(QXmlStreamReader::SkipChildElements);
+            } else if (wStopce && n == u"s")
+                o.stopka += QString(qMax(1, a.value(QStringLiteral("text:c")).toInt()), u' ');
             else if (n == u"style" && a.value(QStringLiteral("style:family")) == u"table-row")
                 styl = a.value(QStringLiteral("style:name")).toString();
             else if (n == u"table-row-properties" && !styl.isEmpty())
@@ -154,6 +168,8 @@ private slots:
     void xlrd();
     void opisyIStopka_data();
     void opisyIStopka();
+    void kodyStopki_data();
+    void kodyStopki();
 
 private:
     QTemporaryDir m_dir;
@@ -172,6 +188,9 @@ void TestZgodnoscXls::initTestCase() {
     const Raport opisy = raportOpisow();
     ZapiszSkoroszyt(opisy.arkusz, m_dir.filePath("opisy.xls"));
     ZapiszSkoroszyt(opisy.arkusz, m_dir.filePath("opisyx.xlsx"));
+    const Raport kody = raportKodowStopki();
+    ZapiszSkoroszyt(kody.arkusz, m_dir.filePath("kody.xls"));
+    ZapiszSkoroszyt(kody.arkusz, m_dir.filePath("kodyx.xlsx"));
     // One LibreOffice start for all files: starting it costs seconds. Its profile asks for
     // formulas to be recalculated on loading .xlsx files too, as it does for .xls files.
     QVERIFY(QDir().mkpath(m_dir.filePath("profil/user")));
@@ -186,18 +205,18 @@ void TestZgodnoscXls::initTestCase() {
     m_wynik = m_dir.filePath("ods");
     QProcess soffice;
     soffice.setProcessChannelMode(QProcess::MergedChannels);
-    soffice.start(QStringLiteral("soffice"),
-                  {QStringLiteral("--headless"),
-                   QStringLiteral("-env:UserInstallation=file://") + m_dir.filePath("profil"),
-                   QStringLiteral("--convert-to"), QStringLiteral("fods"),
-                   QStringLiteral("--outdir"), m_wynik, m_dir.filePath("stopka.xls"),
-                   m_dir.filePath("stopkax.xlsx"), m_dir.filePath("tekst.xls"),
-                   m_dir.filePath("brak.xls"), m_dir.filePath("opisy.xls"),
-                   m_dir.filePath("opisyx.xlsx")});
+    soffice.start(
+        QStringLiteral("soffice"),
+        {QStringLiteral("--headless"),
+         QStringLiteral("-env:UserInstallation=file://") + m_dir.filePath("profil"),
+         QStringLiteral("--convert-to"), QStringLiteral("fods"), QStringLiteral("--outdir"),
+         m_wynik, m_dir.filePath("stopka.xls"), m_dir.filePath("stopkax.xlsx"),
+         m_dir.filePath("tekst.xls"), m_dir.filePath("brak.xls"), m_dir.filePath("opisy.xls"),
+         m_dir.filePath("opisyx.xlsx"), m_dir.filePath("kody.xls"), m_dir.filePath("kodyx.xlsx")});
     QVERIFY2(soffice.waitForStarted(), "LibreOffice (soffice) is not installed");
     QVERIFY(soffice.waitForFinished(180000));
     // soffice says 0 even when a file failed: the files tell.
-    for (const char *f : {"stopka", "stopkax", "tekst", "brak", "opisy", "opisyx"})
+    for (const char *f : {"stopka", "stopkax", "tekst", "brak", "opisy", "opisyx", "kody", "kodyx"})
         QVERIFY2(QFile::exists(m_wynik + u'/' + QLatin1String(f) + QStringLiteral(".fods")),
                  soffice.readAll().constData());
 }
@@ -343,6 +362,20 @@ void TestZgodnoscXls::opisyIStopka() {
     // B:C hold some 35 characters of Arial 10 a line: the long description needs four lines.
     QVERIFY2(dlugi >= 3 * krotki, qPrintable(QStringLiteral("%1 %2").arg(krotki).arg(dlugi)));
     QVERIFY2(o.stopka.contains(QStringLiteral("2024 Raport")), qPrintable(o.stopka));
+}
+
+void TestZgodnoscXls::kodyStopki_data() {
+    QTest::addColumn<QString>("plik");
+    QTest::newRow("xls") << "kody";
+    QTest::newRow("xlsx") << "kodyx";
+}
+
+// LibreOffice prints "&P" and "&N" as the page number and the page count; "&&P" and a lone "&"
+// as text.
+void TestZgodnoscXls::kodyStopki() {
+    QFETCH(QString, plik);
+    const Ods o = czytajOds(m_wynik + u'/' + plik + QStringLiteral(".fods"));
+    QCOMPARE(o.stopka.trimmed(), QStringLiteral("Strona {P} z {N}, &P, A & B"));
 }
 
 QTEST_MAIN(TestZgodnoscXls)

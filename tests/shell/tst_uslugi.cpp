@@ -12,6 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <langinfo.h>
+#include <stdexcept>
+#include <thread>
 
 class TestUslugi : public QObject {
     Q_OBJECT
@@ -19,6 +24,7 @@ private slots:
     void initTestCase();
     void formatuj_data();
     void formatuj();
+    void liczbyZKropka();
     void zawijaniePodpowiedzi_data();
     void zawijaniePodpowiedzi();
     void rekordDziennika_data();
@@ -62,6 +68,45 @@ void TestUslugi::formatuj_data() {
 void TestUslugi::formatuj() {
     QFETCH(QString, wynik);
     QTEST(wynik, "oczekiwany");
+}
+
+namespace {
+// 2.5 as this thread's C library prints it.
+QByteArray dwaIPol() {
+    char t[16];
+    std::snprintf(t, sizeof t, "%.1f", 2.5);
+    return t;
+}
+} // namespace
+
+// Under the Polish locale of initTestCase: the point inside the guard only, on its own thread
+// only, the locale's other parts kept.
+void TestUslugi::liczbyZKropka() {
+    QCOMPARE(dwaIPol(), QByteArray("2,5"));
+    {
+        const LiczbyZKropka kropka;
+        QCOMPARE(dwaIPol(), QByteArray("2.5"));
+        char *koniec = nullptr;
+        QCOMPARE(std::strtod("0.75", &koniec), 0.75);
+        QCOMPARE(*koniec, '\0');
+        QCOMPARE(QByteArray(nl_langinfo(CODESET)), QByteArray("UTF-8"));
+        QByteArray innyWatek;
+        std::thread([&innyWatek] { innyWatek = dwaIPol(); }).join();
+        QCOMPARE(innyWatek, QByteArray("2,5"));
+        {
+            const LiczbyZKropka wewnetrzny;
+            QCOMPARE(dwaIPol(), QByteArray("2.5"));
+        }
+        QCOMPARE(dwaIPol(), QByteArray("2.5"));
+    }
+    QCOMPARE(dwaIPol(), QByteArray("2,5"));
+    try {
+        const LiczbyZKropka kropka;
+        throw std::runtime_error("przerwane");
+    } catch (const std::runtime_error &) {
+    }
+    QCOMPARE(dwaIPol(), QByteArray("2,5"));
+    QCOMPARE(std::localeconv()->decimal_point[0], ',');
 }
 
 void TestUslugi::zawijaniePodpowiedzi_data() {

@@ -12,8 +12,31 @@
 #include <QPair>
 #include <QString>
 
-// The files of a zip in their order, names and contents, read with libgsf's zip reader (not the
-// code that wrote it); empty when it is no zip. The caller has called gsf_init().
+// The files of a zip folder in their order, each named with its path, appended to `wynik`.
+inline void CzesciFolderuZip(GsfInfile *folder, const QString &przedrostek,
+                             QList<QPair<QString, QByteArray>> &wynik) {
+    for (int i = 0; i < gsf_infile_num_children(folder); ++i) {
+        GsfInput *czesc = gsf_infile_child_by_index(folder, i);
+        if (!czesc)
+            continue;
+        const QString nazwa = przedrostek + QString::fromUtf8(gsf_input_name(czesc));
+        if (GSF_IS_INFILE(czesc) && gsf_infile_num_children(GSF_INFILE(czesc)) >= 0) {
+            CzesciFolderuZip(GSF_INFILE(czesc), nazwa + u'/', wynik);
+        } else {
+            QByteArray dane(qsizetype(qMax<gsf_off_t>(gsf_input_size(czesc), 0)),
+                            Qt::Uninitialized);
+            if (!dane.isEmpty() && !gsf_input_read(czesc, size_t(dane.size()),
+                                                   reinterpret_cast<guint8 *>(dane.data())))
+                dane.clear();
+            wynik.append({nazwa, dane});
+        }
+        g_object_unref(czesc);
+    }
+}
+
+// The files of a zip in their order, names (with their folders: "xl/worksheets/sheet1.xml") and
+// contents, read with libgsf's zip reader (not the code that wrote it); empty when it is no zip.
+// The caller has called gsf_init().
 inline QList<QPair<QString, QByteArray>> CzesciZip(const QString &sciezka) {
     QList<QPair<QString, QByteArray>> wynik;
     GError *blad = nullptr;
@@ -28,17 +51,7 @@ inline QList<QPair<QString, QByteArray>> CzesciZip(const QString &sciezka) {
         g_clear_error(&blad);
         return wynik;
     }
-    for (int i = 0; i < gsf_infile_num_children(zip); ++i) {
-        GsfInput *czesc = gsf_infile_child_by_index(zip, i);
-        if (!czesc)
-            continue;
-        QByteArray dane(qsizetype(gsf_input_size(czesc)), Qt::Uninitialized);
-        if (!dane.isEmpty() &&
-            !gsf_input_read(czesc, size_t(dane.size()), reinterpret_cast<guint8 *>(dane.data())))
-            dane.clear();
-        wynik.append({QString::fromUtf8(gsf_input_name(czesc)), dane});
-        g_object_unref(czesc);
-    }
+    CzesciFolderuZip(zip, {}, wynik);
     g_object_unref(zip);
     return wynik;
 }

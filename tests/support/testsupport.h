@@ -60,9 +60,6 @@ inline IniFile iniZBajtow(const QByteArray &tresc) {
     return ini;
 }
 
-// Number texts must not follow the process locale: tests switch to Polish, whose decimal
-// separator is a comma, in the C library and in Qt. False when the locale is not installed
-// (scripts/zaleznosci.sh generates it).
 // A reference tool (GeodSolve, cs2cs) fed `wejscie` on its standard input: the fields of each
 // output line; empty when it did not run to its end.
 inline QList<QList<QByteArray>> poleNarzedzia(const QString &program, const QStringList &argumenty,
@@ -82,6 +79,9 @@ inline QList<QList<QByteArray>> poleNarzedzia(const QString &program, const QStr
     return wiersze;
 }
 
+// Number texts must not follow the process locale: tests switch to Polish, whose decimal
+// separator is a comma, in the C library and in Qt. False when the locale is not installed
+// (scripts/zaleznosci.sh generates it).
 inline bool ustawPolskiLocale() {
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     return std::setlocale(LC_ALL, "pl_PL.UTF-8") && std::localeconv()->decimal_point[0] == ',';
