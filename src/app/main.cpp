@@ -62,7 +62,7 @@ int wsadowo(Polecenie polecenie, char *program) {
     QTextStream bledy(stderr);
     if (polecenie.rodzaj == Polecenie::Rodzaj::Kafle)
         return UruchomKafleWsadowo(polecenie, konfiguracja, PobieraczKafli::DomyslnyFolderCache(),
-                                   PobieraczKafli::DomyslnyLimitMs, bledy);
+                                   LimityPobierania(), bledy);
     return UruchomWsadowo(polecenie, konfiguracja, Foldery::folderPlikow(), wyjscie, bledy);
 }
 

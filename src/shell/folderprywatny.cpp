@@ -23,17 +23,32 @@ QString bladSystemu(int kod) {
     return QString::fromLocal8Bit(std::strerror(kod));
 }
 
-// Narrows the mode of `folder` to its owner, when it is a real folder of `uid`. Done on the
-// opened folder, so that a link put in its place meanwhile is never followed.
-void zawez(const QString &folder, uid_t uid) {
+// Narrows the mode of `folder` to its owner, when it is a real folder of `uid` (and, unless
+// `tezZapisywalny`, one nobody else could write into). Done on the opened folder, so that a link
+// put in its place meanwhile is never followed.
+void zawez(const QString &folder, uid_t uid, bool tezZapisywalny) {
     const int fd = ::open(QFile::encodeName(folder).constData(),
                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & 077) != 0)
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid &&
+        (st.st_mode & 077) != 0 && (tezZapisywalny || (st.st_mode & 022) == 0))
         (void)::fchmod(fd, st.st_mode & 0700);
     ::close(fd);
+}
+
+// Creates `folder` private when it is missing (its parents as usual), narrows it as `zawez`
+// does, and says why it is not private to `uid` (empty when it is).
+QString utworzPrywatny(const QString &folder, uid_t uid, bool tezZapisywalny) {
+    const QString rodzic = QFileInfo(folder).path();
+    if (!QDir().mkpath(rodzic))
+        return QStringLiteral("%1 cannot be created").arg(rodzic);
+    // Created private from the start: there is no moment when another user could get in.
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+        return QStringLiteral("%1: %2").arg(folder, bladSystemu(errno));
+    zawez(folder, uid, tezZapisywalny);
+    return sprawdz(folder, uid);
 }
 
 } // namespace
@@ -70,20 +85,22 @@ Wybor wybierz(const QString &runtime, const QString &pamiec, uid_t uid) {
     };
     if (pamiec.isEmpty() || QDir::isRelativePath(pamiec))
         return nieMa(QStringLiteral("no cache folder"));
-    const QString wlasny = czysta(pamiec + QStringLiteral("/orvello"));
-    const QString folder = wlasny + QStringLiteral("/run");
-    if (!QDir().mkpath(wlasny))
-        return nieMa(QStringLiteral("%1 cannot be created").arg(wlasny));
-    // Created private from the start: there is no moment when another user could get in.
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
-        return nieMa(QStringLiteral("%1: %2").arg(folder, bladSystemu(errno)));
-    // The user's own folder left open (a copied or restored cache) is only narrowed; whatever
-    // another user may have put into it meanwhile is checked where it is used.
-    zawez(folder, uid);
-    const QString bladWlasnego = sprawdz(folder, uid);
+    const QString folder = czysta(pamiec + QStringLiteral("/orvello/run"));
+    // The user's own folder left open (a copied or restored cache) is only narrowed, even when
+    // others could write into it: whatever another user may have put into it meanwhile is
+    // checked where it is used.
+    const QString bladWlasnego = utworzPrywatny(folder, uid, true);
     if (!bladWlasnego.isEmpty())
         return nieMa(bladWlasnego);
     return {folder, {}};
+}
+
+QString przygotuj(const QString &folder, uid_t uid) {
+    if (folder.isEmpty() || QDir::isRelativePath(folder))
+        return sprawdz(folder, uid);
+    // Files in a folder others could write into may be theirs, and they are not checked one by
+    // one: such a folder is refused, not narrowed.
+    return utworzPrywatny(czysta(folder), uid, false);
 }
 
 Wybor wybierzDlaUzytkownika() {

@@ -25,6 +25,12 @@ Wybor wybierz(const QString &runtime, const QString &pamiec, uid_t uid);
 // The same for the running user: XDG_RUNTIME_DIR, then XDG_CACHE_HOME or ~/.cache.
 Wybor wybierzDlaUzytkownika();
 
+// `folder` readied for files of `uid` alone, which are used without a check of their own (a
+// disk cache): created private when missing, narrowed when it is `uid`'s own folder that others
+// could read but not write into. Why it is not private then (empty when it is): a link, another
+// user's folder, or one others could have written into is refused.
+QString przygotuj(const QString &folder, uid_t uid);
+
 enum class Gniazdo {
     Brak,  // nothing at that path
     Nasze, // a socket of `uid` in the private folder

@@ -71,6 +71,8 @@ bool przygotuj(const QString &sciezka, const QString &rodzaj) {
         return folderZTrybem(sciezka, 0777);
     if (rodzaj == QLatin1String("0750"))
         return folderZTrybem(sciezka, 0750);
+    if (rodzaj == QLatin1String("0770"))
+        return folderZTrybem(sciezka, 0770);
     if (rodzaj == QLatin1String("0701"))
         return folderZTrybem(sciezka, 0701);
     if (rodzaj == QLatin1String("link")) {
@@ -96,6 +98,8 @@ private slots:
     void wybor();
     void folderWlasny_data();
     void folderWlasny();
+    void przygotowanie_data();
+    void przygotowanie();
     void gniazdo_data();
     void gniazdo();
 };
@@ -224,6 +228,46 @@ void TestFolderPrywatny::folderWlasny() {
     // A link's target is not the program's to change.
     if (rodzaj == QLatin1String("link"))
         QCOMPARE(tryb(celLinku), 0755);
+}
+
+// A folder for files used without a check of their own (the tile cache): made or narrowed
+// private only when nobody else could have put anything into it; otherwise refused and left as
+// it is.
+void TestFolderPrywatny::przygotowanie_data() {
+    QTest::addColumn<QString>("rodzaj"); // what lies at the folder beforehand
+    QTest::addColumn<bool>("obcy");
+    QTest::addColumn<bool>("uzyty");
+    QTest::newRow("missing with its parents") << "brak" << false << true;
+    QTest::newRow("already private") << "prywatny" << false << true;
+    QTest::newRow("own, open to all (0755)") << "0755" << false << true;
+    QTest::newRow("own, open to the group (0750)") << "0750" << false << true;
+    QTest::newRow("own, writable by all (0777)") << "0777" << false << false;
+    QTest::newRow("own, writable by the group (0770)") << "0770" << false << false;
+    QTest::newRow("a link to a private folder") << "link" << false << false;
+    QTest::newRow("a file") << "plik" << false << false;
+    QTest::newRow("another user's, open to all") << "0755" << true << false;
+}
+
+void TestFolderPrywatny::przygotowanie() {
+    QFETCH(QString, rodzaj);
+    QFETCH(bool, obcy);
+    QFETCH(bool, uzyty);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("cache/orvello/kafle"));
+    QVERIFY(przygotuj(folder, rodzaj));
+    const int przed = tryb(folder);
+    const int przedCelu = tryb(folder + QStringLiteral(".cel"));
+    const uid_t uid = obcy ? ::geteuid() + 1 : ::geteuid();
+
+    const QString blad = FolderPrywatny::przygotuj(folder + QStringLiteral("/"), uid);
+    if (uzyty) {
+        QVERIFY2(blad.isEmpty(), qPrintable(blad));
+        QCOMPARE(tryb(folder), 0700);
+    } else {
+        QVERIFY(blad.contains(folder));
+        QCOMPARE(tryb(folder), przed);
+    }
+    QCOMPARE(tryb(folder + QStringLiteral(".cel")), przedCelu);
 }
 
 // Only a socket file of this user, right in the private folder, may be spoken to.

@@ -14,7 +14,8 @@
 #include <QTextStream>
 
 int UruchomKafleWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
-                        const QString &folderCache, int limitMs, QTextStream &bledy) {
+                        const QString &folderCache, const LimityPobierania &limity,
+                        QTextStream &bledy) {
     const QString program = QStringLiteral("orvello");
     if (polecenie.rodzaj != Polecenie::Rodzaj::Kafle)
         return KodZlegoUzycia;
@@ -51,7 +52,7 @@ int UruchomKafleWsadowo(const Polecenie &polecenie, const Konfiguracja &konfigur
         ZaplanujArkusz(NaStopnie(dokument.WspolN()), NaStopnie(dokument.WspolE()), polecenie.zoom,
                        usluga.Kafel, polecenie.rozmiar);
     PobieraczKafli pobieracz(folderCache);
-    pobieracz.UstawLimitCzasu(limitMs);
+    pobieracz.UstawLimity(limity);
     QImage arkusz;
     QString blad;
     QEventLoop petla;

@@ -1,5 +1,6 @@
 #include "app/siec/instancja.h"
 #include "testsupport.h"
+#include "zmiennasrodowiska.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,31 +28,6 @@ qint64 pidZmarlego() {
 bool prywatny(const QString &folder) {
     return QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
-
-// Sets an environment variable for one test and puts the old value back.
-class Zmienna {
-public:
-    Zmienna(const char *nazwa, const QString &wartosc, bool ustaw = true)
-        : m_nazwa(nazwa), m_byla(qEnvironmentVariableIsSet(nazwa)), m_stara(qgetenv(nazwa)) {
-        if (ustaw)
-            qputenv(nazwa, QFile::encodeName(wartosc));
-        else
-            qunsetenv(nazwa);
-    }
-    ~Zmienna() {
-        if (m_byla)
-            qputenv(m_nazwa, m_stara);
-        else
-            qunsetenv(m_nazwa);
-    }
-    Zmienna(const Zmienna &) = delete;
-    Zmienna &operator=(const Zmienna &) = delete;
-
-private:
-    const char *m_nazwa;
-    bool m_byla;
-    QByteArray m_stara;
-};
 
 // What two real copies share: a settings folder whose map is a blank page (no public map
 // service), and a runtime folder only this user reads, where they meet on a socket and a lock.

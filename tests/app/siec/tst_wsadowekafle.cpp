@@ -1,6 +1,7 @@
 #include "app/siec/wsadowekafle.h"
 #include "app/wsadowe.h"
 #include "kaflesyntetyczne.h"
+#include "map/siec/pobieraczkafli.h"
 #include "map/uslugamapowa.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
@@ -32,6 +33,15 @@ Polecenie rozbierz(const QStringList &argumenty) {
 }
 
 const QString kXYZ = QStringLiteral("http://h/{z}/{x}/{y}.png");
+
+// Small limits, so that a failing row ends soon.
+LimityPobierania limity(int bezczynnoscMs, int kafelMs) {
+    LimityPobierania l;
+    l.BezczynnoscMs = bezczynnoscMs;
+    l.KafelMs = kafelMs;
+    l.ArkuszMs = 20000;
+    return l;
+}
 
 } // namespace
 
@@ -106,7 +116,9 @@ void TestWsadoweKafle::zapisujeProjektEtapu1() {
     Konfiguracja k;
     QString tekst;
     QTextStream bledy(&tekst);
-    QCOMPARE(UruchomKafleWsadowo(p, k, dir.filePath(QStringLiteral("cache")), 5000, bledy), 0);
+    QCOMPARE(UruchomKafleWsadowo(p, k, dir.filePath(QStringLiteral("cache")), limity(5000, 10000),
+                                 bledy),
+             0);
     bledy.flush();
     QCOMPARE(tekst, QString());
     QCOMPARE(serwer.zapytania.size(), 20);
@@ -142,7 +154,7 @@ void TestWsadoweKafle::uslugaZUstawien() {
         rozbierz({QStringLiteral("--tiles"), wzor, "52", "20", "16", "700x600", plik});
     QString tekst;
     QTextStream bledy(&tekst);
-    QCOMPARE(UruchomKafleWsadowo(p, k, QString(), 5000, bledy), 0);
+    QCOMPARE(UruchomKafleWsadowo(p, k, QString(), limity(5000, 10000), bledy), 0);
     Dokument d(k);
     d.NowyProjekt();
     QVERIFY(WczytajProjekt(d, plik).bledy.isEmpty());
@@ -166,6 +178,13 @@ void TestWsadoweKafle::nieudanePobranieNicNieZapisuje_data() {
                             << QStringLiteral("nie odpowiedział");
     QTest::newRow("not a picture")
         << QStringLiteral("/tekst/{z}/{x}/{y}.png") << QStringLiteral("nie jest obrazem");
+    QTest::newRow("trickles") << QStringLiteral("/kroplami/{z}/{x}/{y}.png")
+                              << QStringLiteral("nie przyszedł w całości w ciągu 1 s");
+    QTest::newRow("endless body") << QStringLiteral("/bezkonca/{z}/{x}/{y}.png")
+                                  << QStringLiteral("odpowiedź przekracza 8 MB");
+    QTest::newRow("redirect to another port")
+        << QStringLiteral("/do/t/{z}/{x}/{y}.png")
+        << QStringLiteral("przekierował zapytanie do innego serwera");
 }
 
 // Exit 1, the reason on standard error naming the server, and no file.
@@ -173,6 +192,8 @@ void TestWsadoweKafle::nieudanePobranieNicNieZapisuje() {
     QFETCH(QString, sciezka);
     QFETCH(QString, przyczyna);
     SerwerKafli serwer;
+    SerwerKafli inny;
+    serwer.przekierowanie = inny.adres();
     QTemporaryDir dir;
     const QString plik = dir.filePath(QStringLiteral("arkusz.velm"));
     const Polecenie p = rozbierz(
@@ -180,8 +201,9 @@ void TestWsadoweKafle::nieudanePobranieNicNieZapisuje() {
     Konfiguracja k;
     QString tekst;
     QTextStream bledy(&tekst);
-    QCOMPARE(UruchomKafleWsadowo(p, k, QString(), 300, bledy), KodZlychDanych);
+    QCOMPARE(UruchomKafleWsadowo(p, k, QString(), limity(300, 1000), bledy), KodZlychDanych);
     bledy.flush();
+    QCOMPARE(inny.zapytania.size(), 0);
     QVERIFY2(tekst.contains(przyczyna), qPrintable(tekst));
     QVERIFY2(tekst.contains(QStringLiteral("„127.0.0.1:")), qPrintable(tekst));
     QVERIFY(!QFile::exists(plik));

@@ -1,11 +1,19 @@
 #include "kaflesyntetyczne.h"
 #include "map/siec/pobieraczkafli.h"
 #include "serwerkafli.h"
+#include "shell/folderprywatny.h"
+#include "zmiennasrodowiska.h"
 
 #include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QNetworkDiskCache>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Fetching a sheet from a map service served on 127.0.0.1: every pixel from the right tile, the
 // limits the services ask for, the cache, and each way a fetch fails.
@@ -53,6 +61,70 @@ bool zeSwiata(const QImage &arkusz, const PlanArkusza &plan, int i, int j) {
                          KolorPunktuSwiata(plan.Zoom, punkt, plan.RozmiarKafla));
 }
 
+// The files in the cache folder, wherever the cache keeps them.
+QStringList plikiCache(const QString &folder) {
+    QStringList pliki;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        pliki << it.next();
+    return pliki;
+}
+
+int tryb(const QString &sciezka) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(sciezka).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+// Puts into the disk cache at `folder` a one-colour tile for every address of `plan`, fresh for
+// a day, as another user could have left them there.
+bool podrzucKafle(const QString &folder, const UslugaMapowa &u, const PlanArkusza &plan) {
+    QNetworkDiskCache cache;
+    cache.setCacheDirectory(folder);
+    QImage obcy(u.Kafel, u.Kafel, QImage::Format_RGB32);
+    obcy.fill(Qt::red);
+    const QByteArray dane = SerwerKafli::png(obcy);
+    for (const Kafel &k : plan.Kafle) {
+        QNetworkCacheMetaData m;
+        m.setUrl(AdresKafla(u, plan.Zoom, k.X, k.Y));
+        m.setSaveToDisk(true);
+        m.setLastModified(QDateTime::currentDateTimeUtc().addDays(-1));
+        m.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(1));
+        m.setRawHeaders({{"Content-Type", "image/png"},
+                         {"Content-Length", QByteArray::number(dane.size())},
+                         {"Cache-Control", "max-age=86400"}});
+        m.setAttributes({{QNetworkRequest::HttpStatusCodeAttribute, 200},
+                         {QNetworkRequest::HttpReasonPhraseAttribute, QByteArray("OK")}});
+        QIODevice *d = cache.prepare(m);
+        if (!d || d->write(dane) != dane.size())
+            return false;
+        cache.insert(d);
+    }
+    return true;
+}
+
+// Gives everything under `folder`, and the folder, to another user.
+bool oddajInnemu(const QString &folder) {
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    QStringList sciezki{folder};
+    while (it.hasNext())
+        sciezki << it.next();
+    for (const QString &s : sciezki)
+        if (::lchown(QFile::encodeName(s).constData(), 65534, 65534) != 0)
+            return false;
+    return true;
+}
+
+LimityPobierania limity(int bezczynnoscMs, int kafelMs, int arkuszMs) {
+    LimityPobierania l;
+    l.BezczynnoscMs = bezczynnoscMs;
+    l.KafelMs = kafelMs;
+    l.ArkuszMs = arkuszMs;
+    return l;
+}
+
 } // namespace
 
 class TestPobieraczKafli : public QObject {
@@ -66,6 +138,12 @@ private slots:
     void cacheDrugiegoArkusza();
     void porazki_data();
     void porazki();
+    void przekierowania_data();
+    void przekierowania();
+    void terminy_data();
+    void terminy();
+    void folderCacheTylkoWlasny_data();
+    void folderCacheTylkoWlasny();
     void zlySzablon();
     void anulowanie();
     void atrybucja();
@@ -217,6 +295,20 @@ void TestPobieraczKafli::porazki_data() {
     QTest::newRow("512 service, 256 tiles")
         << QStringLiteral("/t/{z}/{x}/{y}.png?512") << QStringLiteral("obraz ma 256 × 256 px");
     QTest::newRow("no server") << QString() << QStringLiteral("brak połączenia z serwerem");
+    // A body without end is cut off at the limit while it arrives; one declared too large is
+    // refused on its headers.
+    QTest::newRow("endless body") << QStringLiteral("/bezkonca/{z}/{x}/{y}.png")
+                                  << QStringLiteral("odpowiedź przekracza 8 MB");
+    QTest::newRow("declares 1 GB")
+        << QStringLiteral("/zapowiedz/{z}/{x}/{y}.png")
+        << QStringLiteral("odpowiedź przekracza 8 MB, więcej niż ma jakikolwiek kafel "
+                          "(zapowiedziana: 1073741824 B)");
+    QTest::newRow("body shorter than its length")
+        << QStringLiteral("/uciety/{z}/{x}/{y}.png")
+        << QStringLiteral("treść odpowiedzi urwała się po 100 z 5000 B");
+    QTest::newRow("chunked body closed midway")
+        << QStringLiteral("/ucietychunked/{z}/{x}/{y}.png")
+        << QStringLiteral("treść odpowiedzi urwała się po 100 B");
 }
 
 // A failed tile ends the fetch with a message naming the service, the tile and the cause, and no
@@ -244,10 +336,179 @@ void TestPobieraczKafli::porazki() {
              qPrintable(w.blad));
     QVERIFY2(w.blad.contains(QStringLiteral("„Ortofotomapa testowa”")), qPrintable(w.blad));
     QVERIFY2(w.blad.contains(przyczyna), qPrintable(w.blad));
+    QVERIFY2(!w.blad.contains(QStringLiteral("200 OK")), qPrintable(w.blad));
     QVERIFY(m_serwer->zapytania.size() <= PobieraczKafli::MaksZapytan);
     // Nothing more arrives later.
     QTest::qWait(100);
     QVERIFY(m_serwer->zapytania.size() <= PobieraczKafli::MaksZapytan);
+    // Nothing of a refused answer, nor of one cut off, stays in the cache to be served again.
+    QCOMPARE(plikiCache(m_cache->path()), QStringList());
+}
+
+// A redirect is followed only on the service's own scheme, host and port; tiles of any other
+// server never make the sheet, and that server is not even asked.
+void TestPobieraczKafli::przekierowania_data() {
+    QTest::addColumn<QString>("dokad"); // "" the same server, "wzgledne" a path alone
+    QTest::addColumn<bool>("dozwolone");
+    QTest::newRow("the same server") << QString() << true;
+    QTest::newRow("a path on the same server") << QStringLiteral("wzgledne") << true;
+    QTest::newRow("another port") << QStringLiteral("port") << false;
+    QTest::newRow("another host on the same port") << QStringLiteral("host") << false;
+    QTest::newRow("another name of this machine") << QStringLiteral("localhost") << false;
+    QTest::newRow("https on the same host and port") << QStringLiteral("https") << false;
+}
+
+void TestPobieraczKafli::przekierowania() {
+    QFETCH(QString, dokad);
+    QFETCH(bool, dozwolone);
+    SerwerKafli innyPort;
+    SerwerKafli innyHost(QHostAddress(QStringLiteral("127.0.0.2")), m_serwer->port());
+    QVERIFY(innyPort.dziala());
+    QVERIFY(innyHost.dziala());
+    const QString port = QString::number(m_serwer->port());
+    if (dokad.isEmpty())
+        m_serwer->przekierowanie = m_serwer->adres();
+    else if (dokad == u"port")
+        m_serwer->przekierowanie = innyPort.adres();
+    else if (dokad == u"host")
+        m_serwer->przekierowanie = innyHost.adres();
+    else if (dokad == u"localhost")
+        m_serwer->przekierowanie = QStringLiteral("http://localhost:") + port;
+    else if (dokad == u"https")
+        m_serwer->przekierowanie = QStringLiteral("https://127.0.0.1:") + port;
+    const UslugaMapowa u{QStringLiteral("Przekierowana"),
+                         RodzajUslugi::XYZ,
+                         m_serwer->adres() + QStringLiteral("/do/t/{z}/{x}/{y}.png"),
+                         256,
+                         {}};
+    const PlanArkusza plan = ZaplanujArkusz(52.0, 20.0, 17, 256, QSize(600, 300));
+    PobieraczKafli p(m_cache->path());
+    p.UstawLimitCzasu(2000);
+    const Wynik w = pobierz(p, u, plan);
+    QCOMPARE(innyPort.zapytania.size(), 0);
+    QCOMPARE(innyHost.zapytania.size(), 0);
+    if (dozwolone) {
+        QCOMPARE(w.blad, QString());
+        QCOMPARE(zlyPiksel(w.arkusz, plan), QString());
+        QCOMPARE(m_serwer->zapytania.size(), 2 * plan.Kafle.size());
+        return;
+    }
+    QVERIFY(w.arkusz.isNull());
+    QVERIFY2(w.blad.startsWith(QStringLiteral("Nie udało się pobrać kafla 17/")),
+             qPrintable(w.blad));
+    QVERIFY2(w.blad.contains(QStringLiteral("przekierował zapytanie do innego serwera (") +
+                             m_serwer->przekierowanie + QStringLiteral("/t/17/")),
+             qPrintable(w.blad));
+    QVERIFY2(w.blad.contains(m_serwer->adres()), qPrintable(w.blad));
+}
+
+// Besides the limit on silence, one tile and the whole sheet each have a deadline: a server that
+// keeps sending a byte now and then, or one too slow for the sheet as a whole, ends the fetch
+// with a message naming a tile.
+void TestPobieraczKafli::terminy_data() {
+    QTest::addColumn<QString>("sciezka");
+    QTest::addColumn<int>("opoznienieMs");
+    QTest::addColumn<int>("kafelMs");
+    QTest::addColumn<int>("arkuszMs");
+    QTest::addColumn<QString>("przyczyna");
+    QTest::addColumn<bool>("czescGotowa"); // some tiles came before the end
+    QTest::newRow("a tile that trickles")
+        << QStringLiteral("/kroplami/{z}/{x}/{y}.png") << 20 << 300 << 10000
+        << QStringLiteral("kafel nie przyszedł w całości w ciągu 0.3 s (przyszło ") << false;
+    QTest::newRow("a sheet too slow as a whole")
+        << QStringLiteral("/t/{z}/{x}/{y}.png") << 100 << 5000 << 350
+        << QStringLiteral("arkusz nie został pobrany w całości w ciągu 0.35 s (gotowe ") << true;
+}
+
+void TestPobieraczKafli::terminy() {
+    QFETCH(QString, sciezka);
+    QFETCH(int, opoznienieMs);
+    QFETCH(int, kafelMs);
+    QFETCH(int, arkuszMs);
+    QFETCH(QString, przyczyna);
+    QFETCH(bool, czescGotowa);
+    m_serwer->opoznienieMs = opoznienieMs;
+    const UslugaMapowa u{
+        QStringLiteral("Powolna"), RodzajUslugi::XYZ, m_serwer->adres() + sciezka, 256, {}};
+    const PlanArkusza plan = ZaplanujArkusz(52.0, 20.0, 17, 256, QSize(1000, 800));
+    PobieraczKafli p(m_cache->path());
+    // The silence limit well above the drip, so that only the deadlines can end the fetch.
+    p.UstawLimity(limity(2000, kafelMs, arkuszMs));
+    QElapsedTimer czas;
+    czas.start();
+    const Wynik w = pobierz(p, u, plan);
+    QVERIFY2(czas.elapsed() < std::max(kafelMs, arkuszMs) + 2000, qPrintable(w.blad));
+    QVERIFY(w.arkusz.isNull());
+    QVERIFY2(w.blad.startsWith(QStringLiteral("Nie udało się pobrać kafla 17/")),
+             qPrintable(w.blad));
+    QVERIFY2(w.blad.contains(QStringLiteral("„Powolna”: ") + przyczyna), qPrintable(w.blad));
+    QVERIFY2(w.blad.contains(QStringLiteral("\nAdres: ") + m_serwer->adres()), qPrintable(w.blad));
+    const int gotowe = w.postep.last();
+    QVERIFY2(czescGotowa ? gotowe > 0 && gotowe < 20 : gotowe == 0, qPrintable(w.blad));
+    QCOMPARE(plikiCache(m_cache->path()).size(), gotowe);
+}
+
+// The tile cache in the user's cache location is used only when it is the user's own real
+// folder that nobody else could write into: tiles planted by another user never make a sheet,
+// and the fetch goes to a private folder of the program's own instead.
+void TestPobieraczKafli::folderCacheTylkoWlasny_data() {
+    QTest::addColumn<QString>("rodzaj");
+    QTest::addColumn<bool>("uzyty");
+    QTest::newRow("another user's folder") << QStringLiteral("obcy") << false;
+    QTest::newRow("a link to a folder elsewhere") << QStringLiteral("link") << false;
+    QTest::newRow("own, writable by all") << QStringLiteral("0777") << false;
+    QTest::newRow("own, readable by all") << QStringLiteral("0755") << true;
+}
+
+void TestPobieraczKafli::folderCacheTylkoWlasny() {
+    QFETCH(QString, rodzaj);
+    QFETCH(bool, uzyty);
+    if (rodzaj == u"obcy" && ::geteuid() != 0)
+        QSKIP("only root can give a folder to another user");
+    QTemporaryDir dom;
+    QVERIFY(QDir().mkpath(dom.filePath(QStringLiteral("run"))));
+    QVERIFY(::chmod(QFile::encodeName(dom.filePath(QStringLiteral("run"))).constData(), 0700) == 0);
+    const Zmienna pamiec("XDG_CACHE_HOME", dom.filePath(QStringLiteral("cache")));
+    const Zmienna runtime("XDG_RUNTIME_DIR", dom.filePath(QStringLiteral("run")));
+    const QString kafle =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/kafle");
+    QVERIFY(kafle.startsWith(dom.path()));
+    const UslugaMapowa u{QStringLiteral("Test"),
+                         RodzajUslugi::XYZ,
+                         m_serwer->adres() + QStringLiteral("/t/{z}/{x}/{y}.png"),
+                         256,
+                         {}};
+    const PlanArkusza plan = ZaplanujArkusz(52.0, 20.0, 17, 256, QSize(1000, 800));
+    const QString podrzucone = rodzaj == u"link" ? dom.filePath(QStringLiteral("obce")) : kafle;
+    QVERIFY(podrzucKafle(podrzucone, u, plan));
+    if (rodzaj == u"link")
+        QVERIFY(QDir().mkpath(QFileInfo(kafle).path()) && QFile::link(podrzucone, kafle));
+    else if (rodzaj == u"obcy")
+        QVERIFY(oddajInnemu(kafle));
+    else
+        QVERIFY(::chmod(QFile::encodeName(kafle).constData(), rodzaj.toUInt(nullptr, 8)) == 0);
+    const int trybPodrzuconych = tryb(podrzucone);
+
+    const QString folder = PobieraczKafli::DomyslnyFolderCache();
+    PobieraczKafli p(folder);
+    const Wynik w = pobierz(p, u, plan);
+    QCOMPARE(w.blad, QString());
+    if (uzyty) {
+        // The user's own tiles: the folder is only narrowed, and its tiles serve the sheet.
+        QCOMPARE(p.ZCache(), plan.Kafle.size());
+        QCOMPARE(m_serwer->zapytania.size(), 0);
+        QCOMPARE(folder, kafle);
+        QCOMPARE(tryb(kafle), 0700);
+    } else {
+        QCOMPARE(zlyPiksel(w.arkusz, plan), QString());
+        QCOMPARE(p.ZCache(), 0);
+        QCOMPARE(m_serwer->zapytania.size(), plan.Kafle.size());
+        QVERIFY(!folder.startsWith(podrzucone));
+        QVERIFY(!folder.startsWith(kafle));
+        // What another user left is not the program's to change.
+        QCOMPARE(tryb(podrzucone), trybPodrzuconych);
+    }
+    QCOMPARE(FolderPrywatny::sprawdz(folder, ::geteuid()), QString());
 }
 
 void TestPobieraczKafli::zlySzablon() {

@@ -19,6 +19,7 @@ private slots:
     void poczatkoweWartosci();
     void pobieraIPrzekazujeArkusz();
     void bladZostawiaDokument();
+    void terminKafla();
     void anulowanie();
 };
 
@@ -87,6 +88,31 @@ void TestFormArkuszZUslugi::bladZostawiaDokument() {
     QCOMPARE(s.dokument.Etap(), 0);
     QVERIFY(!s.dokument.Zmiany());
     QVERIFY(f.isVisible()); // the user may pick another service
+}
+
+// A server dripping a byte now and then keeps the silence limit from running out: the tile's
+// deadline ends the fetch, the progress goes and the message names the tile.
+void TestFormArkuszZUslugi::terminKafla() {
+    Stanowisko s(QStringLiteral("/kroplami/{z}/{x}/{y}.png"));
+    TFormArkuszZUslugi f(s.dokument, s.uslugi, QSize(300, 200), QString());
+    LimityPobierania limity;
+    limity.BezczynnoscMs = 2000;
+    limity.KafelMs = 300;
+    f.pobieracz().UstawLimity(limity);
+    QStringList pokazane;
+    f.pokazBlad = [&pokazane](const QString &k) { pokazane << k; };
+    f.cbUsluga->setCurrentIndex(1);
+    f.show();
+    f.accept();
+    QTRY_COMPARE_WITH_TIMEOUT(pokazane.size(), 1, 3000);
+    QVERIFY2(pokazane.first().startsWith(QStringLiteral("Nie udało się pobrać kafla ")),
+             qPrintable(pokazane.first()));
+    QVERIFY2(pokazane.first().contains(QStringLiteral("nie przyszedł w całości w ciągu 0.3 s")),
+             qPrintable(pokazane.first()));
+    QVERIFY(!f.pobieracz().WToku());
+    QVERIFY(f.findChild<QProgressDialog *>() == nullptr ||
+            !f.findChild<QProgressDialog *>()->isVisible());
+    QCOMPARE(s.dokument.Etap(), 0);
 }
 
 void TestFormArkuszZUslugi::anulowanie() {
