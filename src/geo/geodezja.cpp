@@ -5,6 +5,8 @@
 
 #include <GeographicLib/Geodesic.hpp>
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -115,6 +117,11 @@ TWspolrzedna NaWspolrzednaDokladnie(double stopnie) {
             ++w.Stopnie;
     }
     return w;
+}
+
+TWspolrzedna NaWspolrzednaWpisana(double stopnie) {
+    // Half a hundredth of a second more, then cut: the nearest hundredth, in the same record.
+    return NaWspolrzednaDokladnie(stopnie + 0.005 / 3600.0);
 }
 
 double NaRadiany(float stopnie) {
@@ -254,6 +261,25 @@ TWspolrzedna TekstWspolrzedna(const QString &tekst) {
     w.Minuty = p.PoleInt(1, 0);
     w.Sekundy = TekstLiczba(p.Pole(2), 0.0f);
     return w;
+}
+
+bool CzytajStopnie(const QString &tekst, double &stopnie) {
+    double v = 0;
+    if (Liczby::naRzeczywista(tekst, v)) {
+        stopnie = v;
+        return true;
+    }
+    static const QRegularExpression wzor(
+        QStringLiteral("^\\s*(-?)\\s*([0-9]{1,3})\\s*°\\s*(?:([0-5]?[0-9])\\s*(?:['′]\\s*"
+                       "(?:([0-5]?[0-9](?:[.,][0-9]*)?)\\s*[\"″]?)?)?)?\\s*$"));
+    const QRegularExpressionMatch m = wzor.match(tekst);
+    if (!m.hasMatch())
+        return false;
+    const double sekundy = m.captured(4).replace(u',', u'.').toDouble();
+    const double wartosc =
+        m.captured(2).toDouble() + m.captured(3).toDouble() / 60.0 + sekundy / 3600.0;
+    stopnie = m.captured(1).isEmpty() ? wartosc : -wartosc;
+    return true;
 }
 
 QString LiczbaTekst(float x, qint32 miejsca) {

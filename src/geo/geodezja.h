@@ -29,6 +29,10 @@ TWspolrzedna NaWspolrzedna(float stopnie);
 // The same from a double, for the exact geodesy's results, which a float would round by up to
 // 0.2 m.
 TWspolrzedna NaWspolrzednaDokladnie(double stopnie);
+// A value the user typed (the settings' default reference point): seconds to the nearest
+// hundredth, so that 52.2297222 or 52°13'47" stored as decimal degrees comes back as 52°13'47.00"
+// and not cut to 46.99".
+TWspolrzedna NaWspolrzednaWpisana(double stopnie);
 double NaRadiany(float stopnie);
 
 double MetryNaStopienN(const Odniesienie &o);
@@ -73,6 +77,10 @@ qint32 OdlegloscPikseli(QPoint a, QPoint b);
 QString WspolrzednaTekst(const TWspolrzedna &w);
 // Reads the text of WspolrzednaTekst back; missing or unreadable parts count as 0.
 TWspolrzedna TekstWspolrzedna(const QString &tekst);
+// Degrees typed as a decimal number with "." or "," ("52.2297222") or as degrees, minutes and
+// seconds ("52°13'47\"", "52°13'47,5", "52°13'"; minutes and seconds below 60, a "-" before it
+// negating the whole); false for any other text.
+bool CzytajStopnie(const QString &tekst, double &stopnie);
 // Decimal degrees with `precyzja` decimals.
 QString StopnieTekst(float stopnie, qint32 precyzja);
 QString LiczbaTekst(float x, qint32 miejsca);

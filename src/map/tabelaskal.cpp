@@ -163,8 +163,16 @@ bool ModelSkal::setData(const QModelIndex &index, const QVariant &value, int rol
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     QString nowa;
-    if (!komorkaSkali(value.toString(), nowa))
-        return false; // not a whole number: the cell keeps its value
+    if (!komorkaSkali(value.toString(), nowa)) {
+        // Not a whole number: the cell keeps its value, and the note names what was typed, not
+        // what stayed (a long text shortened).
+        QString wpisane = value.toString();
+        if (wpisane.size() > 20)
+            wpisane = wpisane.left(20) + QChar(0x2026);
+        emit odrzucono(QStringLiteral("%1 musi być liczbą całkowitą (wpisano: %2).")
+                           .arg(naglowek(index.column()), wpisane));
+        return false;
+    }
     QString &komorka = m_wiersze[index.row()][size_t(index.column())];
     if (komorka != nowa) {
         komorka = nowa;

@@ -65,6 +65,8 @@ public:
 
 signals:
     void zamiana(); // the sort moved rows: the open document counts as changed
+    // A typed cell was refused: why, in the user's words, quoting the text as it was typed.
+    void odrzucono(const QString &powod);
 
 private:
     using Wiersz = std::array<QString, LiczbaKolumn>;

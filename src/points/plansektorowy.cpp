@@ -14,6 +14,11 @@ int normalizuj(int stopnie) {
     return ((stopnie % 360) + 360) % 360;
 }
 
+QStringList czesciListy(const QString &tekst) {
+    static const QRegularExpression separatory(QStringLiteral("[\\s,;]+"));
+    return tekst.split(separatory, Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 QList<int> AzymutyPlanu(const PlanSektorowy &plan) {
@@ -72,9 +77,8 @@ QList<TPunkt> PunktyPlanu(const PlanSektorowy &plan, const Odniesienie &o,
 }
 
 bool CzytajListeLiczb(const QString &tekst, QList<int> &liczby) {
-    static const QRegularExpression separatory(QStringLiteral("[\\s,;]+"));
     QList<int> wynik;
-    for (const QString &czesc : tekst.split(separatory, Qt::SkipEmptyParts)) {
+    for (const QString &czesc : czesciListy(tekst)) {
         int n = 0;
         if (!Liczby::naCalkowita(czesc, n))
             return false;
@@ -82,4 +86,23 @@ bool CzytajListeLiczb(const QString &tekst, QList<int> &liczby) {
     }
     liczby = wynik;
     return true;
+}
+
+QString BladListyPlanu(const QString &tekst, bool azymuty) {
+    QList<int> liczby;
+    if (!CzytajListeLiczb(tekst, liczby))
+        return azymuty ? QStringLiteral("Azymuty muszą być liczbami całkowitymi.")
+                       : QStringLiteral("Dystanse muszą być liczbami całkowitymi.");
+    // The grid's own check and words, so that the plan takes what a typed row takes.
+    const int kolumna = azymuty ? ModelPunktow::kAzymut : ModelPunktow::kDystans;
+    for (const QString &czesc : czesciListy(tekst)) {
+        if (const QString powod = ModelPunktow::BladWartosci(kolumna, czesc); !powod.isEmpty())
+            return powod;
+        if (!azymuty && Liczby::calkowita(czesc, -1) == 0)
+            return QStringLiteral("Dystans 0 m to sam punkt odniesienia: podaj dystanse od 1 do "
+                                  "%1 m (wpisano: %2).")
+                .arg(MaksDystans)
+                .arg(czesc);
+    }
+    return {};
 }

@@ -30,3 +30,9 @@ QList<TPunkt> PunktyPlanu(const PlanSektorowy &plan, const Odniesienie &o,
 // Reads "25, 50; 100 150" (commas, semicolons or blanks between whole numbers) into `liczby`;
 // false and nothing read when a part is not a whole number. An empty text is an empty list.
 bool CzytajListeLiczb(const QString &tekst, QList<int> &liczby);
+
+// Why a typed list of the sectors' azimuths (`azymuty`) or of distances cannot go into a plan, in
+// the user's words, empty when it can: a part that is not a whole number, one the points grid
+// refuses in its column (an azimuth above 360, a distance above MaksDystans, a negative number),
+// a distance of 0 (the reference point itself). The first refused part is quoted as typed.
+QString BladListyPlanu(const QString &tekst, bool azymuty);

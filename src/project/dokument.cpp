@@ -165,7 +165,7 @@ void Dokument::NowyProjekt() {
     UstawPlik({});
     UstawMapaURL({});
     UstawWzorURL(u.DefMapaURL);
-    UstawWspolrzedne(NaWspolrzedna(u.DefWspolN), NaWspolrzedna(u.DefWspolE));
+    UstawWspolrzedne(NaWspolrzednaWpisana(u.DefWspolN), NaWspolrzednaWpisana(u.DefWspolE));
     UstawZoom(u.DefZoom);
     m_punkty.WyczyscPunkty();
     Georeferencja = {};

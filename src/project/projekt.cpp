@@ -498,9 +498,9 @@ WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
         d.UstawWzorURL(ini.czytajTekst(kDane, QStringLiteral("WzorURL")));
         d.UstawWspolrzedne(
             TekstWspolrzedna(ini.czytajTekst(kDane, QStringLiteral("WspolN"),
-                                             WspolrzednaTekst(NaWspolrzedna(u.DefWspolN)))),
+                                             WspolrzednaTekst(NaWspolrzednaWpisana(u.DefWspolN)))),
             TekstWspolrzedna(ini.czytajTekst(kDane, QStringLiteral("WspolE"),
-                                             WspolrzednaTekst(NaWspolrzedna(u.DefWspolE)))));
+                                             WspolrzednaTekst(NaWspolrzednaWpisana(u.DefWspolE)))));
         d.UstawZoom(ini.czytajInt(kDane, QStringLiteral("Zoom"), u.DefZoom));
         czytajGeodezje(ini, d, wynik.uwagi);
         wynik.etapZPliku = normalizujEtap(ini.czytajInt(kDane, QStringLiteral("Etap"), 0));

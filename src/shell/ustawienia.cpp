@@ -20,6 +20,7 @@ const QString kEksport = QStringLiteral("EksportDoXLS");
 const QString kOdwzorowanie = QStringLiteral("Odwzorowanie");
 const QString kGeodezja = QStringLiteral("Geodezja");
 const QString kUslugi = QStringLiteral("UslugiMapowe");
+const QString kArkuszUslugi = QStringLiteral("ArkuszZUslugi");
 constexpr int kMaksUslug = 100;
 
 bool czyRodzajUslugi(const QString &r) {
@@ -62,7 +63,7 @@ T wZakresie(const IniFile &ini, const QString &sekcja, const QString &klucz, T d
         v = i;
     } else {
         liczba = Liczby::naRzeczywista(tekst, v);
-        v = double(T(v)); // the value as stored, a 32-bit float
+        v = double(T(v)); // the value as stored, a 32-bit float where T is one
     }
     if (liczba && v >= double(od) && v <= double(doW))
         return T(v);
@@ -141,9 +142,9 @@ Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &d, QStringLis
 
     u.DefMapaURL = ini.czytajTekst(kOpcje, QStringLiteral("DefMapaURL"), d.DefMapaURL);
     u.DefWspolN =
-        wZakresie(ini, kOpcje, QStringLiteral("DefWspolN"), d.DefWspolN, -90.0f, 90.0f, uwagi);
+        wZakresie(ini, kOpcje, QStringLiteral("DefWspolN"), d.DefWspolN, -90.0, 90.0, uwagi);
     u.DefWspolE =
-        wZakresie(ini, kOpcje, QStringLiteral("DefWspolE"), d.DefWspolE, -180.0f, 180.0f, uwagi);
+        wZakresie(ini, kOpcje, QStringLiteral("DefWspolE"), d.DefWspolE, -180.0, 180.0, uwagi);
     // Zoom levels of the web maps; a scale table lookup of any other zoom gives no scale.
     u.DefZoom = wZakresie(ini, kOpcje, QStringLiteral("DefZoom"), d.DefZoom, 1, 30, uwagi);
     // Kilometres: the Earth's radius is 6357 to 6378; a few percent either way is still a choice
@@ -191,6 +192,16 @@ Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &d, QStringLis
             continue;
         }
         u.KafleSzablonow.append({wzor, kafel});
+    }
+
+    // The dialog brings the size and zoom into its own ranges; here only what cannot be a sheet.
+    if (ini.czyKlucz(kArkuszUslugi, QStringLiteral("Usluga"))) {
+        OstatniArkuszUslugi &a = u.ArkuszUslugi;
+        a.Usluga = ini.czytajTekst(kArkuszUslugi, QStringLiteral("Usluga"));
+        a.Rozmiar =
+            QSize(wZakresie(ini, kArkuszUslugi, QStringLiteral("Szer"), 1000, 1, 100'000, uwagi),
+                  wZakresie(ini, kArkuszUslugi, QStringLiteral("Wys"), 800, 1, 100'000, uwagi));
+        a.Zoom = wZakresie(ini, kArkuszUslugi, QStringLiteral("Zoom"), d.DefZoom, 0, 30, uwagi);
     }
 
     // A section that is there replaces the shipped list, even with no entry left in it.
@@ -270,8 +281,8 @@ void ZapiszUstawienia(IniFile &ini, const Ustawienia &u, int stanTeraz,
     ini.zapiszTekst(kFirma, QStringLiteral("Nazwa"), u.NazwaFirmy);
 
     ini.zapiszTekst(kOpcje, QStringLiteral("DefMapaURL"), u.DefMapaURL);
-    ini.zapiszReal(kOpcje, QStringLiteral("DefWspolN"), double(u.DefWspolN));
-    ini.zapiszReal(kOpcje, QStringLiteral("DefWspolE"), double(u.DefWspolE));
+    ini.zapiszReal(kOpcje, QStringLiteral("DefWspolN"), u.DefWspolN);
+    ini.zapiszReal(kOpcje, QStringLiteral("DefWspolE"), u.DefWspolE);
     ini.zapiszInt(kOpcje, QStringLiteral("DefZoom"), u.DefZoom);
     ini.zapiszReal(kOpcje, QStringLiteral("PromZiemi"), double(u.PromZiemi));
 
@@ -313,6 +324,14 @@ void ZapiszUstawienia(IniFile &ini, const Ustawienia &u, int stanTeraz,
     // An empty list stays empty: the section is written without entries.
     if (u.UslugiMapowe.isEmpty())
         ini.zapiszTekst(kUslugi, QStringLiteral("Liczba"), QStringLiteral("0"));
+
+    if (!u.ArkuszUslugi.Usluga.isEmpty()) {
+        const OstatniArkuszUslugi &a = u.ArkuszUslugi;
+        ini.zapiszTekst(kArkuszUslugi, QStringLiteral("Usluga"), a.Usluga);
+        ini.zapiszInt(kArkuszUslugi, QStringLiteral("Szer"), a.Rozmiar.width());
+        ini.zapiszInt(kArkuszUslugi, QStringLiteral("Wys"), a.Rozmiar.height());
+        ini.zapiszInt(kArkuszUslugi, QStringLiteral("Zoom"), a.Zoom);
+    }
 }
 
 QRect DopasujDoEkranu(const QRect &okno, const QRect &dostepny) {

@@ -4,6 +4,7 @@
 #include <QMargins>
 #include <QPair>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -21,6 +22,15 @@ struct WpisUslugi {
     bool operator==(const WpisUslugi &) const = default;
 };
 
+// What the dialog of a sheet from a map service was last accepted with (section "ArkuszZUslugi"):
+// the service's name, the sheet's size and zoom. Nothing yet while the name is empty.
+struct OstatniArkuszUslugi {
+    QString Usluga;
+    QSize Rozmiar;
+    int Zoom = 0;
+    bool operator==(const OstatniArkuszUslugi &) const = default;
+};
+
 // Program-wide settings of the settings file, with their first-run defaults. The map-scale table
 // of section "SkaleMapy" is read and written by its own class between "Ramka" and
 // "EksportDoXLS" (the configuration puts the two together).
@@ -36,8 +46,9 @@ struct Ustawienia {
     QString NazwaFirmy;
     // "Opcje"
     QString DefMapaURL;
-    float DefWspolN = 52.0f;
-    float DefWspolE = 20.0f;
+    // Decimal degrees as typed: a double, so that what the user typed is what a new project gets.
+    double DefWspolN = 52.0;
+    double DefWspolE = 20.0;
     int DefZoom = 17;
     float PromZiemi = 6392.5f;
     // "Ramka": left, top, right, bottom in pixels.
@@ -65,6 +76,8 @@ struct Ustawienia {
     // "UslugiMapowe": NazwaN, RodzajN, KafelN, WzorN, AtrybucjaN for N = 1, 2, ...
     QList<WpisUslugi> UslugiMapowe;
     static QList<WpisUslugi> DomyslneUslugi();
+    // "ArkuszZUslugi": Usluga, Szer, Wys, Zoom.
+    OstatniArkuszUslugi ArkuszUslugi;
 
     // The defaults of a first run; the window bounds default to the window's current ones.
     static Ustawienia domyslne(const QRect &biezaceOkno = {}, const QString &defMapaURL = {});

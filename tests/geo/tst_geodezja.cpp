@@ -28,6 +28,10 @@ private slots:
     void initTestCase();
     void naWspolrzedna_data();
     void naWspolrzedna();
+    void naWspolrzednaWpisana_data();
+    void naWspolrzednaWpisana();
+    void czytajStopnie_data();
+    void czytajStopnie();
     void naStopnie();
     void metryNaStopien();
     void dlugoscNaInnejSzerokosci_data();
@@ -76,6 +80,61 @@ void TestGeodezja::naWspolrzedna() {
     QFETCH(float, stopnie);
     QFETCH(TWspolrzedna, oczekiwana);
     QCOMPARE(NaWspolrzedna(stopnie), oczekiwana);
+}
+
+void TestGeodezja::naWspolrzednaWpisana_data() {
+    QTest::addColumn<double>("stopnie");
+    QTest::addColumn<TWspolrzedna>("oczekiwana");
+    // 52.2297222 is 52°13'46.99992": a cut would show 46.99, less than was typed.
+    QTest::newRow("seven decimals of 47 seconds") << 52.2297222 << TWspolrzedna{52, 13, 47.0f};
+    QTest::newRow("47 seconds in fifteen digits")
+        << 52.2297222222222 << TWspolrzedna{52, 13, 47.0f};
+    QTest::newRow("below half a hundredth stays") << 52.2297208 << TWspolrzedna{52, 13, 46.99f};
+    QTest::newRow("carry into the minute") << 20.0166666 << TWspolrzedna{20, 1, 0.0f};
+    QTest::newRow("carry into the degree") << 52.9999999 << TWspolrzedna{53, 0, 0.0f};
+    QTest::newRow("whole degree") << 52.0 << TWspolrzedna{52, 0, 0.0f};
+    QTest::newRow("negative: nearest in the same record")
+        << -0.5000001 << TWspolrzedna{-1, 30, 0.0f};
+}
+
+// A typed value comes back to the nearest hundredth of a second; the computed points keep their
+// cut seconds (naWspolrzedna).
+void TestGeodezja::naWspolrzednaWpisana() {
+    QFETCH(double, stopnie);
+    QFETCH(TWspolrzedna, oczekiwana);
+    QCOMPARE(NaWspolrzednaWpisana(stopnie), oczekiwana);
+    QCOMPARE(NaWspolrzedna(float(52.2297222)), (TWspolrzedna{52, 13, 46.99f}));
+}
+
+void TestGeodezja::czytajStopnie_data() {
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<bool>("czytelne");
+    QTest::addColumn<QString>("wProjekcie"); // NaWspolrzednaWpisana of what was read
+    QTest::newRow("decimal point") << "52.2297222" << true << "52°13'47.00\"";
+    QTest::newRow("decimal comma") << "52,2297222" << true << "52°13'47.00\"";
+    QTest::newRow("degrees, minutes, seconds") << "52°13'47\"" << true << "52°13'47.00\"";
+    QTest::newRow("hundredths with a comma, blanks")
+        << " 52° 13' 47,25\" " << true << "52°13'47.25\"";
+    QTest::newRow("primes") << "20°0′5.5″" << true << "20°0'5.50\"";
+    QTest::newRow("degrees and minutes") << "52°13'" << true << "52°13'0.00\"";
+    QTest::newRow("minutes without their mark") << "52°13" << true << "52°13'0.00\"";
+    QTest::newRow("degrees alone") << "52°" << true << "52°0'0.00\"";
+    QTest::newRow("minus negates the whole") << "-0°30'" << true << "-1°30'0.00\"";
+    QTest::newRow("60 minutes") << "52°60'" << false << "";
+    QTest::newRow("60 seconds") << "52°13'60\"" << false << "";
+    QTest::newRow("letters") << "52°13'4x\"" << false << "";
+    QTest::newRow("empty") << "" << false << "";
+}
+
+void TestGeodezja::czytajStopnie() {
+    QFETCH(QString, tekst);
+    double stopnie = -1234;
+    QTEST(CzytajStopnie(tekst, stopnie), "czytelne");
+    QFETCH(bool, czytelne);
+    if (czytelne)
+        QTEST(WspolrzednaTekst(NaWspolrzednaWpisana(stopnie)), "wProjekcie");
+    else
+        QCOMPARE(stopnie, -1234.0); // untouched
 }
 
 void TestGeodezja::naStopnie() {

@@ -42,6 +42,8 @@ private slots:
     void testerModelu();
     void komorka_data();
     void komorka();
+    void odmowaZPowodem_data();
+    void odmowaZPowodem();
     void zapisTabeli_data();
     void zapisTabeli();
     void csvObieg();
@@ -233,6 +235,41 @@ void TestTabelaSkal::komorka() {
     QTEST(m.tekst(0, ModelSkal::kSkala), "zostaje");
     QCOMPARE(zmiany.size(), m.tekst(0, ModelSkal::kSkala) != QLatin1String("1250") ? 1 : 0);
     QCOMPARE(wiersze(m), QStringList{"10/" + m.tekst(0, ModelSkal::kSkala) + "/7"});
+}
+
+void TestTabelaSkal::odmowaZPowodem_data() {
+    QTest::addColumn<int>("kolumna");
+    QTest::addColumn<QString>("wpisane");
+    QTest::addColumn<QString>("powod"); // empty: taken, nothing said
+    const int z = ModelSkal::kZoom, s = ModelSkal::kSkala, p = ModelSkal::kPrecyzja;
+    QTest::newRow("letters in the scale") << s << "abc"
+                                          << "Skala musi być liczbą całkowitą (wpisano: abc).";
+    QTest::newRow("a decimal zoom, as typed")
+        << z << " 12,5 "
+        << "Zoom musi być liczbą całkowitą (wpisano:  12,5 ).";
+    QTest::newRow("a long text shortened")
+        << p << "1234567890abcdefghijklmnop"
+        << "Precyzja musi być liczbą całkowitą (wpisano: 1234567890abcdefghij…).";
+    QTest::newRow("a number with blanks taken") << s << " 2500 "
+                                                << "";
+    QTest::newRow("emptied") << z << ""
+                             << "";
+}
+
+// A refused cell says why, quoting what was typed rather than the value the cell keeps.
+void TestTabelaSkal::odmowaZPowodem() {
+    QFETCH(int, kolumna);
+    QFETCH(QString, wpisane);
+    QFETCH(QString, powod);
+    ModelSkal m;
+    wpisz(m, {"10/1250/7"});
+    QSignalSpy odmowy(&m, &ModelSkal::odrzucono);
+    QCOMPARE(m.setData(m.index(0, kolumna), wpisane), powod.isEmpty());
+    QCOMPARE(odmowy.size(), powod.isEmpty() ? 0 : 1);
+    if (!powod.isEmpty()) {
+        QCOMPARE(odmowy[0][0].toString(), powod);
+        QCOMPARE(wiersze(m), QStringList{"10/1250/7"});
+    }
 }
 
 void TestTabelaSkal::zapisTabeli_data() {

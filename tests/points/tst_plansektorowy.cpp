@@ -51,6 +51,8 @@ private slots:
     void wspolrzedneWzgledemGeodSolve();
     void czytanieListy_data();
     void czytanieListy();
+    void listaOdrzucona_data();
+    void listaOdrzucona();
     void wModelu();
     void dwaRazyNicNieDodaje();
 };
@@ -185,6 +187,47 @@ void TestPlanSektorowy::czytanieListy() {
     QList<int> liczby{7}; // left as it was when the text is refused
     QCOMPARE(CzytajListeLiczb(tekst, liczby), dobry);
     QTEST(liczby, "liczby");
+}
+
+void TestPlanSektorowy::listaOdrzucona_data() {
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<bool>("azymuty");
+    QTest::addColumn<QString>("powod"); // empty: taken
+    QTest::newRow("azimuth 400, not 40")
+        << "30, 400" << true << "Azymut musi być liczbą całkowitą od 0 do 360° (wpisano: 400).";
+    QTest::newRow("negative azimuth")
+        << "-30 30" << true << "Azymut musi być liczbą całkowitą od 0 do 360° (wpisano: -30).";
+    QTest::newRow("quoted as typed") << "30;0400" << true
+                                     << "Azymut musi być liczbą całkowitą od 0 do 360° "
+                                        "(wpisano: 0400).";
+    QTest::newRow("azimuths 0 and 360 taken") << "0, 360" << true << "";
+    QTest::newRow("distance 250000")
+        << "25, 250000" << false
+        << "Dystans musi być liczbą całkowitą od 0 do 100000 m (wpisano: 250000).";
+    QTest::newRow("negative distance")
+        << "-5 50" << false << "Dystans musi być liczbą całkowitą od 0 do 100000 m (wpisano: -5).";
+    QTest::newRow("distance 0") << "50 0" << false
+                                << "Dystans 0 m to sam punkt odniesienia: podaj dystanse od 1 do "
+                                   "100000 m (wpisano: 0).";
+    QTest::newRow("distances 1 and 100000 taken") << "1 100000" << false << "";
+    QTest::newRow("not a number") << "25, 5O" << false
+                                  << "Dystanse muszą być liczbami całkowitymi.";
+    QTest::newRow("empty is no refusal") << " " << false << "";
+}
+
+// What the points grid refuses in its column the plan refuses too, with the grid's words and the
+// part as typed, instead of dropping it or turning it round.
+void TestPlanSektorowy::listaOdrzucona() {
+    QFETCH(QString, tekst);
+    QFETCH(bool, azymuty);
+    QTEST(BladListyPlanu(tekst, azymuty), "powod");
+    QFETCH(QString, powod);
+    const int kolumna = azymuty ? ModelPunktow::kAzymut : ModelPunktow::kDystans;
+    QList<int> liczby;
+    if (powod.isEmpty() && CzytajListeLiczb(tekst, liczby)) {
+        for (const int n : std::as_const(liczby))
+            QCOMPARE(ModelPunktow::BladWartosci(kolumna, QString::number(n)), QString());
+    }
 }
 
 // The plan in the list: existing rows of the same azimuth and distance skipped, manual points

@@ -2,12 +2,15 @@
 #include "map/szablonyurl.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
+#include "project/projekt.h"
 #include "shell/inifile.h"
 #include "shell/tekst.h"
 #include "shell/ustawienia.h"
 #include "testsupport.h"
 
 #include <QLocale>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -38,6 +41,10 @@ private slots:
     void liczbyRzeczywiste();
     void liczbySpozaZakresu_data();
     void liczbySpozaZakresu();
+    void punktDomyslny_data();
+    void punktDomyslny();
+    void ostatniArkuszUslugi_data();
+    void ostatniArkuszUslugi();
     void ostatniePliki_data();
     void ostatniePliki();
     void ostatnieWPliku();
@@ -159,7 +166,7 @@ void TestKonfiguracja::plikWindows() {
     QCOMPARE(u.SD2DefExt, QStringLiteral(".png"));
     QCOMPARE(u.PokazInfo, false);
     QCOMPARE(u.NazwaFirmy, QStringLiteral("Pracownia Pomiarów Łódź"));
-    QCOMPARE(u.DefWspolN, 52.4f);
+    QVERIFY(u.DefWspolN == 52.4000015258789); // every digit of the older program's float
     QCOMPARE(u.DefWspolE, 19.5f);
     QCOMPARE(u.DefZoom, 16);
     QCOMPARE(u.PromZiemi, 6392.5f);
@@ -259,29 +266,28 @@ void TestKonfiguracja::liczbySpozaZakresu_data() {
     QTest::addColumn<QByteArray>("plik");
     QTest::addColumn<float>("promien");
     QTest::addColumn<int>("zoom");
-    QTest::addColumn<float>("szerokosc"); // DefWspolN
+    QTest::addColumn<double>("szerokosc"); // DefWspolN
     QTest::addColumn<int>("uwag");
     QTest::newRow("normal") << QByteArray(
                                    "[Opcje]\r\nPromZiemi=6371\r\nDefZoom=12\r\nDefWspolN=-33.5")
-                            << 6371.0f << 12 << -33.5f << 0;
-    QTest::newRow("radius 0") << QByteArray("[Opcje]\r\nPromZiemi=0") << 6392.5f << 17 << 52.0f
-                              << 1;
+                            << 6371.0f << 12 << -33.5 << 0;
+    QTest::newRow("radius 0") << QByteArray("[Opcje]\r\nPromZiemi=0") << 6392.5f << 17 << 52.0 << 1;
     QTest::newRow("negative radius")
-        << QByteArray("[Opcje]\r\nPromZiemi=-6392,5") << 6392.5f << 17 << 52.0f << 1;
+        << QByteArray("[Opcje]\r\nPromZiemi=-6392,5") << 6392.5f << 17 << 52.0 << 1;
     QTest::newRow("radius NaN text")
-        << QByteArray("[Opcje]\r\nPromZiemi=NaN") << 6392.5f << 17 << 52.0f << 1;
+        << QByteArray("[Opcje]\r\nPromZiemi=NaN") << 6392.5f << 17 << 52.0 << 1;
     QTest::newRow("radius 1e308") << QByteArray("[Opcje]\r\nPromZiemi=1e308") << 6392.5f << 17
-                                  << 52.0f << 1;
-    QTest::newRow("radius 1e7") << QByteArray("[Opcje]\r\nPromZiemi=1e7") << 6392.5f << 17 << 52.0f
+                                  << 52.0 << 1;
+    QTest::newRow("radius 1e7") << QByteArray("[Opcje]\r\nPromZiemi=1e7") << 6392.5f << 17 << 52.0
                                 << 1;
     QTest::newRow("zoom 0 and negative latitude beyond the pole")
-        << QByteArray("[Opcje]\r\nDefZoom=0\r\nDefWspolN=-90.5") << 6392.5f << 17 << 52.0f << 2;
+        << QByteArray("[Opcje]\r\nDefZoom=0\r\nDefWspolN=-90.5") << 6392.5f << 17 << 52.0 << 2;
     QTest::newRow("negative zoom, latitude at the pole")
-        << QByteArray("[Opcje]\r\nDefZoom=-4\r\nDefWspolN=90") << 6392.5f << 17 << 90.0f << 1;
+        << QByteArray("[Opcje]\r\nDefZoom=-4\r\nDefWspolN=90") << 6392.5f << 17 << 90.0 << 1;
     QTest::newRow("longitude, width, window and footer kind")
         << QByteArray("[Okno]\r\nSzer=0\r\nWys=-5\r\n[Interfejs]\r\nAE1Width=-1\r\n"
                       "[Opcje]\r\nDefWspolE=181\r\n[EksportDoXLS]\r\nTypStopki=3")
-        << 6392.5f << 17 << 52.0f << 5;
+        << 6392.5f << 17 << 52.0 << 5;
 }
 
 // A hand-edited settings file: what the geometry computes with stays in its range.
@@ -299,6 +305,95 @@ void TestKonfiguracja::liczbySpozaZakresu() {
     QTEST(int(k.UwagiOdczytu.size()), "uwag");
     for (const QString &u : k.UwagiOdczytu)
         QVERIFY2(u.contains(QStringLiteral("przyjęto")), qPrintable(u));
+}
+
+void TestKonfiguracja::punktDomyslny_data() {
+    QTest::addColumn<QByteArray>("wPliku");
+    QTest::addColumn<double>("stopnie");   // exactly
+    QTest::addColumn<QString>("zapisane"); // written back in a Polish locale
+    QTest::addColumn<QString>("wProjekcie");
+    QTest::newRow("decimal degrees as typed")
+        << QByteArray("52.2297222") << 52.2297222 << "52,2297222"
+        << "52°13'47.00\"";
+    QTest::newRow("degrees, minutes and seconds typed")
+        << QByteArray("52,2297222222222") << 52.2297222222222 << "52,2297222222222"
+        << "52°13'47.00\"";
+    QTest::newRow("older file: the float of 52.2297222")
+        << QByteArray("52,2297210693359") << 52.2297210693359 << "52,2297210693359"
+        << "52°13'47.00\"";
+    QTest::newRow("older file: a whole degree") << QByteArray("52.0") << 52.0 << "52"
+                                                << "52°0'0.00\"";
+    QTest::newRow("a hundredth of a second below half")
+        << QByteArray("50.0000013") << 50.0000013 << "50,0000013"
+        << "50°0'0.00\"";
+    QTest::newRow("southern") << QByteArray("-33,5") << -33.5 << "-33,5"
+                              << "-34°30'0.00\"";
+}
+
+// The default reference point keeps what was typed: the file's digits are read in double
+// precision, written back unchanged (through the older program's comma as well), and a new
+// project, or one without its own point, gets it to the hundredth of a second that was meant.
+void TestKonfiguracja::punktDomyslny() {
+    QFETCH(QByteArray, wPliku);
+    QFETCH(double, stopnie);
+    const Konfiguracja k = wczytana(iniZBajtow("[Opcje]\r\nDefWspolN=" + wPliku));
+    QVERIFY2(k.Opcje.DefWspolN == stopnie, qPrintable(QString::number(k.Opcje.DefWspolN, 'g', 17)));
+    QVERIFY(k.UwagiOdczytu.isEmpty());
+
+    IniFile ini;
+    const QLocale przed;
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    const auto przywroc = qScopeGuard([&przed] { QLocale::setDefault(przed); });
+    k.zapisz(ini, 0);
+    QTEST(ini.czytajTekst("Opcje", "DefWspolN"), "zapisane");
+    IniFile zPliku;
+    zPliku.wczytajBajty(ini.naBajty());
+    QVERIFY(wczytana(zPliku).Opcje.DefWspolN == stopnie);
+
+    Dokument d(k);
+    d.NowyProjekt();
+    QTEST(WspolrzednaTekst(d.WspolN()), "wProjekcie");
+    QCOMPARE(WspolrzednaTekst(d.WspolE()), QStringLiteral("20°0'0.00\""));
+    QTemporaryDir dir;
+    const QString plik = dir.filePath("bez_punktu.velm");
+    QVERIFY(zapiszPlik(plik, "[Dane]\r\nZoom=15\r\n"));
+    Dokument z(k);
+    QVERIFY(WczytajProjekt(z, plik).wczytany);
+    QTEST(WspolrzednaTekst(z.WspolN()), "wProjekcie");
+}
+
+void TestKonfiguracja::ostatniArkuszUslugi_data() {
+    QTest::addColumn<QByteArray>("wPliku");
+    QTest::addColumn<QString>("usluga");
+    QTest::addColumn<QSize>("rozmiar");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("uwag");
+    QTest::newRow("none: nothing remembered") << QByteArray() << "" << QSize() << 0 << 0;
+    QTest::newRow("as written")
+        << QByteArray("[ArkuszZUslugi]\r\nUsluga=Ortofotomapa (WMS)\r\nSzer=640\r\nWys=480\r\n"
+                      "Zoom=15")
+        << "Ortofotomapa (WMS)" << QSize(640, 480) << 15 << 0;
+    QTest::newRow("no size, zoom unreadable")
+        << QByteArray("[ArkuszZUslugi]\r\nUsluga=OpenStreetMap\r\nSzer=0\r\nZoom=xx")
+        << "OpenStreetMap" << QSize(1000, 800) << 17 << 2;
+}
+
+// What the dialog of a sheet from a map service was last accepted with: read, written back under
+// the same keys, and nothing written while there is nothing.
+void TestKonfiguracja::ostatniArkuszUslugi() {
+    QFETCH(QByteArray, wPliku);
+    const Konfiguracja k = wczytana(iniZBajtow(wPliku));
+    const OstatniArkuszUslugi &a = k.Opcje.ArkuszUslugi;
+    QTEST(a.Usluga, "usluga");
+    QTEST(a.Rozmiar, "rozmiar");
+    QTEST(a.Zoom, "zoom");
+    QTEST(int(k.UwagiOdczytu.size()), "uwag");
+    IniFile ini;
+    k.zapisz(ini, 0);
+    QCOMPARE(ini.czySekcja("ArkuszZUslugi"), !a.Usluga.isEmpty());
+    IniFile zPliku;
+    zPliku.wczytajBajty(ini.naBajty());
+    QCOMPARE(wczytana(zPliku).Opcje.ArkuszUslugi, a);
 }
 
 void TestKonfiguracja::ostatniePliki_data() {

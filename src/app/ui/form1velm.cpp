@@ -23,6 +23,7 @@
 #include "shell/inifile.h"
 #include "shell/kursor.h"
 #include "shell/ui/dm.h"
+#include "widgets/komunikatpaska.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -97,8 +98,9 @@ TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     statusBar()->addPermanentWidget(m_pozaArkuszem);
     connect(m_arkusz, &ArkuszOkna::pozaArkuszem, m_pozaArkuszem, &QLabel::setText);
     // Whatever a window wrote is said here, with where it went.
-    connect(&m_dm, &TDM::zapisano, this,
-            [this](const QString &opis) { statusBar()->showMessage(opis, 15000); });
+    m_komunikat = new KomunikatPaska(statusBar(), this);
+    connect(&m_dm, &TDM::zapisano, m_komunikat,
+            [this](const QString &o) { m_komunikat->pokaz(o); });
 
     // A change made anywhere (a cell of the points grid) shows in the caption.
     connect(&m_dokument, &Dokument::zmianyZmienione, this, &TForm_1VELM::OdswiezTytul);
@@ -309,7 +311,7 @@ void TForm_1VELM::pokazPopup() {
 
 void TForm_1VELM::spmNawiguj_OnButtonClick(const QString &poprawkaZoomu) {
     if (!poprawkaZoomu.isEmpty())
-        statusBar()->showMessage(poprawkaZoomu, 15000);
+        m_komunikat->pokaz(poprawkaZoomu);
     spmNawiguj->hide();
     ZastosujWsp();
     m_mapa->Potwierdz();
@@ -472,7 +474,9 @@ void TForm_1VELM::aArkuszZUslugiExecute() {
     TFormArkuszZUslugi okno(m_dokument, m_konfiguracja.Opcje.UslugiMapowe, m_stos->size(),
                             PobieraczKafli::DomyslnyFolderCache(), m_konfiguracja.Opcje.Marginesy,
                             this);
-    okno.exec();
+    okno.Przywroc(m_konfiguracja.Opcje.ArkuszUslugi);
+    if (okno.exec() == QDialog::Accepted)
+        m_konfiguracja.Opcje.ArkuszUslugi = okno.Wybor();
 }
 
 void TForm_1VELM::ZrobZrzut() {

@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QUrl>
 
+class KomunikatPaska;
 class KontrolerProjektu;
 class ArkuszOkna;
 class ObszarArkusza;
@@ -148,8 +149,9 @@ private:
     bool m_startZakonczony = false;
     int m_probyPokazania = 0;
     QStackedWidget *m_stos = nullptr;
-    QRect m_ostatnieNormalne;         // bounds of the last normal state, kept while maximised
-    QLabel *m_podpowiedz = nullptr;   // why the lock is disabled
-    QLabel *m_pozaArkuszem = nullptr; // how many points lie off the cropped sheet
+    QRect m_ostatnieNormalne;              // bounds of the last normal state, kept while maximised
+    QLabel *m_podpowiedz = nullptr;        // why the lock is disabled
+    QLabel *m_pozaArkuszem = nullptr;      // how many points lie off the cropped sheet
+    KomunikatPaska *m_komunikat = nullptr; // timed notes that outlast the buttons' status tips
     QMenu *m_menuOstatnie = nullptr;
 };

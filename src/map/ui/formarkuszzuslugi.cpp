@@ -14,12 +14,23 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
 const QString kTytul = QStringLiteral("Arkusz z usługi mapowej");
+
+// The service's name with its kind, once: a name that already says it ("Ortofotomapa (WMS)")
+// keeps it as it is.
+QString nazwaNaLiscie(const UslugaMapowa &u) {
+    const QString rodzaj = NazwaRodzaju(u.Rodzaj);
+    const QRegularExpression slowo(
+        QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(rodzaj)),
+        QRegularExpression::CaseInsensitiveOption);
+    return u.Nazwa.contains(slowo) ? u.Nazwa : QStringLiteral("%1 (%2)").arg(u.Nazwa, rodzaj);
 }
+} // namespace
 
 TFormArkuszZUslugi::TFormArkuszZUslugi(Dokument &dokument, const QList<WpisUslugi> &uslugi,
                                        QSize rozmiar, const QString &folderCache,
@@ -34,7 +45,7 @@ TFormArkuszZUslugi::TFormArkuszZUslugi(Dokument &dokument, const QList<WpisUslug
     for (const WpisUslugi &w : uslugi) {
         if (const auto u = UslugaZWpisu(w)) {
             m_uslugi.append(*u);
-            cbUsluga->addItem(QStringLiteral("%1 (%2)").arg(u->Nazwa, NazwaRodzaju(u->Rodzaj)));
+            cbUsluga->addItem(nazwaNaLiscie(*u));
         }
     }
     const auto pole = [this](const char *nazwa, int od, int do_, int wartosc) {
@@ -136,4 +147,24 @@ void TFormArkuszZUslugi::blad(const QString &komunikat) {
     m_blad = komunikat;
     if (pokazBlad)
         pokazBlad(komunikat);
+}
+
+void TFormArkuszZUslugi::Przywroc(const OstatniArkuszUslugi &ostatni) {
+    if (ostatni.Usluga.isEmpty())
+        return;
+    for (int i = 0; i < m_uslugi.size(); ++i) {
+        if (m_uslugi[i].Nazwa == ostatni.Usluga) {
+            cbUsluga->setCurrentIndex(i);
+            break;
+        }
+    }
+    seSzerokosc->setValue(ostatni.Rozmiar.width());
+    seWysokosc->setValue(ostatni.Rozmiar.height());
+    seZoom->setValue(ostatni.Zoom);
+}
+
+OstatniArkuszUslugi TFormArkuszZUslugi::Wybor() const {
+    const int i = cbUsluga->currentIndex();
+    return {i >= 0 && i < m_uslugi.size() ? m_uslugi[i].Nazwa : QString(),
+            QSize(seSzerokosc->value(), seWysokosc->value()), seZoom->value()};
 }

@@ -34,6 +34,12 @@ public:
     // Shows a failure; a message box unless replaced (tests answer no box).
     std::function<void(const QString &)> pokazBlad;
 
+    // The service (found by its name, when still listed), size and zoom the dialog was last
+    // accepted with, from the settings, instead of those it offers first.
+    void Przywroc(const OstatniArkuszUslugi &ostatni);
+    // The service, size and zoom chosen, for the settings.
+    OstatniArkuszUslugi Wybor() const;
+
     QComboBox *cbUsluga;
     QSpinBox *seSzerokosc;
     QSpinBox *seWysokosc;

@@ -20,7 +20,17 @@ namespace {
 // the digit that makes it too big, unseen) and is brought into range, visibly, when applied.
 class PoleZoomu : public QSpinBox {
 public:
-    using QSpinBox::QSpinBox;
+    explicit PoleZoomu(QWidget *parent) : QSpinBox(parent) {
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_wpisany.clear(); });
+    }
+    // What the note about the zoom quotes: the text as typed, also when leaving the box for the
+    // "Nawiguj" button has already brought it into range; otherwise the text it holds.
+    QString wpisany() const {
+        return !m_wpisany.isEmpty() && cleanText().trimmed() == m_poprawiony
+                   ? m_wpisany
+                   : cleanText().trimmed();
+    }
+    void zapomnij() { m_wpisany.clear(); }
 
 protected:
     QValidator::State validate(QString &tekst, int &) const override {
@@ -37,10 +47,16 @@ protected:
         return v >= minimum() && v <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
     }
     void fixup(QString &tekst) const override {
+        m_wpisany = tekst.trimmed();
         bool ok = false;
         const int v = tekst.trimmed().toInt(&ok);
         tekst = QString::number(ok ? std::clamp(v, minimum(), maximum()) : value());
+        m_poprawiony = tekst;
     }
+
+private:
+    mutable QString m_wpisany;    // typed, before the box corrected it; empty when not corrected
+    mutable QString m_poprawiony; // the text it was corrected to
 };
 
 } // namespace
@@ -150,6 +166,7 @@ void PopupWspolrzednych::Pokaz(const TWspolrzedna &n, const TWspolrzedna &e, int
     if (const auto uklad = ukladSiatki(m_uklad))
         pokazSiatke(*uklad, n, e);
     AdvSpinEdit1->setValue(zoom);
+    static_cast<PoleZoomu *>(AdvSpinEdit1)->zapomnij();
     pokazPowod({});
 }
 
@@ -333,7 +350,9 @@ void PopupWspolrzednych::zastosuj() {
         PolaLiczb::pokaz(m_wynikE, AdvEdit6, AdvEdit7, AdvEdit8);
     }
     pokazPowod({});
-    const QString tekst = AdvSpinEdit1->cleanText().trimmed();
+    auto *pole = static_cast<PoleZoomu *>(AdvSpinEdit1);
+    const QString tekst = pole->wpisany();
+    pole->zapomnij();
     bool ok = false;
     const int wpisany = tekst.toInt(&ok);
     const int zoom = ok ? std::clamp(wpisany, AdvSpinEdit1->minimum(), AdvSpinEdit1->maximum())

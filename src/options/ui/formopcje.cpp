@@ -1,5 +1,6 @@
 #include "formopcje.h"
 
+#include "geo/geodezja.h"
 #include "map/skalemapy.h"
 #include "map/szablonyurl.h"
 #include "map/tabelaskal.h"
@@ -27,8 +28,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -43,9 +46,22 @@ const char *const kStrony[] = {"tsNawigacja", "tsSkaleMapy", "tsEksport", "tsInn
 const char *const kNazwyStron[] = {"Nawigacja", "Skale mapy", "Eksport", "Inne"};
 const QString kFiltrCSV = QStringLiteral("Pliki CSV (*.csv);;Wszystkie pliki (*)");
 
-QString stopnie(float v) {
-    return FormatTDM::liczba(double(v), 5).remove(QChar(0x00A0));
+// Every number of the dialog with "." as the separator and no thousands separator, whatever the
+// locale: the program's own format, as the degrees have always been shown here.
+QString liczbaTekst(double v, int miejsca) {
+    return FormatTDM::liczba(v, miejsca).remove(QChar(0x00A0));
 }
+
+// Degrees with the seven decimals a typed value may have, at least five: what was typed shows
+// back as it was, 52 as 52.00000.
+QString stopnie(double v) {
+    QString t = liczbaTekst(v, 7);
+    while (t.endsWith(u'0') && t.size() - t.indexOf(u'.') > 6)
+        t.chop(1);
+    return t;
+}
+
+constexpr double kPromienDomyslny = 6392.5;
 
 // The list of a combo box opens as wide as its widest entry (the screen permitting), however
 // narrow the box: the map templates are long addresses that must be read whole.
@@ -65,10 +81,12 @@ public:
     }
 };
 
-// A real number typed with "." or ","; the previous value when the text is none.
-float odczytajStopnie(const QLineEdit *e, float poprzednia) {
+// Degrees typed with "." or ",", or as degrees, minutes and seconds; the previous value when the
+// text is none, or when it is still the one shown for that value (seven decimals of a value read
+// from an older settings file must not replace its further digits).
+double odczytajStopnie(const QLineEdit *e, const QString &pokazany, double poprzednia) {
     double v = 0;
-    return Liczby::naRzeczywista(e->text(), v) ? float(v) : poprzednia;
+    return e->text() != pokazany && CzytajStopnie(e->text(), v) ? v : poprzednia;
 }
 
 } // namespace
@@ -78,7 +96,9 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     setObjectName(QStringLiteral("Form_Opcje"));
     setWindowTitle(QStringLiteral("Opcje"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-    resize(644, 352);
+    // Wide enough for the map services' table: names, kinds, tiles and attributions whole, and
+    // the addresses the rest, some thirty characters of them.
+    resize(900, 352);
 
     TV1 = new QTreeWidget(this);
     TV1->setObjectName(QStringLiteral("TV1"));
@@ -123,9 +143,16 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     AdvEdit1->setObjectName(QStringLiteral("AdvEdit1"));
     AdvEdit2 = new QLineEdit(grupaDomyslne);
     AdvEdit2->setObjectName(QStringLiteral("AdvEdit2"));
-    // Real numbers only: degrees with a point or a comma.
-    for (QLineEdit *e : {AdvEdit1, AdvEdit2})
-        e->setValidator(new PolaLiczb::WalidatorRzeczywisty(3, 7, true, e));
+    // Degrees with a point or a comma, or degrees, minutes and seconds; every beginning of one
+    // may stand while it is typed.
+    static const QRegularExpression wzorStopni(QStringLiteral(
+        "-?[0-9]{0,3}([.,][0-9]{0,7})?|-?[0-9]{1,3} *° *([0-5]?[0-9]( *['′] *([0-5]?[0-9]([.,]"
+        "[0-9]{0,2})? *[\"″]?)?)?)?"));
+    for (QLineEdit *e : {AdvEdit1, AdvEdit2}) {
+        e->setValidator(new QRegularExpressionValidator(wzorStopni, e));
+        e->setToolTip(QStringLiteral("Stopnie dziesiętne (52.2297222) albo stopnie, minuty i "
+                                     "sekundy (52°13'47\")"));
+    }
     AdvSpinEdit1 = new QSpinBox(grupaDomyslne);
     AdvSpinEdit1->setObjectName(QStringLiteral("AdvSpinEdit1"));
     AdvSpinEdit1->setRange(0, 50);
@@ -247,7 +274,12 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     AdvSpinEdit2->setSingleStep(0.1);
     // The radius divides every distance: 0 or less can never be entered.
     AdvSpinEdit2->setRange(1.0, 100000.0);
-    btnDefPromienZiemi = new QPushButton(QStringLiteral("6392,50"), grupaObliczenia);
+    // Shown with "." as the degrees are; "," is still taken when typed.
+    QLocale liczby = QLocale::c();
+    liczby.setNumberOptions(QLocale::OmitGroupSeparator);
+    AdvSpinEdit2->setLocale(liczby);
+    btnDefPromienZiemi =
+        new QPushButton(liczbaTekst(kPromienDomyslny, AdvSpinEdit2->decimals()), grupaObliczenia);
     btnDefPromienZiemi->setObjectName(QStringLiteral("btnDefPromienZiemi"));
     btnDefPromienZiemi->setToolTip(QStringLiteral("Ustaw domyślny promień Ziemi"));
     auto *hPromien = new QHBoxLayout;
@@ -289,8 +321,12 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     auto *srodek = new QHBoxLayout;
     srodek->addWidget(TV1);
     srodek->addLayout(prawa, 1);
+    // Why a typed scale cell was refused, beside the buttons; the next cell taken clears it.
+    lblUwaga = new QLabel(this);
+    lblUwaga->setObjectName(QStringLiteral("lblUwaga"));
+    lblUwaga->setStyleSheet(QStringLiteral("color: rgb(190, 30, 30);"));
     auto *dol = new QHBoxLayout;
-    dol->addStretch();
+    dol->addWidget(lblUwaga, 1);
     dol->addWidget(btnOK);
     dol->addWidget(btnAnuluj);
     auto *uklad = new QVBoxLayout(this);
@@ -326,6 +362,8 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     connect(RichEdit1, &QPlainTextEdit::textChanged, this, &TForm_Opcje::ZmianyNaTRUE);
     connect(panelUslug, &PanelUslug::zmieniono, this, &TForm_Opcje::ZmianyNaTRUE);
     connect(skale, &ModelSkal::dataChanged, this, &TForm_Opcje::ZmianyNaTRUE);
+    connect(skale, &ModelSkal::odrzucono, lblUwaga, &QLabel::setText);
+    connect(skale, &ModelSkal::dataChanged, lblUwaga, &QLabel::clear);
     // Every swap of the sort marks the open project, as the table it shows has changed order.
     connect(skale, &ModelSkal::zamiana, &m_dokument, &Dokument::OznaczZmiany);
     connect(AdvComboBox2, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -333,7 +371,7 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
         Zmiany = true;
     });
     connect(btnDefPromienZiemi, &QPushButton::clicked, this,
-            [this] { AdvSpinEdit2->setValue(6392.5); });
+            [this] { AdvSpinEdit2->setValue(kPromienDomyslny); });
     connect(dodaj, &QAction::triggered, this, [this] {
         zakonczEdycje();
         const int w = skale->DodajWiersz();
@@ -397,8 +435,11 @@ void TForm_Opcje::WczytajOpcje() {
     AdvComboBox1->setCurrentText(u.DefMapaURL);
     AdvEdit1->setText(stopnie(u.DefWspolN));
     AdvEdit2->setText(stopnie(u.DefWspolE));
+    m_pokazaneN = AdvEdit1->text();
+    m_pokazaneE = AdvEdit2->text();
     AdvSpinEdit1->setValue(u.DefZoom);
     skale->WczytajTabeleSkal(m_konfiguracja.Skale);
+    lblUwaga->clear();
     AdvComboBox2->setCurrentIndex(std::clamp(u.TypStopki, 0, 2));
     RichEdit1->setPlainText(u.StopkaStrony.join(u'\n'));
     RichEdit1->setEnabled(AdvComboBox2->currentIndex() != 0);
@@ -423,8 +464,8 @@ void TForm_Opcje::ZapiszOpcje() {
     u.DefMapaURL = AdvComboBox1->currentText();
     // The open project takes the template at once, without counting as changed.
     m_dokument.UstawWzorURL(u.DefMapaURL);
-    u.DefWspolN = odczytajStopnie(AdvEdit1, u.DefWspolN);
-    u.DefWspolE = odczytajStopnie(AdvEdit2, u.DefWspolE);
+    u.DefWspolN = odczytajStopnie(AdvEdit1, m_pokazaneN, u.DefWspolN);
+    u.DefWspolE = odczytajStopnie(AdvEdit2, m_pokazaneE, u.DefWspolE);
     u.DefZoom = AdvSpinEdit1->value();
     skale->ZapiszTabeleSkal(m_konfiguracja.Skale);
     u.TypStopki = AdvComboBox2->currentIndex();

@@ -57,6 +57,7 @@ public:
     QPushButton *btnDefPromienZiemi = nullptr;
     QCheckBox *chkGeodezjaWGS84 = nullptr; // the geodesy of new projects
     PanelUslug *panelUslug = nullptr;      // "Usługi mapowe"
+    QLabel *lblUwaga = nullptr;            // why the last typed scale cell was refused
     QPushButton *btnOK = nullptr;
     QPushButton *btnAnuluj = nullptr;
 
@@ -71,6 +72,8 @@ private:
     // The tile size of the template in the template box.
     void pokazKafel();
     QList<QPair<QString, int>> m_kafle; // edited copy of the settings' tile sizes
+    QString m_pokazaneN; // the default point's texts as shown, to tell an edit from none
+    QString m_pokazaneE;
     void pokazStrone(int indeks);
     void zakonczEdycje();
     void btnSkalaMapyZAPISZ_OnClick();

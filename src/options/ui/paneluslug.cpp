@@ -1,6 +1,7 @@
 #include "paneluslug.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +13,15 @@ namespace {
 enum Kolumna { kNazwa, kRodzaj, kKafel, kWzor, kAtrybucja, kKolumn };
 const QStringList kRodzaje = {QStringLiteral("XYZ"), QStringLiteral("TMS"), QStringLiteral("WMTS"),
                               QStringLiteral("WMS")};
+
+// Addresses are mostly longer than their column: the tool tip is the whole address, as edited.
+class KomorkaAdresu : public QTableWidgetItem {
+public:
+    using QTableWidgetItem::QTableWidgetItem;
+    QVariant data(int role) const override {
+        return QTableWidgetItem::data(role == Qt::ToolTipRole ? Qt::DisplayRole : role);
+    }
+};
 } // namespace
 
 PanelUslug::PanelUslug(QWidget *parent) : QWidget(parent) {
@@ -21,8 +31,9 @@ PanelUslug::PanelUslug(QWidget *parent) : QWidget(parent) {
     tabela->setHorizontalHeaderLabels({QStringLiteral("Nazwa"), QStringLiteral("Rodzaj"),
                                        QStringLiteral("Kafel"), QStringLiteral("Szablon adresu"),
                                        QStringLiteral("Atrybucja")});
-    tabela->horizontalHeader()->setSectionResizeMode(kWzor, QHeaderView::Stretch);
     tabela->verticalHeader()->hide();
+    // The widths follow the contents and the table's own width.
+    tabela->viewport()->installEventFilter(this);
     btnDodaj = new QPushButton(QStringLiteral("Dodaj"), this);
     btnDodaj->setObjectName(QStringLiteral("btnDodajUsluge"));
     btnUsun = new QPushButton(QStringLiteral("Usuń"), this);
@@ -44,6 +55,7 @@ PanelUslug::PanelUslug(QWidget *parent) : QWidget(parent) {
 
     connect(btnDodaj, &QPushButton::clicked, this, [this] {
         dodajWiersz({QStringLiteral("Nowa usługa"), QStringLiteral("XYZ"), 256, {}, {}});
+        dopasujKolumny();
         tabela->setCurrentCell(tabela->rowCount() - 1, kNazwa);
         emit zmieniono();
     });
@@ -52,9 +64,30 @@ PanelUslug::PanelUslug(QWidget *parent) : QWidget(parent) {
         if (w < 0)
             return;
         tabela->removeRow(w);
+        dopasujKolumny();
         emit zmieniono();
     });
-    connect(tabela, &QTableWidget::itemChanged, this, &PanelUslug::zmieniono);
+    connect(tabela, &QTableWidget::itemChanged, this, [this] {
+        dopasujKolumny();
+        emit zmieniono();
+    });
+}
+
+bool PanelUslug::eventFilter(QObject *o, QEvent *e) {
+    if (o == tabela->viewport() && e->type() == QEvent::Resize)
+        dopasujKolumny();
+    return QWidget::eventFilter(o, e);
+}
+
+void PanelUslug::dopasujKolumny() {
+    int zajete = 0;
+    for (const int k : {kNazwa, kRodzaj, kKafel, kAtrybucja}) {
+        tabela->resizeColumnToContents(k);
+        zajete += tabela->columnWidth(k);
+    }
+    // Never narrower than its heading: a window too narrow for all scrolls instead.
+    tabela->setColumnWidth(kWzor, std::max(tabela->viewport()->width() - zajete,
+                                           tabela->horizontalHeader()->sectionSizeHint(kWzor)));
 }
 
 void PanelUslug::dodajWiersz(const WpisUslugi &w) {
@@ -62,7 +95,7 @@ void PanelUslug::dodajWiersz(const WpisUslugi &w) {
     const int r = tabela->rowCount();
     tabela->insertRow(r);
     tabela->setItem(r, kNazwa, new QTableWidgetItem(w.Nazwa));
-    tabela->setItem(r, kWzor, new QTableWidgetItem(w.Wzor));
+    tabela->setItem(r, kWzor, new KomorkaAdresu(w.Wzor));
     tabela->setItem(r, kAtrybucja, new QTableWidgetItem(w.Atrybucja));
     auto *rodzaj = new QComboBox(tabela);
     rodzaj->addItems(kRodzaje);
@@ -80,6 +113,7 @@ void PanelUslug::ustaw(const QList<WpisUslugi> &uslugi) {
     tabela->setRowCount(0);
     for (const WpisUslugi &w : uslugi)
         dodajWiersz(w);
+    dopasujKolumny();
 }
 
 QList<WpisUslugi> PanelUslug::uslugi() const {

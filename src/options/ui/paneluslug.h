@@ -26,6 +26,11 @@ public:
 signals:
     void zmieniono();
 
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
 private:
     void dodajWiersz(const WpisUslugi &w);
+    // Every column as wide as its contents and its heading, the address taking the rest.
+    void dopasujKolumny();
 };

@@ -71,18 +71,16 @@ std::optional<PlanSektorowy> TForm_PlanSektorowy::plan(QString *powod) const {
         return std::nullopt;
     };
     PlanSektorowy p;
-    if (!CzytajListeLiczb(edAzymuty->text(), p.Azymuty))
-        return blad(QStringLiteral("Azymuty muszą być liczbami całkowitymi."));
+    // Refused, not dropped or turned round unseen: 400 is no azimuth of 40, 250000 m no distance.
+    if (const QString b = BladListyPlanu(edAzymuty->text(), true); !b.isEmpty())
+        return blad(b);
+    CzytajListeLiczb(edAzymuty->text(), p.Azymuty);
     if (p.Azymuty.isEmpty())
         return blad(QStringLiteral("Podaj co najmniej jeden azymut sektora."));
-    if (!CzytajListeLiczb(edDystanse->text(), p.Dystanse))
-        return blad(QStringLiteral("Dystanse muszą być liczbami całkowitymi."));
-    QList<int> dobre;
-    for (const int d : std::as_const(p.Dystanse)) {
-        if (d > 0 && d <= MaksDystans)
-            dobre << d;
-    }
-    if (dobre.isEmpty())
+    if (const QString b = BladListyPlanu(edDystanse->text(), false); !b.isEmpty())
+        return blad(b);
+    CzytajListeLiczb(edDystanse->text(), p.Dystanse);
+    if (p.Dystanse.isEmpty())
         return blad(
             QStringLiteral("Podaj co najmniej jeden dystans od 1 do %1 m.").arg(MaksDystans));
     p.Przesuniecie = edPrzesuniecie->value();
@@ -94,6 +92,8 @@ void TForm_PlanSektorowy::odswiez() {
     QString powod;
     const std::optional<PlanSektorowy> p = plan(&powod);
     btnOK->setEnabled(p.has_value());
+    // The reason in red where the directions would be, until the lists can be planned.
+    lbPodglad->setStyleSheet(p ? QString() : QStringLiteral("color: rgb(190, 30, 30);"));
     if (!p) {
         lbPodglad->setText(powod);
         return;

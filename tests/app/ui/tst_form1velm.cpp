@@ -3,6 +3,7 @@
 #include "app/ui/widokmapy.h"
 #include "map/nawigacja.h"
 #include "map/projekcjaarkusza.h"
+#include "map/ui/formarkuszzuslugi.h"
 #include "oknatestowe.h"
 #include "options/ui/formopcje.h"
 #include "output/raportxls.h"
@@ -12,6 +13,7 @@
 #include "points/ui/formpunktyem.h"
 #include "project/projekt.h"
 #include "project/ui/kontrolerprojektu.h"
+#include "serwerkafli.h"
 #include "sheet/etapyarkusza.h"
 #include "sheet/ui/arkuszokna.h"
 #include "sheet/ui/obszararkusza.h"
@@ -23,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFrame>
@@ -284,6 +287,7 @@ private slots:
     void startIZapisUstawien();
     void pasekINarzedzia();
     void arkuszZUslugiNaZywejMapie();
+    void arkuszZUslugiPamietaWybor();
     void mapaZachowujacaAdres_data();
     void mapaZachowujacaAdres();
     void mapaZmieniajacaAdres();
@@ -443,6 +447,47 @@ void TestForm1VELM::arkuszZUslugiNaZywejMapie() {
     QVERIFY(akcja(okno.get(), "aZablokuj")->isChecked());
     QVERIFY(Odblokuj(okno->dokument()));
     QVERIFY(akcja(okno.get(), "aArkuszZUslugi")->isEnabled());
+}
+
+// The service sheet's dialog opens with the service, size and zoom it was last accepted with, and
+// the settings keep what it is accepted with now.
+void TestForm1VELM::arkuszZUslugiPamietaWybor() {
+    SerwerKafli serwer;
+    QVERIFY(serwer.dziala());
+    auto okno = otworz();
+    QVERIFY(okno);
+    Ustawienia &u = okno->konfiguracja().Opcje;
+    u.UslugiMapowe = {{QStringLiteral("Lokalna"),
+                       QStringLiteral("XYZ"),
+                       256,
+                       serwer.adres() + QStringLiteral("/t/{z}/{x}/{y}.png"),
+                       {}},
+                      {QStringLiteral("Druga"),
+                       QStringLiteral("XYZ"),
+                       256,
+                       serwer.adres() + QStringLiteral("/t/{z}/{x}/{y}.png"),
+                       {}}};
+    u.ArkuszUslugi = {QStringLiteral("Druga"), QSize(320, 240), 14};
+    ZamykaczModalny dialog([&](QWidget *w) -> QString {
+        auto *d = qobject_cast<TFormArkuszZUslugi *>(w);
+        WYMAGAJ(d);
+        WYMAGAJ(d->cbUsluga->currentIndex() == 1);
+        WYMAGAJ(d->seSzerokosc->value() == 320 && d->seWysokosc->value() == 240);
+        WYMAGAJ(d->seZoom->value() == 14);
+        d->cbUsluga->setCurrentIndex(0);
+        d->seSzerokosc->setValue(300);
+        d->seWysokosc->setValue(200);
+        d->seZoom->setValue(15);
+        d->accept();
+        WYMAGAJ(QTest::qWaitFor([d] { return !d->isVisible(); }, 10000));
+        WYMAGAJ(d->result() == QDialog::Accepted);
+        return {};
+    });
+    akcja(okno.get(), "aArkuszZUslugi")->trigger();
+    QVERIFY2(dialog.ok(), dialog.blad());
+    QCOMPARE(u.ArkuszUslugi, (OstatniArkuszUslugi{QStringLiteral("Lokalna"), QSize(300, 200), 15}));
+    QCOMPARE(okno->dokument().Etap(), 1);
+    m_odpowiedzi = {TDM::WynikNie};
 }
 
 void TestForm1VELM::pasekINarzedzia() {
@@ -1350,6 +1395,20 @@ void TestForm1VELM::zoomSpozaZakresu() {
     QCOMPARE(poleZoomu(okno.get())->text(), QString::number(okno->dokument().Zoom()));
     QFETCH(bool, uwaga);
     QCOMPARE(okno->statusBar()->currentMessage().contains("spoza tabeli skal"), uwaga);
+    // On its way back to the map the pointer crosses a tool button: its tip shows over the note,
+    // which is there again once the pointer has left.
+    auto *pasek = okno->findChild<QToolBar *>(QStringLiteral("AdvPanel1"));
+    QVERIFY(pasek);
+    QToolButton *przycisk = nullptr;
+    for (QToolButton *b : pasek->findChildren<QToolButton *>()) {
+        if (!przycisk && b->isVisible() && !b->statusTip().isEmpty())
+            przycisk = b;
+    }
+    QVERIFY(przycisk);
+    QTest::mouseMove(przycisk, przycisk->rect().center());
+    QTRY_COMPARE(okno->statusBar()->currentMessage(), przycisk->statusTip());
+    QTest::mouseMove(okno->centralWidget(), okno->centralWidget()->rect().center());
+    QTRY_COMPARE(okno->statusBar()->currentMessage().contains("spoza tabeli skal"), uwaga);
     przegladarka(okno.get())->stop();
     m_odpowiedzi = {TDM::WynikNie};
 }

@@ -21,7 +21,13 @@ private slots:
     void bladZostawiaDokument();
     void terminKafla();
     void anulowanie();
+    void rodzajWNazwieRaz_data();
+    void rodzajWNazwieRaz();
+    void ostatniWybor_data();
+    void ostatniWybor();
 };
+
+Q_DECLARE_METATYPE(OstatniArkuszUslugi)
 
 namespace {
 
@@ -134,6 +140,76 @@ void TestFormArkuszZUslugi::anulowanie() {
     QCOMPARE(s.dokument.Etap(), 0);
     QCOMPARE(f.ostatniBlad(), QString());
     QVERIFY(f.isVisible());
+}
+
+void TestFormArkuszZUslugi::rodzajWNazwieRaz_data() {
+    QTest::addColumn<QString>("nazwa");
+    QTest::addColumn<QString>("rodzaj");
+    QTest::addColumn<QString>("naLiscie");
+    QTest::newRow("the shipped WMS") << "Ortofotomapa (WMS)"
+                                     << "WMS"
+                                     << "Ortofotomapa (WMS)";
+    QTest::newRow("the shipped WMTS") << "Ortofotomapa (WMTS)"
+                                      << "WMTS"
+                                      << "Ortofotomapa (WMTS)";
+    QTest::newRow("no kind in the name") << "OpenStreetMap"
+                                         << "XYZ"
+                                         << "OpenStreetMap (XYZ)";
+    QTest::newRow("the kind as a word, any case") << "Geoportal wms"
+                                                  << "WMS"
+                                                  << "Geoportal wms";
+    QTest::newRow("inside a word is no kind") << "WMSowa mapa"
+                                              << "WMS"
+                                              << "WMSowa mapa (WMS)";
+    QTest::newRow("another kind in the name") << "Mapa WMTS"
+                                              << "WMS"
+                                              << "Mapa WMTS (WMS)";
+}
+
+// The list names a service's kind once: after a name without it, not again after one with it.
+void TestFormArkuszZUslugi::rodzajWNazwieRaz() {
+    QFETCH(QString, nazwa);
+    QFETCH(QString, rodzaj);
+    Stanowisko s(QStringLiteral("/t/{z}/{x}/{y}.png"));
+    const QString wzor = rodzaj == QLatin1String("WMS") ? s.serwer.adres() + "/wms?SERVICE=WMS"
+                         : rodzaj == QLatin1String("WMTS")
+                             ? s.serwer.adres() + "/wmts?TILEMATRIX={z}&TILEROW={y}&"
+                                                  "TILECOL={x}"
+                             : s.serwer.adres() + "/t/{z}/{x}/{y}.png";
+    TFormArkuszZUslugi f(s.dokument, {{nazwa, rodzaj, 256, wzor, {}}}, QSize(300, 200), QString());
+    QCOMPARE(f.cbUsluga->count(), 1);
+    QTEST(f.cbUsluga->itemText(0), "naLiscie");
+}
+
+void TestFormArkuszZUslugi::ostatniWybor_data() {
+    QTest::addColumn<OstatniArkuszUslugi>("ostatni");
+    QTest::addColumn<int>("usluga");
+    QTest::addColumn<QSize>("rozmiar");
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("nothing yet: the offered ones")
+        << OstatniArkuszUslugi{} << 0 << QSize(300, 200) << 17;
+    QTest::newRow("the last service, size and zoom")
+        << OstatniArkuszUslugi{"Lokalna", QSize(640, 480), 15} << 1 << QSize(640, 480) << 15;
+    QTest::newRow("a service no longer listed: the first")
+        << OstatniArkuszUslugi{"Usunięta", QSize(640, 480), 15} << 0 << QSize(640, 480) << 15;
+    QTest::newRow("beyond the ranges: brought in")
+        << OstatniArkuszUslugi{"Lokalna", QSize(9000, 0), 40} << 1 << QSize(8000, 1) << 24;
+}
+
+// The dialog opens with what it was last accepted with and hands back what is chosen.
+void TestFormArkuszZUslugi::ostatniWybor() {
+    QFETCH(OstatniArkuszUslugi, ostatni);
+    Stanowisko s(QStringLiteral("/t/{z}/{x}/{y}.png"));
+    TFormArkuszZUslugi f(s.dokument, s.uslugi, QSize(300, 200), QString());
+    QCOMPARE(s.dokument.Zoom(), 17);
+    f.Przywroc(ostatni);
+    QTEST(f.cbUsluga->currentIndex(), "usluga");
+    QTEST(QSize(f.seSzerokosc->value(), f.seWysokosc->value()), "rozmiar");
+    QTEST(f.seZoom->value(), "zoom");
+    f.cbUsluga->setCurrentIndex(1);
+    f.seSzerokosc->setValue(1200);
+    f.seZoom->setValue(12);
+    QCOMPARE(f.Wybor(), (OstatniArkuszUslugi{"Lokalna", QSize(1200, f.seWysokosc->value()), 12}));
 }
 
 QTEST_MAIN(TestFormArkuszZUslugi)

@@ -35,6 +35,8 @@ private slots:
     void stopnieJakDotad();
     void escapeWSiatce();
     void tekstySieMieszcza();
+    void zoomSpozaTabeliJakWpisany_data();
+    void zoomSpozaTabeliJakWpisany();
 
 private:
     enum Uklad { WGS84 = 0, PL1992 = 1, PL2000 = 2 };
@@ -509,6 +511,57 @@ void TestPopupWspolrzednych::tekstySieMieszcza() {
     QVERIFY(m_popup->rect().contains(powod()->geometry()));
     QVERIFY(powod()->heightForWidth(powod()->width()) <= powod()->height());
     zapiszZrzut(m_popup->grab().toImage(), QStringLiteral("popup_powod"));
+}
+
+void TestPopupWspolrzednych::zoomSpozaTabeliJakWpisany_data() {
+    QTest::addColumn<QString>("wpisany");
+    QTest::addColumn<QString>("jak"); // how the pop-up is applied
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<QString>("uwaga");
+    const QString zaDuzy = QStringLiteral("Zoom „25” jest spoza tabeli skal (1–20): użyto 20.");
+    QTest::newRow("Enter in the box") << "25"
+                                      << "enter" << 20 << zaDuzy;
+    QTest::newRow("Nawiguj clicked") << "25"
+                                     << "klik" << 20 << zaDuzy;
+    QTest::newRow("Tab to Nawiguj, Space") << "25"
+                                           << "tab" << 20 << zaDuzy;
+    QTest::newRow("in range, clicked") << "12"
+                                       << "klik" << 12 << "";
+}
+
+// The note on a zoom brought into the table's range quotes the zoom as typed, however the pop-up
+// is applied: leaving the box for the button corrects its text first, which the note must not
+// take for what was typed.
+void TestPopupWspolrzednych::zoomSpozaTabeliJakWpisany() {
+    QFETCH(QString, wpisany);
+    QFETCH(QString, jak);
+    otworz(WGS84, 7);
+    QVERIFY(QTest::qWaitForWindowActive(m_popup));
+    QSignalSpy nawiguj(m_popup, &PopupWspolrzednych::nawiguj);
+    auto *zoom = m_popup->findChild<QSpinBox *>(QStringLiteral("AdvSpinEdit1"));
+    auto *przycisk = m_popup->findChild<QPushButton *>(QStringLiteral("btnNawigujPopup"));
+    QVERIFY(zoom && przycisk);
+    zoom->setFocus();
+    zoom->selectAll();
+    QTest::keyClicks(zoom, wpisany);
+    if (jak == QLatin1String("enter")) {
+        QTest::keyClick(zoom, Qt::Key_Return);
+    } else if (jak == QLatin1String("klik")) {
+        QTest::mouseClick(przycisk, Qt::LeftButton);
+    } else {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), przycisk);
+        QTest::keyClick(przycisk, Qt::Key_Space);
+    }
+    QCOMPARE(nawiguj.count(), 1);
+    QTEST(nawiguj[0][0].toString(), "uwaga");
+    QTEST(m_popup->Zoom(), "zoom");
+    // Opened again, the box's own value has nothing typed behind it.
+    nawiguj.clear();
+    m_popup->Pokaz(kN52, kE20, m_popup->Zoom(), 7);
+    QTest::mouseClick(przycisk, Qt::LeftButton);
+    QCOMPARE(nawiguj.count(), 1);
+    QCOMPARE(nawiguj[0][0].toString(), QString());
 }
 
 QTEST_MAIN(TestPopupWspolrzednych)

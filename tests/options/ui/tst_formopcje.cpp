@@ -1,4 +1,5 @@
 #include "dmtestowy.h"
+#include "geo/geodezja.h"
 #include "map/tabelaskal.h"
 #include "oknatestowe.h"
 #include "options/ui/formopcje.h"
@@ -37,6 +38,11 @@ private slots:
     void pokazanie();
     void tabelaNieposortowanaOznaczaProjekt();
     void okUstawiaSzablonBezZmian();
+    void punktDomyslnyJakWpisany_data();
+    void punktDomyslnyJakWpisany();
+    void jedenSeparator_data();
+    void jedenSeparator();
+    void komorkaSkaliOdmowaZPowodem();
     void odwzorowanie();
     void geodezjaNowychProjektow();
     void aktywnaKomorkaPogrubiona();
@@ -241,6 +247,133 @@ void TestFormOpcje::okUstawiaSzablonBezZmian() {
     QCOMPARE(m_konf->Skale.MaxZoom(), 9); // stored last, until sorted again
 }
 
+void TestFormOpcje::punktDomyslnyJakWpisany_data() {
+    QTest::addColumn<double>("przed");     // in the settings when the dialog opens
+    QTest::addColumn<QString>("wpisane");  // typed into N; empty: left as shown
+    QTest::addColumn<double>("zapisane");  // in the settings after OK, exactly
+    QTest::addColumn<QString>("pokazane"); // N when the dialog opens again
+    QTest::addColumn<QString>("wProjekcie");
+    QTest::newRow("decimal point") << 52.0 << "52.2297222" << 52.2297222 << "52.2297222"
+                                   << "52°13'47.00\"";
+    QTest::newRow("decimal comma") << 52.0 << "52,2297222" << 52.2297222 << "52.2297222"
+                                   << "52°13'47.00\"";
+    QTest::newRow("degrees, minutes and seconds")
+        << 52.0 << "52°13'47\"" << 52.0 + 13.0 / 60.0 + 47.0 / 3600.0 << "52.2297222"
+        << "52°13'47.00\"";
+    QTest::newRow("hundredths of a second")
+        << 52.0 << "52°13'47.25\"" << 52.0 + 13.0 / 60.0 + 47.25 / 3600.0 << "52.2297917"
+        << "52°13'47.25\"";
+    QTest::newRow("older file's float, left as shown")
+        << 52.2297210693359 << "" << 52.2297210693359 << "52.2297211"
+        << "52°13'47.00\"";
+    QTest::newRow("whole degree, left as shown") << 52.0 << "" << 52.0 << "52.00000"
+                                                 << "52°0'0.00\"";
+}
+
+// The default point as typed, in decimal degrees or in degrees, minutes and seconds: stored
+// exactly, shown back as typed, and kept by OK pressed again without an edit; a new project
+// gets it to the hundredth of a second typed.
+void TestFormOpcje::punktDomyslnyJakWpisany() {
+    QFETCH(double, przed);
+    QFETCH(QString, wpisane);
+    QFETCH(double, zapisane);
+    m_konf->Opcje.DefWspolN = przed;
+    wOknie([&]() -> QString {
+        if (!wpisane.isEmpty()) {
+            m_okno->AdvEdit1->setFocus();
+            m_okno->AdvEdit1->selectAll();
+            QTest::keyClicks(m_okno->AdvEdit1, wpisane);
+            WYMAGAJ(m_okno->AdvEdit1->text() == wpisane); // nothing refused as typed
+        }
+        m_okno->btnOK->click();
+        return {};
+    });
+    QVERIFY2(m_konf->Opcje.DefWspolN == zapisane,
+             qPrintable(QString::number(m_konf->Opcje.DefWspolN, 'g', 17)));
+    QString pokazane;
+    wOknie([&]() -> QString {
+        pokazane = m_okno->AdvEdit1->text();
+        m_okno->btnOK->click();
+        return {};
+    });
+    QTEST(pokazane, "pokazane");
+    QVERIFY2(m_konf->Opcje.DefWspolN == zapisane,
+             qPrintable(QString::number(m_konf->Opcje.DefWspolN, 'g', 17)));
+    m_dok->NowyProjekt();
+    QTEST(WspolrzednaTekst(m_dok->WspolN()), "wProjekcie");
+}
+
+void TestFormOpcje::jedenSeparator_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("Polish") << QLocale(QLocale::Polish, QLocale::Poland);
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+}
+
+// Every decimal of the dialog with the same separator, the point of the degrees, whatever the
+// locale; a radius typed with a comma is still taken.
+void TestFormOpcje::jedenSeparator() {
+    QFETCH(QLocale, locale);
+    const QLocale poprzedni;
+    QLocale::setDefault(locale);
+    const auto przywroc = qScopeGuard([&poprzedni] { QLocale::setDefault(poprzedni); });
+    noweOkno();
+    m_konf->Opcje.PromZiemi = 6371.25f;
+    QStringList liczby;
+    wOknie([&]() -> QString {
+        m_okno->TV1->setCurrentItem(m_okno->TV1->topLevelItem(3));
+        liczby << m_okno->AdvEdit1->text() << m_okno->AdvEdit2->text()
+               << m_okno->AdvSpinEdit2->text() << m_okno->btnDefPromienZiemi->text();
+        m_okno->AdvSpinEdit2->setFocus();
+        m_okno->AdvSpinEdit2->selectAll();
+        QTest::keyClicks(m_okno->AdvSpinEdit2, QStringLiteral("6400,75"));
+        m_okno->btnOK->click();
+        return {};
+    });
+    QCOMPARE(liczby, (QStringList{"52.00000", "20.00000", "6371.25", "6392.50"}));
+    QCOMPARE(m_konf->Opcje.PromZiemi, 6400.75f);
+}
+
+// A scale cell typed as letters is refused with the reason beside the buttons, quoting what was
+// typed; the next cell taken clears it.
+void TestFormOpcje::komorkaSkaliOdmowaZPowodem() {
+    QString powod, poPoprawce, uciete;
+    bool widoczny = false;
+    wOknie([&]() -> QString {
+        m_okno->TV1->setCurrentItem(m_okno->TV1->topLevelItem(1));
+        m_okno->activateWindow();
+        WYMAGAJ(QTest::qWaitForWindowActive(m_okno.get()));
+        m_okno->findChild<QAction *>("btnSkalaMapyDODAJ")->trigger();
+        const int w = m_okno->skale->rowCount() - 1;
+        const auto wpisz = [&](int kolumna, const QString &tekst) {
+            const QModelIndex komorka = m_okno->skale->index(w, kolumna);
+            m_okno->SG1->setCurrentIndex(komorka);
+            m_okno->SG1->edit(komorka);
+            auto *edytor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            if (!edytor)
+                return false;
+            QTest::keyClicks(edytor, tekst);
+            QTest::keyClick(edytor, Qt::Key_Return);
+            QTest::qWait(20); // the edit is committed from the event loop
+            return true;
+        };
+        WYMAGAJ(wpisz(ModelSkal::kZoom, QStringLiteral("21")));
+        WYMAGAJ(wpisz(ModelSkal::kSkala, QStringLiteral("abc")));
+        powod = m_okno->lblUwaga->text();
+        widoczny = m_okno->lblUwaga->isVisible();
+        uciete = tekstyUciete(m_okno.get());
+        WYMAGAJ(m_okno->skale->tekst(w, ModelSkal::kSkala).isEmpty());
+        WYMAGAJ(wpisz(ModelSkal::kSkala, QStringLiteral("2560000")));
+        poPoprawce = m_okno->lblUwaga->text();
+        m_okno->reject();
+        return {};
+    });
+    QCOMPARE(powod, QStringLiteral("Skala musi być liczbą całkowitą (wpisano: abc)."));
+    QVERIFY(widoczny);
+    QCOMPARE(uciete, QString());
+    QCOMPARE(poPoprawce, QString());
+}
+
 void TestFormOpcje::aktywnaKomorkaPogrubiona() {
     wOknie([this]() -> QString {
         m_okno->TV1->setCurrentItem(m_okno->TV1->topLevelItem(1));
@@ -436,6 +569,9 @@ void TestFormOpcje::szablonyCzytelne() {
     wOknie([&]() -> QString {
         QComboBox *c = m_okno->AdvComboBox1;
         WYMAGAJ(c->count() == 3);
+        // As narrow as the dialog goes, so that the box is narrower than its entries.
+        m_okno->resize(m_okno->minimumSizeHint().width(), m_okno->height());
+        QTest::qWait(20);
         c->showPopup();
         QAbstractItemView *lista = c->view();
         WYMAGAJ(QTest::qWaitForWindowExposed(lista->window()));
