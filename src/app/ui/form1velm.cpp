@@ -273,11 +273,7 @@ void TForm_1VELM::zbudujAkcje() {
         // Whichever way it closed: the sheet, the settings file, the zoom range, the actions.
         if (m_dokument.Etap() == 2)
             m_arkusz->Odswiez();
-        try {
-            ZapiszUstawienia();
-        } catch (const OrvelloBlad &b) {
-            m_dm.Komunikat(b.komunikat(), TDM::IkonaBlad, TDM::PrzyciskOK);
-        }
+        ZapiszUstawienia();
         UstawZakresZoom();
     });
     connect(m_akcje.aOProgramie, &QAction::triggered, this, [this] { OProgramie().exec(); });
@@ -524,14 +520,19 @@ void TForm_1VELM::WczytajUstawienia() {
 }
 
 void TForm_1VELM::ZapiszUstawienia() {
-    IniFile ini(Foldery::plikUstawien(m_folderDanych));
     const int stan = isMinimized() ? 1 : isMaximized() ? 2 : 0;
     Ustawienia &Opcje = m_konfiguracja.Opcje;
     Opcje.Okno = stan == 0 ? QRect(pos(), size()) : m_ostatnieNormalne;
     Opcje.AE1Width = AdvEdit1->width();
     Opcje.PokazInfo = m_akcje.aPokazInfo->isChecked();
-    m_konfiguracja.zapisz(ini, stan);
-    ini.zapisz();
+    try {
+        IniFile ini(Foldery::plikUstawien(m_folderDanych));
+        m_konfiguracja.zapisz(ini, stan);
+        ini.zapisz();
+    } catch (const OrvelloBlad &b) {
+        // The settings are lost for this run; the user is told.
+        m_dm.Komunikat(b.komunikat(), TDM::IkonaBlad, TDM::PrzyciskOK);
+    }
 }
 
 void TForm_1VELM::changeEvent(QEvent *e) {
@@ -591,12 +592,7 @@ void TForm_1VELM::closeEvent(QCloseEvent *e) {
         e->ignore();
         return;
     }
-    try {
-        ZapiszUstawienia();
-    } catch (const OrvelloBlad &b) {
-        // The settings are lost for this run, but the window must still close.
-        m_dm.Komunikat(b.komunikat(), TDM::IkonaBlad, TDM::PrzyciskOK);
-    }
+    ZapiszUstawienia(); // a failure is said; the window must still close
     m_mapa->Stop();
     e->accept();
 }

@@ -112,7 +112,7 @@ private:
     void PokazWspTekst();
     void UstawZakresZoom();
     void WczytajUstawienia();
-    void ZapiszUstawienia();
+    void ZapiszUstawienia(); // a failure is told to the user
     StanDokumentu stanDokumentu() const;
 
     void zbudujAkcje();
