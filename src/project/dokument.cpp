@@ -186,6 +186,13 @@ ProjekcjaArkusza Dokument::Projekcja() const {
                                     m_konfiguracja.Skale.SkalaZoomu(m_zoom), odniesienie);
 }
 
+void Dokument::UstawObiekt(const DaneObiektu &obiekt) {
+    if (obiekt == m_obiekt)
+        return;
+    m_obiekt = obiekt;
+    emit obiektZmieniony();
+}
+
 void Dokument::UstawGeodezjeWGS84(bool wgs84) {
     if (wgs84 == m_geodezjaWGS84)
         return;

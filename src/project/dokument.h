@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geo/geodezja.h"
+#include "daneobiektu.h"
 #include "map/projekcjaarkusza.h"
 #include "points/modelpunktow.h"
 
@@ -136,6 +137,10 @@ public:
     // The zone all of the project's points use: the fixed one, or the reference point's.
     int StrefaPL2000() const;
 
+    // The site and report data ([Obiekt]); the setter emits obiektZmieniony when it changes them.
+    const DaneObiektu &Obiekt() const { return m_obiekt; }
+    void UstawObiekt(const DaneObiektu &obiekt);
+
     Odniesienie odniesienie() const;
     // "N 52°0'0.00\",  E 20°0'0.00\"": the reference point as the tool bar and the points window
     // show it.
@@ -156,8 +161,10 @@ signals:
     // The geodesy or the PL-2000 zone changed (not when the zone follows a moved reference
     // point: polozenieZmienione says that).
     void ukladZmieniony();
+    void obiektZmieniony();
 
 private:
+    DaneObiektu m_obiekt;
     bool m_geodezjaWGS84 = false;
     int m_strefaPL2000 = 0;
     const Konfiguracja &m_konfiguracja;
