@@ -4,13 +4,13 @@ Starts the built program with a fresh settings folder and a local map page as it
 finds the widgets through the desktop's accessibility bus (AT-SPI, as screen readers do) and
 drives them with XTest mouse and key events (xdotool): reference point, lock, crop, the point
 info balloon of a click on the sheet, computed points in the points window, a manual point from
-the sheet's pop-up menu, save, close; then starts it again with the project on the command line,
-saves the picture, exports the workbook and closes. A third run makes the sheet from a map tile
-service on 127.0.0.1 served by this script, crops it, adds points and saves a second project. Each
-of these runs ends by Ctrl+Q ("Zakończ"); a fourth opens the second project and is closed as a
-window manager closes it (WM_DELETE_WINDOW to its main window). The files it made are checked
-with the program's batch commands and LibreOffice; a screenshot of every step is kept in
-OUTPUT_DIR.
+the sheet's pop-up menu, that menu from the keyboard, the sheet view's zoom keys, save, close;
+then starts it again with the project on the command line, saves the picture, exports the
+workbook and closes. A third run makes the sheet from a map tile service on 127.0.0.1 served by
+this script, crops it, adds points and saves a second project. Each of these runs ends by Ctrl+Q
+("Zakończ"); a fourth opens the second project and is closed as a window manager closes it
+(WM_DELETE_WINDOW to its main window). The files it made are checked with the program's batch
+commands and LibreOffice; a screenshot of every step is kept in OUTPUT_DIR.
 
 Usage: e2e.py PROGRAM SOURCE_DIR OUTPUT_DIR
 """
@@ -171,6 +171,23 @@ def okno_x(d, pid):
                     and not a.override_redirect and a.map_state == X.IsViewable:
                 return w
             stos.extend(w.query_tree().children)
+        except Exception:
+            pass  # gone meanwhile
+    return None
+
+
+def menu_x(d, pid):
+    """The top left corner of the program's pop-up window (a menu, with the balloon hidden) while
+    it is mapped on the X server, else None. A pop-up menu is an override-redirect window of its
+    own at the root, not reached through the accessibility bus."""
+    proces = d.intern_atom("_NET_WM_PID")
+    for w in d.screen().root.query_tree().children:
+        try:
+            p = w.get_full_property(proces, X.AnyPropertyType)
+            a = w.get_attributes()
+            if p and p.value[0] == pid and a.override_redirect and a.map_state == X.IsViewable:
+                g = w.get_geometry()
+                return g.x, g.y
         except Exception:
             pass  # gone meanwhile
     return None
@@ -424,6 +441,46 @@ zrzut("cofniety-punkt")
 klawisz("ctrl+y")
 czekaj(lambda: piksele_ekranu(plamki_punktu) == z_punktem,
        "Ctrl+Y to bring the manual point back", t=10)
+
+# The sheet's menu from the keyboard: the sheet has the focus; Shift+F10 and the Menu key open the
+# menu at the pointer's last spot on the sheet, Escape closes it.
+klik(czekaj(lambda: znajdz(okno, "status bar"), "the status bar", t=5))
+czekaj(lambda: okno.getState().contains(pyatspi.STATE_ACTIVE), "the main window to be active",
+       t=10)
+czekaj(lambda: znajdz_gdzie(okno, lambda a: a.getRoleName() == "filler" and
+                            a.parent.getRoleName() == "layered pane" and
+                            a.getState().contains(pyatspi.STATE_FOCUSED)),
+       "the keyboard focus on the sheet", t=5)
+mx, my = e.x + e.width * 40 // 100, e.y + e.height * 65 // 100
+subprocess.run(["xdotool", "mousemove", str(mx), str(my)], check=True)
+time.sleep(0.5)
+ekran_x = display.Display()
+for klawisze in ("shift+F10", "Menu"):
+    klawisz(klawisze)
+    m = czekaj(lambda: menu_x(ekran_x, program.pid), f"{klawisze} to open the sheet's menu", t=5)
+    if abs(m[0] - mx) > 3 or abs(m[1] - my) > 3:
+        blad(f"{klawisze} opened the menu at {m[0]},{m[1]}, not at the spot {mx},{my}")
+    zrzut("menu-z-klawiatury")
+    klawisz("Escape")
+    czekaj(lambda: menu_x(ekran_x, program.pid) is None,
+           f"Escape to close the menu of {klawisze}", t=5)
+ekran_x.close()
+
+
+
+# The view's zoom from the keyboard: Ctrl+- shows the sheet at 67 %, Ctrl++ back at 100 %.
+def szerokosc_arkusza():
+    return znajdz(okno, "filler", "Arkusz").queryComponent().getExtents(
+        pyatspi.DESKTOP_COORDS).width
+
+
+pelna = szerokosc_arkusza()
+klawisz("ctrl+minus")
+czekaj(lambda: abs(szerokosc_arkusza() - round(pelna * 0.67)) <= 1,
+       f"Ctrl+- to show the sheet {pelna} pixels wide at 67 %", t=5)
+zrzut("arkusz-67")
+klawisz("ctrl+plus")
+czekaj(lambda: szerokosc_arkusza() == pelna, "Ctrl++ to show the sheet at 100 % again", t=5)
 
 # Save: a new project asks for its file.
 zapisz_i_zamknij(app, program, PROJEKT, "Stacja", "zapisany")

@@ -1,5 +1,6 @@
 #include "akcjeokna.h"
 
+#include "sheet/ui/obszararkusza.h"
 #include "widgets/ikony.h"
 #include "widgets/polaliczb.h"
 
@@ -207,6 +208,22 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno, QUndoStack &historia) {
          "S",
          niebieski,
          {}},
+        {&AkcjeOkna::aPowieksz, "aPowieksz", "Widok", "Po&większ", "Powiększ widok arkusza",
+         "zoom-in", "+", szary, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+        {&AkcjeOkna::aPomniejsz, "aPomniejsz", "Widok", "P&omniejsz", "Pomniejsz widok arkusza",
+         "zoom-out", "−", szary, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+        {&AkcjeOkna::aDopasuj,
+         "aDopasuj",
+         "Widok",
+         "&Dopasuj",
+         "Cały arkusz w oknie",
+         "zoom-fit-best",
+         "▣",
+         szary,
+         {}},
+        {&AkcjeOkna::aRzeczywisty, "aRzeczywisty", "Widok", "&100 %",
+         "Arkusz w rzeczywistej wielkości", "zoom-original", "1", szary,
+         QKeySequence(Qt::CTRL | Qt::Key_0)},
         {&AkcjeOkna::aOpcje,
          "aOpcje",
          "Ustawienia",
@@ -247,6 +264,9 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno, QUndoStack &historia) {
         okno->addAction(a);
         w.*o.pole = a;
     }
+    // Ctrl+= too: the key that has + over it, without Shift.
+    w.aPowieksz->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     w.aZablokuj->setCheckable(true);
     w.aPokazInfo->setCheckable(true);
     w.aPokazInfo->setChecked(true);
@@ -289,6 +309,10 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno, QUndoStack &historia) {
         okno->addAction(a);
     }
     return w;
+}
+
+AkcjePowiekszenia AkcjeOkna::Powiekszenie() const {
+    return {aPowieksz, aPomniejsz, aDopasuj, aRzeczywisty};
 }
 
 PaskiOkna PaskiOkna::Zbuduj(QMainWindow *okno, const AkcjeOkna &a, int szerokoscAdresu) {
@@ -369,6 +393,8 @@ PaskiOkna PaskiOkna::Zbuduj(QMainWindow *okno, const AkcjeOkna &a, int szerokosc
     plik->addSeparator();
     plik->addAction(a.aZakoncz);
     dodaj(QStringLiteral("&Edycja"), {a.aCofnij, a.aPonow});
+    dodaj(QStringLiteral("&Widok"),
+          {a.aPowieksz, a.aPomniejsz, nullptr, a.aDopasuj, a.aRzeczywisty});
     dodaj(QStringLiteral("Pu&nkty"), {a.aPunktyEM, nullptr, a.aPokazInfo, a.aZapiszJPG});
     dodaj(QStringLiteral("&Ustawienia"), {a.aOpcje});
     dodaj(QStringLiteral("Pomo&c"), {a.aOProgramie, a.aQuarnel});

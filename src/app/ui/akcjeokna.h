@@ -1,5 +1,6 @@
 #pragma once
 
+struct AkcjePowiekszenia;
 class QAction;
 class QLineEdit;
 class QMainWindow;
@@ -40,6 +41,12 @@ struct AkcjeOkna {
     // Undo and redo of the points' history, also of a point added on the sheet.
     QAction *aCofnij = nullptr;
     QAction *aPonow = nullptr;
+    // The sheet view's zoom ("Widok"), which the sheet area runs.
+    QAction *aPowieksz = nullptr;
+    QAction *aPomniejsz = nullptr;
+    QAction *aDopasuj = nullptr;
+    QAction *aRzeczywisty = nullptr; // "100 %"
+    AkcjePowiekszenia Powiekszenie() const;
 
     // The actions of `okno`, added to it so that their shortcuts work in the whole window;
     // `historia` is the points' undo history.

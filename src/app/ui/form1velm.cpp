@@ -421,6 +421,7 @@ void TForm_1VELM::polaczArkusz() {
     ScrollBox1->btnPrzytnij()->setText(m_akcje.aPrzytnij->text());
     ScrollBox1->btnPrzytnij()->setIcon(m_akcje.aPrzytnij->icon());
     connect(ScrollBox1->btnPrzytnij(), &QPushButton::clicked, m_akcje.aPrzytnij, &QAction::trigger);
+    ScrollBox1->ustawAkcjePowiekszenia(m_akcje.Powiekszenie());
     BalloonHint1 = ScrollBox1->BalloonHint1();
     popmenuImage1 = new QMenu(this);
     popmenuImage1->setObjectName(QStringLiteral("popmenuImage1"));

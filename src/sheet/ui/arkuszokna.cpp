@@ -65,6 +65,9 @@ void ArkuszOkna::Pokaz(int etap) {
     } else if (etap == 2) {
         Odswiez();
     }
+    // A sheet of its own: until the pointer has been on it, the commands of its menu work at its
+    // reference pixel, where the keyboard menu opens.
+    m_obszar.ustawOdniesienie(m_dokument.Projekcja().Odniesienie());
 }
 
 void ArkuszOkna::Odswiez() {

@@ -1,6 +1,8 @@
 #include "obszararkusza.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
@@ -8,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace {
@@ -16,22 +19,33 @@ const QColor kCzerwony(255, 0, 0);
 const QColor kSrebrny(192, 192, 192);
 const QSize kRozmiarPrzytnij(153, 25);
 
-// The displayed sheet: its picture at 1:1.
+// The displayed sheet: its picture at the view's zoom.
 class WidokObrazu : public QWidget {
 public:
-    WidokObrazu(const QImage &obraz, QWidget *parent) : QWidget(parent), m_obraz(obraz) {
+    WidokObrazu(const QImage &obraz, const SkalaWidoku &skala, QWidget *parent)
+        : QWidget(parent), m_obraz(obraz), m_skala(skala) {
         setObjectName(QStringLiteral("Image1"));
+        setAccessibleName(QStringLiteral("Arkusz"));
         setMouseTracking(true);
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override {
+    void paintEvent(QPaintEvent *e) override {
+        // Only the picture pixels of the exposed rectangle are scaled: an 8000 x 8000 sheet is
+        // never scaled whole, nor copied, for a paint. Enlarged, the pixels stay sharp, as the
+        // pointer picks them; reduced, they are smoothed.
+        const QRect zrodlo = m_skala.ObszarObrazu(e->rect(), m_obraz.size());
+        if (zrodlo.isEmpty())
+            return;
         QPainter p(this);
-        p.drawImage(QPoint(0, 0), m_obraz);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, m_skala.Z < 1.0);
+        p.scale(m_skala.Z, m_skala.Z);
+        p.drawImage(QPointF(zrodlo.topLeft()), m_obraz, QRectF(zrodlo));
     }
 
 private:
     const QImage &m_obraz;
+    const SkalaWidoku &m_skala;
 };
 
 // The frame: a red outline one pixel wide, receiving the pointer over its whole rectangle.
@@ -102,7 +116,7 @@ ObszarArkusza::ObszarArkusza(QWidget *parent) : QScrollArea(parent) {
     m_tresc = new QWidget;
     m_tresc->setObjectName(QStringLiteral("TrescArkusza"));
     setWidget(m_tresc);
-    m_image1 = new WidokObrazu(m_obraz, m_tresc);
+    m_image1 = new WidokObrazu(m_obraz, m_skala, m_tresc);
     m_image1->installEventFilter(this);
     const char *nazwy[4] = {"Shape4Left", "Shape4Top", "Shape4Right", "Shape4Bottom"};
     for (int i = 0; i < 4; ++i) {
@@ -145,16 +159,90 @@ void ObszarArkusza::ukryjDymek() {
 
 void ObszarArkusza::pokazObraz(const QImage &obraz) {
     m_obraz = obraz;
-    m_image1->resize(m_obraz.size());
+    m_image1->resize(m_skala.Rozmiar(m_obraz.size()));
     m_image1->update();
     UlozArkusz();
+    odswiezAkcjePowiekszenia();
 }
 
 void ObszarArkusza::przerysujObraz(const std::function<void(QImage &)> &rysuj) {
     rysuj(m_obraz);
-    m_image1->resize(m_obraz.size());
+    m_image1->resize(m_skala.Rozmiar(m_obraz.size()));
     m_image1->update();
     UlozArkusz();
+    odswiezAkcjePowiekszenia();
+}
+
+QPoint ObszarArkusza::OstatniPunkt() const {
+    if (m_punkt)
+        return *m_punkt;
+    return m_odniesienie.value_or(QPoint(m_obraz.width() / 2, m_obraz.height() / 2));
+}
+
+void ObszarArkusza::ustawOdniesienie(QPoint piksel) {
+    m_odniesienie = piksel;
+    m_punkt.reset();
+}
+
+void ObszarArkusza::ustawPowiekszenie(double z, std::optional<QPoint> kotwica) {
+    z = std::clamp(z, SkalaWidoku::Min, SkalaWidoku::Max);
+    if (z == m_skala.Z)
+        return;
+    const QPoint v = kotwica.value_or(viewport()->rect().center());
+    const QPointF naObrazie = QPointF(v - m_image1->mapTo(viewport(), QPoint(0, 0))) / m_skala.Z;
+    m_skala.Z = z;
+    m_image1->resize(m_skala.Rozmiar(m_obraz.size()));
+    m_image1->update();
+    UlozArkusz();
+    // The contents' new size has set the scroll bars' ranges: the anchor's point back under it.
+    const QPointF tam = naObrazie * z + QPointF(m_image1->pos()) - QPointF(v);
+    horizontalScrollBar()->setValue(qRound(tam.x()));
+    verticalScrollBar()->setValue(qRound(tam.y()));
+    // The spot the balloon describes has moved on the screen, scrolled or not.
+    ukryjDymek();
+    emit przewiniety();
+    odswiezAkcjePowiekszenia();
+    emit powiekszenieZmienione(z);
+}
+
+void ObszarArkusza::Powieksz() {
+    ustawPowiekszenie(KolejnePowiekszenie(m_skala.Z, 1));
+}
+
+void ObszarArkusza::Pomniejsz() {
+    ustawPowiekszenie(KolejnePowiekszenie(m_skala.Z, -1));
+}
+
+void ObszarArkusza::Dopasuj() {
+    // Against the area without scroll bars: once it fits, there are none.
+    ustawPowiekszenie(PowiekszenieDopasowane(m_obraz.size(), maximumViewportSize()));
+}
+
+void ObszarArkusza::Rzeczywisty() {
+    ustawPowiekszenie(1.0);
+}
+
+void ObszarArkusza::ustawAkcjePowiekszenia(const AkcjePowiekszenia &a) {
+    m_akcje = a;
+    connect(a.Powieksz, &QAction::triggered, this, &ObszarArkusza::Powieksz);
+    connect(a.Pomniejsz, &QAction::triggered, this, &ObszarArkusza::Pomniejsz);
+    connect(a.Dopasuj, &QAction::triggered, this, &ObszarArkusza::Dopasuj);
+    connect(a.Rzeczywisty, &QAction::triggered, this, &ObszarArkusza::Rzeczywisty);
+    odswiezAkcjePowiekszenia();
+}
+
+void ObszarArkusza::odswiezAkcjePowiekszenia() {
+    // Only while the sheet is in view: at the live map the keys are the browser's, and a capture
+    // under way shows the map.
+    const bool widoczny = isVisible() && !m_obraz.isNull();
+    if (m_akcje.Powieksz)
+        m_akcje.Powieksz->setEnabled(widoczny && m_skala.Z < SkalaWidoku::Max);
+    if (m_akcje.Pomniejsz)
+        m_akcje.Pomniejsz->setEnabled(widoczny && m_skala.Z > SkalaWidoku::Min);
+    for (QAction *a : {m_akcje.Dopasuj, m_akcje.Rzeczywisty}) {
+        if (a)
+            a->setEnabled(widoczny);
+    }
 }
 
 void ObszarArkusza::pokazRamke(bool widoczna) {
@@ -183,7 +271,7 @@ void ObszarArkusza::ustawMarginesy(const QMargins &m) {
 void ObszarArkusza::UlozArkusz() {
     // The contents are at least the visible area, so that a smaller picture can be centred in it.
     const QSize widok = viewport()->size();
-    const QSize obraz = m_obraz.size();
+    const QSize obraz = m_image1->size();
     m_tresc->resize(std::max(widok.width(), obraz.width()),
                     std::max(widok.height(), obraz.height()));
     m_image1->move(obraz.width() < widok.width() ? (widok.width() - obraz.width()) / 2 : 0,
@@ -193,7 +281,8 @@ void ObszarArkusza::UlozArkusz() {
 }
 
 void ObszarArkusza::UlozRamke() {
-    const UkladRamki u = ::UlozRamke(m_image1->geometry(), m_marginesy, m_image2->size());
+    const UkladRamki u = ::UlozRamke(
+        m_image1->geometry(), m_skala.Marginesy(m_marginesy, m_obraz.size()), m_image2->size());
     m_shape4->setGeometry(u.Shape4);
     m_pasy[0]->setGeometry(u.Shape4Left);
     m_pasy[1]->setGeometry(u.Shape4Top);
@@ -239,7 +328,8 @@ bool ObszarArkusza::zdarzenieObrazu(QEvent *e) {
     case QEvent::MouseButtonPress: {
         auto *m = static_cast<QMouseEvent *>(e);
         m_punktKlikniecia = m->globalPosition().toPoint();
-        m_ostatni = m->position().toPoint();
+        m_kotwica = m->position().toPoint();
+        m_punkt = m_skala.NaObraz(m_kotwica, m_obraz.size());
         m_przeciaganie = false;
         ukryjDymek();
         if (m->button() == Qt::LeftButton)
@@ -254,11 +344,12 @@ bool ObszarArkusza::zdarzenieObrazu(QEvent *e) {
         if ((m->buttons() & Qt::RightButton) && m_przeciaganie) {
             // The grabbed spot of the picture stays under the pointer.
             m_image1->setCursor(Qt::SizeAllCursor);
-            przewin(m_ostatni - p);
+            przewin(m_kotwica - p);
             return true;
         }
         m_image1->unsetCursor();
-        m_ostatni = p;
+        m_kotwica = p;
+        m_punkt = m_skala.NaObraz(p, m_obraz.size());
         const QPoint d = m->globalPosition().toPoint() - m_punktKlikniecia;
         if (int(std::sqrt(double(d.x()) * d.x() + double(d.y()) * d.y())) > ProgPrzeciagania)
             m_przeciaganie = true;
@@ -288,9 +379,11 @@ bool ObszarArkusza::zdarzenieRamki(QEvent *e) {
     switch (e->type()) {
     case QEvent::MouseButtonPress: {
         auto *m = static_cast<QMouseEvent *>(e);
-        m_ostatni = m->position().toPoint();
-        m_odPrawej = m_shape4->width() - m_ostatni.x();
-        m_odDolu = m_shape4->height() - m_ostatni.y();
+        m_kotwica = m->position().toPoint();
+        const QMargins &g = m_marginesy;
+        m_chwyt = naObrazieZRamki(m_kotwica);
+        m_odPrawej = m_obraz.width() - g.left() - g.right() - m_chwyt.x();
+        m_odDolu = m_obraz.height() - g.top() - g.bottom() - m_chwyt.y();
         return true;
     }
     case QEvent::MouseMove: {
@@ -305,22 +398,84 @@ bool ObszarArkusza::zdarzenieRamki(QEvent *e) {
             else
                 m_shape4->unsetCursor();
         } else if (m->buttons() & Qt::LeftButton) {
-            const QMargins nowe = PrzeciagnijKrawedz(m_marginesy, m_strefa, p, m_ostatni,
-                                                     m_odPrawej, m_odDolu, m_obraz.size());
+            // In picture pixels: the margins are the picture's whatever the zoom.
+            const QMargins nowe = PrzeciagnijKrawedz(m_marginesy, m_strefa, naObrazieZRamki(p),
+                                                     m_chwyt, m_odPrawej, m_odDolu, m_obraz.size());
             if (nowe != m_marginesy)
                 emit marginesyZmienione(nowe);
         } else if (m->buttons() & Qt::RightButton) {
             m_shape4->setCursor(Qt::SizeAllCursor);
-            przewin(m_ostatni - p);
+            przewin(m_kotwica - p);
         } else {
             m_shape4->unsetCursor();
-            m_ostatni = p;
+            m_kotwica = p;
         }
         return true;
     }
     default:
         return false;
     }
+}
+
+QPoint ObszarArkusza::naObrazieZRamki(QPoint p) const {
+    const QPoint naWidoku = m_shape4->pos() + p - m_image1->pos();
+    return m_skala.NaObraz(naWidoku, m_obraz.size()) -
+           QPoint(m_marginesy.left(), m_marginesy.top());
+}
+
+void ObszarArkusza::menuZKlawiatury() {
+    if (m_obraz.isNull())
+        return;
+    // At the spot the commands will use, brought into view; the balloon of "Pokaż współrzędne
+    // punktu" goes there too.
+    const QPoint naWidoku = m_skala.NaWidok(OstatniPunkt());
+    const QPoint wTresci = m_image1->pos() + naWidoku;
+    ensureVisible(wTresci.x(), wTresci.y());
+    ukryjDymek();
+    m_punktKlikniecia = m_image1->mapToGlobal(naWidoku);
+    emit menuZadane(m_punktKlikniecia);
+}
+
+void ObszarArkusza::keyPressEvent(QKeyEvent *e) {
+    // Shift+F10 is the Menu key of keyboards without one; the Menu key itself comes as a context
+    // menu event.
+    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier) {
+        menuZKlawiatury();
+        e->accept();
+        return;
+    }
+    QScrollArea::keyPressEvent(e);
+}
+
+void ObszarArkusza::contextMenuEvent(QContextMenuEvent *e) {
+    // A right click has opened the menu already, on its release (zdarzenieObrazu).
+    if (e->reason() != QContextMenuEvent::Keyboard) {
+        e->ignore();
+        return;
+    }
+    menuZKlawiatury();
+    e->accept();
+}
+
+void ObszarArkusza::wheelEvent(QWheelEvent *e) {
+    if (!(e->modifiers() & Qt::ControlModifier)) {
+        QScrollArea::wheelEvent(e);
+        return;
+    }
+    // A step of the zoom per notch (120), a fine wheel or a touchpad adding up to one; the point
+    // under the pointer stays there.
+    m_kolko += e->angleDelta().y();
+    const int kroki = m_kolko / 120;
+    m_kolko %= 120;
+    if (kroki != 0)
+        ustawPowiekszenie(KolejnePowiekszenie(m_skala.Z, kroki),
+                          viewport()->mapFromGlobal(e->globalPosition().toPoint()));
+    e->accept();
+}
+
+void ObszarArkusza::showEvent(QShowEvent *e) {
+    QScrollArea::showEvent(e);
+    odswiezAkcjePowiekszenia();
 }
 
 void ObszarArkusza::resizeEvent(QResizeEvent *e) {
@@ -333,6 +488,7 @@ void ObszarArkusza::resizeEvent(QResizeEvent *e) {
 void ObszarArkusza::hideEvent(QHideEvent *e) {
     ukryjDymek();
     QScrollArea::hideEvent(e);
+    odswiezAkcjePowiekszenia();
 }
 
 void ObszarArkusza::scrollContentsBy(int dx, int dy) {

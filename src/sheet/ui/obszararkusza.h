@@ -1,20 +1,34 @@
 #pragma once
 
 #include "sheet/ramka.h"
+#include "sheet/widokarkusza.h"
 
 #include <QImage>
 #include <QMargins>
 #include <QPoint>
 #include <QScrollArea>
 #include <functional>
+#include <optional>
 
+class QAction;
 class QLabel;
 class QPushButton;
 
+// The window's commands of the sheet view's zoom, which the sheet area runs and enables while it is
+// in view: "Powiększ", "Pomniejsz", "Dopasuj", "100 %".
+struct AkcjePowiekszenia {
+    QAction *Powieksz = nullptr;
+    QAction *Pomniejsz = nullptr;
+    QAction *Dopasuj = nullptr;
+    QAction *Rzeczywisty = nullptr;
+};
+
 // The sheet area: the displayed sheet (`Image1`) inside a scrolling area, centred when it is
 // smaller, and in stage 1 the crop frame over it. It turns the pointer into the sheet's commands:
-// right-drag scrolling, the pop-up menu request, the info request, frame edge drags. What the
-// commands do is the main window's.
+// right-drag scrolling, the pop-up menu request (also from the keyboard: the Menu key and
+// Shift+F10 while the sheet has the focus), the info request, frame edge drags. The view zooms
+// (Ctrl+wheel, the zoom commands): a view setting, the picture and every position the commands get
+// stay in picture pixels. What the commands do is the main window's.
 class ObszarArkusza : public QScrollArea {
     Q_OBJECT
 public:
@@ -44,10 +58,25 @@ public:
     void UlozArkusz();
     void UlozRamke();
 
-    // The last pointer position on the sheet (picture coordinates) and the screen point of the
-    // last press.
-    QPoint OstatniPunkt() const { return m_ostatni; }
+    // The spot the sheet's commands work on (picture coordinates): the last pointer position on
+    // the sheet, or, while the pointer has not been on this sheet, its reference pixel (the centre
+    // unless told otherwise). The screen point of the last press, or of the keyboard menu.
+    QPoint OstatniPunkt() const;
+    bool MaPunktWskaznika() const { return m_punkt.has_value(); }
     QPoint PunktKlikniecia() const { return m_punktKlikniecia; }
+    // A new sheet in the area: its reference pixel; the pointer's spot on the sheet before is
+    // forgotten.
+    void ustawOdniesienie(QPoint piksel);
+
+    // The view's zoom, SkalaWidoku::Min to Max. A change keeps the picture's point under
+    // `kotwica` (viewport coordinates; the viewport's centre when none) where it is.
+    double Powiekszenie() const { return m_skala.Z; }
+    void ustawPowiekszenie(double z, std::optional<QPoint> kotwica = std::nullopt);
+    void Powieksz();
+    void Pomniejsz();
+    void Dopasuj();
+    void Rzeczywisty();
+    void ustawAkcjePowiekszenia(const AkcjePowiekszenia &a);
     bool Przeciaganie() const { return m_przeciaganie; }
 
     // A right press starts a drag of the sheet once the pointer is farther than this from the
@@ -69,18 +98,27 @@ signals:
     void opuszczony();                      // the pointer really left the sheet
     void marginesyZmienione(QMargins nowe); // an edge of the frame was dragged there
     void przewiniety();                     // the sheet scrolled or the area changed size
+    void powiekszenieZmienione(double z);   // the view's zoom
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;
     void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
 
 private:
     bool zdarzenieObrazu(QEvent *e);
     bool zdarzenieRamki(QEvent *e);
     void przewin(QPoint o);
     bool wskaznikNadObrazem() const;
+    void menuZKlawiatury();
+    // The picture pixel under a point of the frame (frame coordinates).
+    QPoint naObrazieZRamki(QPoint p) const;
+    void odswiezAkcjePowiekszenia();
 
     QWidget *m_tresc = nullptr;
     QWidget *m_image1 = nullptr;
@@ -90,11 +128,19 @@ private:
     QPushButton *m_przytnij = nullptr;
     QLabel *m_dymek = nullptr; // a window of its own, deleted with the sheet area
     QImage m_obraz;
+    SkalaWidoku m_skala;
+    AkcjePowiekszenia m_akcje;
     QMargins m_marginesy;
-    QPoint m_ostatni;
+    std::optional<QPoint> m_punkt;       // the pointer's spot, picture pixels
+    std::optional<QPoint> m_odniesienie; // the reference pixel, picture pixels
+    QPoint m_kotwica; // the press point of a drag, in the pressed widget's coordinates
     QPoint m_punktKlikniecia;
     bool m_przeciaganie = false;
+    int m_kolko = 0; // wheel turn with Ctrl not yet making a whole step
+    // An edge drag of the frame, picture pixels: the grab point from the frame's top left corner,
+    // and the frame's right and bottom edges from it.
     int m_strefa = 0;
+    QPoint m_chwyt;
     int m_odPrawej = 0;
     int m_odDolu = 0;
 };

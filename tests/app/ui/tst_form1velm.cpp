@@ -17,6 +17,7 @@
 #include "sheet/etapyarkusza.h"
 #include "sheet/ui/arkuszokna.h"
 #include "sheet/ui/obszararkusza.h"
+#include "sheet/widokarkusza.h"
 #include "shell/foldery.h"
 #include "shell/inifile.h"
 #include "shell/ui/dm.h"
@@ -321,6 +322,8 @@ private slots:
     void zoomSpozaZakresu();
     void escapeWPopupie();
     void klawiszeIMenu();
+    void widokArkusza();
+    void menuArkuszaZKlawiatury();
     void ostatnioOtwierane();
     void oknoNaEkranie();
     void menuMapy();
@@ -342,6 +345,9 @@ private:
     OknoTestowe otworz(const QStringList &argumenty = {},
                        const QString &powodBrakuPrzegladarki = {});
     QString plikUstawien() const { return Foldery::plikUstawien(m_folder); }
+    // The window opened at a cropped plain sheet of `rozmiar` with a point, active, so that its
+    // keys work.
+    OknoTestowe otworzArkuszAktywny(const QString &nazwa, QSize rozmiar);
 
     QTemporaryDir m_dir;
     QString m_folder;
@@ -401,6 +407,17 @@ OknoTestowe TestForm1VELM::otworz(const QStringList &argumenty,
             10000))
         return OknoTestowe();
     return okno;
+}
+
+OknoTestowe TestForm1VELM::otworzArkuszAktywny(const QString &nazwa, QSize rozmiar) {
+    const QString plik = m_dir.filePath(nazwa);
+    if (!zapiszProjektArkusza(plik, 2, rozmiar, {{90, 100}}))
+        return OknoTestowe();
+    auto okno = otworz({plik});
+    if (!okno)
+        return okno;
+    okno->activateWindow();
+    return QTest::qWaitForWindowActive(okno.get()) ? std::move(okno) : OknoTestowe();
 }
 
 void TestForm1VELM::startIZapisUstawien() {
@@ -1446,7 +1463,7 @@ void TestForm1VELM::klawiszeIMenu() {
     QStringList menu;
     for (QAction *a : okno->menuBar()->actions())
         menu << a->text();
-    QCOMPARE(menu, (QStringList{"&Plik", "&Edycja", "Pu&nkty", "&Ustawienia", "Pomo&c"}));
+    QCOMPARE(menu, (QStringList{"&Plik", "&Edycja", "&Widok", "Pu&nkty", "&Ustawienia", "Pomo&c"}));
     QMenu *plik = okno->menuBar()->actions().constFirst()->menu();
     QStringList pozycje;
     for (QAction *a : plik->actions())
@@ -1454,6 +1471,16 @@ void TestForm1VELM::klawiszeIMenu() {
     QCOMPARE(pozycje, (QStringList{"&Nowy", "&Otwórz", "&Zapisz", "Zapisz &jako...", "-",
                                    "&Arkusz z usługi mapowej", "-", "Ostatnio otwie&rane", "-",
                                    "Za&kończ"}));
+    // The sheet view's zoom, with the keys of other programs' views.
+    QStringList widok;
+    for (QAction *a : okno->menuBar()->actions().at(2)->menu()->actions())
+        widok << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(widok, (QStringList{"Po&większ", "P&omniejsz", "-", "&Dopasuj", "&100 %"}));
+    QCOMPARE(akcja(okno.get(), "aPowieksz")->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                                  QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
+    QCOMPARE(akcja(okno.get(), "aPomniejsz")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    QCOMPARE(akcja(okno.get(), "aRzeczywisty")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
     // Every entry of the menu bar, of each menu and of the sheet's menu has a mnemonic of its
     // own: no two of one menu share a letter.
     QList<std::pair<QString, QList<QAction *>>> menus{{"menu bar", okno->menuBar()->actions()}};
@@ -1492,6 +1519,91 @@ void TestForm1VELM::klawiszeIMenu() {
     // Ctrl+Q closes the window the same way as its caption button (nothing to save here).
     QTest::keyClick(okno.get(), Qt::Key_Q, Qt::ControlModifier);
     QTRY_VERIFY(!okno->isVisible());
+}
+
+// The sheet's view zooms from the keys and "Widok" while the sheet is in view: a view setting that
+// changes nothing in the document, and a spot clicked at any zoom is the spot it is at 100 %.
+void TestForm1VELM::widokArkusza() {
+    auto okno = otworzArkuszAktywny(QStringLiteral("widok.velm"), QSize(2400, 1600));
+    QVERIFY(okno);
+    ObszarArkusza *arkusz = obszar(okno.get());
+    for (const char *nazwa : {"aPowieksz", "aPomniejsz", "aDopasuj", "aRzeczywisty"})
+        QVERIFY2(akcja(okno.get(), nazwa)->isEnabled(), nazwa);
+
+    // The balloon of a spot clicked at 100 %, then at 50 % and 200 %, where the view shows it.
+    const QPoint piksel(1501, 601);
+    const auto dymek = [&]() -> QString {
+        const QPoint widok = SkalaWidoku{arkusz->Powiekszenie()}.NaWidok(piksel);
+        const QPoint wTresci = arkusz->Image1()->pos() + widok;
+        arkusz->ensureVisible(wTresci.x(), wTresci.y());
+        QTest::mouseClick(arkusz->Image1(), Qt::LeftButton, {}, widok);
+        return arkusz->BalloonHint1()->isVisible() ? arkusz->BalloonHint1()->text() : QString();
+    };
+    const QString przy100 = dymek();
+    QVERIFY2(przy100.startsWith(QStringLiteral("Azymut:")), qPrintable(przy100));
+    QVERIFY(!przy100.startsWith(QStringLiteral("Azymut:  180 \r\nDystans: 0 ")));
+
+    QTest::keyClick(okno.get(), Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(arkusz->Powiekszenie(), 0.67);
+    QTest::keyClick(okno.get(), Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(arkusz->Powiekszenie(), 0.5);
+    QCOMPARE(arkusz->Image1()->size(), QSize(1200, 800));
+    QCOMPARE(dymek(), przy100);
+    QTest::keyClick(okno.get(), Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(arkusz->Powiekszenie(), 0.67);
+    QTest::keyClick(okno.get(), Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(arkusz->Powiekszenie(), 1.0);
+    QTest::keyClick(okno.get(), Qt::Key_Equal, Qt::ControlModifier);
+    QTest::keyClick(okno.get(), Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(arkusz->Powiekszenie(), 2.0);
+    QCOMPARE(dymek(), przy100);
+
+    // "Dopasuj": the whole sheet in the area.
+    akcja(okno.get(), "aDopasuj")->trigger();
+    const QRect widoczny(arkusz->viewport()->mapToGlobal(QPoint(0, 0)), arkusz->viewport()->size());
+    const QRect pokazany(arkusz->Image1()->mapToGlobal(QPoint(0, 0)), arkusz->Image1()->size());
+    QVERIFY(widoczny.contains(pokazany));
+    QVERIFY(arkusz->Powiekszenie() < 1.0);
+    QVERIFY(!okno->dokument().Zmiany());
+
+    // At the live map the keys are not the sheet's.
+    const double z = arkusz->Powiekszenie();
+    QVERIFY(Odblokuj(okno->dokument()));
+    for (const char *nazwa : {"aPowieksz", "aPomniejsz", "aDopasuj", "aRzeczywisty"})
+        QVERIFY2(!akcja(okno.get(), nazwa)->isEnabled(), nazwa);
+    QTest::keyClick(okno.get(), Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(arkusz->Powiekszenie(), z);
+    m_odpowiedzi = {TDM::WynikNie};
+}
+
+// The sheet's menu without a mouse: with the focus on the sheet and the pointer never on it,
+// Shift+F10 opens the menu at the reference pixel, the arrows and Enter pick a command, which
+// works there as after a click on that pixel; Escape closes the menu.
+void TestForm1VELM::menuArkuszaZKlawiatury() {
+    auto okno = otworzArkuszAktywny(QStringLiteral("menu.velm"), QSize(600, 400));
+    QVERIFY(okno);
+    ObszarArkusza *arkusz = obszar(okno.get());
+    arkusz->setFocus(Qt::TabFocusReason);
+    QMenu *menu = element<QMenu>(okno.get(), "popmenuImage1");
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(arkusz, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->pos(), arkusz->Image1()->mapToGlobal(QPoint(300, 200)));
+    // Down to "Kopiuj współrzędne (stopnie dziesiętne)", the third entry, and Enter.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(menu, Qt::Key_Down);
+    QCOMPARE(menu->activeAction(), akcja(okno.get(), "aKopiujWspolrzedne"));
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(!menu->isVisible());
+    const QString zKlawiatury = QGuiApplication::clipboard()->text();
+    QTest::mouseClick(arkusz->Image1(), Qt::LeftButton, {}, QPoint(300, 200));
+    akcja(okno.get(), "aKopiujWspolrzedne")->trigger();
+    QCOMPARE(zKlawiatury, QGuiApplication::clipboard()->text());
+
+    QTest::keyClick(arkusz, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
 }
 
 // A project opened or saved goes to the head of "Ostatnio otwierane", which the settings keep;
