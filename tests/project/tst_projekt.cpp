@@ -631,6 +631,15 @@ void TestProjekt::opisArkusza_data() {
     QTest::newRow("ratio 0") << QByteArray("Dpr=0\r\n") << false << 256 << 1.0 << brak;
     QTest::newRow("ratio text") << QByteArray("Dpr=abc\r\n") << false << 256 << 1.0 << brak;
     QTest::newRow("ratio huge") << QByteArray("Dpr=1e30\r\n") << false << 256 << 1.0 << brak;
+    // Screens have ratios of 1 to 4; one near zero would leave a world of no pixels.
+    for (const char *dpr : {"1e-38", "1e-300", "0.2"})
+        QTest::addRow("ratio %s", dpr)
+            << QByteArray("Odwzorowanie=WebMercator\r\nDpr=") + dpr + "\r\n"
+            << true << 256 << 1.0 << brak;
+    QTest::newRow("ratio a quarter")
+        << QByteArray("Odwzorowanie=WebMercator\r\nDpr=0.25\r\n") << true << 256 << 0.25 << brak;
+    QTest::newRow("ratio 16") << QByteArray("Odwzorowanie=WebMercator\r\nDpr=16\r\n") << true << 256
+                              << 16.0 << brak;
     QTest::newRow("only OdnX") << QByteArray("OdnX=5\r\n") << false << 256 << 1.0 << brak;
     QTest::newRow("OdnY far away")
         << QByteArray("OdnX=5\r\nOdnY=2000000000\r\n") << false << 256 << 1.0 << brak;
