@@ -480,6 +480,16 @@ WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
                                 QStringLiteral("Nie można odczytać pliku %1").arg(plik)});
             return wynik;
         }
+        if (f.size() > MaksBajtowProjektu) {
+            wynik.bledy.append(
+                {QLatin1String(MiejsceOdczytu),
+                 QStringLiteral("Plik %1 nie jest projektem programu: ma %2 MB, a projekt ma "
+                                "najwyżej %3 MB")
+                     .arg(plik)
+                     .arg(f.size() >> 20)
+                     .arg(MaksBajtowProjektu >> 20)});
+            return wynik;
+        }
     }
     const IniFile ini(plik);
     // Anything else opened as a project would be overwritten by the next save.
