@@ -20,8 +20,11 @@ for cel in build/fuzz/tests/fuzz/fuzz_*; do
     # which leaks are libgsf's (slower, so only there).
     asan=""
     [ "$nazwa" = fuzz_szablon ] && asan="fast_unwind_on_malloc=0"
+    # The words of the format (sections, keys, chunk names) where the target has a dictionary.
+    slownik=()
+    [ -f tests/fuzz/korpus/"${nazwa#fuzz_}".dict ] && slownik=(-dict=tests/fuzz/korpus/"${nazwa#fuzz_}".dict)
     ASAN_OPTIONS="$asan" "$cel" -max_total_time="$sekundy" -rss_limit_mb=2048 -artifact_prefix=build/fuzz/ \
-        "$korpus" >"build/fuzz/$nazwa.log" 2>&1 &
+        "${slownik[@]}" "$korpus" >"build/fuzz/$nazwa.log" 2>&1 &
     pid=$!
     wait "$pid" || kod=$?
     grep -E "DONE|ERROR|SUMMARY|Done [0-9]+ runs" "build/fuzz/$nazwa.log" || true

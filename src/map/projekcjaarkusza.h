@@ -19,6 +19,9 @@ struct OpisArkusza {
     std::optional<QPoint> Odniesienie;
     bool operator==(const OpisArkusza &) const = default;
 
+    // Screens have ratios of 1 to 4: anything outside these is a damaged file, and a ratio near
+    // zero would leave a world of no pixels.
+    static constexpr double MinDpr = 0.25;
     static constexpr double MaksDpr = 16.0;
     // The reference pixel of a sheet of this size.
     QPoint PikselOdniesienia(QSize arkusz) const {

@@ -27,6 +27,15 @@ QString stopnie(float x) {
 QString stopnie(const TWspolrzedna &w) {
     return stopnie(float(NaStopnie(w)));
 }
+// A longitude past the date line (a point computed east of 179° E, a hand-edited file) is the
+// same meridian in −180 ≤ λ < 180, as GPX requires (the others take −180…180): 180° E is written
+// as 180° W.
+QString dlugosc(const TWspolrzedna &w) {
+    float lambda = float(std::remainder(NaStopnie(w), 360.0));
+    if (lambda >= 180.0f)
+        lambda -= 360.0f;
+    return stopnie(lambda);
+}
 
 // The overlay's edges lie between pixels: more decimals than the points, so that a sheet pixel
 // (a few centimetres) is not shifted by the rounding.
@@ -164,7 +173,26 @@ QStringList polaUkladow(const TPunkt &q, int strefa, const QString &brak) {
 }
 
 QString wspolrzedneKML(const TWspolrzedna &n, const TWspolrzedna &e) {
-    return stopnie(e) + u',' + stopnie(n);
+    return dlugosc(e) + u',' + stopnie(n);
+}
+
+// A latitude beyond a pole has no place on the Earth, and no way to write it that a reader takes:
+// the whole file is refused, naming the point, before anything is written.
+void sprawdzSzerokosc(const QString &punkt, const TWspolrzedna &n) {
+    // As it would be written: a hair beyond the pole that single precision rounds onto it is on it.
+    if (std::abs(float(NaStopnie(n))) <= 90.0f)
+        return;
+    throw OrvelloBlad(QStringLiteral("%1 leży na szerokości %2°, a szerokość geograficzna sięga "
+                                     "od −90° do 90°; popraw jego współrzędne w projekcie")
+                          .arg(punkt, stopnie(n)));
+}
+
+// The reference point goes into the KML formats only.
+void sprawdzSzerokosci(const PunktyEksportu &p, bool zOdniesieniem) {
+    if (zOdniesieniem && !p.punkty.isEmpty())
+        sprawdzSzerokosc(QStringLiteral("punkt referencyjny"), p.OdniesienieN);
+    for (qsizetype k = 0; k < p.punkty.size(); ++k)
+        sprawdzSzerokosc(QStringLiteral("punkt ") + nazwaPunktu(int(k + 1)), p.punkty[k].N);
 }
 
 void sprawdzNakladke(const NakladkaArkusza &n) {
@@ -229,7 +257,7 @@ QByteArray TrescGPX(const PunktyEksportu &p) {
                             "    <desc>%4</desc>\n"
                             "    <type>%5</type>\n"
                             "  </wpt>\n")
-                 .arg(stopnie(q.N), stopnie(q.E), nazwaPunktu(int(k + 1)),
+                 .arg(stopnie(q.N), dlugosc(q.E), nazwaPunktu(int(k + 1)),
                       xml(opisZUkladami(q, strefa)), xml(ModelPunktow::OpisTypu(q.Typ)));
     }
     t += QStringLiteral("</gpx>\n");
@@ -325,7 +353,7 @@ QByteArray TrescGeoJSON(const PunktyEksportu &p) {
                             "\"properties\": {\"nr\": %3, \"azymut\": %4, \"dystans\": %5, "
                             "\"opis\": %6, \"typ\": %7, \"x1992\": %8, \"y1992\": %9, "
                             "\"x2000\": %10, \"y2000\": %11, \"strefa2000\": %12}}")
-                 .arg(stopnie(q.E), stopnie(q.N))
+                 .arg(dlugosc(q.E), stopnie(q.N))
                  .arg(k + 1)
                  .arg(q.Azymut)
                  .arg(q.Dystans)
@@ -342,7 +370,7 @@ QByteArray TrescCSV(const PunktyEksportu &p) {
     const int strefa = strefaEksportu(p);
     for (qsizetype k = 0; k < p.punkty.size(); ++k) {
         const TPunkt &q = p.punkty[k];
-        t += nazwaPunktu(int(k + 1)) + u',' + stopnie(q.N) + u',' + stopnie(q.E) + u',' +
+        t += nazwaPunktu(int(k + 1)) + u',' + stopnie(q.N) + u',' + dlugosc(q.E) + u',' +
              csv(OpisPunktuEksportu(q)) + u',' + polaUkladow(q, strefa, QString()).join(u',') +
              u',' + QString::number(strefa) + QStringLiteral("\r\n");
     }
@@ -352,7 +380,10 @@ QByteArray TrescCSV(const PunktyEksportu &p) {
 void ZapiszPunkty(const PunktyEksportu &p, const QString &sciezka,
                   const NakladkaArkusza *nakladka) {
     QByteArray dane;
-    switch (FormatPunktowZNazwy(sciezka)) {
+    const FormatPunktow format = FormatPunktowZNazwy(sciezka);
+    if (format != FormatPunktow::Brak)
+        sprawdzSzerokosci(p, format == FormatPunktow::KML || format == FormatPunktow::KMZ);
+    switch (format) {
     case FormatPunktow::Brak:
         throw OrvelloBlad(QStringLiteral("punkty zapisuje się tylko jako .gpx, .kml, .kmz, "
                                          ".geojson lub .csv"));

@@ -15,7 +15,8 @@ struct ZnacznikiArkusza;
 // decimals, the same numbers the points window shows at that precision, and beside them the
 // national grids PL-1992 and PL-2000 (the project's zone for all points), x (north) before y
 // (east), metres with 2 decimals, computed from each point's stored degrees, minutes and
-// seconds. A point a grid has no finite coordinates for goes without them.
+// seconds. A point a grid has no finite coordinates for goes without them. Longitudes are written
+// as the same meridian in −180 ≤ λ < 180 (a point past the date line), latitudes as stored.
 
 // By the extension of the file name, in any case: .gpx, .kml, .kmz, .geojson, .csv.
 enum class FormatPunktow { Brak, GPX, KML, KMZ, GeoJSON, CSV };
@@ -66,9 +67,9 @@ QByteArray TrescGeoJSON(const PunktyEksportu &p);
 QByteArray TrescCSV(const PunktyEksportu &p);
 
 // Writes the points in the format of the name's extension, in one step: on any failure (an
-// extension of no format, a .kmz without `nakladka`, a folder that cannot be written) it throws
-// OrvelloBlad saying why (without the file's name), with no file left behind and an old one as it
-// was.
+// extension of no format, a point, or in KML the reference point, beyond a pole, a .kmz without
+// `nakladka`, a folder that cannot be written) it throws OrvelloBlad saying why (without the
+// file's name, naming the point), with no file left behind and an old one as it was.
 void ZapiszPunkty(const PunktyEksportu &p, const QString &sciezka,
                   const NakladkaArkusza *nakladka = nullptr);
 

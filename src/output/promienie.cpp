@@ -107,24 +107,30 @@ Staly lewaCzesc(int x, Staly gora, Staly dol, Staly lewyX, Staly prawyX, Staly n
                 Staly odwrotne) {
     const Staly x0 = zCalkowitej(x);
     const Staly x1 = x0 + kJeden;
-    const Staly yLewy = gora + iloczyn(x0 - (nachylenie > 0 ? lewyX : prawyX), odwrotne);
-    const Staly yPrawy = yLewy + odwrotne;
+    // Where the edge crosses the column's sides, only once it is known to cross one: an upright
+    // edge (one whose inverse slope is "infinite") never does, and the product would overflow.
+    const auto yLewy = [&] {
+        return gora + iloczyn(x0 - (nachylenie > 0 ? lewyX : prawyX), odwrotne);
+    };
     if (lewyX >= x0 && prawyX <= x1)
         return iloczyn(dol - gora, lewyX - x0 + ((prawyX - lewyX) >> 1));
     if (lewyX >= x1)
         return dol - gora;
     if (lewyX >= x0) {
+        const Staly yPrawy = yLewy() + odwrotne;
         return nachylenie > 0 ? (dol - gora) - (((x1 - lewyX) >> 1) * (yPrawy - gora) >> 16)
                               : (dol - gora) - (((x1 - lewyX) >> 1) * (dol - yPrawy) >> 16);
     }
     if (prawyX <= x0)
         return 0;
     if (prawyX <= x1) {
-        return nachylenie > 0 ? (((prawyX - x0) >> 1) * (dol - yLewy) >> 16)
-                              : (((prawyX - x0) >> 1) * (yLewy - gora) >> 16);
+        return nachylenie > 0 ? (((prawyX - x0) >> 1) * (dol - yLewy()) >> 16)
+                              : (((prawyX - x0) >> 1) * (yLewy() - gora) >> 16);
     }
-    return nachylenie > 0 ? (dol - yPrawy) + ((yPrawy - yLewy) >> 1)
-                          : (yPrawy - gora) + ((yLewy - yPrawy) >> 1);
+    const Staly yL = yLewy();
+    const Staly yPrawy = yL + odwrotne;
+    return nachylenie > 0 ? (dol - yPrawy) + ((yPrawy - yL) >> 1)
+                          : (yPrawy - gora) + ((yL - yPrawy) >> 1);
 }
 
 // An upright band from `pa` to `pb` (pa above), `szerokosc` times its length wide.

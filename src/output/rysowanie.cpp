@@ -333,11 +333,16 @@ int rysuj(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z, SladRysunku
 
     // Rays, each ending the width of a point marker (in metres at this scale) beyond its
     // farthest point, with the arrowhead turned along it.
-    const qint64 nadmiar =
-        projekcja.CzyMercator()
-            ? qint64(std::ceil(double(z.PunktPomiar.width()) * 150000.0 /
-                               WebMercator::PikseliNaStopienN(projekcja.W(), projekcja.Fi0())))
-            : qint64(z.PunktPomiar.width()) * 150000 / projekcja.Skala();
+    // A world of a few pixels makes that thousands of kilometres, or more than any integer: it is
+    // capped where the ray's length is cut to 32 bits below anyway.
+    const auto nadmiarMercatora = [&] {
+        const double m = std::ceil(double(z.PunktPomiar.width()) * 150000.0 /
+                                   WebMercator::PikseliNaStopienN(projekcja.W(), projekcja.Fi0()));
+        return m > 0 ? qint64(std::min(m, 4294967296.0)) : qint64(0);
+    };
+    const qint64 nadmiar = projekcja.CzyMercator()
+                               ? nadmiarMercatora()
+                               : qint64(z.PunktPomiar.width()) * 150000 / projekcja.Skala();
     const QRectF widoczne = zasieg(rozmiar, z);
     // The turned arrowhead lies within this distance of its centre.
     const double promienGrotu = std::hypot(z.Grot.width(), z.Grot.height()) / 2 + 2;

@@ -148,7 +148,7 @@ OpisArkusza czytajOpisArkusza(const IniFile &ini) {
     const int kafel = ini.czytajInt(kDane, QStringLiteral("Kafel"), 256);
     opis.Kafel = kafel == 512 ? 512 : 256;
     const double dpr = ini.czytajReal(kDane, QStringLiteral("Dpr"), 1.0);
-    opis.Dpr = std::isfinite(dpr) && dpr > 0 && dpr <= OpisArkusza::MaksDpr ? dpr : 1.0;
+    opis.Dpr = dpr >= OpisArkusza::MinDpr && dpr <= OpisArkusza::MaksDpr ? dpr : 1.0;
     // Far beyond any picture a project can hold: a hand-edited value there is a mistake.
     constexpr int kMaks = 1'000'000;
     const int x = ini.czytajInt(kDane, QStringLiteral("OdnX"), kMaks + 1);
@@ -478,6 +478,16 @@ WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
         if (!info.isFile() || !f.open(QIODevice::ReadOnly)) {
             wynik.bledy.append({QLatin1String(MiejsceOdczytu),
                                 QStringLiteral("Nie można odczytać pliku %1").arg(plik)});
+            return wynik;
+        }
+        if (f.size() > MaksBajtowProjektu) {
+            wynik.bledy.append(
+                {QLatin1String(MiejsceOdczytu),
+                 QStringLiteral("Plik %1 nie jest projektem programu: ma %2 MB, a projekt ma "
+                                "najwyżej %3 MB")
+                     .arg(plik)
+                     .arg(f.size() >> 20)
+                     .arg(MaksBajtowProjektu >> 20)});
             return wynik;
         }
     }

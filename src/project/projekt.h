@@ -30,6 +30,11 @@ inline constexpr qint64 MaksPikseliObrazu = 8000LL * 8000;
 // (Qt's default of 128 MB stops at about 33.5 Mpx).
 inline constexpr int MaksMBObrazu = int((MaksPikseliObrazu * 4 + (1 << 20) - 1) >> 20);
 
+// The largest file read as a project. The largest project the program writes holds an 8000 × 8000
+// sheet: at most about 200 MB of PNG, twice that as hexadecimal text. Anything far larger (a disk
+// image opened by mistake) is refused by its size before a byte of it is read.
+inline constexpr qint64 MaksBajtowProjektu = qint64(1) << 30;
+
 // Whether a picture of this size may be held in a project.
 bool CzyRozmiarObrazu(QSize rozmiar);
 
@@ -41,8 +46,9 @@ struct WynikOdczytu {
 };
 
 // Replaces the document by the file's content (on the absolute path). A missing file reads as an
-// empty one: the defaults. A directory, an unreadable file or one without section "Dane" (not a
-// project: a picture, an empty or a text file) is reported and leaves the document as it was. The
+// empty one: the defaults. A directory, an unreadable file, one larger than MaksBajtowProjektu or
+// one without section "Dane" (not a project: a picture, an empty or a text file) is reported and
+// leaves the document as it was. The
 // document ends unchanged (no "*"), also after a reported failure. A document the file was read
 // into emits one polozenieZmienione at the end, even when its location stayed as it was.
 WynikOdczytu WczytajProjekt(Dokument &dokument, const QString &sciezka);

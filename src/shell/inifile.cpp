@@ -123,7 +123,9 @@ template <typename F> void kazdaLinia(QByteArrayView b, F &&f) {
 
 IniFile::IniFile(const QString &sciezka) : m_sciezka(sciezka) {
     QFile plik(sciezka);
-    if (!sciezka.isEmpty() && plik.open(QIODevice::ReadOnly))
+    // A file too large to be read reads as empty (see wczytajBajty) without being read.
+    if (!sciezka.isEmpty() && plik.open(QIODevice::ReadOnly) &&
+        plik.size() < qint64(std::numeric_limits<quint32>::max()))
         wczytajBajty(plik.readAll());
 }
 

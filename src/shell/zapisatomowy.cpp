@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,11 +29,47 @@ QString folderPliku(const QString &sciezka) {
     return QFileInfo(sciezka).absolutePath();
 }
 
-// A hidden name beside the target that no other file has yet.
+// The hidden name of a new content beside the target: ".<name>.~" and eight random base-36
+// digits, a pattern of ours alone, so that one left by a killed save is known as such.
+const QString kZnacznikTymczasowego = QStringLiteral(".~");
+constexpr int kCyfrTymczasowego = 8;
+
 QString nazwaTymczasowa(const QString &cel) {
     const QFileInfo info(cel);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".") +
-           QString::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFull, 36);
+    const quint64 los = QRandomGenerator::global()->generate64() % 2821109907456ull; // 36^8
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + kZnacznikTymczasowego +
+           QStringLiteral("%1").arg(los, kCyfrTymczasowego, 36, QChar(u'0'));
+}
+
+bool czyNazwaTymczasowa(const QByteArray &nazwa, const QByteArray &przedrostek) {
+    if (nazwa.size() != przedrostek.size() + kCyfrTymczasowego || !nazwa.startsWith(przedrostek))
+        return false;
+    return std::all_of(nazwa.begin() + przedrostek.size(), nazwa.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+}
+
+// A save killed between naming its new content and the rename leaves that name behind. The next
+// save of the same file removes such leftovers of ours: regular files of the saver, untouched
+// for an hour (a save under way in another copy of the program writes or renames its own within
+// moments).
+void usunPorzucone(const QString &cel) {
+    const QFileInfo info(cel);
+    const QByteArray przedrostek =
+        naSystem(QStringLiteral(".") + info.fileName() + kZnacznikTymczasowego);
+    DIR *folder = ::opendir(naSystem(info.absolutePath()).constData());
+    if (folder == nullptr)
+        return;
+    const time_t granica = ::time(nullptr) - 3600;
+    while (const dirent *wpis = ::readdir(folder)) {
+        const QByteArray nazwa(wpis->d_name);
+        struct stat s {};
+        if (!czyNazwaTymczasowa(nazwa, przedrostek) ||
+            ::fstatat(::dirfd(folder), wpis->d_name, &s, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(s.st_mode) || s.st_uid != ::geteuid() || s.st_mtime > granica)
+            continue;
+        ::unlinkat(::dirfd(folder), wpis->d_name, 0);
+    }
+    ::closedir(folder);
 }
 
 } // namespace
@@ -257,6 +296,7 @@ bool ZapisAtomowy::zatwierdz() {
         return false;
     }
     m_nazwaWFolderze.clear();
+    usunPorzucone(m_cel);
     // The new name itself must survive a power cut, not only the content.
     const int folder =
         ::open(naSystem(folderPliku(m_cel)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

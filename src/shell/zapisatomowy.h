@@ -7,7 +7,9 @@
 // A file replaced in one step. The content goes into an unnamed file in the target's folder;
 // only when every write, the sync and the close have succeeded does it take the target's name, so
 // a failure at any point (a full disk, a size limit, a killed program) leaves the old file exactly
-// as it was and no temporary file behind. The new file keeps the replaced file's mode (a new one
+// as it was and no temporary file behind. (The unnamed file is given a hidden name of its own for
+// the moment of the rename; one that a kill in that moment leaves is removed by a later save of
+// the same file once it is an hour old.) The new file keeps the replaced file's mode (a new one
 // follows the umask). A read-only target, a folder, and a symbolic link planted by another user in
 // a folder everyone may write to (as /tmp) are refused before anything is written.
 class ZapisAtomowy : public QIODevice {

@@ -45,6 +45,10 @@ private slots:
     void eksportPunktow();
     void bledyEksportuPunktow_data();
     void bledyEksportuPunktow();
+    void eksportZaZmianaDaty_data();
+    void eksportZaZmianaDaty();
+    void eksportZaBiegunem_data();
+    void eksportZaBiegunem();
 };
 
 namespace {
@@ -634,6 +638,26 @@ QString projektZArkuszem(const QTemporaryDir &dir, const Konfiguracja &k) {
     return plik;
 }
 
+// The rows of --points on a project: "number latitude longitude" as its columns give them.
+QStringList punktyPolecenia(const QString &projekt) {
+    QString tabela, bledy;
+    QTextStream w(&tabela), b(&bledy);
+    Polecenie p;
+    p.rodzaj = Polecenie::Rodzaj::Punkty;
+    p.pliki = {projekt};
+    Konfiguracja k;
+    if (UruchomWsadowo(p, k, kPliki, w, b) != 0)
+        return {};
+    w.flush();
+    QStringList wiersze;
+    const QStringList linie = tabela.split(u'\n', Qt::SkipEmptyParts);
+    for (qsizetype i = 1; i < linie.size(); ++i) {
+        const QStringList pola = linie[i].split(u'\t');
+        wiersze << pola[0] + u' ' + pola[3] + u' ' + pola[4];
+    }
+    return wiersze;
+}
+
 // Number, latitude and longitude of each point as a file of this format holds them.
 QStringList wspolrzedneZPliku(const QString &plik) {
     QStringList w;
@@ -695,20 +719,9 @@ void TestWsadowe::eksportPunktow() {
     const QString projekt = projektZArkuszem(dir, k);
     QVERIFY(!projekt.isEmpty());
 
-    QString tabela, bledy;
-    QTextStream w(&tabela), b(&bledy);
-    Polecenie p;
-    p.rodzaj = Polecenie::Rodzaj::Punkty;
-    p.pliki = {projekt};
-    QCOMPARE(UruchomWsadowo(p, k, kPliki, w, b), 0);
-    w.flush();
-    QStringList spodziewane;
-    const QStringList linie = tabela.split(u'\n', Qt::SkipEmptyParts);
-    for (qsizetype i = 1; i < linie.size(); ++i) {
-        const QStringList pola = linie[i].split(u'\t');
-        spodziewane << pola[0] + u' ' + pola[3] + u' ' + pola[4];
-    }
+    const QStringList spodziewane = punktyPolecenia(projekt);
     QCOMPARE(spodziewane.size(), 4);
+    QString bledy;
 
     const QString cel = dir.filePath(nazwa);
     QCOMPARE(uruchom(Polecenie::Rodzaj::EksportPunktow, {projekt, cel}, k, kPliki, bledy), 0);
@@ -741,6 +754,91 @@ void TestWsadowe::bledyEksportuPunktow() {
     QVERIFY2(bledy.startsWith(QStringLiteral("orvello: ") + cel + QStringLiteral(": ")),
              qPrintable(bledy));
     QVERIFY2(bledy.contains(komunikat), qPrintable(bledy));
+    QCOMPARE(bledy.count(u'\n'), 1);
+    QVERIFY(!QFile::exists(cel));
+}
+
+namespace {
+
+// A site at 65.5° N a kilometre west of the date line: a point computed 5 km east of it and one
+// typed past it.
+const QString kZaZmianaDaty = QStringLiteral("[Dane]\r\nWspolN=65°30'0.00\"\r\n"
+                                             "WspolE=179°59'0.00\"\r\nZoom=17\r\nPunktow=2\r\n"
+                                             "[Punkty]\r\nP01=W;90;5000;;;\r\n"
+                                             "P02=R;0;0;65°30'0.00\";181°15'0.00\";wpisany\r\n");
+
+} // namespace
+
+void TestWsadowe::eksportZaZmianaDaty_data() {
+    QTest::addColumn<QString>("nazwa");
+    for (const char *nazwa : {"p.gpx", "p.kml", "p.geojson", "p.csv"})
+        QTest::newRow(nazwa) << nazwa;
+}
+
+// Past the date line each point keeps its latitude and is written on the same meridian as
+// --points gives it, within −180 ≤ λ < 180.
+void TestWsadowe::eksportZaZmianaDaty() {
+    QFETCH(QString, nazwa);
+    QTemporaryDir dir;
+    const QString projekt = dir.filePath("p.velm");
+    QVERIFY(zapiszPlik(projekt, cp1250(kZaZmianaDaty)));
+    const QStringList tabela = punktyPolecenia(projekt);
+    QCOMPARE(tabela.size(), 2);
+    // --points shows the stored longitudes, both past 180° E.
+    for (const QString &wiersz : tabela)
+        QVERIFY2(wiersz.section(u' ', 2).toDouble() > 180, qPrintable(wiersz));
+
+    Konfiguracja k;
+    QString bledy;
+    const QString cel = dir.filePath(nazwa);
+    QCOMPARE(uruchom(Polecenie::Rodzaj::EksportPunktow, {projekt, cel}, k, kPliki, bledy), 0);
+    QCOMPARE(bledy, QString());
+    const QStringList plik = wspolrzedneZPliku(cel);
+    QCOMPARE(plik.size(), tabela.size());
+    for (qsizetype i = 0; i < plik.size(); ++i) {
+        QCOMPARE(plik[i].section(u' ', 0, 1), tabela[i].section(u' ', 0, 1));
+        const double lambda = plik[i].section(u' ', 2).toDouble();
+        const double obroty = (tabela[i].section(u' ', 2).toDouble() - lambda) / 360;
+        QVERIFY2(lambda >= -180 && lambda < 180, qPrintable(plik[i]));
+        QVERIFY2(std::abs(obroty - std::round(obroty)) * 360 < 2e-5, qPrintable(plik[i]));
+    }
+}
+
+void TestWsadowe::eksportZaBiegunem_data() {
+    QTest::addColumn<QString>("nazwa");
+    QTest::addColumn<QString>("projekt");
+    QTest::addColumn<QString>("komunikat");
+    // A site a kilometre from the pole, a point computed 5 km north of it.
+    const QString przyBiegunie =
+        QStringLiteral("[Dane]\r\nWspolN=89°59'0.00\"\r\nWspolE=20°0'0.00\"\r\nZoom=17\r\n"
+                       "Punktow=2\r\n[Punkty]\r\nP01=W;0;5000;;;\r\nP02=W;180;5000;;;\r\n");
+    for (const char *nazwa : {"p.gpx", "p.kml", "p.geojson", "p.csv"}) {
+        QTest::addRow("computed beyond the pole, %s", nazwa)
+            << nazwa << przyBiegunie << "punkt P1 leży na szerokości 90.0";
+        QTest::addRow("typed beyond the pole, %s", nazwa)
+            << nazwa << QString() << "punkt P1 leży na szerokości 95.0000000°";
+    }
+}
+
+// A point beyond the pole: exit 1, the reason on one line naming the file and the point, and no
+// file.
+void TestWsadowe::eksportZaBiegunem() {
+    QFETCH(QString, nazwa);
+    QFETCH(QString, projekt);
+    QFETCH(QString, komunikat);
+    QTemporaryDir dir;
+    QString plik = dir.filePath("p.velm");
+    if (projekt.isEmpty())
+        plik = projektDoUkladu(dir, QString());
+    else
+        QVERIFY(zapiszPlik(plik, cp1250(projekt)));
+    Konfiguracja k;
+    QString bledy;
+    const QString cel = dir.filePath(nazwa);
+    QCOMPARE(uruchom(Polecenie::Rodzaj::EksportPunktow, {plik, cel}, k, kPliki, bledy),
+             KodZlychDanych);
+    QVERIFY2(bledy.startsWith(QStringLiteral("orvello: ") + cel + QStringLiteral(": ") + komunikat),
+             qPrintable(bledy));
     QCOMPARE(bledy.count(u'\n'), 1);
     QVERIFY(!QFile::exists(cel));
 }

@@ -7,9 +7,8 @@
 #include "project/konfiguracja.h"
 #include "project/projekt.h"
 
+#include "aplikacjagui.h"
 #include "plikwejscia.h"
-
-#include <QGuiApplication>
 
 namespace {
 
@@ -21,11 +20,9 @@ QImage plamka(int w, int h, QRgb kolor) {
 
 } // namespace
 
-// The labels and numbers need fonts, and fonts need a GUI application: the offscreen one, as
-// the batch commands have.
+// The labels and numbers are drawn text.
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
+    UtworzAplikacjeGui(argc, argv);
     return 0;
 }
 

@@ -297,6 +297,16 @@ QString zapisz(const QTemporaryDir &dir, const PunktyEksportu &p, const QString 
     return plik;
 }
 
+// Why ZapiszPunkty refused, empty when it wrote the file.
+QString powodOdmowy(const PunktyEksportu &p, const QString &plik, const NakladkaArkusza &n) {
+    try {
+        ZapiszPunkty(p, plik, &n);
+    } catch (const OrvelloBlad &b) {
+        return b.komunikat();
+    }
+    return {};
+}
+
 QStringList wszystkiePliki(const QString &folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
                                   QDir::System);
@@ -513,6 +523,22 @@ PunktyEksportu punktySiatki() {
     return p;
 }
 
+// Points around the date line: computed east of it, typed past it both ways, on it, and whole
+// turns away.
+PunktyEksportu punktyZaZmianaDaty() {
+    PunktyEksportu p;
+    p.nazwa = QStringLiteral("Zmiana daty");
+    p.OdniesienieN = {65, 30, 0.0f};
+    p.OdniesienieE = {179, 58, 0.0f};
+    const auto punkt = [](qint32 stopnie, qint32 minuty, const char *opis, const char *typ = "R") {
+        return TPunkt{90, 1000, {65, 30, 0.0f}, {stopnie, minuty, 0.0f}, opis, typ};
+    };
+    p.punkty = {punkt(180, 30, "na wschód od zmiany daty", "W"), punkt(180, 0, "na zmianie daty"),
+                punkt(-181, 15, "na zachód od zmiany daty"), punkt(539, 30, "półtora obrotu"),
+                punkt(179, 59, "tuż przed zmianą daty")};
+    return p;
+}
+
 NakladkaArkusza nakladkaProby() {
     NakladkaArkusza n;
     n.obraz = QImage(40, 30, QImage::Format_RGB32);
@@ -550,6 +576,10 @@ private slots:
     void kmzNakladka_data();
     void kmzNakladka();
     void kmzBezArkusza();
+    void dlugoscZaZmianaDaty_data();
+    void dlugoscZaZmianaDaty();
+    void szerokoscZaBiegunem_data();
+    void szerokoscZaBiegunem();
     void nieudanyZapis_data();
     void nieudanyZapis();
     void zapisPrzerwany();
@@ -578,6 +608,7 @@ void TestEksportPunktow::gpxWedlugSchematu_data() {
     QTest::addColumn<PunktyEksportu>("punkty");
     QTest::newRow("points") << punktyProby();
     QTest::newRow("empty list") << pustaLista();
+    QTest::newRow("past the date line") << punktyZaZmianaDaty();
 }
 
 // The GPX 1.1 schema itself judges the file: the order of a waypoint's children, the attributes.
@@ -1056,6 +1087,97 @@ void TestEksportPunktow::kmzBezArkusza() {
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("p.kml"))));
 }
 
+void TestEksportPunktow::dlugoscZaZmianaDaty_data() {
+    QTest::addColumn<QString>("format");
+    for (const char *format : {"gpx", "kml", "geojson", "csv"})
+        QTest::newRow(format) << format;
+}
+
+// Every longitude is written as the same meridian in −180 ≤ λ < 180, whatever the stored one;
+// one already in that range is written as it was.
+void TestEksportPunktow::dlugoscZaZmianaDaty() {
+    QFETCH(QString, format);
+    const PunktyEksportu p = punktyZaZmianaDaty();
+    const QString tresc = QString::fromUtf8(trescFormatu(format, p));
+    // The longitudes as the format holds them, in the order of the points.
+    QStringList dlugosci;
+    if (format == u"gpx") {
+        for (const Oczekiwany &o : punktyGPX(tresc))
+            dlugosci << o.dlugosc;
+    } else {
+        static const QRegularExpression kml(
+            QStringLiteral("<name>P\\d+</name>.*?<coordinates>([^,<]*),"),
+            QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression geojson(QStringLiteral("\"coordinates\": \\[([^,]*),"));
+        static const QRegularExpression csv(QStringLiteral("^P\\d+,[^,]*,([^,]*),"),
+                                            QRegularExpression::MultilineOption);
+        const QRegularExpression &wzor = format == u"kml"       ? kml
+                                         : format == u"geojson" ? geojson
+                                                                : csv;
+        for (auto i = wzor.globalMatch(tresc); i.hasNext();)
+            dlugosci << i.next().captured(1);
+    }
+    QCOMPARE(dlugosci.size(), p.punkty.size());
+    for (qsizetype k = 0; k < dlugosci.size(); ++k) {
+        bool ok = false;
+        const double lambda = dlugosci[k].toDouble(&ok);
+        const double zapisana = NaStopnie(p.punkty[k].E);
+        QVERIFY2(ok && lambda >= -180 && lambda < 180, qPrintable(dlugosci[k]));
+        // A whole number of turns away from the stored one, within the single precision the
+        // degrees are written in.
+        const double obroty = (zapisana - lambda) / 360;
+        QVERIFY2(std::abs(obroty - std::round(obroty)) * 360 < 2e-5, qPrintable(dlugosci[k]));
+        if (zapisana >= -180 && zapisana < 180)
+            QCOMPARE(dlugosci[k], okno(p.punkty[k].E));
+    }
+    QCOMPARE(dlugosci.value(1), QStringLiteral("-180.0000000"));
+}
+
+void TestEksportPunktow::szerokoscZaBiegunem_data() {
+    QTest::addColumn<QString>("nazwa");
+    QTest::addColumn<PunktyEksportu>("punkty");
+    QTest::addColumn<QString>("powod"); // empty: written
+    // punktySiatki's third point lies at 95° N, from a damaged file.
+    for (const char *nazwa : {"p.gpx", "p.kml", "p.kmz", "p.geojson", "p.csv"})
+        QTest::addRow("point beyond the pole, %s", nazwa)
+            << nazwa << punktySiatki() << "punkt P3 leży na szerokości 95.0000000°";
+    PunktyEksportu poludnie = punktyProby();
+    poludnie.punkty[1].N = {-91, 30, 0.0f};
+    QTest::newRow("beyond the south pole")
+        << "p.csv" << poludnie << "punkt P2 leży na szerokości -90.5000000°";
+    PunktyEksportu odniesienie = punktyProby();
+    odniesienie.OdniesienieN = {91, 0, 0.0f};
+    QTest::newRow("reference point beyond the pole, kml")
+        << "p.kml" << odniesienie << "punkt referencyjny leży na szerokości 91.0000000°";
+    // Only the KML formats hold the reference point.
+    QTest::newRow("reference point beyond the pole, gpx") << "p.gpx" << odniesienie << "";
+    PunktyEksportu biegun = punktyProby();
+    biegun.punkty[0].N = {90, 0, 0.0f};
+    biegun.punkty[1].N = {-90, 0, 0.0f};
+    QTest::newRow("on both poles") << "p.geojson" << biegun << "";
+    // As single precision writes it: on the pole.
+    biegun.punkty[1].N = {-91, 59, 59.99f};
+    QTest::newRow("a hair beyond the south pole") << "p.gpx" << biegun << "";
+}
+
+// A latitude no place on the Earth has is never written: the export says which point has it, in
+// the user's words, and leaves no file.
+void TestEksportPunktow::szerokoscZaBiegunem() {
+    QFETCH(QString, nazwa);
+    QFETCH(PunktyEksportu, punkty);
+    QFETCH(QString, powod);
+    QTemporaryDir dir;
+    const QString komunikat = powodOdmowy(punkty, dir.filePath(nazwa), nakladkaProby());
+    if (powod.isEmpty()) {
+        QCOMPARE(komunikat, QString());
+        QCOMPARE(wszystkiePliki(dir.path()), QStringList{nazwa});
+        return;
+    }
+    QVERIFY2(komunikat.startsWith(powod), qPrintable(komunikat));
+    QVERIFY2(komunikat.contains(QStringLiteral("od −90° do 90°")), qPrintable(komunikat));
+    QCOMPARE(wszystkiePliki(dir.path()), QStringList());
+}
+
 void TestEksportPunktow::nieudanyZapis_data() {
     QTest::addColumn<QString>("nazwa");
     QTest::addColumn<bool>("zablokowany"); // the folder is read-only
@@ -1076,13 +1198,8 @@ void TestEksportPunktow::nieudanyZapis() {
     QVERIFY(QDir().mkpath(folder));
     if (zablokowany && !zablokujFolder(folder, true))
         QSKIP("this file system cannot keep root from writing into a folder");
-    const NakladkaArkusza n = nakladkaProby();
-    QString komunikat;
-    try {
-        ZapiszPunkty(punktyProby(), QDir(folder).filePath(nazwa), &n);
-    } catch (const OrvelloBlad &b) {
-        komunikat = b.komunikat();
-    }
+    const QString komunikat =
+        powodOdmowy(punktyProby(), QDir(folder).filePath(nazwa), nakladkaProby());
     const QStringList zostalo = wszystkiePliki(folder);
     if (zablokowany)
         QVERIFY(zablokujFolder(folder, false));

@@ -656,6 +656,10 @@ void TestRysowanie::liniaJakMalarz_data() {
     // Within 1/64 pixel of level or upright: turned into an upright band.
     QTest::newRow("almost level") << QLineF(20, 100.2, 380, 100.21) << 2.0 << true;
     QTest::newRow("almost upright") << QLineF(100.2, 20, 100.21, 280) << 2.0 << true;
+    // A shallow slant whose caps lie upright on the 1/64 grid (as a ray near the pole has them).
+    QTest::newRow("shallow, upright caps") << QLineF(200, 150, 236.6, 149.87) << 2.0 << true;
+    QTest::newRow("shallow, upright caps, falling")
+        << QLineF(200, 150, 236.6, 150.13) << 2.0 << true;
     // A slant whose caps lie level on the 1/64 grid: left to the painter.
     QTest::newRow("steep, level caps") << QLineF(64.58, 97.26, 64.19, 269.72) << 2.0 << false;
     QTest::newRow("off the right edge") << QLineF(c, QPointF(900, 400)) << 2.0 << true;

@@ -3,6 +3,8 @@
 #include "project/projekt.h"
 #include "shell/inifile.h"
 #include "shell/kodowanie.h"
+
+#include "dzieckozlimitem.h"
 #include "testsupport.h"
 
 #include <QBuffer>
@@ -121,6 +123,8 @@ private slots:
     void katalogZamiastPliku();
     void nieProjekt_data();
     void nieProjekt();
+    void plikZaDuzy_data();
+    void plikZaDuzy();
     void obieg48Mpx();
     void zaDuzyObrazNieZapisany();
     void ogromnyProjekt();
@@ -451,6 +455,42 @@ void TestProjekt::nieProjekt() {
     QCOMPARE(czytajPlik(plik), tresc);
 }
 
+void TestProjekt::plikZaDuzy_data() {
+    QTest::addColumn<qint64>("rozmiar");
+    QTest::newRow("10 GB") << qint64(10) * 1024 * 1024 * 1024;
+    QTest::newRow("one byte over the limit") << MaksBajtowProjektu + 1;
+}
+
+// A file far larger than any project (a disk image opened by mistake, from the dialog or the
+// recent files) is refused by its size, naming it, before any of it is read: in a child process
+// that may not use more memory than a large project takes, and the open document as it was. The
+// file is sparse: its size costs no disk.
+void TestProjekt::plikZaDuzy() {
+    QFETCH(qint64, rozmiar);
+    const QString plik = m_dir.filePath("obraz-dysku.velm");
+    {
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write("[Dane]\r\nZoom=5\r\n") > 0);
+        QVERIFY(f.resize(rozmiar));
+    }
+    m_dok->UstawZoom(13);
+    const WynikDziecka w = WykonajWDziecku(RLIMIT_AS, PamiecDziecka(qint64(768) << 20), [&] {
+        ::alarm(30); // a read of the whole file is a failure too, not a wait
+        const WynikOdczytu wynik = WczytajProjekt(*m_dok, plik);
+        if (wynik.wczytany || wynik.bledy.size() != 1 || m_dok->Zoom() != 13 ||
+            m_dok->NazwaPliku() != QStringLiteral("Nowy"))
+            return QStringLiteral("read, or the document changed");
+        return wynik.bledy[0].miejsce + u' ' + wynik.bledy[0].komunikat;
+    });
+    QCOMPARE(w.kod, 1);
+    QVERIFY2(w.komunikat.startsWith(QStringLiteral("U1.OP.439 Plik ") + plik),
+             qPrintable(w.komunikat));
+    QVERIFY2(w.komunikat.contains(QStringLiteral("ma %1 MB").arg(rozmiar >> 20)),
+             qPrintable(w.komunikat));
+    QVERIFY2(w.komunikat.contains(QStringLiteral("najwyżej 1024 MB")), qPrintable(w.komunikat));
+}
+
 // 8000 x 6000 is beyond Qt's default reader limit of 128 MB: what is saved must open again.
 void TestProjekt::obieg48Mpx() {
     const QString plik = m_dir.filePath("48mpx.velm");
@@ -631,6 +671,15 @@ void TestProjekt::opisArkusza_data() {
     QTest::newRow("ratio 0") << QByteArray("Dpr=0\r\n") << false << 256 << 1.0 << brak;
     QTest::newRow("ratio text") << QByteArray("Dpr=abc\r\n") << false << 256 << 1.0 << brak;
     QTest::newRow("ratio huge") << QByteArray("Dpr=1e30\r\n") << false << 256 << 1.0 << brak;
+    // Screens have ratios of 1 to 4; one near zero would leave a world of no pixels.
+    for (const char *dpr : {"1e-38", "1e-300", "0.2"})
+        QTest::addRow("ratio %s", dpr)
+            << QByteArray("Odwzorowanie=WebMercator\r\nDpr=") + dpr + "\r\n"
+            << true << 256 << 1.0 << brak;
+    QTest::newRow("ratio a quarter")
+        << QByteArray("Odwzorowanie=WebMercator\r\nDpr=0.25\r\n") << true << 256 << 0.25 << brak;
+    QTest::newRow("ratio 16") << QByteArray("Odwzorowanie=WebMercator\r\nDpr=16\r\n") << true << 256
+                              << 16.0 << brak;
     QTest::newRow("only OdnX") << QByteArray("OdnX=5\r\n") << false << 256 << 1.0 << brak;
     QTest::newRow("OdnY far away")
         << QByteArray("OdnX=5\r\nOdnY=2000000000\r\n") << false << 256 << 1.0 << brak;

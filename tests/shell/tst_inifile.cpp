@@ -2,6 +2,8 @@
 #include "shell/inifile.h"
 #include "shell/kodowanie.h"
 #include "shell/serwisy.h"
+
+#include "dzieckozlimitem.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -46,6 +48,7 @@ private slots:
     void zapisOdrzucony_data();
     void zapisOdrzucony();
     void brakPlikuToPustyPlik();
+    void plikPonad4GiB();
     void duzyPlikLiniowo();
     void krotkieKluczeBezNarzutu_data();
     void krotkieKluczeBezNarzutu();
@@ -416,6 +419,27 @@ void TestIniFile::brakPlikuToPustyPlik() {
     const IniFile ini(dir.filePath("nie-ma.ini"));
     QCOMPARE(ini.czytajInt("S", "k", 17), 17);
     QVERIFY(ini.naBajty().isEmpty());
+}
+
+// A file of 4 GiB or more reads as empty, and without being read: in a child process that may not
+// take a fraction of it in memory, and in moments. The file is sparse.
+void TestIniFile::plikPonad4GiB() {
+    QTemporaryDir dir;
+    const QString plik = dir.filePath("ogromny.ini");
+    {
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write("[Dane]\r\nZoom=5\r\n") > 0);
+        QVERIFY(f.resize(qint64(5) << 30));
+    }
+    const WynikDziecka w = WykonajWDziecku(RLIMIT_AS, PamiecDziecka(qint64(768) << 20), [&] {
+        ::alarm(30); // a read of the whole file is a failure too, not a wait
+        const IniFile ini(plik);
+        return ini.czySekcja(QStringLiteral("Dane")) || !ini.naBajty().isEmpty()
+                   ? QStringLiteral("read")
+                   : QString();
+    });
+    QCOMPARE(w.kod, 0);
 }
 
 void TestIniFile::duzyPlikLiniowo() {

@@ -3,14 +3,32 @@
 #include "dzieckozlimitem.h"
 #include "testsupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// While set, the process kills itself in the rename that puts a new content in place: the moment
+// after the content has its hidden name and before it has the target's.
+bool g_zabijPrzyZmianieNazwy = false;
+
+} // namespace
+
+// Every rename of this program (and of the libraries it loads) comes here first.
+extern "C" int rename(const char *stara, const char *nowa) noexcept {
+    if (g_zabijPrzyZmianieNazwy)
+        ::kill(::getpid(), SIGKILL);
+    return ::renameat(AT_FDCWD, stara, AT_FDCWD, nowa);
+}
 
 namespace {
 
@@ -35,6 +53,7 @@ private slots:
     void limitRozmiaru();
     void przerwanyZapis_data();
     void przerwanyZapis();
+    void zabityPrzedZmianaNazwy();
     void tryb_data();
     void tryb();
     void odmowy_data();
@@ -136,6 +155,45 @@ void TestZapisAtomowy::przerwanyZapis() {
     QCOMPARE(w.kod, -1);
     QCOMPARE(czytajPlik(plik), QByteArray("stary"));
     QCOMPARE(wszystkiePliki(m_dir->path()), QStringList{"raport.xlsx"});
+}
+
+// A save killed after its content has a name and before the rename leaves that hidden file; the
+// next save of the same file removes it once it is an hour old, and keeps a fresh one (another
+// copy's save under way) and the user's own files of similar names.
+void TestZapisAtomowy::zabityPrzedZmianaNazwy() {
+    const QString plik = m_dir->filePath("raport.xlsx");
+    QVERIFY(zapiszPlik(plik, "stary"));
+    const WynikDziecka w = ZapiszWDziecku(1 << 30, [&] {
+        g_zabijPrzyZmianieNazwy = true;
+        return ZapiszAtomowo(plik, "nowy");
+    });
+    QCOMPARE(w.kod, -1);
+    QCOMPARE(czytajPlik(plik), QByteArray("stary"));
+    QStringList pozostale = wszystkiePliki(m_dir->path());
+    pozostale.removeOne(QStringLiteral("raport.xlsx"));
+    QCOMPARE(pozostale.size(), 1);
+    const QString porzucony = pozostale[0];
+    QVERIFY2(porzucony.startsWith(QStringLiteral(".raport.xlsx.")), qPrintable(porzucony));
+    QCOMPARE(czytajPlik(m_dir->filePath(porzucony)), QByteArray("nowy"));
+
+    QString swiezy = porzucony;
+    swiezy.back() = swiezy.back() == u'0' ? u'1' : u'0';
+    const QStringList cudze{QStringLiteral(".raport.xlsx.swp"), QStringLiteral("raport.xlsx~"),
+                            QStringLiteral(".raport.xlsx.~abc"), QStringLiteral(".raport.xls.~0")};
+    for (const QString &nazwa : QStringList{swiezy} + cudze)
+        QVERIFY(zapiszPlik(m_dir->filePath(nazwa), "cudzy"));
+    const QDateTime dawno = QDateTime::currentDateTime().addSecs(-2 * 3600);
+    for (const QString &nazwa : QStringList{porzucony} + cudze) {
+        QFile f(m_dir->filePath(nazwa));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(dawno, QFileDevice::FileModificationTime));
+    }
+
+    QCOMPARE(ZapiszAtomowo(plik, "nowszy"), QString());
+    QCOMPARE(czytajPlik(plik), QByteArray("nowszy"));
+    QStringList oczekiwane = cudze + QStringList{swiezy, QStringLiteral("raport.xlsx")};
+    oczekiwane.sort();
+    QCOMPARE(wszystkiePliki(m_dir->path()), oczekiwane);
 }
 
 void TestZapisAtomowy::tryb_data() {
