@@ -1452,8 +1452,8 @@ void TestForm1VELM::klawiszeIMenu() {
     for (QAction *a : plik->actions())
         pozycje << (a->isSeparator() ? QStringLiteral("-") : a->text());
     QCOMPARE(pozycje, (QStringList{"&Nowy", "&Otwórz", "&Zapisz", "Zapisz &jako...", "-",
-                                   "&Arkusz z usługi mapowej", "-", "Ostatnio otwie&rane", "-",
-                                   "Za&kończ"}));
+                                   "&Dane obiektu…", "&Arkusz z usługi mapowej", "-",
+                                   "Ostatnio otwie&rane", "-", "Za&kończ"}));
     // Every entry of the menu bar, of each menu and of the sheet's menu has a mnemonic of its
     // own: no two of one menu share a letter.
     QList<std::pair<QString, QList<QAction *>>> menus{{"menu bar", okno->menuBar()->actions()}};
