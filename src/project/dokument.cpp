@@ -171,6 +171,15 @@ void Dokument::NowyProjekt() {
     Georeferencja = {};
     UstawGeodezjeWGS84(u.GeodezjaWGS84);
     UstawStrefePL2000(0);
+    DaneObiektu propozycja;
+    propozycja.Laboratorium = u.Laboratorium;
+    propozycja.NrAkredytacji = u.NrAkredytacji;
+    propozycja.Wykonali = u.Wykonali;
+    if (propozycja != m_obiekt || !m_obiektZUstawien) {
+        m_obiekt = propozycja;
+        m_obiektZUstawien = true;
+        emit obiektZmieniony();
+    }
     UstawArkusz(0, QImage());
     UstawZmiany(false);
 }
@@ -187,9 +196,10 @@ ProjekcjaArkusza Dokument::Projekcja() const {
 }
 
 void Dokument::UstawObiekt(const DaneObiektu &obiekt) {
-    if (obiekt == m_obiekt)
+    if (obiekt == m_obiekt && !m_obiektZUstawien)
         return;
     m_obiekt = obiekt;
+    m_obiektZUstawien = false;
     emit obiektZmieniony();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "geo/geodezja.h"
 #include "daneobiektu.h"
+#include "geo/geodezja.h"
 #include "map/projekcjaarkusza.h"
 #include "points/modelpunktow.h"
 
@@ -137,8 +137,14 @@ public:
     // The zone all of the project's points use: the fixed one, or the reference point's.
     int StrefaPL2000() const;
 
-    // The site and report data ([Obiekt]); the setter emits obiektZmieniony when it changes them.
+    // The site and report data ([Obiekt]). A new document holds the laboratory's fields of the
+    // settings only as a proposal: Obiekt() shows them, but they are not the document's own until
+    // the user confirms them (UstawObiekt), so an untouched new project is not changed and its
+    // file gets no [Obiekt]. ObiektDoZapisu() is what the file holds: nothing while it is only
+    // the proposal. The setter emits obiektZmieniony when it changes Obiekt() or confirms it.
     const DaneObiektu &Obiekt() const { return m_obiekt; }
+    DaneObiektu ObiektDoZapisu() const { return m_obiektZUstawien ? DaneObiektu() : m_obiekt; }
+    bool ObiektZUstawien() const { return m_obiektZUstawien; }
     void UstawObiekt(const DaneObiektu &obiekt);
 
     Odniesienie odniesienie() const;
@@ -165,6 +171,7 @@ signals:
 
 private:
     DaneObiektu m_obiekt;
+    bool m_obiektZUstawien = false; // m_obiekt is the settings' proposal, not yet confirmed
     bool m_geodezjaWGS84 = false;
     int m_strefaPL2000 = 0;
     const Konfiguracja &m_konfiguracja;

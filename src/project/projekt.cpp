@@ -29,6 +29,7 @@ namespace {
 
 const QString kDane = QStringLiteral("Dane");
 const QString kMapa = QStringLiteral("Mapa");
+const QString kObiekt = QStringLiteral("Obiekt");
 
 QString kluczObrazu(int n) {
     return QLatin1String("PNG") + QString::number(n);
@@ -189,6 +190,26 @@ void zapiszGeodezje(IniFile &ini, const Dokument &d) {
         ini.zapiszInt(kDane, QStringLiteral("StrefaPL2000"), d.StrefaPL2000Ustalona());
     else
         ini.usunKlucz(kDane, QStringLiteral("StrefaPL2000"));
+}
+
+// The site data of [Obiekt]; a file without the section (the Windows program's) has none.
+DaneObiektu czytajObiekt(const IniFile &ini) {
+    DaneObiektu o;
+    for (const PoleObiektu &p : PolaObiektu())
+        o.*p.Pole = ini.czytajTekst(kObiekt, QLatin1String(p.Klucz));
+    return o;
+}
+
+// Every key while anything is filled, so the file lists the whole form; no section otherwise,
+// so that a project without site data stays as the Windows program writes it. Each value as the
+// line reads back (no line breaks nor blanks at its ends).
+void zapiszObiekt(IniFile &ini, const DaneObiektu &o) {
+    if (o.Pusty()) {
+        ini.usunSekcje(kObiekt);
+        return;
+    }
+    for (const PoleObiektu &p : PolaObiektu())
+        ini.zapiszTekst(kObiekt, QLatin1String(p.Klucz), WartoscObiektu(o.*p.Pole));
 }
 
 // The keys are written only where they say something: a table sheet without a recorded reference
@@ -513,6 +534,7 @@ WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
                                              WspolrzednaTekst(NaWspolrzednaWpisana(u.DefWspolE)))));
         d.UstawZoom(ini.czytajInt(kDane, QStringLiteral("Zoom"), u.DefZoom));
         czytajGeodezje(ini, d, wynik.uwagi);
+        d.UstawObiekt(czytajObiekt(ini));
         wynik.etapZPliku = normalizujEtap(ini.czytajInt(kDane, QStringLiteral("Etap"), 0));
         d.Punkty().WczytajPunkty(ini);
         d.Georeferencja = czytajOpisArkusza(ini);
@@ -576,6 +598,7 @@ QList<ZgloszenieBledu> ZapiszProjekt(Dokument &d, const QString &sciezka) {
         ini.zapiszInt(kDane, QStringLiteral("Zoom"), d.Zoom());
         ini.zapiszInt(kDane, QStringLiteral("Etap"), d.Etap());
         zapiszGeodezje(ini, d);
+        zapiszObiekt(ini, d.ObiektDoZapisu());
         d.Punkty().ZapiszPunkty(ini);
         const bool zObrazem = d.Etap() > 0;
         zapiszOpisArkusza(ini, d.Georeferencja, zObrazem);

@@ -19,6 +19,7 @@ const QString kOstatnie = QStringLiteral("Ostatnie");
 const QString kEksport = QStringLiteral("EksportDoXLS");
 const QString kOdwzorowanie = QStringLiteral("Odwzorowanie");
 const QString kGeodezja = QStringLiteral("Geodezja");
+const QString kLaboratorium = QStringLiteral("Laboratorium");
 const QString kUslugi = QStringLiteral("UslugiMapowe");
 const QString kArkuszUslugi = QStringLiteral("ArkuszZUslugi");
 constexpr int kMaksUslug = 100;
@@ -175,6 +176,10 @@ Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &d, QStringLis
     u.GeodezjaWGS84 = ini.czytajBool(kGeodezja, QStringLiteral("WGS84"), d.GeodezjaWGS84);
     u.KolumnyPL1992 = ini.czytajBool(kGeodezja, QStringLiteral("KolumnyPL1992"), d.KolumnyPL1992);
     u.KolumnyPL2000 = ini.czytajBool(kGeodezja, QStringLiteral("KolumnyPL2000"), d.KolumnyPL2000);
+    u.Laboratorium = ini.czytajTekst(kLaboratorium, QStringLiteral("Nazwa"), d.Laboratorium);
+    u.NrAkredytacji =
+        ini.czytajTekst(kLaboratorium, QStringLiteral("NrAkredytacji"), d.NrAkredytacji);
+    u.Wykonali = ini.czytajTekst(kLaboratorium, QStringLiteral("Wykonali"), d.Wykonali);
     // "KafelN=512;template"; other sizes and lines without a template are dropped with a note.
     if (ini.czySekcja(kOdwzorowanie))
         u.KafleSzablonow.clear();
@@ -303,6 +308,15 @@ void ZapiszUstawienia(IniFile &ini, const Ustawienia &u, int stanTeraz,
     ini.zapiszBool(kGeodezja, QStringLiteral("WGS84"), u.GeodezjaWGS84);
     ini.zapiszBool(kGeodezja, QStringLiteral("KolumnyPL1992"), u.KolumnyPL1992);
     ini.zapiszBool(kGeodezja, QStringLiteral("KolumnyPL2000"), u.KolumnyPL2000);
+
+    // A settings file of a program that never had the laboratory's data keeps no empty section.
+    if (!u.Laboratorium.isEmpty() || !u.NrAkredytacji.isEmpty() || !u.Wykonali.isEmpty()) {
+        ini.zapiszTekst(kLaboratorium, QStringLiteral("Nazwa"), u.Laboratorium);
+        ini.zapiszTekst(kLaboratorium, QStringLiteral("NrAkredytacji"), u.NrAkredytacji);
+        ini.zapiszTekst(kLaboratorium, QStringLiteral("Wykonali"), u.Wykonali);
+    } else {
+        ini.usunSekcje(kLaboratorium);
+    }
 
     ini.usunSekcje(kOdwzorowanie);
     ini.zapiszBool(kOdwzorowanie, QStringLiteral("WebMercator"), u.WebMercator);

@@ -71,6 +71,11 @@ struct Ustawienia {
     bool GeodezjaWGS84 = false;
     bool KolumnyPL1992 = false;
     bool KolumnyPL2000 = false;
+    // Section [Laboratorium]: the laboratory's fields of the site data that new projects propose
+    // (Nazwa, NrAkredytacji, Wykonali); the section is written only while one of them is filled.
+    QString Laboratorium;
+    QString NrAkredytacji;
+    QString Wykonali;
     QList<QPair<QString, int>> KafleSzablonow;
     int KafelSzablonu(const QString &wzor) const;
     // "UslugiMapowe": NazwaN, RodzajN, KafelN, WzorN, AtrybucjaN for N = 1, 2, ...

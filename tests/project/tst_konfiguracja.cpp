@@ -50,6 +50,7 @@ private slots:
     void ostatnieWPliku();
     void odwzorowanie();
     void geodezja();
+    void laboratorium();
     void naEkranie_data();
     void naEkranie();
 };
@@ -501,6 +502,34 @@ void TestKonfiguracja::geodezja() {
     QVERIFY(d.GeodezjaWGS84());
     QVERIFY(d.odniesienie().Wgs84);
     QVERIFY(!d.Zmiany());
+}
+
+// The laboratory's defaults of new projects: no section while none is set (a settings file of
+// the Windows program stays as it was), the text kept through a save, gone once cleared.
+void TestKonfiguracja::laboratorium() {
+    Konfiguracja k = wczytana(IniFile());
+    QVERIFY(k.Opcje.Laboratorium.isEmpty() && k.Opcje.NrAkredytacji.isEmpty() &&
+            k.Opcje.Wykonali.isEmpty());
+    IniFile ini;
+    k.zapisz(ini, 0);
+    const QByteArray bez = ini.naBajty();
+    QVERIFY(!bez.contains("[Laboratorium]"));
+
+    k.Opcje.Laboratorium = QStringLiteral("Laboratorium \"Pole\" & <EM>; nr=2");
+    k.Opcje.Wykonali = QStringLiteral("Łukasz Żółć");
+    k.zapisz(ini, 0);
+    QVERIFY(
+        ini.naBajty().contains(cp1250("[Laboratorium]\r\nNazwa=Laboratorium \"Pole\" & "
+                                      "<EM>; nr=2\r\nNrAkredytacji=\r\nWykonali=Łukasz Żółć\r\n")));
+    const Konfiguracja odczytana = wczytana(ini);
+    QCOMPARE(odczytana.Opcje.Laboratorium, k.Opcje.Laboratorium);
+    QCOMPARE(odczytana.Opcje.NrAkredytacji, QString());
+    QCOMPARE(odczytana.Opcje.Wykonali, k.Opcje.Wykonali);
+
+    k.Opcje.Laboratorium.clear();
+    k.Opcje.Wykonali.clear();
+    k.zapisz(ini, 0);
+    QCOMPARE(ini.naBajty(), bez);
 }
 
 void TestKonfiguracja::naEkranie_data() {

@@ -14,6 +14,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -99,7 +100,17 @@ QImage mapa() {
     return obraz;
 }
 
+// Every field filled with `tekst` and its field's key, so that a field read into another shows.
+DaneObiektu wszystkiePola(const QString &tekst) {
+    DaneObiektu o;
+    for (const PoleObiektu &p : PolaObiektu())
+        o.*p.Pole = QLatin1String(p.Klucz) + u' ' + tekst;
+    return o;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(DaneObiektu)
 
 class TestProjekt : public QObject {
     Q_OBJECT
@@ -141,6 +152,10 @@ private slots:
     void geodezjaProjektu_data();
     void geodezjaProjektu();
     void geodezjaProjektuObieg();
+    void obiektProjektu_data();
+    void obiektProjektu();
+    void obiektWyczyszczony();
+    void obiektZUstawien();
 
 private:
     QTemporaryDir m_dir;
@@ -797,4 +812,132 @@ void TestProjekt::geodezjaProjektuObieg() {
     QCOMPARE(d.StrefaPL2000(), 6);
     d.UstawWspolrzedne({52, 0, 0.0f}, {16, 29, 59.99f});
     QCOMPARE(d.StrefaPL2000(), 5);
+}
+
+void TestProjekt::obiektProjektu_data() {
+    QTest::addColumn<DaneObiektu>("obiekt");
+    QTest::addColumn<DaneObiektu>("odczytany"); // what the saved file reads back as
+    QTest::addColumn<QByteArray>("wPliku");     // bytes the file holds; empty: no [Obiekt] at all
+    QTest::newRow("empty: no section") << DaneObiektu() << DaneObiektu() << QByteArray();
+    const DaneObiektu znaki =
+        wszystkiePola(QStringLiteral("Zażółć gęślą jaźń; \"ŁĄKA\" & <b> = 1;2"));
+    QTest::newRow("Polish letters and &<>\"=;")
+        << znaki << znaki
+        << cp1250("[Obiekt]\r\nNazwaInstalacji=NazwaInstalacji Zażółć gęślą jaźń; \"ŁĄKA\" & "
+                  "<b> = 1;2\r\nNumerStacji=NumerStacji Zażółć");
+    DaneObiektu jedno;
+    jedno.NumerStacji = QStringLiteral("BT-123=4");
+    QTest::newRow("one field: every key") << jedno << jedno
+                                          << QByteArray("[Obiekt]\r\nNazwaInstalacji=\r\nNumer"
+                                                        "Stacji=BT-123=4\r\nAdres=\r\nOperator=");
+    DaneObiektu lab;
+    lab.Wykonali = QStringLiteral("J. Kowalski, A. Nowak");
+    QTest::newRow("last field only")
+        << lab << lab << QByteArray("NrAkredytacji=\r\nWykonali=J. Kowalski, A. Nowak\r\n");
+    // The INI line holds no line break nor blanks at its ends: they come back as the dialog
+    // gives them.
+    DaneObiektu wiersze;
+    wiersze.Adres = QStringLiteral("  ul. Polna 1\r\n00-950 Warszawa\nPolska  ");
+    DaneObiektu wierszeOdczytane;
+    wierszeOdczytane.Adres = WartoscObiektu(wiersze.Adres);
+    QTest::newRow("line breaks, blanks")
+        << wiersze << wierszeOdczytane
+        << QByteArray("\r\nAdres=ul. Polna 1 00-950 Warszawa Polska\r\nOperator=");
+}
+
+// [Obiekt] through a save and a read: each key of the form when anything is filled, the text in
+// code page 1250 as the rest of the file; a second save of what was read changes no byte.
+void TestProjekt::obiektProjektu() {
+    QFETCH(DaneObiektu, obiekt);
+    QFETCH(DaneObiektu, odczytany);
+    QFETCH(QByteArray, wPliku);
+    QCOMPARE(WartoscObiektu(QStringLiteral(" a\r\nb\nc\rd ")), QStringLiteral("a b c d"));
+    const QString plik = m_dir.filePath("obiekt.velm");
+    m_dok->UstawObiekt(obiekt);
+    QVERIFY(ZapiszProjekt(*m_dok, plik).isEmpty());
+    const QByteArray zapisany = czytajPlik(plik);
+    if (wPliku.isEmpty())
+        QVERIFY(!zapisany.contains("[Obiekt]"));
+    else
+        QVERIFY2(zapisany.contains(wPliku), zapisany.constData());
+    QVERIFY(zapisany.startsWith("[Dane]\r\n"));
+    QVERIFY(!zapisany.contains("\n\n") && !zapisany.contains("\xC5\x82")); // no UTF-8 "ł"
+
+    Dokument d(*m_konf);
+    d.UstawObiekt(wszystkiePola(QStringLiteral("poprzedni"))); // must not stay
+    QVERIFY(WczytajProjekt(d, plik).bledy.isEmpty());
+    QCOMPARE(d.Obiekt(), odczytany);
+    QCOMPARE(d.ObiektDoZapisu(), odczytany);
+    QVERIFY(!d.Zmiany());
+    QVERIFY(ZapiszProjekt(d, plik).isEmpty());
+    QCOMPARE(czytajPlik(plik), zapisany);
+}
+
+// Clearing every field removes the section: the file is again what it was without it, byte for
+// byte, also the Windows program's file, which opens with no site data and unchanged.
+void TestProjekt::obiektWyczyszczony() {
+    const QString plik = m_dir.filePath("windows-obiekt.velm");
+    QVERIFY(QFile::copy(fixture("windows.velm"), plik));
+    QFile::setPermissions(plik, QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(WczytajProjekt(*m_dok, plik).bledy.isEmpty());
+    QVERIFY(m_dok->Obiekt().Pusty());
+    QVERIFY(!m_dok->ObiektZUstawien());
+    QVERIFY(!m_dok->Zmiany());
+    QVERIFY(ZapiszProjekt(*m_dok, plik).isEmpty());
+    const QByteArray bez = czytajPlik(plik);
+    QVERIFY(!bez.contains("[Obiekt]"));
+
+    m_dok->UstawObiekt(wszystkiePola(QStringLiteral("Łódź")));
+    QVERIFY(ZapiszProjekt(*m_dok, plik).isEmpty());
+    const QByteArray z = czytajPlik(plik);
+    QVERIFY(z.contains(cp1250("\r\nWykonali=Wykonali Łódź\r\n")));
+    QVERIFY(z.size() > bez.size());
+
+    DaneObiektu puste = wszystkiePola(QString());
+    for (const PoleObiektu &p : PolaObiektu())
+        puste.*p.Pole = WartoscObiektu(QStringLiteral(" \r\n "));
+    QVERIFY(puste.Pusty());
+    m_dok->UstawObiekt(puste);
+    QVERIFY(ZapiszProjekt(*m_dok, plik).isEmpty());
+    QCOMPARE(czytajPlik(plik), bez);
+}
+
+// A new project proposes the laboratory's fields of the settings: shown, but not the document's
+// own, so it is not changed and its file gets no [Obiekt] until the user confirms them.
+void TestProjekt::obiektZUstawien() {
+    m_konf->Opcje.Laboratorium = QStringLiteral("Laboratorium Pomiarów Pól EM");
+    m_konf->Opcje.NrAkredytacji = QStringLiteral("AB 123");
+    m_konf->Opcje.Wykonali = QStringLiteral("Zofia Łęcka");
+    Dokument d(*m_konf);
+    d.UstawObiekt(wszystkiePola(QStringLiteral("poprzedni")));
+    QSignalSpy zmiana(&d, &Dokument::obiektZmieniony);
+    d.NowyProjekt();
+    QCOMPARE(zmiana.size(), 1);
+    DaneObiektu propozycja;
+    propozycja.Laboratorium = m_konf->Opcje.Laboratorium;
+    propozycja.NrAkredytacji = m_konf->Opcje.NrAkredytacji;
+    propozycja.Wykonali = m_konf->Opcje.Wykonali;
+    QCOMPARE(d.Obiekt(), propozycja);
+    QVERIFY(d.ObiektZUstawien());
+    QVERIFY(d.ObiektDoZapisu().Pusty());
+    QVERIFY(!d.Zmiany());
+    const QString plik = m_dir.filePath("nowy-lab.velm");
+    QVERIFY(ZapiszProjekt(d, plik).isEmpty());
+    QVERIFY(!czytajPlik(plik).contains("[Obiekt]"));
+
+    // Confirmed unchanged, they are the document's.
+    d.UstawObiekt(propozycja);
+    QCOMPARE(zmiana.size(), 2);
+    QVERIFY(!d.ObiektZUstawien());
+    QCOMPARE(d.ObiektDoZapisu(), propozycja);
+    QVERIFY(ZapiszProjekt(d, plik).isEmpty());
+    QVERIFY(czytajPlik(plik).contains(cp1250("NrAkredytacji=AB 123\r\nWykonali=Zofia Łęcka\r\n")));
+    d.UstawObiekt(propozycja);
+    QCOMPARE(zmiana.size(), 2);
+
+    // A file without the section proposes nothing: it opens as it always did.
+    d.NowyProjekt();
+    QVERIFY(WczytajProjekt(d, fixture("windows.velm")).bledy.isEmpty());
+    QVERIFY(d.Obiekt().Pusty());
+    QVERIFY(!d.ObiektZUstawien());
 }

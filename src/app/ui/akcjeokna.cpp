@@ -276,6 +276,14 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno, QUndoStack &historia) {
     w.aArkuszZUslugi->setObjectName(QStringLiteral("aArkuszZUslugi"));
     w.aArkuszZUslugi->setProperty("kategoria", QStringLiteral("Plik"));
     okno->addAction(w.aArkuszZUslugi);
+    w.aDaneObiektu =
+        new QAction(Ikona(QStringLiteral("document-properties"), QStringLiteral("≡"), niebieski),
+                    QStringLiteral("&Dane obiektu…"), okno);
+    w.aDaneObiektu->setObjectName(QStringLiteral("aDaneObiektu"));
+    w.aDaneObiektu->setProperty("kategoria", QStringLiteral("Plik"));
+    w.aDaneObiektu->setStatusTip(
+        QStringLiteral("Obiekt, stacja, zleceniodawca i laboratorium do sprawozdania"));
+    okno->addAction(w.aDaneObiektu);
 
     w.aKlawiszESC = new QAction(QStringLiteral("aKlawiszESC"), okno);
     w.aKlawiszESC->setObjectName(QStringLiteral("aKlawiszESC"));
@@ -386,6 +394,7 @@ PaskiOkna PaskiOkna::Zbuduj(QMainWindow *okno, const AkcjeOkna &a, int szerokosc
     };
     dodaj(QStringLiteral("&Plik"), {a.aNowy, a.aOtworz, a.aZapisz, a.aZapiszJako, nullptr});
     QMenu *plik = okno->menuBar()->actions().constFirst()->menu();
+    plik->addAction(a.aDaneObiektu);
     plik->addAction(a.aArkuszZUslugi);
     plik->addSeparator();
     w.menuOstatnie = plik->addMenu(QStringLiteral("Ostatnio otwie&rane"));

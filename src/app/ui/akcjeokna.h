@@ -18,6 +18,7 @@ struct AkcjeOkna {
     QAction *aZapisz = nullptr;
     QAction *aZapiszJako = nullptr;
     QAction *aArkuszZUslugi = nullptr; // "Arkusz z usługi mapowej"
+    QAction *aDaneObiektu = nullptr;   // the site and report data of the project
     QAction *aNawiguj = nullptr;
     QAction *aPunktRef = nullptr;
     QAction *aStop = nullptr;

@@ -13,6 +13,7 @@
 #include "points/ui/edytorpunktu.h"
 #include "points/ui/formpunktreczny.h"
 #include "points/ui/formpunktyem.h"
+#include "project/ui/formdaneobiektu.h"
 #include "project/ui/kontrolerprojektu.h"
 #include "sheet/etapyarkusza.h"
 #include "sheet/ui/arkuszokna.h"
@@ -45,12 +46,6 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <utility>
-
-namespace {
-
-const QString kAdresProducenta = QStringLiteral("https://www.quarnel.pl/");
-
-} // namespace
 
 TForm_1VELM::TForm_1VELM(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm,
                          KontrolerProjektu &kontroler, const QString &folderPlikow,
@@ -277,8 +272,10 @@ void TForm_1VELM::zbudujAkcje() {
         UstawZakresZoom();
     });
     connect(m_akcje.aOProgramie, &QAction::triggered, this, [this] { OProgramie().exec(); });
+    connect(m_akcje.aDaneObiektu, &QAction::triggered, this,
+            [this] { TForm_DaneObiektu(m_dokument, m_konfiguracja.Opcje, this).exec(); });
     connect(m_akcje.aQuarnel, &QAction::triggered, this,
-            [] { QDesktopServices::openUrl(QUrl(kAdresProducenta)); });
+            [] { QDesktopServices::openUrl(QUrl(TForm_OProgramie::AdresWWW)); });
 }
 
 void TForm_1VELM::zbudujPopup() {

@@ -1469,8 +1469,8 @@ void TestForm1VELM::klawiszeIMenu() {
     for (QAction *a : plik->actions())
         pozycje << (a->isSeparator() ? QStringLiteral("-") : a->text());
     QCOMPARE(pozycje, (QStringList{"&Nowy", "&Otwórz", "&Zapisz", "Zapisz &jako...", "-",
-                                   "&Arkusz z usługi mapowej", "-", "Ostatnio otwie&rane", "-",
-                                   "Za&kończ"}));
+                                   "&Dane obiektu…", "&Arkusz z usługi mapowej", "-",
+                                   "Ostatnio otwie&rane", "-", "Za&kończ"}));
     // The sheet view's zoom, with the keys of other programs' views.
     QStringList widok;
     for (QAction *a : okno->menuBar()->actions().at(2)->menu()->actions())
