@@ -32,7 +32,9 @@ const QColor kCzerwony(255, 0, 0);
 class Kartka {
 public:
     Kartka(QPainter &p, QSizeF papier) : m_p(p) {
-        m_k = p.device()->width() / papier.width();
+        // From the resolution, not the width: the PDF writer rounds the page to whole points.
+        Q_UNUSED(papier);
+        m_k = p.device()->logicalDpiX() / 25.4;
         p.resetTransform();
         p.scale(m_k, m_k);
     }
@@ -325,7 +327,7 @@ QList<Kolumna> kolumnyTabeli(const Dokument &d, const UstawieniaWydruku &u) {
     QList<Kolumna> k = {
         {QStringLiteral("Nr"), 0.04, Qt::AlignRight},
         {QStringLiteral("Azymut [°]"), 0.06, Qt::AlignRight},
-        {QStringLiteral("Dystans [m]"), 0.065, Qt::AlignRight},
+        {QStringLiteral("Dystans [m]"), 0.075, Qt::AlignRight},
         {QStringLiteral("N (° ′ ″)"), 0.095, Qt::AlignRight},
         {QStringLiteral("E (° ′ ″)"), 0.095, Qt::AlignRight},
         {QStringLiteral("N [°]"), 0.08, Qt::AlignRight},
