@@ -6,6 +6,7 @@
 #include "output/plikskoroszytu.h"
 #include "output/raportxls.h"
 #include "output/rysowanie.h"
+#include "output/wydruk.h"
 #include "points/modelpunktow.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
@@ -29,6 +30,10 @@ const QString kPomoc = QStringLiteral("help");
 const QString kWersja = QStringLiteral("version");
 const QString kKafle = QStringLiteral("tiles");
 const QString kUklad = QStringLiteral("uklad");
+const QString kPDF = QStringLiteral("export-pdf");
+const QString kPapier = QStringLiteral("papier");
+const QString kOrientacja = QStringLiteral("orientacja");
+const QString kSkala = QStringLiteral("skala");
 
 // The options the program knows, in the order of the help text. The parser and the help are made
 // from this one table; Qt's own help and version options would bring English texts.
@@ -67,6 +72,25 @@ const QList<Opcja> &opcje() {
          QStringLiteral("Zapisuje ponumerowane punkty projektu do pliku podanego po projekcie; "
                         "format wybiera rozszerzenie: .gpx, .kml, .kmz (z arkuszem), .geojson "
                         "lub .csv.")},
+        {{kPDF},
+         QStringLiteral("projekt.velm"),
+         QStringLiteral("Zapisuje wydruk projektu do pliku PDF podanego po projekcie: mapę w "
+                        "skali z podziałką, strzałką północy, legendą i tabliczką, a na dalszych "
+                        "stronach tabelę punktów.")},
+        {{kPapier},
+         QStringLiteral("format"),
+         QStringLiteral("Z --export-pdf: papier A4 (domyślnie) lub A3."),
+         QStringLiteral("formatu: A4 lub A3")},
+        {{kOrientacja},
+         QStringLiteral("orientacja"),
+         QStringLiteral("Z --export-pdf: strona pozioma (domyślnie) lub pionowa."),
+         QStringLiteral("orientacji: pionowa lub pozioma")},
+        {{kSkala},
+         QStringLiteral("N"),
+         QStringLiteral("Z --export-pdf: mapa w skali 1:N; bez tej opcji największa ze skal "
+                        "500, 1000, 2000, 2500, 5000, 10000, 25000, w której arkusz mieści się "
+                        "na stronie."),
+         QStringLiteral("mianownika skali")},
         {{kKafle},
          QStringLiteral("szablon"),
          QStringLiteral("Po szablonie adresu usługi mapowej: SZER DŁ ZOOM SZERxWYS projekt.velm. "
@@ -209,6 +233,44 @@ QString rozbierzUklad(const QString &tekst, Polecenie &wynik) {
     return {};
 }
 
+// --papier, --orientacja and --skala into the command; the reason when one of them is wrong.
+QString rozbierzWydruk(const QCommandLineParser &p, Polecenie &wynik) {
+    for (const QString &o : {kPapier, kOrientacja, kSkala}) {
+        if (!p.isSet(o))
+            continue;
+        if (!p.isSet(kPDF))
+            return QStringLiteral("--%1 dotyczy wydruku: --export-pdf projekt.velm wydruk.pdf "
+                                  "--%1 …")
+                .arg(o);
+        if (p.values(o).size() > 1)
+            return QStringLiteral("--%1 podano więcej niż raz").arg(o);
+    }
+    UstawieniaWydruku &u = wynik.wydruk;
+    if (p.isSet(kPapier)) {
+        const QString v = p.value(kPapier).toUpper();
+        if (v != u"A4" && v != u"A3")
+            return QStringLiteral("--papier: nieznany format „%1” (A4 lub A3)")
+                .arg(p.value(kPapier));
+        u.papier = v == u"A3" ? Papier::A3 : Papier::A4;
+    }
+    if (p.isSet(kOrientacja)) {
+        const QString v = p.value(kOrientacja).toLower();
+        if (v != u"pionowa" && v != u"pozioma")
+            return QStringLiteral("--orientacja: nieznana orientacja „%1” (pionowa lub pozioma)")
+                .arg(p.value(kOrientacja));
+        u.orientacja = v == u"pionowa" ? Orientacja::Pionowa : Orientacja::Pozioma;
+    }
+    if (p.isSet(kSkala)) {
+        bool ok = false;
+        const int n = p.value(kSkala).toInt(&ok);
+        if (!ok || n < 1 || n > 1'000'000)
+            return QStringLiteral("--skala: „%1” nie jest mianownikiem skali od 1 do 1000000")
+                .arg(p.value(kSkala));
+        u.skala = n;
+    }
+    return {};
+}
+
 // A text of the project file on one line of standard error: no line ends, no terminal controls.
 QString wJednejLinii(QString t) {
     t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -231,7 +293,7 @@ Polecenie rozbierzKafle(const QCommandLineParser &p, Polecenie wynik) {
         QStringLiteral("--tiles przyjmuje szablon, szerokość, długość, zoom, rozmiar i projekt: "
                        "--tiles szablon 52.0 20.0 17 1000x800 arkusz.velm");
     if (p.isSet(kPunkty) || p.isSet(kRysuj) || p.isSet(kRaport) || p.isSet(kEksportPunktow) ||
-        p.values(kKafle).size() > 1 || a.size() != 5)
+        p.isSet(kPDF) || p.values(kKafle).size() > 1 || a.size() != 5)
         return zle(uzycie);
     bool ok1 = false, ok2 = false, ok3 = false;
     const double fi = a[0].toDouble(&ok1);
@@ -309,6 +371,11 @@ Polecenie RozbierzWiersz(const QStringList &argumenty) {
             return wynik;
         }
     }
+    if (const QString blad = rozbierzWydruk(p, wynik); !blad.isEmpty()) {
+        wynik.rodzaj = Polecenie::Rodzaj::Blad;
+        wynik.blad = blad;
+        return wynik;
+    }
     if (p.isSet(kKafle))
         return rozbierzKafle(p, wynik);
     // Commands that take a project and one output file.
@@ -325,12 +392,14 @@ Polecenie RozbierzWiersz(const QStringList &argumenty) {
         {kEksportPunktow, Polecenie::Rodzaj::EksportPunktow,
          "--export-points przyjmuje projekt i jeden plik punktów: "
          "--export-points projekt.velm punkty.gpx"},
+        {kPDF, Polecenie::Rodzaj::PDF,
+         "--export-pdf przyjmuje projekt i jeden plik PDF: --export-pdf projekt.velm wydruk.pdf"},
     };
     for (const auto &c : zPlikiem) {
         if (!p.isSet(c.opcja))
             continue;
         const int innych = int(p.isSet(kPunkty)) + int(p.isSet(kRysuj)) + int(p.isSet(kRaport)) +
-                           int(p.isSet(kEksportPunktow));
+                           int(p.isSet(kEksportPunktow)) + int(p.isSet(kPDF));
         if (innych > 1 || p.values(c.opcja).size() > 1 || p.positionalArguments().size() != 1) {
             wynik.rodzaj = Polecenie::Rodzaj::Blad;
             wynik.blad = QString::fromUtf8(c.uzycie);
@@ -407,6 +476,7 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
     case Polecenie::Rodzaj::Rysuj:
     case Polecenie::Rodzaj::Raport:
     case Polecenie::Rodzaj::EksportPunktow:
+    case Polecenie::Rodzaj::PDF:
         break;
     }
     const bool rysuj = polecenie.rodzaj == Polecenie::Rodzaj::Rysuj;
@@ -426,6 +496,13 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
     if (eksport && FormatPunktowZNazwy(polecenie.pliki.value(1)) == FormatPunktow::Brak) {
         bledy << program << ": " << polecenie.pliki.value(1)
               << ": punkty zapisuje się tylko jako .gpx, .kml, .kmz, .geojson lub .csv\n";
+        return KodZlychDanych;
+    }
+
+    const bool pdf = polecenie.rodzaj == Polecenie::Rodzaj::PDF;
+    if (pdf && RozszerzeniePliku(polecenie.pliki.value(1)) != u".pdf") {
+        bledy << program << ": " << polecenie.pliki.value(1)
+              << ": wydruk zapisuje się tylko jako .pdf\n";
         return KodZlychDanych;
     }
 
@@ -451,25 +528,30 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
                   << u'\n';
         return KodZlychDanych;
     }
-    if (rysuj) {
-        // As the main window draws it after opening the project.
+    // The drawn sheet of --render and --export-pdf, as the main window draws it after opening the
+    // project; false when it cannot be drawn, said on `bledy`.
+    ZnacznikiArkusza znaczniki;
+    const auto arkuszDoRysowania = [&] {
         if (dokument.Etap() != 2) {
             bledy << program << ": " << plik << ": arkusz nie jest jeszcze przycięty (etap "
                   << dokument.Etap() << "), nie ma czego narysować\n";
-            return KodZlychDanych;
+            return false;
         }
         // A sheet without its markers would pass for a drawn one.
         if (folderPlikow.isEmpty()) {
             bledy << program
                   << ": nie można narysować znaczników arkusza: " << Foldery::BrakFolderuPlikow()
                   << u'\n';
-            return KodZlychDanych;
+            return false;
         }
+        const FiltrBledow cisza(nieLibpng);
+        znaczniki = ZnacznikiArkusza::wczytaj(folderPlikow);
+        return true;
+    };
+    if ((rysuj || pdf) && !arkuszDoRysowania())
+        return KodZlychDanych;
+    if (rysuj) {
         const QString cel = polecenie.pliki.value(1);
-        const ZnacznikiArkusza znaczniki = [&] {
-            const FiltrBledow cisza(nieLibpng);
-            return ZnacznikiArkusza::wczytaj(folderPlikow);
-        }();
         try {
             ZapiszObrazArkusza(RysujArkusz(dokument, znaczniki), cel);
             ZapiszGeoreferencje(dokument.Projekcja(), cel);
@@ -484,6 +566,16 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
     punkty.UsunNiekompletne();
     punkty.SortujPunkty();
     punkty.NumerujPunkty();
+    if (pdf) {
+        const QString cel = polecenie.pliki.value(1);
+        try {
+            ZapiszPDF(dokument, polecenie.wydruk, cel, znaczniki);
+        } catch (const OrvelloBlad &b) {
+            bledy << program << ": " << cel << ": " << b.komunikat() << u'\n';
+            return KodZlychDanych;
+        }
+        return 0;
+    }
     if (eksport) {
         const QString cel = polecenie.pliki.value(1);
         if (FormatPunktowZNazwy(cel) == FormatPunktow::KMZ && folderPlikow.isEmpty()) {

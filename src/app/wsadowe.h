@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geo/ukladypl.h"
+#include "output/wydruk.h"
 
 #include <QSize>
 #include <QString>
@@ -25,6 +26,7 @@ struct Polecenie {
         Raport,         // --export-xls PROJECT OUT: the measurement report as .xls or .xlsx
         EksportPunktow, // --export-points PROJECT OUT: the points as .gpx, .kml, .kmz, .geojson
                         // or .csv
+        PDF,            // --export-pdf PROJECT OUT: the print-ready pages as PDF
         Kafle, // --tiles TEMPLATE LAT LON ZOOM WxH OUT: a stage-1 project from a map service
         Blad,  // bad usage: `blad` says why
     };
@@ -43,6 +45,8 @@ struct Polecenie {
     // `strefa` is the PL-2000 zone asked for (5..8), 0 for the project's.
     std::optional<UkladPL> uklad;
     int strefa = 0;
+    // --export-pdf with --papier, --orientacja and --skala: A4, landscape, the scale chosen.
+    UstawieniaWydruku wydruk;
 };
 
 // Exit codes of batch commands.

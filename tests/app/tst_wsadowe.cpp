@@ -49,6 +49,10 @@ private slots:
     void eksportZaZmianaDaty();
     void eksportZaBiegunem_data();
     void eksportZaBiegunem();
+    void rozbiorWydruku_data();
+    void rozbiorWydruku();
+    void wydrukPDF_data();
+    void wydrukPDF();
 };
 
 namespace {
@@ -184,6 +188,11 @@ void TestWsadowe::rozbior_data() {
     QTest::newRow("--export-points with --export-xls")
         << QStringList{"--export-points", "p.velm", "--export-xls", "q.velm", "r.xls"} << true
         << R::Blad << QStringList{} << "--export";
+    QTest::newRow("--export-pdf") << QStringList{"--export-pdf", "p.velm", "w.pdf"} << true
+                                  << R::PDF << QStringList{"p.velm", "w.pdf"} << "";
+    QTest::newRow("--export-pdf without its file")
+        << QStringList{"--export-pdf", "p.velm"} << true << R::Blad << QStringList{}
+        << "--export-pdf przyjmuje projekt i jeden plik PDF";
 }
 
 void TestWsadowe::rozbior() {
@@ -845,5 +854,114 @@ void TestWsadowe::eksportZaBiegunem() {
 
 // As the program runs its batch commands: with a GUI application (without a window), which the
 // fonts of a drawn sheet need.
+
+void TestWsadowe::rozbiorWydruku_data() {
+    QTest::addColumn<QStringList>("argumenty"); // after "--export-pdf p.velm w.pdf"
+    QTest::addColumn<int>("papier");            // 4 or 3; 0 for bad usage
+    QTest::addColumn<bool>("pionowa");
+    QTest::addColumn<int>("skala");
+    QTest::addColumn<QString>("blad");
+    QTest::newRow("defaults: A4, landscape, the scale chosen")
+        << QStringList{} << 4 << false << 0 << "";
+    QTest::newRow("A3 portrait 1:2500")
+        << QStringList{"--papier", "A3", "--orientacja", "pionowa", "--skala", "2500"} << 3 << true
+        << 2500 << "";
+    QTest::newRow("values in any case, with =")
+        << QStringList{"--papier=a3", "--orientacja=POZIOMA"} << 3 << false << 0 << "";
+    QTest::newRow("unknown paper")
+        << QStringList{"--papier", "A5"} << 0 << false << 0 << "--papier: nieznany format „A5”";
+    QTest::newRow("unknown orientation") << QStringList{"--orientacja", "ukośna"} << 0 << false << 0
+                                         << "--orientacja: nieznana orientacja „ukośna”";
+    QTest::newRow("scale 0") << QStringList{"--skala", "0"} << 0 << false << 0
+                             << "--skala: „0” nie jest mianownikiem";
+    QTest::newRow("scale not a number") << QStringList{"--skala", "1:500"} << 0 << false << 0
+                                        << "--skala: „1:500” nie jest mianownikiem";
+    QTest::newRow("paper twice") << QStringList{"--papier", "A4", "--papier", "A3"} << 0 << false
+                                 << 0 << "--papier podano więcej niż raz";
+    QTest::newRow("scale without its value")
+        << QStringList{"--skala"} << 0 << false << 0 << "po --skala brakuje mianownika skali";
+}
+
+// The print's options into the command; each wrong one is bad usage naming it.
+void TestWsadowe::rozbiorWydruku() {
+    QFETCH(QStringList, argumenty);
+    QFETCH(int, papier);
+    const Polecenie p =
+        RozbierzWiersz(QStringList{"orvello", "--export-pdf", "p.velm", "w.pdf"} + argumenty);
+    QFETCH(QString, blad);
+    if (papier == 0) {
+        QCOMPARE(p.rodzaj, Polecenie::Rodzaj::Blad);
+        QVERIFY2(p.blad.contains(blad), qPrintable(p.blad));
+        return;
+    }
+    QCOMPARE(p.rodzaj, Polecenie::Rodzaj::PDF);
+    QCOMPARE(p.wydruk.papier, papier == 3 ? Papier::A3 : Papier::A4);
+    QFETCH(bool, pionowa);
+    QCOMPARE(p.wydruk.orientacja, pionowa ? Orientacja::Pionowa : Orientacja::Pozioma);
+    QTEST(p.wydruk.skala, "skala");
+    // The print's options belong to --export-pdf alone.
+    const Polecenie bez =
+        RozbierzWiersz({"orvello", "--render", "p.velm", "o.png", "--papier", "A3"});
+    QCOMPARE(bez.rodzaj, Polecenie::Rodzaj::Blad);
+    QVERIFY2(bez.blad.contains(QStringLiteral("--papier dotyczy wydruku")), qPrintable(bez.blad));
+}
+
+void TestWsadowe::wydrukPDF_data() {
+    QTest::addColumn<QStringList>("opcje");
+    QTest::addColumn<QString>("nazwa");
+    QTest::addColumn<int>("kod");
+    QTest::addColumn<QString>("wynik"); // pdfinfo's page size, or a part of the error
+    QTest::newRow("defaults") << QStringList{} << "w.pdf" << 0 << "842 x 595 pts (A4)";
+    QTest::newRow("A3 portrait") << QStringList{"--papier", "A3", "--orientacja", "pionowa"}
+                                 << "w.PDF" << 0 << "842 x 1191 pts (A3)";
+    QTest::newRow("not a .pdf") << QStringList{} << "w.png" << KodZlychDanych
+                                << "wydruk zapisuje się tylko jako .pdf";
+    QTest::newRow("a scale the sheet does not fit")
+        << QStringList{"--skala", "200"} << "w.pdf" << KodZlychDanych
+        << "nie mieści się na stronie w skali 1:200";
+}
+
+// The project of the other commands printed: its table sheet says its scale is approximate, and
+// the points table holds the descriptions as they are. A refused print writes nothing.
+void TestWsadowe::wydrukPDF() {
+    QFETCH(QStringList, opcje);
+    QFETCH(QString, nazwa);
+    QFETCH(int, kod);
+    QFETCH(QString, wynik);
+    QTemporaryDir dir;
+    Konfiguracja k;
+    const QString projekt = projektZArkuszem(dir, k);
+    QVERIFY(!projekt.isEmpty());
+    const QString cel = dir.filePath(nazwa);
+    Polecenie p = RozbierzWiersz(QStringList{"orvello", "--export-pdf", projekt, cel} + opcje);
+    QCOMPARE(p.rodzaj, Polecenie::Rodzaj::PDF);
+    QString wyjscie, bledy;
+    QTextStream w(&wyjscie), b(&bledy);
+    QCOMPARE(UruchomWsadowo(p, k, kPliki, w, b), kod);
+    w.flush();
+    b.flush();
+    QCOMPARE(wyjscie, QString());
+    if (kod != 0) {
+        QVERIFY2(bledy.contains(wynik), qPrintable(bledy));
+        QVERIFY(!QFile::exists(cel));
+        return;
+    }
+    QCOMPARE(bledy, QString());
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {cel});
+    QVERIFY(info.waitForFinished(30000));
+    const QString tekstInfo = QString::fromUtf8(info.readAllStandardOutput()).simplified();
+    QVERIFY2(tekstInfo.contains(QStringLiteral("Page size: ") + wynik), qPrintable(tekstInfo));
+    QVERIFY2(tekstInfo.contains(QStringLiteral("Pages: 2 ")), qPrintable(tekstInfo));
+    QProcess tekst;
+    tekst.start(QStringLiteral("pdftotext"), {cel, QStringLiteral("-")});
+    QVERIFY(tekst.waitForFinished(30000));
+    const QString t = QString::fromUtf8(tekst.readAllStandardOutput());
+    for (const QString &s : {QStringLiteral("Skala przybliżona"), QStringLiteral("tabela skal"),
+                             QStringLiteral("Łąka & <szkoła> \"Żółw\", 100%"),
+                             QStringLiteral("zażółć"), QStringLiteral("Strona 2 z 2")})
+        QVERIFY2(t.contains(s), qPrintable(s + u'\n' + t));
+}
+
 QTEST_MAIN(TestWsadowe)
 #include "tst_wsadowe.moc"

@@ -1,0 +1,464 @@
+#include "geo/geodezja.h"
+#include "geo/ukladypl.h"
+#include "map/projekcjaarkusza.h"
+#include "output/wydruk.h"
+#include "points/modelpunktow.h"
+#include "project/dokument.h"
+#include "project/konfiguracja.h"
+#include "shell/blad.h"
+#include "testsupport.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+
+Q_DECLARE_METATYPE(Papier)
+Q_DECLARE_METATYPE(Orientacja)
+
+namespace {
+
+// The reference point of every test project: 52° N, 20° E, zoom 17, 256-pixel tiles.
+constexpr double kWZoom17 = 256.0 * (1 << 17);
+
+DaneObiektu daneObiektu() {
+    DaneObiektu o;
+    o.NazwaInstalacji = QStringLiteral("Stacja Łódź-Bałuty");
+    o.NumerStacji = QStringLiteral("ŁDZ&<01>");
+    o.Adres = QStringLiteral("ul. Źródlana 5, Łódź");
+    o.Operator = QStringLiteral("\"Żółw\" S.A.");
+    o.Zleceniodawca = QStringLiteral("Gmina Ćmielów");
+    o.DataPomiarow = QStringLiteral("2024-05-06");
+    o.NumerSprawozdania = QStringLiteral("SP/12/2024");
+    o.Laboratorium = QStringLiteral("Laboratorium Pól Elektromagnetycznych");
+    o.NrAkredytacji = QStringLiteral("AB 1234");
+    o.Wykonali = QStringLiteral("J. Kowalski, M. Śliwa");
+    return o;
+}
+
+// A cropped sheet at 52° N, 20° E, zoom 17, with `punktow` computed points.
+void przygotuj(Dokument &d, QSize arkusz, bool mercator, int punktow) {
+    d.NowyProjekt();
+    d.UstawWspolrzedne(TWspolrzedna{52, 0, 0.0f}, TWspolrzedna{20, 0, 0.0f});
+    d.UstawZoom(17);
+    QImage obraz(arkusz, QImage::Format_RGB32);
+    obraz.fill(Qt::white);
+    d.UstawArkusz(2, obraz);
+    d.Georeferencja = {mercator, 256, 1.0, {}};
+    d.UstawObiekt(daneObiektu());
+    const Odniesienie o = d.odniesienie();
+    for (int i = 0; i < punktow; ++i) {
+        const int azymut = (i * 7) % 360;
+        const int dystans = 20 + i;
+        d.Punkty().DodajPunkt({azymut, dystans, NaWspolrzedna(WspNPunktu(o, azymut, dystans)),
+                               NaWspolrzedna(WspEPunktu(o, azymut, dystans)),
+                               QStringLiteral("opis %1 ąę").arg(i + 1), QStringLiteral("W")});
+    }
+    d.Punkty().NumerujPunkty();
+}
+
+QString zapiszPDF(const QTemporaryDir &dir, const Dokument &d, const UstawieniaWydruku &u) {
+    const QString plik = dir.filePath(QStringLiteral("wydruk.pdf"));
+
+    ZapiszPDF(d, u, plik);
+    return plik;
+}
+
+QString narzedzie(const QString &program, const QStringList &argumenty, int *kod = nullptr) {
+    QProcess p;
+    p.start(program, argumenty);
+    if (!p.waitForFinished(60000))
+        return {};
+    if (kod)
+        *kod = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+QString pole(const QString &pdfinfo, const QString &nazwa) {
+    const QRegularExpression r(u'^' + nazwa + QStringLiteral(":\\s*(.*)$"),
+                               QRegularExpression::MultilineOption);
+    return r.match(pdfinfo).captured(1).trimmed();
+}
+
+// Ground metres per pixel at 52° N east–west, by GeographicLib's geodesic over 0.0001° of the
+// parallel: an independent value of the ellipsoid's radius of the parallel.
+double metryNaPikselGeodSolve(double W) {
+    QProcess p;
+    p.start(QStringLiteral("GeodSolve"),
+            {QStringLiteral("-i"), QStringLiteral("-p"), QStringLiteral("9")});
+    p.write("52 20 52 20.0001\n");
+    p.closeWriteChannel();
+    if (!p.waitForFinished(30000))
+        return 0;
+    const QStringList pola = QString::fromUtf8(p.readAllStandardOutput()).simplified().split(u' ');
+    return pola.value(2).toDouble() / (0.0001 * W / 360.0);
+}
+
+} // namespace
+
+class TestWydruk : public QObject {
+    Q_OBJECT
+private slots:
+    void metryNaPiksel();
+    void skala_data();
+    void skala();
+    void podzialka_data();
+    void podzialka();
+    void rozmiarStrony_data();
+    void rozmiarStrony();
+    void czcionkiOsadzone_data();
+    void czcionkiOsadzone();
+    void tekstyTabliczki();
+    void tabelaPunktow();
+    void wymiaryNaMapie();
+    void plikNieZmienionyPoBledzie();
+};
+
+void TestWydruk::metryNaPiksel() {
+    const double wzor = metryNaPikselGeodSolve(kWZoom17);
+    QVERIFY(wzor > 0.7);
+    const ProjekcjaArkusza p = ProjekcjaArkusza::Mercator(52.0, 20.0, kWZoom17, QPoint(0, 0));
+    QVERIFY2(std::fabs(MetryNaPikselWydruku(p) / wzor - 1) < 1e-6,
+             qPrintable(QString::number(MetryNaPikselWydruku(p), 'f', 9)));
+}
+
+void TestWydruk::skala_data() {
+    QTest::addColumn<QSize>("arkusz");
+    QTest::addColumn<bool>("mercator");
+    QTest::addColumn<Papier>("papier");
+    QTest::addColumn<Orientacja>("orientacja");
+    QTest::addColumn<int>("wybrana");
+    QTest::addColumn<int>("punktow");
+    QTest::addColumn<int>("mianownik"); // 0: an error
+    QTest::addColumn<QString>("blad");  // a part of it
+    QTest::addColumn<bool>("ostrzezenie");
+    // 1000 × 600 px of 0.736835 m: 736.8 × 442.1 m. A3 landscape frame 400 × 230 mm: at 1:2000
+    // 368.4 × 221.0 mm fits, at 1:1000 not. A4 landscape frame 277 × 143 mm: 1:2500 gives
+    // 294.7 mm, too wide; 1:5000 147.4 × 88.4 mm fits.
+    QTest::newRow("A3 landscape, chosen automatically")
+        << QSize(1000, 600) << true << Papier::A3 << Orientacja::Pozioma << 0 << 3 << 2000
+        << QString() << false;
+    QTest::newRow("A4 landscape, chosen automatically")
+        << QSize(1000, 600) << true << Papier::A4 << Orientacja::Pozioma << 0 << 3 << 5000
+        << QString() << false;
+    QTest::newRow("A3 landscape, 1:2500 chosen")
+        << QSize(1000, 600) << true << Papier::A3 << Orientacja::Pozioma << 2500 << 3 << 2500
+        << QString() << false;
+    QTest::newRow("A4 landscape, 1:2500 does not fit: the largest that fits is named")
+        << QSize(1000, 600) << true << Papier::A4 << Orientacja::Pozioma << 2500 << 3 << 0
+        << QStringLiteral("w skali 1:2500 (arkusz 737 × 442 m, ramka mapy 277 × 143 mm); "
+                          "największa skala, w której się mieści, to 1:5000")
+        << false;
+    // Portrait A4: frame 190 × 230 mm; at 1:5000 the 736.8 m width is 147.4 mm.
+    QTest::newRow("A4 portrait") << QSize(1000, 600) << true << Papier::A4 << Orientacja::Pionowa
+                                 << 0 << 3 << 5000 << QString() << false;
+    QTest::newRow("no points: the same scale")
+        << QSize(1000, 600) << true << Papier::A3 << Orientacja::Pozioma << 0 << 0 << 2000
+        << QString() << false;
+    // 20000 px are 14.7 km: 589 mm at 1:25000, wider than any frame.
+    QTest::newRow("too large for any scale")
+        << QSize(20000, 600) << true << Papier::A3 << Orientacja::Pozioma << 0 << 3 << 0
+        << QStringLiteral("nawet w skali 1:25000") << false;
+    QTest::newRow("chosen, too large for any scale")
+        << QSize(20000, 600) << true << Papier::A3 << Orientacja::Pozioma << 1000 << 3 << 0
+        << QStringLiteral("ani w żadnej skali do 1:25000") << false;
+    // The table at zoom 17 (160000 px per degree of latitude by default) is approximate.
+    QTest::newRow("table sheet: warned")
+        << QSize(1000, 600) << false << Papier::A3 << Orientacja::Pozioma << 0 << 3 << -1
+        << QString() << true;
+}
+
+void TestWydruk::skala() {
+    QFETCH(QSize, arkusz);
+    QFETCH(bool, mercator);
+    QFETCH(Papier, papier);
+    QFETCH(Orientacja, orientacja);
+    QFETCH(int, wybrana);
+    QFETCH(int, punktow);
+    QFETCH(int, mianownik);
+    QFETCH(QString, blad);
+    QFETCH(bool, ostrzezenie);
+    Konfiguracja k;
+    Dokument d(k);
+    przygotuj(d, arkusz, mercator, punktow);
+    UstawieniaWydruku u;
+    u.papier = papier;
+    u.orientacja = orientacja;
+    u.skala = wybrana;
+    const SkalaMapy s = SkalaWydruku(d, u);
+    QCOMPARE(s.ostrzezenie.isEmpty(), !ostrzezenie);
+    if (mianownik == 0) {
+        QCOMPARE(s.mianownik, 0);
+        QVERIFY2(s.blad.contains(blad), qPrintable(s.blad));
+        return;
+    }
+    QVERIFY2(s.blad.isEmpty(), qPrintable(s.blad));
+    const double mpp = MetryNaPikselWydruku(d.Projekcja());
+    if (mianownik < 0) {
+        // Whatever scale was chosen, it is the largest standard one at which the sheet fits.
+        QVERIFY(SkaleStandardowe().contains(s.mianownik));
+        const QRectF r = RamkaMapy(u);
+        const auto miesci = [&](int n) {
+            return arkusz.width() * mpp * 1000 / n <= r.width() &&
+                   arkusz.height() * mpp * 1000 / n <= r.height();
+        };
+        QVERIFY(miesci(s.mianownik));
+        const qsizetype i = SkaleStandardowe().indexOf(s.mianownik);
+        QVERIFY(i == 0 || !miesci(SkaleStandardowe()[i - 1]));
+    } else {
+        QCOMPARE(s.mianownik, mianownik);
+    }
+    QVERIFY(std::fabs(s.mmNaPiksel - mpp * 1000 / s.mianownik) < 1e-12);
+    QCOMPARE(LiczbaStron(d, u), punktow ? 2 : 1);
+}
+
+void TestWydruk::podzialka_data() {
+    QTest::addColumn<int>("mianownik");
+    QTest::addColumn<int>("metry");
+    // The longest 1-2-2.5-5 step of at most 60 mm.
+    QTest::newRow("1:500") << 500 << 25;    // 50 mm; 50 m would be 100 mm
+    QTest::newRow("1:1000") << 1000 << 50;  // 50 mm
+    QTest::newRow("1:2000") << 2000 << 100; // 50 mm
+    QTest::newRow("1:2500") << 2500 << 100; // 40 mm; 200 m would be 80 mm
+    QTest::newRow("1:5000") << 5000 << 250; // 50 mm
+    QTest::newRow("1:10000") << 10000 << 500;
+    QTest::newRow("1:25000") << 25000 << 1000; // 40 mm; 2000 m would be 80 mm
+}
+
+void TestWydruk::podzialka() {
+    QFETCH(int, mianownik);
+    QFETCH(int, metry);
+    QCOMPARE(DlugoscPodzialki(mianownik), metry);
+}
+
+void TestWydruk::rozmiarStrony_data() {
+    QTest::addColumn<Papier>("papier");
+    QTest::addColumn<Orientacja>("orientacja");
+    QTest::addColumn<bool>("pdfA");
+    QTest::addColumn<QString>("rozmiar"); // as pdfinfo prints it
+    QTest::newRow("A4 portrait") << Papier::A4 << Orientacja::Pionowa << false
+                                 << QStringLiteral("595 x 842 pts (A4)");
+    QTest::newRow("A4 landscape") << Papier::A4 << Orientacja::Pozioma << false
+                                  << QStringLiteral("842 x 595 pts (A4)");
+    QTest::newRow("A3 portrait") << Papier::A3 << Orientacja::Pionowa << false
+                                 << QStringLiteral("842 x 1191 pts (A3)");
+    QTest::newRow("A3 landscape, PDF/A")
+        << Papier::A3 << Orientacja::Pozioma << true << QStringLiteral("1191 x 842 pts (A3)");
+}
+
+// The page size and count as poppler reads them, and a file qpdf finds no fault in.
+void TestWydruk::rozmiarStrony() {
+    QFETCH(Papier, papier);
+    QFETCH(Orientacja, orientacja);
+    QFETCH(bool, pdfA);
+    QFETCH(QString, rozmiar);
+    Konfiguracja k;
+    Dokument d(k);
+    przygotuj(d, QSize(400, 300), true, 3);
+    UstawieniaWydruku u;
+    u.papier = papier;
+    u.orientacja = orientacja;
+    u.pdfA = pdfA;
+    QTemporaryDir dir;
+    const QString plik = zapiszPDF(dir, d, u);
+    const QString info = narzedzie(QStringLiteral("pdfinfo"), {plik});
+    QCOMPARE(pole(info, QStringLiteral("Page size")), rozmiar);
+    QCOMPARE(pole(info, QStringLiteral("Pages")), QStringLiteral("2"));
+    if (pdfA)
+        QCOMPARE(pole(info, QStringLiteral("PDF version")), QStringLiteral("1.4"));
+    int kod = -1;
+    const QString sprawdzenie =
+        narzedzie(QStringLiteral("qpdf"), {QStringLiteral("--check"), plik}, &kod);
+    QVERIFY2(kod == 0, qPrintable(sprawdzenie));
+    QVERIFY2(sprawdzenie.contains(QStringLiteral("No syntax or stream encoding errors")),
+             qPrintable(sprawdzenie));
+}
+
+void TestWydruk::czcionkiOsadzone_data() {
+    QTest::addColumn<bool>("pdfA");
+    QTest::newRow("PDF") << false;
+    QTest::newRow("PDF/A-1b") << true;
+}
+
+void TestWydruk::czcionkiOsadzone() {
+    QFETCH(bool, pdfA);
+    Konfiguracja k;
+    Dokument d(k);
+    przygotuj(d, QSize(400, 300), true, 3);
+    UstawieniaWydruku u;
+    u.pdfA = pdfA;
+    QTemporaryDir dir;
+    const QStringList linie = narzedzie(QStringLiteral("pdffonts"), {zapiszPDF(dir, d, u)})
+                                  .split(u'\n', Qt::SkipEmptyParts);
+    // Two header lines, then a font a line: name type encoding emb sub uni object ID.
+    QVERIFY2(linie.size() > 2, qPrintable(linie.join(u'\n')));
+    for (qsizetype i = 2; i < linie.size(); ++i) {
+        const QStringList pola = linie[i].simplified().split(u' ');
+        QVERIFY2(pola.size() >= 7, qPrintable(linie[i]));
+        QVERIFY2(pola[pola.size() - 5] == u"yes", qPrintable(linie[i]));
+    }
+}
+
+// The title block's texts, Polish letters and markup characters as they are, the scale and the
+// page number, extracted from the PDF's text.
+void TestWydruk::tekstyTabliczki() {
+    Konfiguracja k;
+    Dokument d(k);
+    przygotuj(d, QSize(1000, 600), true, 3);
+    UstawieniaWydruku u;
+    u.papier = Papier::A3;
+    u.skala = 2500;
+    u.data = QDate(2024, 5, 7);
+    QTemporaryDir dir;
+    const QString tekst =
+        narzedzie(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                   QStringLiteral("1"), zapiszPDF(dir, d, u), QStringLiteral("-")});
+    const DaneObiektu o = daneObiektu();
+    for (const QString &t :
+         {o.NazwaInstalacji, o.NumerStacji, o.Adres, o.Operator, o.Zleceniodawca, o.DataPomiarow,
+          o.NumerSprawozdania, o.Laboratorium, o.NrAkredytacji, o.Wykonali,
+          QStringLiteral("1:2500 (na szer. 52°00′)"), QStringLiteral("Web Mercator"),
+          QStringLiteral("2024-05-07"), QStringLiteral("Strona 1 z 2"), QStringLiteral("100 m"),
+          QStringLiteral("R – punkt ręczny")})
+        QVERIFY2(tekst.contains(t), qPrintable(t + u'\n' + tekst));
+    QVERIFY(!tekst.contains(QStringLiteral("Skala przybliżona")));
+}
+
+// 150 points over several pages: each page repeats the header and tells its number, and every
+// point's row is there once with its number, DMS coordinates and PL-2000 coordinates.
+void TestWydruk::tabelaPunktow() {
+    Konfiguracja k;
+    Dokument d(k);
+    przygotuj(d, QSize(400, 300), true, 150);
+    UstawieniaWydruku u;
+    QTemporaryDir dir;
+    const QString plik = zapiszPDF(dir, d, u);
+    const int stron = LiczbaStron(d, u);
+    QVERIFY(stron >= 3);
+    QCOMPARE(pole(narzedzie(QStringLiteral("pdfinfo"), {plik}), QStringLiteral("Pages")),
+             QString::number(stron));
+    const QStringList strony = narzedzie(QStringLiteral("pdftotext"),
+                                         {QStringLiteral("-layout"), plik, QStringLiteral("-")})
+                                   .split(u'\f');
+    QString tabela;
+    for (int s = 2; s <= stron; ++s) {
+        const QString &t = strony.value(s - 1);
+        QVERIFY2(t.contains(QStringLiteral("Azymut [°]")) &&
+                     t.contains(QStringLiteral("x 2000 [m]")),
+                 qPrintable(t));
+        QVERIFY(t.contains(QStringLiteral("Strona %1 z %2").arg(s).arg(stron)));
+        tabela += t;
+    }
+    const ModelPunktow &m = d.Punkty();
+    int znalezionych = 0;
+    for (int w = 0; w < m.rowCount(); ++w) {
+        if (!m.CzyKompletny(w))
+            continue;
+        const TPunkt p = m.WierszDoPunktu(w);
+        const WspolrzednePL xy = DoUkladu(UkladPL::PL2000, p.N, p.E, d.StrefaPL2000());
+        // One line holds the row: number first, then the values in their columns.
+        const QString wzor = QStringLiteral("^\\s*%1\\s+%2\\s+%3\\s+%4\\s+%5\\s+%6\\s+%7\\s+%8\\s+"
+                                            "%9\\s+7\\s+Wyliczony\\s+%10\\s*$")
+                                 .arg(m.tekst(w, ModelPunktow::kNr))
+                                 .arg(p.Azymut)
+                                 .arg(p.Dystans)
+                                 .arg(QRegularExpression::escape(WspolrzednaTekst(p.N)))
+                                 .arg(QRegularExpression::escape(WspolrzednaTekst(p.E)))
+                                 .arg(QString::number(NaStopnie(p.N), 'f', 6))
+                                 .arg(QString::number(NaStopnie(p.E), 'f', 6))
+                                 .arg(MetryTekst(xy.X))
+                                 .arg(MetryTekst(xy.Y))
+                                 .arg(p.Opis);
+        const QRegularExpression r(wzor, QRegularExpression::MultilineOption);
+        QVERIFY2(r.match(tabela).hasMatch(), qPrintable(wzor));
+        ++znalezionych;
+    }
+    QCOMPARE(znalezionych, 150);
+}
+
+// The placed picture and the scale bar measured in the page's drawing as MuPDF traces it: at
+// 1:2500, 52° N, zoom 17, the 1000-pixel sheet is 294.734 mm wide and the 100 m bar 40.000 mm.
+void TestWydruk::wymiaryNaMapie() {
+    Konfiguracja k;
+    Dokument d(k);
+    przygotuj(d, QSize(1000, 600), true, 3);
+    UstawieniaWydruku u;
+    u.papier = Papier::A3;
+    u.skala = 2500;
+    QTemporaryDir dir;
+    const QString plik = zapiszPDF(dir, d, u);
+    const QString slad =
+        narzedzie(QStringLiteral("mutool"),
+                  {QStringLiteral("draw"), QStringLiteral("-F"), QStringLiteral("trace"),
+                   QStringLiteral("-o"), QStringLiteral("-"), plik, QStringLiteral("1")});
+    // The picture is stored losslessly (Flate), not as JPEG, which smears the thin red rays:
+    // pdfimages' "enc" column, the 9th.
+    const QStringList obrazy =
+        narzedzie(QStringLiteral("pdfimages"), {QStringLiteral("-list"), plik})
+            .split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(obrazy.size(), 3); // two header lines and the sheet
+    QCOMPARE(obrazy[2].simplified().split(u' ').value(8), QStringLiteral("image"));
+    constexpr double mmNaPt = 25.4 / 72.0;
+    // <fill_image ... transform="a b c d e f" ...>: a is the picture's width in points.
+    const QRegularExpression obraz(QStringLiteral(
+        "<fill_image[^>]*transform=\"([-0-9.e]+) ([-0-9.e]+) ([-0-9.e]+) ([-0-9.e]+)"));
+    const auto m = obraz.match(slad);
+    QVERIFY2(m.hasMatch(), qPrintable(slad.left(2000)));
+    const double szerokosc = m.captured(1).toDouble() * mmNaPt;
+    const double wysokosc = std::fabs(m.captured(4).toDouble()) * mmNaPt;
+    QVERIFY2(std::fabs(szerokosc / 294.734 - 1) < 0.001, qPrintable(QString::number(szerokosc)));
+    QVERIFY2(std::fabs(wysokosc / (294.734 * 0.6) - 1) < 0.001,
+             qPrintable(QString::number(wysokosc)));
+
+    // The bar: the filled rectangles 2 mm high, black and white halves side by side.
+    const QRegularExpression sciezka(
+        QStringLiteral("<fill_path[^>]*transform=\"([-0-9.e]+) 0 0 ([-0-9.e]+) ([-0-9.e]+) "
+                       "([-0-9.e]+)\">(.*?)</fill_path>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression punkt(
+        QStringLiteral("<(?:moveto|lineto) x=\"([-0-9.e]+)\" y=\"([-0-9.e]+)\""));
+    double lewy = 1e9, prawy = -1e9;
+    int polowek = 0;
+    for (auto i = sciezka.globalMatch(slad); i.hasNext();) {
+        const auto m = i.next();
+        // Path coordinates times the path's scale, plus its offset, are points of the page.
+        const double sx = m.captured(1).toDouble(), sy = std::fabs(m.captured(2).toDouble());
+        const double ex = m.captured(3).toDouble();
+        const QString tresc = m.captured(5);
+        double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+        for (auto j = punkt.globalMatch(tresc); j.hasNext();) {
+            const auto p = j.next();
+            x0 = std::min(x0, sx * p.captured(1).toDouble() + ex);
+            x1 = std::max(x1, sx * p.captured(1).toDouble() + ex);
+            y0 = std::min(y0, sy * p.captured(2).toDouble());
+            y1 = std::max(y1, sy * p.captured(2).toDouble());
+        }
+        if (std::fabs((y1 - y0) * mmNaPt - 2.0) < 0.01) {
+            lewy = std::min(lewy, x0);
+            prawy = std::max(prawy, x1);
+            ++polowek;
+        }
+    }
+    QCOMPARE(polowek, 2);
+    const double dlugosc = (prawy - lewy) * mmNaPt;
+    QVERIFY2(std::fabs(dlugosc / 40.0 - 1) < 0.001, qPrintable(QString::number(dlugosc)));
+}
+
+// A scale the sheet does not fit at is refused before anything is written: an older file stays.
+void TestWydruk::plikNieZmienionyPoBledzie() {
+    Konfiguracja k;
+    Dokument d(k);
+    przygotuj(d, QSize(1000, 600), true, 3);
+    UstawieniaWydruku u;
+    u.skala = 500;
+    QTemporaryDir dir;
+    const QString plik = dir.filePath(QStringLiteral("stary.pdf"));
+    QVERIFY(zapiszPlik(plik, "stary"));
+    QVERIFY_THROWS_EXCEPTION(OrvelloBlad, ZapiszPDF(d, u, plik));
+    QCOMPARE(czytajPlik(plik), QByteArray("stary"));
+}
+
+QTEST_MAIN(TestWydruk)
+#include "tst_wydruk.moc"
