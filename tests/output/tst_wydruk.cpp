@@ -10,6 +10,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -62,6 +63,12 @@ QString zapiszPDF(const QTemporaryDir &dir, const Dokument &d, const UstawieniaW
     const QString plik = dir.filePath(QStringLiteral("wydruk.pdf"));
 
     ZapiszPDF(d, u, plik);
+    // Pages to look at: ORVELLO_ZRZUTY names the folder.
+    if (const QString folder = qEnvironmentVariable("ORVELLO_ZRZUTY"); !folder.isEmpty()) {
+        const QString kopia = folder + QStringLiteral("/wydruk.pdf");
+        QFile::remove(kopia);
+        QFile::copy(plik, kopia);
+    }
     return plik;
 }
 
