@@ -553,8 +553,10 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
     if (rysuj) {
         const QString cel = polecenie.pliki.value(1);
         try {
-            ZapiszObrazArkusza(RysujArkusz(dokument, znaczniki), cel);
-            ZapiszGeoreferencje(dokument.Projekcja(), cel);
+            const QString uwaga = ZapiszObrazZGeoreferencja(RysujArkusz(dokument, znaczniki),
+                                                            dokument.Projekcja(), cel);
+            if (!uwaga.isEmpty())
+                bledy << program << ": " << cel << ": " << uwaga << u'\n';
         } catch (const OrvelloBlad &b) {
             bledy << program << ": " << cel << ": " << b.komunikat() << u'\n';
             return KodZlychDanych;

@@ -1,5 +1,7 @@
 #include "tabelaskal.h"
 
+#include <QHash>
+
 #include "shell/kodowanie.h"
 #include "shell/tekst.h"
 #include "skalemapy.h"
@@ -286,17 +288,21 @@ void ModelSkal::UsunNiepelneSkale() {
 void ModelSkal::ZapiszTabeleSkal(SkaleMapy &skale) {
     UsunNiepelneSkale();
     QList<SkaleMapy::Wiersz> tabela;
+    // Where each zoom's line is, by its case-folded text as the lookups match it: a search of the
+    // lines for every row made a table of many thousand rows take seconds.
+    QHash<QString, qsizetype> miejsca;
+    miejsca.reserve(m_wiersze.size());
     for (const Wiersz &w : std::as_const(m_wiersze)) {
         if (w[kZoom].isEmpty())
             continue;
         const QString wartosc = Formatuj("%s;%s", w[kSkala], w[kPrecyzja]);
-        auto it = std::find_if(tabela.begin(), tabela.end(), [&w](const SkaleMapy::Wiersz &l) {
-            return l.first.compare(w[kZoom], Qt::CaseInsensitive) == 0;
-        });
-        if (it != tabela.end())
-            it->second = wartosc;
-        else
+        const QString klucz = w[kZoom].toCaseFolded();
+        if (const auto it = miejsca.constFind(klucz); it != miejsca.constEnd()) {
+            tabela[*it].second = wartosc;
+        } else {
+            miejsca.insert(klucz, tabela.size());
             tabela.append({w[kZoom], wartosc});
+        }
     }
     skale.ustaw(tabela);
 }

@@ -186,11 +186,20 @@ QUrl AdresKafla(const UslugaMapowa &u, int z, int x, int y) {
     return adres;
 }
 
+QString BladSzerokosciArkusza(double fi) {
+    if (std::fabs(fi) <= WebMercator::MaksSzerokosc)
+        return {};
+    return QStringLiteral("szerokość %1° leży poza mapą: mapy Web Mercator sięgają tylko od "
+                          "-85,0511° do 85,0511°")
+        .arg(QString::number(fi, 'f', 4).replace(u'.', u','));
+}
+
 PlanArkusza ZaplanujArkusz(double fi, double lambda, int zoom, int kafel, QSize arkusz) {
     PlanArkusza p;
     if ((kafel != 256 && kafel != 512) || zoom < 0 || zoom > MaksZoomUslugi || arkusz.width() < 1 ||
         arkusz.height() < 1 || arkusz.width() > MaksBokArkusza ||
-        arkusz.height() > MaksBokArkusza || !std::isfinite(fi) || !std::isfinite(lambda))
+        arkusz.height() > MaksBokArkusza || !std::isfinite(fi) || !std::isfinite(lambda) ||
+        !BladSzerokosciArkusza(fi).isEmpty())
         return p;
     const double W = WebMercator::SzerokoscSwiata(kafel, zoom, 1.0);
     if (W <= 0)

@@ -77,7 +77,8 @@ struct Kafel {
     bool operator==(const Kafel &) const = default;
 };
 struct PlanArkusza {
-    bool Wazny = false; // false: no sheet (size, zoom, tile size or position not usable)
+    bool Wazny = false; // false: no sheet (size, zoom, tile size or position not usable, as a
+                        // latitude beyond the map's reach)
     int Zoom = 0;
     int RozmiarKafla = 256;
     QSize Arkusz;
@@ -98,6 +99,10 @@ struct PlanArkusza {
     QList<Kafel> Kafle;
 };
 PlanArkusza ZaplanujArkusz(double fi, double lambda, int zoom, int kafel, QSize arkusz);
+// Why no sheet can be centred on latitude `fi`, in Polish; empty when one can. Web Mercator maps
+// end at ±85.0511°: a sheet planned beyond would show another place than its reference point, so
+// ZaplanujArkusz plans none there.
+QString BladSzerokosciArkusza(double fi);
 
 // The sheet from the plan's tiles (`kafle[i]` is the picture of `plan.Kafle[i]`), white where the
 // world ends, with the attribution in the lower right corner. Null for an invalid plan or a list

@@ -36,8 +36,12 @@ FiltryObrazu FiltryZapisuObrazu(const QString &zapamietaneRozszerzenie);
 // file cannot be written.
 void ZapiszObrazArkusza(const QImage &obraz, const QString &sciezka);
 
-// Beside a picture written by ZapiszObrazArkusza: its world file (".pgw" or ".jgw") and GDAL's
-// side file ("<picture>.aux.xml") naming the coordinate system, so that GIS programs place the
-// sheet. A projection that places nothing removes both, so that no stale file misplaces the
-// picture. Throws OrvelloBlad with the reason when a file cannot be written.
-void ZapiszGeoreferencje(const ProjekcjaArkusza &projekcja, const QString &obraz);
+// The picture with, beside it, its world file (".pgw" or ".jgw") and GDAL's side file
+// ("<picture>.aux.xml") naming the coordinate system, so that GIS programs place the sheet. The
+// files are replaced together or not at all: every one is written beside its target first, and a
+// failure leaves all of them as they were. A projection that places nothing writes the picture
+// alone and keeps side files left there by an earlier export (nothing the user did not choose is
+// deleted); the returned note names them, empty when there is nothing to say. Throws OrvelloBlad
+// with the reason when a file cannot be written.
+QString ZapiszObrazZGeoreferencja(const QImage &obraz, const ProjekcjaArkusza &projekcja,
+                                  const QString &sciezka);

@@ -1,5 +1,6 @@
 #include "map/skalemapy.h"
 #include "map/tabelaskal.h"
+#include "shell/inifile.h"
 #include "shell/serwisy.h"
 #include "testsupport.h"
 
@@ -46,6 +47,7 @@ private slots:
     void odmowaZPowodem();
     void zapisTabeli_data();
     void zapisTabeli();
+    void zapisDuzejTabeliLiniowy();
     void csvObieg();
     void csvOdczyt_data();
     void csvOdczyt();
@@ -303,6 +305,43 @@ void TestTabelaSkal::zapisTabeli() {
         tabela << l.first + u'=' + l.second;
     QTEST(tabela, "tabela");
     QTEST(wiersze(m), "zostaje");
+}
+
+// Saving the table as the options dialog's OK does, into the settings file: ten times the rows
+// cost about ten times the time, not a hundred (a rough bound, so that a busy machine does not
+// fail it; a size that looks slow is measured again, as a burst of other work hits either size).
+void TestTabelaSkal::zapisDuzejTabeliLiniowy() {
+    const auto zapis = [](int n) {
+        QByteArray csv;
+        for (int i = 0; i < n; ++i)
+            csv += QByteArray::number(i) + ',' + QByteArray::number(1000 + i) + ",7\n";
+        ModelSkal m;
+        if (!m.ZCSV(csv))
+            return -1.0;
+        double najkrotszy = std::numeric_limits<double>::max();
+        for (int proba = 0; proba < 3; ++proba) {
+            SkaleMapy s;
+            IniFile ini;
+            QElapsedTimer czas;
+            czas.start();
+            m.ZapiszTabeleSkal(s);
+            s.ZapiszSkale(ini);
+            najkrotszy = std::min(najkrotszy, czas.nsecsElapsed() / 1e6);
+            if (s.wiersze().size() != n || s.SkalaZoomu(n - 1) != 1000 + n - 1 ||
+                ini.wszystkieWiersze(QStringLiteral("SkaleMapy")).size() != n)
+                return -1.0;
+        }
+        return std::max(najkrotszy, 0.01);
+    };
+    double stosunek = 0;
+    for (int proba = 0; proba < 3 && (proba == 0 || stosunek > 30.0); ++proba) {
+        const double maly = zapis(4000);
+        const double duzy = zapis(40000);
+        QVERIFY(maly > 0 && duzy > 0);
+        stosunek = duzy / maly;
+        qInfo("4000 rows %.2f ms, 40000 rows %.2f ms, ratio %.1f", maly, duzy, stosunek);
+    }
+    QVERIFY2(stosunek < 30.0, qPrintable(QString::number(stosunek)));
 }
 
 void TestTabelaSkal::csvObieg() {

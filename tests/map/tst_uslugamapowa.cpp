@@ -31,6 +31,8 @@ private slots:
     void planNaKrawedziSwiata();
     void planNiewazny_data();
     void planNiewazny();
+    void zasiegMapy_data();
+    void zasiegMapy();
     void adresy_data();
     void adresy();
     void adresWMS();
@@ -173,6 +175,32 @@ void TestUslugaMapowa::planNiewazny() {
     QVERIFY(!p.Wazny);
     QVERIFY(p.Kafle.isEmpty());
     QVERIFY(ZlozArkusz(p, {}, QString()).isNull());
+}
+
+// Beyond the map's ±85.0511° a sheet would be centred far from its reference point: none is
+// planned, and the reason is told.
+void TestUslugaMapowa::zasiegMapy_data() {
+    QTest::addColumn<double>("fi");
+    QTest::addColumn<bool>("poza");
+    QTest::newRow("85.05 N") << 85.05 << false;
+    QTest::newRow("85.05 S") << -85.05 << false;
+    QTest::newRow("85.0512 N") << 85.0512 << true;
+    QTest::newRow("89.99 N") << 89.99 << true;
+    QTest::newRow("south pole") << -90.0 << true;
+}
+
+void TestUslugaMapowa::zasiegMapy() {
+    QFETCH(double, fi);
+    QFETCH(bool, poza);
+    const QString powod = BladSzerokosciArkusza(fi);
+    QCOMPARE(powod.isEmpty(), !poza);
+    if (poza)
+        QVERIFY2(powod.contains(QStringLiteral("poza mapą")) &&
+                     powod.contains(QStringLiteral("85,0511°")),
+                 qPrintable(powod));
+    const PlanArkusza p = ZaplanujArkusz(fi, 20.0, 17, 256, QSize(600, 400));
+    QCOMPARE(p.Wazny, !poza);
+    QCOMPARE(p.Kafle.isEmpty(), poza);
 }
 
 void TestUslugaMapowa::adresy_data() {

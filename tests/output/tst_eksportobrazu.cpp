@@ -1,3 +1,4 @@
+#include "dzieckozlimitem.h"
 #include "geo/geodezja.h"
 #include "kaflesyntetyczne.h"
 #include "map/projekcjaarkusza.h"
@@ -25,6 +26,10 @@ private slots:
     void zapis_data();
     void zapis();
     void nieudanyZapisNieZostawiaPliku();
+    void zestawWszystkoAlboNic_data();
+    void zestawWszystkoAlboNic();
+    void bezOdwzorowaniaDawnePlikiZostaja_data();
+    void bezOdwzorowaniaDawnePlikiZostaja();
     void filtry_data();
     void filtry();
     void png_data();
@@ -45,6 +50,26 @@ QByteArray fragmentPng(const QByteArray &plik, const char *typ) {
     }
     return {};
 }
+
+// What an export leaves in a folder: every entry, hidden ones included, with its content
+// ("<folder>" for a folder).
+QMap<QString, QByteArray> zawartosc(const QString &folder) {
+    QMap<QString, QByteArray> z;
+    const QDir d(folder);
+    for (const QFileInfo &f :
+         d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        z.insert(f.fileName(), f.isDir() ? QByteArray("<folder>") : czytajPlik(f.filePath()));
+    return z;
+}
+
+// A one-pixel sheet: its PNG is far smaller than its GDAL side file.
+QImage malyArkusz() {
+    QImage arkusz(1, 1, QImage::Format_RGB32);
+    arkusz.fill(Qt::white);
+    return arkusz;
+}
+
+const ProjekcjaArkusza kTabela = ProjekcjaArkusza::Tabela(52, 20, 160000, QPoint(0, 0));
 
 } // namespace
 
@@ -113,6 +138,97 @@ void TestEksportObrazu::nieudanyZapisNieZostawiaPliku() {
     arkusz.fill(Qt::white);
     QVERIFY_THROWS_EXCEPTION(OrvelloBlad, ZapiszObrazArkusza(arkusz, plik));
     QVERIFY(!QFile::exists(plik));
+}
+
+// A picture, its world file and its side file replaced as one: one of them that cannot be written
+// leaves all three as they were (or absent, as they were) and no temporary file behind.
+void TestEksportObrazu::zestawWszystkoAlboNic_data() {
+    QTest::addColumn<bool>("dawne");      // an earlier export's three files are there
+    QTest::addColumn<QString>("usterka"); // tylko: read-only world file; folder: the side file's
+                                          // name is a folder; dysk: the disk fills up
+    QTest::addColumn<QString>("powod");
+    QTest::newRow("read-only world file") << true << "tylko"
+                                          << "plik jest tylko do odczytu";
+    QTest::newRow("folder for the side file") << true << "folder"
+                                              << "to jest folder";
+    QTest::newRow("folder for the side file, first export") << false << "folder"
+                                                            << "to jest folder";
+    QTest::newRow("disk full at the side file") << true << "dysk"
+                                                << "rozmiar";
+    QTest::newRow("disk full at the side file, first export") << false << "dysk"
+                                                              << "rozmiar";
+}
+
+void TestEksportObrazu::zestawWszystkoAlboNic() {
+    QFETCH(bool, dawne);
+    QFETCH(QString, usterka);
+    QFETCH(QString, powod);
+    QTemporaryDir dir;
+    const QString plik = dir.filePath(QStringLiteral("arkusz.png"));
+    const QString world = SciezkaPlikuWorld(plik);
+    const QString aux = plik + QStringLiteral(".aux.xml");
+    if (dawne) {
+        QVERIFY(zapiszPlik(plik, "dawny obraz"));
+        QVERIFY(zapiszPlik(world, "dawny world"));
+        if (usterka != QLatin1String("folder"))
+            QVERIFY(zapiszPlik(aux, "dawny aux"));
+    }
+    if (usterka == QLatin1String("tylko"))
+        QVERIFY(QFile::setPermissions(world, QFileDevice::ReadOwner));
+    if (usterka == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(QFileInfo(aux).fileName()));
+    const QMap<QString, QByteArray> przed = zawartosc(dir.path());
+
+    const auto eksport = [&] {
+        try {
+            ZapiszObrazZGeoreferencja(malyArkusz(), kTabela, plik);
+            return QString();
+        } catch (const OrvelloBlad &b) {
+            return b.komunikat();
+        }
+    };
+    // The side file is the largest of the three: a size limit between fails it alone, after the
+    // picture and the world file were written.
+    const QString komunikat =
+        usterka == QLatin1String("dysk")
+            ? ZapiszWDziecku(TekstPlikuAux(kTabela).size() - 1, eksport).komunikat
+            : eksport();
+    QVERIFY2(komunikat.contains(powod), qPrintable(komunikat));
+    QCOMPARE(zawartosc(dir.path()), przed);
+}
+
+// A sheet that places nothing is written alone; side files of an earlier export are the user's,
+// kept (read-only or not) and named in the note.
+void TestEksportObrazu::bezOdwzorowaniaDawnePlikiZostaja_data() {
+    QTest::addColumn<bool>("tylkoDoOdczytu");
+    QTest::newRow("writable") << false;
+    QTest::newRow("read-only") << true;
+}
+
+void TestEksportObrazu::bezOdwzorowaniaDawnePlikiZostaja() {
+    QFETCH(bool, tylkoDoOdczytu);
+    QTemporaryDir dir;
+    const QString plik = dir.filePath(QStringLiteral("arkusz.jpg"));
+    const QString world = SciezkaPlikuWorld(plik);
+    const QString aux = plik + QStringLiteral(".aux.xml");
+    QVERIFY(zapiszPlik(world, "dawny world"));
+    QVERIFY(zapiszPlik(aux, "dawny aux"));
+    if (tylkoDoOdczytu)
+        QVERIFY(QFile::setPermissions(world, QFileDevice::ReadOwner));
+    const QString uwaga =
+        ZapiszObrazZGeoreferencja(malyArkusz(), ProjekcjaArkusza::Tabela(52, 20, 0, {}), plik);
+    QCOMPARE(QImage(plik).size(), QSize(1, 1));
+    QCOMPARE(czytajPlik(world), QByteArray("dawny world"));
+    QCOMPARE(czytajPlik(aux), QByteArray("dawny aux"));
+    QVERIFY2(uwaga.contains(QDir::toNativeSeparators(world)) &&
+                 uwaga.contains(QDir::toNativeSeparators(aux)),
+             qPrintable(uwaga));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    // Nothing to say when there is nothing left from before.
+    QVERIFY(QFile::remove(world));
+    QVERIFY(QFile::remove(aux));
+    QCOMPARE(ZapiszObrazZGeoreferencja(malyArkusz(), ProjekcjaArkusza::Tabela(52, 20, 0, {}), plik),
+             QString());
 }
 
 void TestEksportObrazu::filtry_data() {
@@ -237,8 +353,7 @@ void TestEksportObrazu::arkuszZKafliWGis() {
     QCOMPARE(projekcja.Odniesienie(), odniesienie);
     QTemporaryDir dir;
     const QString plik = dir.filePath(QStringLiteral("arkusz.png"));
-    ZapiszObrazArkusza(d.ObrazArkusza(), plik);
-    ZapiszGeoreferencje(projekcja, plik);
+    QCOMPARE(ZapiszObrazZGeoreferencja(d.ObrazArkusza(), projekcja, plik), QString());
 
     const auto blisko = [m](QPointF a, QPointF b) {
         return qAbs(a.x() - b.x()) < 0.05 * m && qAbs(a.y() - b.y()) < 0.05 * m;

@@ -48,9 +48,13 @@ int UruchomKafleWsadowo(const Polecenie &polecenie, const Konfiguracja &konfigur
             usluga = *u;
         break;
     }
-    const PlanArkusza plan =
-        ZaplanujArkusz(NaStopnie(dokument.WspolN()), NaStopnie(dokument.WspolE()), polecenie.zoom,
-                       usluga.Kafel, polecenie.rozmiar);
+    const double fi = NaStopnie(dokument.WspolN());
+    if (const QString poza = BladSzerokosciArkusza(fi); !poza.isEmpty()) {
+        bledy << program << ": " << poza << u'\n';
+        return KodZlychDanych;
+    }
+    const PlanArkusza plan = ZaplanujArkusz(fi, NaStopnie(dokument.WspolE()), polecenie.zoom,
+                                            usluga.Kafel, polecenie.rozmiar);
     PobieraczKafli pobieracz(folderCache);
     pobieracz.UstawLimity(limity);
     QImage arkusz;

@@ -102,9 +102,15 @@ void TFormArkuszZUslugi::accept() {
     m_biezaca = m_uslugi[i];
     m_zoom = seZoom->value();
     m_blad.clear();
+    const double fi = NaStopnie(m_dokument.WspolN());
+    if (const QString poza = BladSzerokosciArkusza(fi); !poza.isEmpty()) {
+        blad(QStringLiteral("Arkusza z usługi „%1” nie można pobrać: %2.")
+                 .arg(m_biezaca.Nazwa, poza));
+        return;
+    }
     const PlanArkusza plan =
-        ZaplanujArkusz(NaStopnie(m_dokument.WspolN()), NaStopnie(m_dokument.WspolE()), m_zoom,
-                       m_biezaca.Kafel, QSize(seSzerokosc->value(), seWysokosc->value()));
+        ZaplanujArkusz(fi, NaStopnie(m_dokument.WspolE()), m_zoom, m_biezaca.Kafel,
+                       QSize(seSzerokosc->value(), seWysokosc->value()));
     m_postep = new QProgressDialog(QStringLiteral("Pobieranie kafli…"), QStringLiteral("Anuluj"), 0,
                                    std::max(int(plan.Kafle.size()), 1), this);
     m_postep->setObjectName(QStringLiteral("postepKafli"));

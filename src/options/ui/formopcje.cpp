@@ -39,6 +39,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -364,8 +365,9 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     connect(skale, &ModelSkal::dataChanged, this, &TForm_Opcje::ZmianyNaTRUE);
     connect(skale, &ModelSkal::odrzucono, lblUwaga, &QLabel::setText);
     connect(skale, &ModelSkal::dataChanged, lblUwaga, &QLabel::clear);
-    // Every swap of the sort marks the open project, as the table it shows has changed order.
-    connect(skale, &ModelSkal::zamiana, &m_dokument, &Dokument::OznaczZmiany);
+    // A sort marks the open project only when the table is stored: a dialog left with Escape or
+    // "Anuluj" stores nothing and changes nothing.
+    connect(skale, &ModelSkal::zamiana, this, [this] { m_tabelaPrzestawiona = true; });
     connect(AdvComboBox2, &QComboBox::currentIndexChanged, this, [this](int i) {
         RichEdit1->setEnabled(i != 0);
         Zmiany = true;
@@ -438,6 +440,7 @@ void TForm_Opcje::WczytajOpcje() {
     m_pokazaneN = AdvEdit1->text();
     m_pokazaneE = AdvEdit2->text();
     AdvSpinEdit1->setValue(u.DefZoom);
+    m_tabelaPrzestawiona = false;
     skale->WczytajTabeleSkal(m_konfiguracja.Skale);
     lblUwaga->clear();
     AdvComboBox2->setCurrentIndex(std::clamp(u.TypStopki, 0, 2));
@@ -468,6 +471,9 @@ void TForm_Opcje::ZapiszOpcje() {
     u.DefWspolE = odczytajStopnie(AdvEdit2, m_pokazaneE, u.DefWspolE);
     u.DefZoom = AdvSpinEdit1->value();
     skale->ZapiszTabeleSkal(m_konfiguracja.Skale);
+    // The table the project shows has changed order.
+    if (std::exchange(m_tabelaPrzestawiona, false))
+        m_dokument.OznaczZmiany();
     u.TypStopki = AdvComboBox2->currentIndex();
     u.StopkaStrony = TekstNaStopke(RichEdit1->toPlainText());
     u.PromZiemi = float(AdvSpinEdit2->value());

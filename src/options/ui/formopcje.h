@@ -74,6 +74,9 @@ private:
     QList<QPair<QString, int>> m_kafle; // edited copy of the settings' tile sizes
     QString m_pokazaneN; // the default point's texts as shown, to tell an edit from none
     QString m_pokazaneE;
+    // The table moved rows (the sort on opening, "Sortuj"): the open project shows it in its new
+    // order once it is stored.
+    bool m_tabelaPrzestawiona = false;
     void pokazStrone(int indeks);
     void zakonczEdycje();
     void btnSkalaMapyZAPISZ_OnClick();

@@ -127,11 +127,13 @@ void ArkuszOkna::ZapiszObraz() {
         return;
     try {
         // The sheet as the window shows it after its last drawing: nothing is drawn again.
-        ZapiszObrazArkusza(m_obszar.pokazanyObraz(), plik);
-        ZapiszGeoreferencje(m_dokument.Projekcja(), plik);
+        const QString uwaga =
+            ZapiszObrazZGeoreferencja(m_obszar.pokazanyObraz(), m_dokument.Projekcja(), plik);
         u.SD2DefExt = RozszerzeniePliku(plik);
-        m_dm.OglosZapis(QStringLiteral("Zapisano obraz arkusza: %1")
-                            .arg(QDir::toNativeSeparators(QFileInfo(plik).absoluteFilePath())));
+        const QString zapisano =
+            QStringLiteral("Zapisano obraz arkusza: %1")
+                .arg(QDir::toNativeSeparators(QFileInfo(plik).absoluteFilePath()));
+        m_dm.OglosZapis(uwaga.isEmpty() ? zapisano : zapisano + QStringLiteral(". ") + uwaga);
     } catch (const OrvelloBlad &b) {
         m_dm.Komunikat(b.komunikat(),
                        FormatZRozszerzenia(plik) == FormatObrazu::Brak ? TDM::IkonaInformacja

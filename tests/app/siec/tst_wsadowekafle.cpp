@@ -24,6 +24,8 @@ private slots:
     void uslugaZUstawien();
     void nieudanePobranieNicNieZapisuje_data();
     void nieudanePobranieNicNieZapisuje();
+    void pozaMapaNicNiePobiera_data();
+    void pozaMapaNicNiePobiera();
 };
 
 namespace {
@@ -207,6 +209,32 @@ void TestWsadoweKafle::nieudanePobranieNicNieZapisuje() {
     QVERIFY2(tekst.contains(przyczyna), qPrintable(tekst));
     QVERIFY2(tekst.contains(QStringLiteral("„127.0.0.1:")), qPrintable(tekst));
     QVERIFY(!QFile::exists(plik));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+void TestWsadoweKafle::pozaMapaNicNiePobiera_data() {
+    QTest::addColumn<QString>("fi");
+    QTest::newRow("89.99 N") << QStringLiteral("89.99");
+    QTest::newRow("85.06 S") << QStringLiteral("-85.06");
+}
+
+// A latitude the map does not reach: exit 1 with the reason, no tile asked for and no file.
+void TestWsadoweKafle::pozaMapaNicNiePobiera() {
+    QFETCH(QString, fi);
+    SerwerKafli serwer;
+    QTemporaryDir dir;
+    const QString plik = dir.filePath(QStringLiteral("arkusz.velm"));
+    const Polecenie p =
+        rozbierz({QStringLiteral("--tiles"), serwer.adres() + QStringLiteral("/t/{z}/{x}/{y}.png"),
+                  "--", fi, "20", "17", "600x400", plik});
+    QCOMPARE(p.rodzaj, Polecenie::Rodzaj::Kafle);
+    Konfiguracja k;
+    QString tekst;
+    QTextStream bledy(&tekst);
+    QCOMPARE(UruchomKafleWsadowo(p, k, QString(), limity(300, 1000), bledy), KodZlychDanych);
+    bledy.flush();
+    QVERIFY2(tekst.contains(QStringLiteral("poza mapą")), qPrintable(tekst));
+    QCOMPARE(serwer.zapytania.size(), 0);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 // The dialog of a sheet from a map service, against a tile server on 127.0.0.1.
 class TestFormArkuszZUslugi : public QObject {
@@ -19,6 +20,7 @@ private slots:
     void poczatkoweWartosci();
     void pobieraIPrzekazujeArkusz();
     void bladZostawiaDokument();
+    void pozaMapaOdmawia();
     void terminKafla();
     void anulowanie();
     void rodzajWNazwieRaz_data();
@@ -47,6 +49,19 @@ struct Stanowisko {
             {QStringLiteral("Lokalna"), QStringLiteral("XYZ"), 256, serwer.adres() + sciezka, {}}};
     }
 };
+
+// The messages the dialog shows once its second service is accepted, waiting for the first.
+QStringList bledyPrzyjecia(TFormArkuszZUslugi &f) {
+    auto pokazane = std::make_shared<QStringList>();
+    f.pokazBlad = [pokazane](const QString &k) { *pokazane << k; };
+    f.cbUsluga->setCurrentIndex(1);
+    f.show();
+    f.accept();
+    // An empty list fails the caller's check.
+    [[maybe_unused]] const bool pokazano =
+        QTest::qWaitFor([&] { return !pokazane->isEmpty(); }, 5000);
+    return *pokazane;
+}
 
 } // namespace
 
@@ -83,17 +98,26 @@ void TestFormArkuszZUslugi::pobieraIPrzekazujeArkusz() {
 void TestFormArkuszZUslugi::bladZostawiaDokument() {
     Stanowisko s(QStringLiteral("/tekst/{z}/{x}/{y}.png"));
     TFormArkuszZUslugi f(s.dokument, s.uslugi, QSize(300, 200), QString());
-    QStringList pokazane;
-    f.pokazBlad = [&pokazane](const QString &k) { pokazane << k; };
-    f.cbUsluga->setCurrentIndex(1);
-    f.show();
-    f.accept();
-    QTRY_COMPARE(pokazane.size(), 1);
+    const QStringList pokazane = bledyPrzyjecia(f);
+    QCOMPARE(pokazane.size(), 1);
     QVERIFY(pokazane.first().contains(QStringLiteral("„Lokalna”")));
     QVERIFY(pokazane.first().contains(QStringLiteral("nie jest obrazem")));
     QCOMPARE(s.dokument.Etap(), 0);
     QVERIFY(!s.dokument.Zmiany());
     QVERIFY(f.isVisible()); // the user may pick another service
+}
+
+// A reference point beyond the map's reach is refused before any tile is fetched.
+void TestFormArkuszZUslugi::pozaMapaOdmawia() {
+    Stanowisko s(QStringLiteral("/t/{z}/{x}/{y}.png"));
+    s.dokument.UstawWspolrzedne({89, 59, 24.0f}, {20, 0, 0.0f});
+    TFormArkuszZUslugi f(s.dokument, s.uslugi, QSize(300, 200), QString());
+    const QStringList pokazane = bledyPrzyjecia(f);
+    QCOMPARE(pokazane.size(), 1);
+    QVERIFY2(pokazane.first().contains(QStringLiteral("poza mapą")), qPrintable(pokazane.first()));
+    QCOMPARE(s.serwer.zapytania.size(), 0);
+    QCOMPARE(s.dokument.Etap(), 0);
+    QVERIFY(f.isVisible());
 }
 
 // A server dripping a byte now and then keeps the silence limit from running out: the tile's

@@ -36,6 +36,7 @@ private slots:
     void init();
     void cleanup();
     void pokazanie();
+    void tabelaNieposortowanaOznaczaProjekt_data();
     void tabelaNieposortowanaOznaczaProjekt();
     void okUstawiaSzablonBezZmian();
     void punktDomyslnyJakWpisany_data();
@@ -134,14 +135,43 @@ void TestFormOpcje::pokazanie() {
     QCOMPARE(wierszy, 11);
 }
 
+// The dialog shows a hand-edited table sorted; the project counts as changed only when that
+// sorted table is stored, not when the dialog is left without storing anything.
+void TestFormOpcje::tabelaNieposortowanaOznaczaProjekt_data() {
+    QTest::addColumn<QString>("wyjscie");
+    QTest::addColumn<bool>("zmiany");
+    QTest::newRow("Escape") << "escape" << false;
+    QTest::newRow("Anuluj") << "anuluj" << false;
+    QTest::newRow("Sortuj, then Escape") << "sortuj" << false;
+    QTest::newRow("OK") << "ok" << true;
+}
+
 void TestFormOpcje::tabelaNieposortowanaOznaczaProjekt() {
-    m_konf->Skale.ustaw({{"15", "40000;7"}, {"10", "1250;7"}});
-    wOknie([this]() -> QString {
+    QFETCH(QString, wyjscie);
+    m_konf->Skale.ustaw({{"15", "40000;7"}, {"12", "5000;7"}, {"10", "1250;7"}});
+    wOknie([&]() -> QString {
         WYMAGAJ(m_okno->skale->tekst(0, 0) == QStringLiteral("10"));
-        m_okno->reject();
+        if (wyjscie == QLatin1String("ok")) {
+            m_okno->btnOK->click();
+            return {};
+        }
+        if (wyjscie == QLatin1String("anuluj")) {
+            m_okno->btnAnuluj->click();
+            return {};
+        }
+        if (wyjscie == QLatin1String("sortuj")) {
+            WYMAGAJ(m_okno->skale->setData(m_okno->skale->index(0, 0), QStringLiteral("20")));
+            m_okno->findChild<QAction *>("btnSkalaMapySORTUJ")->trigger();
+            WYMAGAJ(m_okno->skale->tekst(2, 0) == QStringLiteral("20"));
+        }
+        QTest::keyClick(m_okno.get(), Qt::Key_Escape);
         return {};
     });
-    QVERIFY(m_dok->Zmiany()); // even though the user cancelled
+    QVERIFY(!m_okno->isVisible());
+    QTEST(m_dok->Zmiany(), "zmiany");
+    // The settings keep their order until OK stores the sorted table.
+    QCOMPARE(m_konf->Skale.wiersze().first().first,
+             wyjscie == QLatin1String("ok") ? QStringLiteral("10") : QStringLiteral("15"));
 }
 
 // The projection and the tile size of each template, kept per template while the template box
