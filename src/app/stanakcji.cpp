@@ -19,6 +19,9 @@ StanAkcji ObliczStanAkcji(const StanDokumentu &d, const StanMapy &m) {
     s.aDodajPunktReczny = arkusz;
     // A sheet from a map service replaces the live map as a capture does, browser or not.
     s.aArkuszZUslugi = d.Etap == 0 && !d.ZrzutWToku;
+    // The print places the cropped sheet at a scale; an uncropped capture has no sheet yet.
+    s.aEksportPDF = arkusz;
+    s.aDrukuj = arkusz;
     return s;
 }
 

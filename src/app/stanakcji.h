@@ -27,6 +27,8 @@ struct StanAkcji {
     bool aZapiszJPG = false;
     bool aDodajPunktReczny = false;
     bool aArkuszZUslugi = false; // "Arkusz z usługi mapowej": needs no browser
+    bool aEksportPDF = false;    // the print's pages: of the cropped sheet only
+    bool aDrukuj = false;
     bool operator==(const StanAkcji &) const = default;
 };
 

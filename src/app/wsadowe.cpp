@@ -3,6 +3,7 @@
 #include "map/uslugamapowa.h"
 #include "output/eksportobrazu.h"
 #include "output/eksportpunktow.h"
+#include "output/opcjewydruku.h"
 #include "output/plikskoroszytu.h"
 #include "output/raportxls.h"
 #include "output/rysowanie.h"
@@ -252,6 +253,7 @@ QString rozbierzWydruk(const QCommandLineParser &p, Polecenie &wynik) {
             return QStringLiteral("--papier: nieznany format „%1” (A4 lub A3)")
                 .arg(p.value(kPapier));
         u.papier = v == u"A3" ? Papier::A3 : Papier::A4;
+        wynik.papierPodany = true;
     }
     if (p.isSet(kOrientacja)) {
         const QString v = p.value(kOrientacja).toLower();
@@ -259,6 +261,7 @@ QString rozbierzWydruk(const QCommandLineParser &p, Polecenie &wynik) {
             return QStringLiteral("--orientacja: nieznana orientacja „%1” (pionowa lub pozioma)")
                 .arg(p.value(kOrientacja));
         u.orientacja = v == u"pionowa" ? Orientacja::Pionowa : Orientacja::Pozioma;
+        wynik.orientacjaPodana = true;
     }
     if (p.isSet(kSkala)) {
         bool ok = false;
@@ -267,6 +270,7 @@ QString rozbierzWydruk(const QCommandLineParser &p, Polecenie &wynik) {
             return QStringLiteral("--skala: „%1” nie jest mianownikiem skali od 1 do 1000000")
                 .arg(p.value(kSkala));
         u.skala = n;
+        wynik.skalaPodana = true;
     }
     return {};
 }
@@ -453,6 +457,17 @@ QString TabelaPunktow(const ModelPunktow &punkty, std::optional<UkladPL> uklad, 
     return linie.join(u'\n') + u'\n';
 }
 
+UstawieniaWydruku WydrukPolecenia(const Polecenie &polecenie, const OpcjeWydruku &opcje) {
+    UstawieniaWydruku u = UstawieniaZOpcji(opcje);
+    if (polecenie.papierPodany)
+        u.papier = polecenie.wydruk.papier;
+    if (polecenie.orientacjaPodana)
+        u.orientacja = polecenie.wydruk.orientacja;
+    if (polecenie.skalaPodana)
+        u.skala = polecenie.wydruk.skala;
+    return u;
+}
+
 int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
                    const QString &folderPlikow, QTextStream &wyjscie, QTextStream &bledy) {
     const QString program = QStringLiteral("orvello");
@@ -571,7 +586,8 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
     if (pdf) {
         const QString cel = polecenie.pliki.value(1);
         try {
-            ZapiszPDF(dokument, polecenie.wydruk, cel, znaczniki);
+            ZapiszPDF(dokument, WydrukPolecenia(polecenie, konfiguracja.Opcje.Wydruk), cel,
+                      znaczniki);
         } catch (const OrvelloBlad &b) {
             bledy << program << ": " << cel << ": " << b.komunikat() << u'\n';
             return KodZlychDanych;

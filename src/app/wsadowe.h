@@ -9,6 +9,7 @@
 #include <optional>
 
 class Konfiguracja;
+struct OpcjeWydruku;
 class ModelPunktow;
 class QTextStream;
 
@@ -47,6 +48,10 @@ struct Polecenie {
     int strefa = 0;
     // --export-pdf with --papier, --orientacja and --skala: A4, landscape, the scale chosen.
     UstawieniaWydruku wydruk;
+    // Which of the three the command line gave: the others come from the settings' [Wydruk].
+    bool papierPodany = false;
+    bool orientacjaPodana = false;
+    bool skalaPodana = false;
 };
 
 // Exit codes of batch commands.
@@ -57,6 +62,9 @@ inline constexpr int KodZlegoUzycia = 2;
 // command, or bad usage to be reported.
 bool CzyWsadowe(const QStringList &argumenty);
 Polecenie RozbierzWiersz(const QStringList &argumenty);
+
+// The print of --export-pdf: the settings' [Wydruk], with what the command line gave over them.
+UstawieniaWydruku WydrukPolecenia(const Polecenie &polecenie, const OpcjeWydruku &opcje);
 
 // Runs a batch command; the exit code. Output on `wyjscie`, errors on `bledy`; the marker
 // pictures and the report template come from `folderPlikow`.

@@ -4,6 +4,7 @@
 #include "tekst.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringView>
 #include <algorithm>
 #include <type_traits>
@@ -20,6 +21,7 @@ const QString kEksport = QStringLiteral("EksportDoXLS");
 const QString kOdwzorowanie = QStringLiteral("Odwzorowanie");
 const QString kGeodezja = QStringLiteral("Geodezja");
 const QString kLaboratorium = QStringLiteral("Laboratorium");
+const QString kWydruk = QStringLiteral("Wydruk");
 const QString kUslugi = QStringLiteral("UslugiMapowe");
 const QString kArkuszUslugi = QStringLiteral("ArkuszZUslugi");
 constexpr int kMaksUslug = 100;
@@ -77,6 +79,44 @@ T wZakresie(const IniFile &ini, const QString &sekcja, const QString &klucz, T d
     return domyslna;
 }
 
+// Section [Wydruk]; a value that is none of the choices keeps the default, with a note.
+void wczytajWydruk(const IniFile &ini, const OpcjeWydruku &d, OpcjeWydruku &w, QStringList *uwagi) {
+    const auto uwaga = [&](const QString &klucz, const QString &oczekiwane) {
+        if (uwagi)
+            uwagi->append(QStringLiteral("[%1] %2=%3: oczekiwano %4; przyjęto domyślne")
+                              .arg(kWydruk, klucz, ini.czytajTekst(kWydruk, klucz), oczekiwane));
+    };
+    // One of two words: true for `tak`, false for `nie`; no key or another word, the default.
+    const auto dwaSlowa = [&](const QString &klucz, QLatin1String tak, QLatin1String nie,
+                              bool domyslna) {
+        const QString v = ini.czytajTekst(kWydruk, klucz);
+        if (v.compare(tak, Qt::CaseInsensitive) == 0 || v.compare(nie, Qt::CaseInsensitive) == 0)
+            return v.compare(tak, Qt::CaseInsensitive) == 0;
+        if (!v.isEmpty())
+            uwaga(klucz, QStringLiteral("%1 lub %2").arg(nie, tak));
+        return domyslna;
+    };
+    w.A3 = dwaSlowa(QStringLiteral("Papier"), QLatin1String("A3"), QLatin1String("A4"), d.A3);
+    w.Pionowa = dwaSlowa(QStringLiteral("Orientacja"), QLatin1String("pionowa"),
+                         QLatin1String("pozioma"), d.Pionowa);
+    w.Skala = wZakresie(ini, kWydruk, QStringLiteral("Skala"), d.Skala, 0, 1'000'000, uwagi);
+    const int uklad = ini.czytajInt(kWydruk, QStringLiteral("Uklad"), d.Uklad);
+    if (uklad == 0 || uklad == 1992 || uklad == 2000)
+        w.Uklad = uklad;
+    else
+        uwaga(QStringLiteral("Uklad"), QStringLiteral("0, 1992 lub 2000"));
+    if (ini.czyKlucz(kWydruk, QStringLiteral("Pierscienie"))) {
+        QString blad;
+        const QList<int> metry =
+            TekstNaPierscienie(ini.czytajTekst(kWydruk, QStringLiteral("Pierscienie")), &blad);
+        if (blad.isEmpty())
+            w.Pierscienie = metry;
+        else
+            uwaga(QStringLiteral("Pierscienie"), QStringLiteral("metrów jak „50, 100, 200”"));
+    }
+    w.PdfA = ini.czytajBool(kWydruk, QStringLiteral("PDFA"), d.PdfA);
+}
+
 } // namespace
 
 Ustawienia Ustawienia::domyslne(const QRect &biezaceOkno, const QString &defMapaURL) {
@@ -101,6 +141,36 @@ QMargins TekstMarginesy(const QString &tekst) {
         return 0;
     };
     return QMargins(czesc(0), czesc(1), czesc(2), czesc(3));
+}
+
+QList<int> TekstNaPierscienie(const QString &tekst, QString *blad) {
+    QList<int> metry;
+    static const QRegularExpression separatory(QStringLiteral("[,;\\s]+"));
+    for (const QString &czesc : tekst.split(separatory, Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int m = czesc.toInt(&ok);
+        if (!ok || m < 1 || m > MaksPierscien) {
+            if (blad)
+                *blad = QStringLiteral("„%1” nie jest odległością pierścienia: potrzebne całe "
+                                       "metry od 1 do %2, rozdzielone przecinkami")
+                            .arg(czesc)
+                            .arg(MaksPierscien);
+            return {};
+        }
+        metry << m;
+    }
+    std::sort(metry.begin(), metry.end());
+    metry.erase(std::unique(metry.begin(), metry.end()), metry.end());
+    if (blad)
+        blad->clear();
+    return metry;
+}
+
+QString PierscienieNaTekst(const QList<int> &metry) {
+    QStringList t;
+    for (int m : metry)
+        t << QString::number(m);
+    return t.join(QStringLiteral(", "));
 }
 
 QString StopkaNaTekst(const QStringList &linie) {
@@ -180,6 +250,7 @@ Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &d, QStringLis
     u.NrAkredytacji =
         ini.czytajTekst(kLaboratorium, QStringLiteral("NrAkredytacji"), d.NrAkredytacji);
     u.Wykonali = ini.czytajTekst(kLaboratorium, QStringLiteral("Wykonali"), d.Wykonali);
+    wczytajWydruk(ini, d.Wydruk, u.Wydruk, uwagi);
     // "KafelN=512;template"; other sizes and lines without a template are dropped with a note.
     if (ini.czySekcja(kOdwzorowanie))
         u.KafleSzablonow.clear();
@@ -308,6 +379,16 @@ void ZapiszUstawienia(IniFile &ini, const Ustawienia &u, int stanTeraz,
     ini.zapiszBool(kGeodezja, QStringLiteral("WGS84"), u.GeodezjaWGS84);
     ini.zapiszBool(kGeodezja, QStringLiteral("KolumnyPL1992"), u.KolumnyPL1992);
     ini.zapiszBool(kGeodezja, QStringLiteral("KolumnyPL2000"), u.KolumnyPL2000);
+
+    ini.zapiszTekst(kWydruk, QStringLiteral("Papier"),
+                    u.Wydruk.A3 ? QStringLiteral("A3") : QStringLiteral("A4"));
+    ini.zapiszTekst(kWydruk, QStringLiteral("Orientacja"),
+                    u.Wydruk.Pionowa ? QStringLiteral("pionowa") : QStringLiteral("pozioma"));
+    ini.zapiszInt(kWydruk, QStringLiteral("Skala"), u.Wydruk.Skala);
+    ini.zapiszInt(kWydruk, QStringLiteral("Uklad"), u.Wydruk.Uklad);
+    ini.zapiszTekst(kWydruk, QStringLiteral("Pierscienie"),
+                    PierscienieNaTekst(u.Wydruk.Pierscienie));
+    ini.zapiszBool(kWydruk, QStringLiteral("PDFA"), u.Wydruk.PdfA);
 
     // A settings file of a program that never had the laboratory's data keeps no empty section.
     if (!u.Laboratorium.isEmpty() || !u.NrAkredytacji.isEmpty() || !u.Wykonali.isEmpty()) {

@@ -31,6 +31,25 @@ struct OstatniArkuszUslugi {
     bool operator==(const OstatniArkuszUslugi &) const = default;
 };
 
+// Section [Wydruk]: what the print, the PDF export and --export-pdf start from. The defaults are
+// the print's own (A4 landscape, the scale chosen, PL-2000 columns, no rings, plain PDF).
+struct OpcjeWydruku {
+    bool A3 = false;        // "Papier": A4 or A3
+    bool Pionowa = false;   // "Orientacja": pozioma or pionowa
+    int Skala = 0;          // "Skala": N of 1:N; 0 chooses it
+    int Uklad = 2000;       // "Uklad": grid columns of the table: 0 none, 1992 or 2000
+    QList<int> Pierscienie; // "Pierscienie": distance rings in metres, "50, 100, 200"
+    bool PdfA = false;      // "PDFA": PDF/A-1b
+    bool operator==(const OpcjeWydruku &) const = default;
+};
+
+// The rings as typed: whole metres separated by commas, semicolons or blanks, each from 1 to
+// MaksPierscien; ascending, a repeated one once. Empty text is no rings. Text that is not such a
+// list gives an empty list and, in `blad`, why (in Polish).
+inline constexpr int MaksPierscien = 100'000;
+QList<int> TekstNaPierscienie(const QString &tekst, QString *blad = nullptr);
+QString PierscienieNaTekst(const QList<int> &metry);
+
 // Program-wide settings of the settings file, with their first-run defaults. The map-scale table
 // of section "SkaleMapy" is read and written by its own class between "Ramka" and
 // "EksportDoXLS" (the configuration puts the two together).
@@ -76,6 +95,8 @@ struct Ustawienia {
     QString Laboratorium;
     QString NrAkredytacji;
     QString Wykonali;
+    // Section [Wydruk].
+    OpcjeWydruku Wydruk;
     QList<QPair<QString, int>> KafleSzablonow;
     int KafelSzablonu(const QString &wzor) const;
     // "UslugiMapowe": NazwaN, RodzajN, KafelN, WzorN, AtrybucjaN for N = 1, 2, ...

@@ -25,7 +25,7 @@ namespace QTest {
 template <> inline char *toString(const StanAkcji &s) {
     return qstrdup(
         QStringLiteral("Zapisz=%1 Edit1=%2 Nawiguj=%3 PunktRef=%4 Stop=%5 Zablokuj=%6/%7 "
-                       "PunktyEM=%8 PokazInfo=%9 JPG=%10 Reczny=%11 Usluga=%12")
+                       "PunktyEM=%8 PokazInfo=%9 JPG=%10 Reczny=%11 Usluga=%12 PDF=%13 Drukuj=%14")
             .arg(s.aZapisz)
             .arg(s.AdvEdit1)
             .arg(s.aNawiguj)
@@ -38,6 +38,8 @@ template <> inline char *toString(const StanAkcji &s) {
             .arg(s.aZapiszJPG)
             .arg(s.aDodajPunktReczny)
             .arg(s.aArkuszZUslugi)
+            .arg(s.aEksportPDF)
+            .arg(s.aDrukuj)
             .toUtf8()
             .constData());
 }
@@ -53,10 +55,11 @@ private slots:
 };
 
 // Columns of the expected state, in order: Zapisz, AdvEdit1, Nawiguj, PunktRef, Stop, Zablokuj,
-// Zablokuj checked, PunktyEM, PokazInfo, ZapiszJPG, DodajPunktReczny, ArkuszZUslugi.
+// Zablokuj checked, PunktyEM, PokazInfo, ZapiszJPG, DodajPunktReczny, ArkuszZUslugi, EksportPDF,
+// Drukuj.
 static StanAkcji stan(const char *flagi) {
     auto b = [flagi](int i) { return flagi[i] == '1'; };
-    return {b(0), b(1), b(2), b(3), b(4), b(5), b(6), b(7), b(8), b(9), b(10), b(11)};
+    return {b(0), b(1), b(2), b(3), b(4), b(5), b(6), b(7), b(8), b(9), b(10), b(11), b(12), b(13)};
 }
 
 void TestStanAkcji::tabela_data() {
@@ -64,52 +67,55 @@ void TestStanAkcji::tabela_data() {
     QTest::addColumn<StanAkcji>("akcje");
     //                                Etap Zmiany MapaNaWsp Nawig Zrzut Punkty
     QTest::newRow("new document, map unconfirmed")
-        << Stan{0, false, false, false, false, 0} << stan("011100000001");
+        << Stan{0, false, false, false, false, 0} << stan("01110000000100");
     QTest::newRow("changed document enables Save")
-        << Stan{0, true, false, false, false, 0} << stan("111100000001");
+        << Stan{0, true, false, false, false, 0} << stan("11110000000100");
     QTest::newRow("navigating: only Stop")
-        << Stan{0, false, false, true, false, 0} << stan("010010000001");
+        << Stan{0, false, false, true, false, 0} << stan("01001000000100");
     QTest::newRow("map confirmed: lock possible")
-        << Stan{0, false, true, false, false, 0} << stan("011101000001");
+        << Stan{0, false, true, false, false, 0} << stan("01110100000100");
     QTest::newRow("confirmed while navigating")
-        << Stan{0, false, true, true, false, 0} << stan("010011000001");
+        << Stan{0, false, true, true, false, 0} << stan("01001100000100");
     QTest::newRow("capture under way disables lock")
-        << Stan{0, false, true, false, true, 0} << stan("011100000000");
+        << Stan{0, false, true, false, true, 0} << stan("01110000000000");
     QTest::newRow("stage 1 without map flag: lock enabled and checked")
-        << Stan{1, false, false, false, false, 0} << stan("000001100000");
+        << Stan{1, false, false, false, false, 0} << stan("00000110000000");
     QTest::newRow("stage 1 while capturing")
-        << Stan{1, true, false, false, true, 0} << stan("100000100000");
+        << Stan{1, true, false, false, true, 0} << stan("10000010000000");
     QTest::newRow("stage 1 navigation still reported")
-        << Stan{1, false, false, true, false, 0} << stan("000011100000");
+        << Stan{1, false, false, true, false, 0} << stan("00001110000000");
     QTest::newRow("stage 2: sheet commands")
-        << Stan{2, false, false, false, false, 0} << stan("000001111010");
+        << Stan{2, false, false, false, false, 0} << stan("00000111101011");
+    // The print wants the cropped sheet: a locked capture not yet cropped cannot be printed.
+    QTest::newRow("stage 1 with points: no print yet")
+        << Stan{1, true, false, false, false, 3} << stan("10000110010000");
     QTest::newRow("stage 2 with points")
-        << Stan{2, true, false, false, false, 3} << stan("100001111110");
+        << Stan{2, true, false, false, false, 3} << stan("10000111111011");
     QTest::newRow("points enable JPG whatever the stage")
-        << Stan{0, false, false, false, false, 1} << stan("011100000101");
+        << Stan{0, false, false, false, false, 1} << stan("01110000010100");
     QTest::newRow("failed load: no lock, though the address matches")
-        << Stan{0, false, true, false, false, 0, true} << stan("011100000001");
+        << Stan{0, false, true, false, false, 0, true} << stan("01110000000100");
     QTest::newRow("failed load does not matter once locked")
-        << Stan{1, false, false, false, false, 0, true} << stan("000001100000");
+        << Stan{1, false, false, false, false, 0, true} << stan("00000110000000");
     QTest::newRow("unknown stage counts as a sheet, not a cropped one")
-        << Stan{7, false, false, false, false, 0} << stan("000001100000");
+        << Stan{7, false, false, false, false, 0} << stan("00000110000000");
     // Before the browser has started: the live map's commands wait, the others do not.
     QTest::newRow("no browser yet: no map commands")
-        << Stan{0, false, false, false, false, 0, false, true} << stan("000000000001");
+        << Stan{0, false, false, false, false, 0, false, true} << stan("00000000000100");
     QTest::newRow("no browser yet: no lock, though the address matches")
-        << Stan{0, false, true, false, false, 0, false, true} << stan("000000000001");
+        << Stan{0, false, true, false, false, 0, false, true} << stan("00000000000100");
     QTest::newRow("no browser yet: Save and JPG of a changed document with points")
-        << Stan{0, true, false, false, false, 2, false, true} << stan("100000000101");
+        << Stan{0, true, false, false, false, 2, false, true} << stan("10000000010100");
     QTest::newRow("no browser at stage 1: unlock possible")
-        << Stan{1, false, false, false, false, 0, false, true} << stan("000001100000");
+        << Stan{1, false, false, false, false, 0, false, true} << stan("00000110000000");
     QTest::newRow("no browser at stage 2: sheet commands")
-        << Stan{2, true, false, false, false, 3, false, true} << stan("100001111110");
+        << Stan{2, true, false, false, false, 3, false, true} << stan("10000111111011");
     // A browser engine that cannot start here: the rest of the window works as without the
     // browser, and a sheet still comes from a map service.
     QTest::newRow("browser unavailable: sheet from a service only")
-        << Stan{0, false, true, false, false, 0, false, true, true} << stan("000000000001");
+        << Stan{0, false, true, false, false, 0, false, true, true} << stan("00000000000100");
     QTest::newRow("browser unavailable at stage 2: sheet commands")
-        << Stan{2, true, false, false, false, 3, false, true, true} << stan("100001111110");
+        << Stan{2, true, false, false, false, 3, false, true, true} << stan("10000111111011");
 }
 
 void TestStanAkcji::tabela() {

@@ -53,6 +53,9 @@ private slots:
     void rozbiorWydruku();
     void wydrukPDF_data();
     void wydrukPDF();
+    void wydrukZUstawien_data();
+    void wydrukZUstawien();
+    void wydrukPDFZUstawien();
 };
 
 namespace {
@@ -961,6 +964,67 @@ void TestWsadowe::wydrukPDF() {
                              QStringLiteral("Łąka & <szkoła> \"Żółw\", 100%"),
                              QStringLiteral("zażółć"), QStringLiteral("Strona 2 z 2")})
         QVERIFY2(t.contains(s), qPrintable(s + u'\n' + t));
+}
+
+void TestWsadowe::wydrukZUstawien_data() {
+    QTest::addColumn<QStringList>("argumenty");
+    QTest::addColumn<bool>("a3");
+    QTest::addColumn<bool>("pionowa");
+    QTest::addColumn<int>("skala");
+    QTest::newRow("all from the settings") << QStringList{} << true << true << 5000;
+    QTest::newRow("paper given") << QStringList{"--papier", "A4"} << false << true << 5000;
+    QTest::newRow("orientation given")
+        << QStringList{"--orientacja", "pozioma"} << true << false << 5000;
+    QTest::newRow("scale given") << QStringList{"--skala", "2500"} << true << true << 2500;
+    QTest::newRow("all given") << QStringList{"--papier", "A4",      "--orientacja",
+                                              "pozioma",  "--skala", "1000"}
+                               << false << false << 1000;
+}
+
+// --export-pdf starts from the settings' [Wydruk]; what the command line gives goes over them,
+// and the grid columns, rings and PDF/A, which it cannot give, always come from the settings.
+void TestWsadowe::wydrukZUstawien() {
+    QFETCH(QStringList, argumenty);
+    OpcjeWydruku o;
+    o.A3 = true;
+    o.Pionowa = true;
+    o.Skala = 5000;
+    o.Uklad = 1992;
+    o.Pierscienie = {50, 100};
+    o.PdfA = true;
+    const Polecenie p =
+        RozbierzWiersz(QStringList{"orvello", "--export-pdf", "p.velm", "w.pdf"} + argumenty);
+    QCOMPARE(p.rodzaj, Polecenie::Rodzaj::PDF);
+    const UstawieniaWydruku u = WydrukPolecenia(p, o);
+    QFETCH(bool, a3);
+    QCOMPARE(u.papier, a3 ? Papier::A3 : Papier::A4);
+    QFETCH(bool, pionowa);
+    QCOMPARE(u.orientacja, pionowa ? Orientacja::Pionowa : Orientacja::Pozioma);
+    QTEST(u.skala, "skala");
+    QCOMPARE(u.uklad, 1992);
+    QCOMPARE(u.pierscienie, (QList<int>{50, 100}));
+    QVERIFY(u.pdfA);
+}
+
+// The configuration the command runs with is what decides the paper of the file written.
+void TestWsadowe::wydrukPDFZUstawien() {
+    QTemporaryDir dir;
+    Konfiguracja k;
+    const QString projekt = projektZArkuszem(dir, k);
+    QVERIFY(!projekt.isEmpty());
+    k.Opcje.Wydruk.A3 = true;
+    const QString cel = dir.filePath(QStringLiteral("w.pdf"));
+    const Polecenie p = RozbierzWiersz(QStringList{"orvello", "--export-pdf", projekt, cel});
+    QString wyjscie, bledy;
+    QTextStream w(&wyjscie), b(&bledy);
+    QCOMPARE(UruchomWsadowo(p, k, kPliki, w, b), 0);
+    b.flush();
+    QCOMPARE(bledy, QString());
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {cel});
+    QVERIFY(info.waitForFinished(30000));
+    const QString t = QString::fromUtf8(info.readAllStandardOutput()).simplified();
+    QVERIFY2(t.contains(QStringLiteral("Page size: 1191 x 842 pts (A3)")), qPrintable(t));
 }
 
 QTEST_MAIN(TestWsadowe)

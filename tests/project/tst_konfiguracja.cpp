@@ -51,6 +51,11 @@ private slots:
     void odwzorowanie();
     void geodezja();
     void laboratorium();
+    void wydruk_data();
+    void wydruk();
+    void wydrukZapisOdczyt();
+    void pierscienie_data();
+    void pierscienie();
     void naEkranie_data();
     void naEkranie();
 };
@@ -530,6 +535,121 @@ void TestKonfiguracja::laboratorium() {
     k.Opcje.Wykonali.clear();
     k.zapisz(ini, 0);
     QCOMPARE(ini.naBajty(), bez);
+}
+
+// Section [Wydruk] as a hand may have written it: each choice read, a value that is none of the
+// choices the default with a note; no section at all is the print's own defaults.
+void TestKonfiguracja::wydruk_data() {
+    QTest::addColumn<QByteArray>("plik");
+    QTest::addColumn<bool>("a3");
+    QTest::addColumn<bool>("pionowa");
+    QTest::addColumn<int>("skala");
+    QTest::addColumn<int>("uklad");
+    QTest::addColumn<QString>("pierscienie");
+    QTest::addColumn<bool>("pdfA");
+    QTest::addColumn<int>("uwag");
+    QTest::newRow("no section: defaults") << QByteArray("[Opcje]\r\nDefZoom=15\r\n") << false
+                                          << false << 0 << 2000 << "" << false << 0;
+    QTest::newRow("every key")
+        << QByteArray("[Wydruk]\r\nPapier=a3\r\nOrientacja=Pionowa\r\nSkala=7500\r\n"
+                      "Uklad=1992\r\nPierscienie=200;50 100\r\nPDFA=1\r\n")
+        << true << true << 7500 << 1992 << "50, 100, 200" << true << 0;
+    QTest::newRow("no grid columns")
+        << QByteArray("[Wydruk]\r\nUklad=0\r\n") << false << false << 0 << 0 << "" << false << 0;
+    QTest::newRow("unknown choices keep the defaults")
+        << QByteArray("[Wydruk]\r\nPapier=Letter\r\nOrientacja=skos\r\nUklad=1965\r\n"
+                      "Pierscienie=50, sto\r\n")
+        << false << false << 0 << 2000 << "" << false << 4;
+    QTest::newRow("scale out of range") << QByteArray("[Wydruk]\r\nSkala=-5\r\n") << false << false
+                                        << 0 << 2000 << "" << false << 1;
+}
+
+void TestKonfiguracja::wydruk() {
+    QFETCH(QByteArray, plik);
+    IniFile ini;
+    ini.wczytajBajty(plik);
+    const Konfiguracja k = wczytana(ini);
+    const OpcjeWydruku &w = k.Opcje.Wydruk;
+    QTEST(w.A3, "a3");
+    QTEST(w.Pionowa, "pionowa");
+    QTEST(w.Skala, "skala");
+    QTEST(w.Uklad, "uklad");
+    QTEST(PierscienieNaTekst(w.Pierscienie), "pierscienie");
+    QTEST(w.PdfA, "pdfA");
+    QTEST(int(k.UwagiOdczytu.size()), "uwag");
+}
+
+// What was chosen reads back as chosen, under readable keys.
+void TestKonfiguracja::wydrukZapisOdczyt() {
+    Konfiguracja k = wczytana(IniFile());
+    QCOMPARE(k.Opcje.Wydruk, OpcjeWydruku{});
+    OpcjeWydruku &w = k.Opcje.Wydruk;
+    w.A3 = true;
+    w.Pionowa = true;
+    w.Skala = 2500;
+    w.Uklad = 0;
+    w.Pierscienie = {50, 100, 200};
+    w.PdfA = true;
+    IniFile ini;
+    k.zapisz(ini, 0);
+    QVERIFY2(ini.naBajty().contains("[Wydruk]\r\nPapier=A3\r\nOrientacja=pionowa\r\nSkala=2500"
+                                    "\r\nUklad=0\r\nPierscienie=50, 100, 200\r\nPDFA=1\r\n"),
+             ini.naBajty().constData());
+    const Konfiguracja odczytana = wczytana(ini);
+    QCOMPARE(odczytana.Opcje.Wydruk, w);
+    QVERIFY(odczytana.UwagiOdczytu.isEmpty());
+    // And back to the defaults: the defaults again, not what the file held before.
+    k.Opcje.Wydruk = {};
+    k.zapisz(ini, 0);
+    QCOMPARE(wczytana(ini).Opcje.Wydruk, OpcjeWydruku{});
+}
+
+void TestKonfiguracja::pierscienie_data() {
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<QString>("metry"); // as written back; with an error: empty
+    QTest::addColumn<QString>("blad");  // a part of the reason; empty: accepted
+    QTest::newRow("empty: no rings") << ""
+                                     << ""
+                                     << "";
+    QTest::newRow("blanks only") << "  "
+                                 << ""
+                                 << "";
+    QTest::newRow("commas") << "50, 100, 200"
+                            << "50, 100, 200"
+                            << "";
+    QTest::newRow("sorted, repeats once") << "200;50 100,50"
+                                          << "50, 100, 200"
+                                          << "";
+    QTest::newRow("largest") << "100000"
+                             << "100000"
+                             << "";
+    QTest::newRow("a word") << "50, sto"
+                            << ""
+                            << "„sto”";
+    QTest::newRow("zero") << "0, 50"
+                          << ""
+                          << "„0”";
+    QTest::newRow("negative") << "-50"
+                              << ""
+                              << "„-50”";
+    QTest::newRow("decimal") << "50.5"
+                             << ""
+                             << "„50.5”";
+    QTest::newRow("too far") << "100001"
+                             << ""
+                             << "od 1 do 100000";
+}
+
+void TestKonfiguracja::pierscienie() {
+    QFETCH(QString, tekst);
+    QFETCH(QString, blad);
+    QString powod = QStringLiteral("poprzedni");
+    const QList<int> metry = TekstNaPierscienie(tekst, &powod);
+    QTEST(PierscienieNaTekst(metry), "metry");
+    if (blad.isEmpty())
+        QVERIFY2(powod.isEmpty(), qPrintable(powod));
+    else
+        QVERIFY2(powod.contains(blad), qPrintable(powod));
 }
 
 void TestKonfiguracja::naEkranie_data() {

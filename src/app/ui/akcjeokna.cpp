@@ -1,5 +1,6 @@
 #include "akcjeokna.h"
 
+#include "app/stanakcji.h"
 #include "sheet/ui/obszararkusza.h"
 #include "widgets/ikony.h"
 #include "widgets/polaliczb.h"
@@ -284,6 +285,21 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno, QUndoStack &historia) {
     w.aDaneObiektu->setStatusTip(
         QStringLiteral("Obiekt, stacja, zleceniodawca i laboratorium do sprawozdania"));
     okno->addAction(w.aDaneObiektu);
+    w.aEksportPDF =
+        new QAction(Ikona(QStringLiteral("application-pdf"), QStringLiteral("PDF"), czerwony),
+                    QStringLiteral("Eksport do &PDF…"), okno);
+    w.aEksportPDF->setObjectName(QStringLiteral("aEksportPDF"));
+    w.aEksportPDF->setStatusTip(
+        QStringLiteral("Mapa w skali z legendą i tabela punktów do załącznika sprawozdania"));
+    w.aDrukuj = new QAction(Ikona(QStringLiteral("document-print"), QStringLiteral("⎙"), szary),
+                            QStringLiteral("Dr&ukuj…"), okno);
+    w.aDrukuj->setObjectName(QStringLiteral("aDrukuj"));
+    w.aDrukuj->setShortcut(QKeySequence::Print);
+    w.aDrukuj->setStatusTip(QStringLiteral("Podgląd wydruku mapy i tabeli punktów"));
+    for (QAction *a : {w.aEksportPDF, w.aDrukuj}) {
+        a->setProperty("kategoria", QStringLiteral("Plik"));
+        okno->addAction(a);
+    }
 
     w.aKlawiszESC = new QAction(QStringLiteral("aKlawiszESC"), okno);
     w.aKlawiszESC->setObjectName(QStringLiteral("aKlawiszESC"));
@@ -317,6 +333,23 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno, QUndoStack &historia) {
         okno->addAction(a);
     }
     return w;
+}
+
+void AkcjeOkna::UstawStan(const StanAkcji &s) const {
+    aZapisz->setEnabled(s.aZapisz);
+    aNawiguj->setEnabled(s.aNawiguj);
+    aStop->setEnabled(s.aStop);
+    aZablokuj->setEnabled(s.aZablokuj);
+    aZablokuj->setChecked(s.aZablokujZaznaczony);
+    aPunktyEM->setEnabled(s.aPunktyEM);
+    aPokazInfo->setEnabled(s.aPokazInfo);
+    aZapiszJPG->setEnabled(s.aZapiszJPG);
+    aDodajPunktReczny->setEnabled(s.aDodajPunktReczny);
+    aArkuszZUslugi->setEnabled(s.aArkuszZUslugi);
+    // A sheet command like adding a manual point: the cropped sheet is what it measures.
+    aSprawdzSkale->setEnabled(s.aDodajPunktReczny);
+    aEksportPDF->setEnabled(s.aEksportPDF);
+    aDrukuj->setEnabled(s.aDrukuj);
 }
 
 AkcjePowiekszenia AkcjeOkna::Powiekszenie() const {
@@ -396,6 +429,9 @@ PaskiOkna PaskiOkna::Zbuduj(QMainWindow *okno, const AkcjeOkna &a, int szerokosc
     QMenu *plik = okno->menuBar()->actions().constFirst()->menu();
     plik->addAction(a.aDaneObiektu);
     plik->addAction(a.aArkuszZUslugi);
+    plik->addSeparator();
+    plik->addAction(a.aEksportPDF);
+    plik->addAction(a.aDrukuj);
     plik->addSeparator();
     w.menuOstatnie = plik->addMenu(QStringLiteral("Ostatnio otwie&rane"));
     w.menuOstatnie->setObjectName(QStringLiteral("menuOstatnie"));

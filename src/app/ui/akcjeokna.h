@@ -1,6 +1,7 @@
 #pragma once
 
 struct AkcjePowiekszenia;
+struct StanAkcji;
 class QAction;
 class QLineEdit;
 class QMainWindow;
@@ -19,6 +20,8 @@ struct AkcjeOkna {
     QAction *aZapiszJako = nullptr;
     QAction *aArkuszZUslugi = nullptr; // "Arkusz z usługi mapowej"
     QAction *aDaneObiektu = nullptr;   // the site and report data of the project
+    QAction *aEksportPDF = nullptr;    // the print-ready pages into a PDF file
+    QAction *aDrukuj = nullptr;        // the same pages through the print preview
     QAction *aNawiguj = nullptr;
     QAction *aPunktRef = nullptr;
     QAction *aStop = nullptr;
@@ -48,6 +51,9 @@ struct AkcjeOkna {
     QAction *aDopasuj = nullptr;
     QAction *aRzeczywisty = nullptr; // "100 %"
     AkcjePowiekszenia Powiekszenie() const;
+    // The enabled and checked states of `s` on the actions ("Punkt Referencyjny" also waits for
+    // its pop-up, which the window knows).
+    void UstawStan(const StanAkcji &s) const;
 
     // The actions of `okno`, added to it so that their shortcuts work in the whole window;
     // `historia` is the points' undo history.

@@ -8,6 +8,7 @@
 #include "map/ui/popupwspolrzednych.h"
 #include "options/ui/formopcje.h"
 #include "output/ui/formeksportdoxls.h"
+#include "output/ui/wydrukokna.h"
 #include "points/kopiowanie.h"
 #include "points/modelpunktow.h"
 #include "points/ui/edytorpunktu.h"
@@ -272,6 +273,8 @@ void TForm_1VELM::zbudujAkcje() {
         UstawZakresZoom();
     });
     connect(m_akcje.aOProgramie, &QAction::triggered, this, [this] { OProgramie().exec(); });
+    new WydrukOkna(m_dokument, m_konfiguracja, m_dm, m_znaczniki, m_akcje.aEksportPDF,
+                   m_akcje.aDrukuj, this);
     connect(m_akcje.aDaneObiektu, &QAction::triggered, this,
             [this] { TForm_DaneObiektu(m_dokument, m_konfiguracja.Opcje, this).exec(); });
     connect(m_akcje.aQuarnel, &QAction::triggered, this,
@@ -362,20 +365,9 @@ StanDokumentu TForm_1VELM::stanDokumentu() const {
 
 void TForm_1VELM::odswiezAkcje() {
     const StanAkcji s = ObliczStanAkcji(stanDokumentu(), m_mapa->stan());
-    m_akcje.aZapisz->setEnabled(s.aZapisz);
+    m_akcje.UstawStan(s);
     AdvEdit1->setEnabled(s.AdvEdit1);
-    m_akcje.aNawiguj->setEnabled(s.aNawiguj);
     m_akcje.aPunktRef->setEnabled(s.aPunktRef && !spmNawiguj->isVisible());
-    m_akcje.aStop->setEnabled(s.aStop);
-    m_akcje.aZablokuj->setEnabled(s.aZablokuj);
-    m_akcje.aZablokuj->setChecked(s.aZablokujZaznaczony);
-    m_akcje.aPunktyEM->setEnabled(s.aPunktyEM);
-    m_akcje.aPokazInfo->setEnabled(s.aPokazInfo);
-    m_akcje.aZapiszJPG->setEnabled(s.aZapiszJPG);
-    m_akcje.aDodajPunktReczny->setEnabled(s.aDodajPunktReczny);
-    m_akcje.aArkuszZUslugi->setEnabled(s.aArkuszZUslugi);
-    // A sheet command like adding a manual point: the cropped sheet is what it measures.
-    m_akcje.aSprawdzSkale->setEnabled(s.aDodajPunktReczny);
     m_podpowiedz->setText(PowodBlokadyNiedostepnej(stanDokumentu(), m_mapa->stan()));
     ukryjDymek();
 }

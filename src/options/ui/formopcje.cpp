@@ -5,6 +5,7 @@
 #include "map/szablonyurl.h"
 #include "map/tabelaskal.h"
 #include "options/ui/paneluslug.h"
+#include "output/opcjewydruku.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
 #include "shell/serwisy.h"
@@ -306,6 +307,8 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     panelUslug = new PanelUslug(this);
     AdvPageControl1->addWidget(panelUslug);
     TV1->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Usługi mapowe")}));
+    AdvPageControl1->addWidget(zbudujStroneWydruku());
+    TV1->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Wydruk")}));
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -398,6 +401,14 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     connect(otworz, &QAction::triggered, this, &TForm_Opcje::btnSkalaMapyOTWORZ_OnClick);
     connect(btnOK, &QPushButton::clicked, this, [this] {
         zakonczEdycje();
+        // A typed scale or ring list that is none keeps the dialog open, saying why.
+        OpcjeWydruku sprawdzane;
+        if (QString powod; !odczytajWydruk(sprawdzane, &powod)) {
+            lblUwaga->setText(powod);
+            const int strona = AdvPageControl1->count() - 1;
+            TV1->setCurrentItem(TV1->topLevelItem(strona));
+            return;
+        }
         ZapiszOpcje();
         done(Accepted);
     });
@@ -406,8 +417,8 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
 
 void TForm_Opcje::PokazOpcje(const QString &strona) {
     StronaStartowa = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (strona == QLatin1String(kStrony[i]))
+    for (int i = 0; i < AdvPageControl1->count(); ++i) {
+        if (strona == AdvPageControl1->widget(i)->objectName())
             StronaStartowa = i;
     }
     WczytajOpcje();
@@ -453,6 +464,7 @@ void TForm_Opcje::WczytajOpcje() {
     cbKafel->setEnabled(u.WebMercator);
     chkGeodezjaWGS84->setChecked(u.GeodezjaWGS84);
     pokazKafel();
+    wczytajWydruk();
     Zmiany = false;
 }
 
@@ -481,7 +493,134 @@ void TForm_Opcje::ZapiszOpcje() {
     u.WebMercator = chkWebMercator->isChecked();
     u.KafleSzablonow = m_kafle;
     u.GeodezjaWGS84 = chkGeodezjaWGS84->isChecked();
+    // A typed value that is none keeps the stored one (the close question's save).
+    OpcjeWydruku w = u.Wydruk;
+    if (odczytajWydruk(w, nullptr))
+        u.Wydruk = w;
     Zmiany = false;
+}
+
+QWidget *TForm_Opcje::zbudujStroneWydruku() {
+    auto *strona = new QWidget;
+    strona->setObjectName(QStringLiteral("tsWydruk"));
+    auto *grupa = new QGroupBox(QStringLiteral("Wydruk i eksport do PDF"), strona);
+    cbPapier = new QComboBox(grupa);
+    cbPapier->setObjectName(QStringLiteral("cbPapier"));
+    cbPapier->addItems({QStringLiteral("A4"), QStringLiteral("A3")});
+    cbOrientacja = new QComboBox(grupa);
+    cbOrientacja->setObjectName(QStringLiteral("cbOrientacja"));
+    cbOrientacja->addItems({QStringLiteral("Pozioma"), QStringLiteral("Pionowa")});
+    cbSkalaWydruku = new QComboBox(grupa);
+    cbSkalaWydruku->setObjectName(QStringLiteral("cbSkalaWydruku"));
+    // Any 1:N may be typed; the list holds the standard ones.
+    cbSkalaWydruku->setEditable(true);
+    cbSkalaWydruku->setInsertPolicy(QComboBox::NoInsert);
+    cbSkalaWydruku->addItem(QStringLiteral("Automatyczna"), 0);
+    for (int n : SkaleStandardowe())
+        cbSkalaWydruku->addItem(QStringLiteral("1:%1").arg(n), n);
+    cbSkalaWydruku->setToolTip(
+        QStringLiteral("„Automatyczna”: największa skala, w której arkusz mieści się na stronie; "
+                       "albo wpisz 1:N"));
+    cbUkladWydruku = new QComboBox(grupa);
+    cbUkladWydruku->setObjectName(QStringLiteral("cbUkladWydruku"));
+    cbUkladWydruku->addItem(QStringLiteral("Brak"), 0);
+    cbUkladWydruku->addItem(QStringLiteral("PL-1992"), 1992);
+    cbUkladWydruku->addItem(QStringLiteral("PL-2000"), 2000);
+    edPierscienie = new QLineEdit(grupa);
+    edPierscienie->setObjectName(QStringLiteral("edPierscienie"));
+    edPierscienie->setPlaceholderText(QStringLiteral("np. 50, 100, 200 (puste: bez pierścieni)"));
+    chkPdfA = new QCheckBox(QStringLiteral("PDF/A-1b (do archiwum sprawozdań)"), grupa);
+    chkPdfA->setObjectName(QStringLiteral("chkPdfA"));
+    lblRozdzielczosc = new QLabel(grupa);
+    lblRozdzielczosc->setObjectName(QStringLiteral("lblRozdzielczosc"));
+    lblRozdzielczosc->setWordWrap(true);
+    auto *f = new QFormLayout(grupa);
+    f->addRow(QStringLiteral("Papier:"), cbPapier);
+    f->addRow(QStringLiteral("Orientacja:"), cbOrientacja);
+    f->addRow(QStringLiteral("Skala mapy:"), cbSkalaWydruku);
+    f->addRow(QStringLiteral("Współrzędne w tabeli:"), cbUkladWydruku);
+    f->addRow(QStringLiteral("Pierścienie [m]:"), edPierscienie);
+    f->addRow(chkPdfA);
+    f->addRow(lblRozdzielczosc);
+    auto *v = new QVBoxLayout(strona);
+    v->addWidget(grupa);
+    v->addStretch();
+
+    const auto zmiana = [this] {
+        Zmiany = true;
+        lblUwaga->clear();
+        pokazRozdzielczosc();
+    };
+    for (QComboBox *c : {cbPapier, cbOrientacja, cbUkladWydruku})
+        connect(c, &QComboBox::currentIndexChanged, this, zmiana);
+    connect(cbSkalaWydruku, &QComboBox::currentTextChanged, this, zmiana);
+    connect(edPierscienie, &QLineEdit::textEdited, this, zmiana);
+    connect(chkPdfA, &QCheckBox::toggled, this, &TForm_Opcje::ZmianyNaTRUE);
+    return strona;
+}
+
+void TForm_Opcje::wczytajWydruk() {
+    const OpcjeWydruku &w = m_konfiguracja.Opcje.Wydruk;
+    cbPapier->setCurrentIndex(w.A3 ? 1 : 0);
+    cbOrientacja->setCurrentIndex(w.Pionowa ? 1 : 0);
+    const int skala = cbSkalaWydruku->findData(w.Skala);
+    if (skala >= 0)
+        cbSkalaWydruku->setCurrentIndex(skala);
+    else
+        cbSkalaWydruku->setCurrentText(QStringLiteral("1:%1").arg(w.Skala));
+    cbUkladWydruku->setCurrentIndex(std::max(0, cbUkladWydruku->findData(w.Uklad)));
+    edPierscienie->setText(PierscienieNaTekst(w.Pierscienie));
+    chkPdfA->setChecked(w.PdfA);
+    pokazRozdzielczosc();
+}
+
+bool TForm_Opcje::odczytajWydruk(OpcjeWydruku &o, QString *powod) const {
+    // "1:2500", "1 : 2500", or "2500" alone; the list's first entry is the automatic one.
+    QString tekst = cbSkalaWydruku->currentText().simplified().remove(u' ');
+    int skala = 0;
+    if (tekst != cbSkalaWydruku->itemText(0).remove(u' ')) {
+        if (tekst.startsWith(QLatin1String("1:")))
+            tekst = tekst.mid(2);
+        bool ok = false;
+        skala = tekst.toInt(&ok);
+        if (!ok || skala < 1 || skala > 1'000'000) {
+            if (powod)
+                *powod = QStringLiteral("Skala wydruku „%1”: wybierz „Automatyczna” albo wpisz "
+                                        "1:N, N od 1 do 1000000.")
+                             .arg(cbSkalaWydruku->currentText());
+            return false;
+        }
+    }
+    QString blad;
+    const QList<int> pierscienie = TekstNaPierscienie(edPierscienie->text(), &blad);
+    if (!blad.isEmpty()) {
+        if (powod)
+            *powod = QStringLiteral("Pierścienie: ") + blad + u'.';
+        return false;
+    }
+    o.A3 = cbPapier->currentIndex() == 1;
+    o.Pionowa = cbOrientacja->currentIndex() == 1;
+    o.Skala = skala;
+    o.Uklad = cbUkladWydruku->currentData().toInt();
+    o.Pierscienie = pierscienie;
+    o.PdfA = chkPdfA->isChecked();
+    return true;
+}
+
+void TForm_Opcje::pokazRozdzielczosc() {
+    // Of the open project's cropped sheet only: there is nothing else to print.
+    OpcjeWydruku o;
+    if (m_dokument.Etap() != 2 || !odczytajWydruk(o, nullptr)) {
+        lblRozdzielczosc->setText(QStringLiteral("Rozdzielczość mapy na papierze widać tu, gdy "
+                                                 "otwarty projekt ma przycięty arkusz."));
+        lblRozdzielczosc->setStyleSheet({});
+        return;
+    }
+    const SkalaMapy skala = SkalaWydruku(m_dokument, UstawieniaZOpcji(o));
+    const RozdzielczoscWydruku r = Rozdzielczosc(skala, m_dokument.Zoom());
+    lblRozdzielczosc->setText(r.tekst);
+    lblRozdzielczosc->setStyleSheet(
+        r.zaNiska || r.ppi == 0 ? QStringLiteral("color: rgb(190, 30, 30);") : QString());
 }
 
 void TForm_Opcje::btnSkalaMapyZAPISZ_OnClick() {

@@ -6,6 +6,7 @@
 #include <QString>
 
 class Dokument;
+struct OpcjeWydruku;
 class Konfiguracja;
 class ModelSkal;
 class QCheckBox;
@@ -23,9 +24,9 @@ class TDM;
 class PanelUslug;
 
 // The options dialog: default map template, reference point and zoom, the map-scale table, the
-// export footer, the Earth radius and the geodesy of new projects. It edits the configuration; on
-// OK the open document also takes the map template (without counting as changed). Modal; one
-// instance for the run.
+// export footer, the Earth radius, the geodesy of new projects and the print. It edits the
+// configuration; on OK the open document also takes the map template (without counting as changed).
+// Modal; one instance for the run.
 class TForm_Opcje : public QDialog {
     Q_OBJECT
 public:
@@ -57,7 +58,15 @@ public:
     QPushButton *btnDefPromienZiemi = nullptr;
     QCheckBox *chkGeodezjaWGS84 = nullptr; // the geodesy of new projects
     PanelUslug *panelUslug = nullptr;      // "Usługi mapowe"
-    QLabel *lblUwaga = nullptr;            // why the last typed scale cell was refused
+    // "Wydruk": the print's paper, orientation, scale, grid columns, rings and PDF/A.
+    QComboBox *cbPapier = nullptr;
+    QComboBox *cbOrientacja = nullptr;
+    QComboBox *cbSkalaWydruku = nullptr; // "Automatyczna", a standard 1:N, or one typed
+    QComboBox *cbUkladWydruku = nullptr;
+    QLineEdit *edPierscienie = nullptr;
+    QCheckBox *chkPdfA = nullptr;
+    QLabel *lblRozdzielczosc = nullptr; // the open sheet's resolution on paper at these choices
+    QLabel *lblUwaga = nullptr;         // why the last typed scale cell was refused
     QPushButton *btnOK = nullptr;
     QPushButton *btnAnuluj = nullptr;
 
@@ -78,6 +87,12 @@ private:
     // order once it is stored.
     bool m_tabelaPrzestawiona = false;
     void pokazStrone(int indeks);
+    // The page "Wydruk" built, its choices read from and into the settings.
+    QWidget *zbudujStroneWydruku();
+    void wczytajWydruk();
+    // The choices as settings; false with the reason when a typed one is none.
+    bool odczytajWydruk(OpcjeWydruku &o, QString *powod) const;
+    void pokazRozdzielczosc();
     void zakonczEdycje();
     void btnSkalaMapyZAPISZ_OnClick();
     void btnSkalaMapyOTWORZ_OnClick();

@@ -1468,9 +1468,10 @@ void TestForm1VELM::klawiszeIMenu() {
     QStringList pozycje;
     for (QAction *a : plik->actions())
         pozycje << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(pozycje, (QStringList{"&Nowy", "&Otwórz", "&Zapisz", "Zapisz &jako...", "-",
-                                   "&Dane obiektu…", "&Arkusz z usługi mapowej", "-",
-                                   "Ostatnio otwie&rane", "-", "Za&kończ"}));
+    QCOMPARE(pozycje,
+             (QStringList{"&Nowy", "&Otwórz", "&Zapisz", "Zapisz &jako...", "-", "&Dane obiektu…",
+                          "&Arkusz z usługi mapowej", "-", "Eksport do &PDF…", "Dr&ukuj…", "-",
+                          "Ostatnio otwie&rane", "-", "Za&kończ"}));
     // The sheet view's zoom, with the keys of other programs' views.
     QStringList widok;
     for (QAction *a : okno->menuBar()->actions().at(2)->menu()->actions())

@@ -63,6 +63,8 @@ private slots:
     void zamkniecieZPytaniem();
     void plikiCSV();
     void plikCSVZNaglowkiemIBledem();
+    void stronaWydruku_data();
+    void stronaWydruku();
     void zrzutEkranu();
 
 private:
@@ -773,6 +775,88 @@ void TestFormOpcje::plikCSVZNaglowkiemIBledem() {
     QVERIFY2(drugi.contains(dlugi) && drugi.contains(QStringLiteral("wierszu 2")) &&
                  drugi.size() < dlugi.size() + 300,
              qPrintable(drugi.left(400)));
+}
+
+void TestFormOpcje::stronaWydruku_data() {
+    QTest::addColumn<bool>("ok");       // OK, else Cancel
+    QTest::addColumn<QString>("skala"); // as typed
+    QTest::addColumn<QString>("pierscienie");
+    QTest::addColumn<QString>("odmowa"); // why OK was refused, in short; empty: it closes
+    QTest::addColumn<int>("skalaPo");    // the setting afterwards
+    QTest::addColumn<QString>("pierscieniePo");
+    QTest::newRow("OK stores every choice") << true << "1:7500"
+                                            << "200, 50"
+                                            << "" << 7500 << "50, 200";
+    QTest::newRow("OK with a standard scale and no rings") << true << "1:2500"
+                                                           << ""
+                                                           << "" << 2500 << "";
+    QTest::newRow("OK with the number alone") << true << "12000"
+                                              << "100"
+                                              << "" << 12000 << "100";
+    QTest::newRow("OK back to automatic") << true << "Automatyczna"
+                                          << "100"
+                                          << "" << 0 << "100";
+    QTest::newRow("Cancel keeps the settings") << false << "1:7500"
+                                               << "200"
+                                               << "" << 1000 << "25, 75";
+    QTest::newRow("bad rings: refused with the reason") << true << "1:7500"
+                                                        << "50, sto"
+                                                        << "„sto”" << 1000 << "25, 75";
+    QTest::newRow("bad scale: refused with the reason") << true << "1:abc"
+                                                        << "50"
+                                                        << "Skala wydruku" << 1000 << "25, 75";
+}
+
+// The page "Wydruk": what is shown is the settings; OK stores the choices, Cancel nothing; a
+// typed scale or ring list that is none keeps the dialog open, saying why.
+void TestFormOpcje::stronaWydruku() {
+    QFETCH(bool, ok);
+    QFETCH(QString, skala);
+    QFETCH(QString, pierscienie);
+    QFETCH(QString, odmowa);
+    OpcjeWydruku przed;
+    przed.Skala = 1000;
+    przed.Pierscienie = {25, 75};
+    m_konf->Opcje.Wydruk = przed;
+    QString uwaga;
+    bool otwarte = false;
+    wOknie([&]() -> QString {
+        const int strona = m_okno->AdvPageControl1->count() - 1;
+        m_okno->TV1->setCurrentItem(m_okno->TV1->topLevelItem(strona));
+        WYMAGAJ(m_okno->naglowek->text() == QStringLiteral("Wydruk"));
+        WYMAGAJ(m_okno->cbSkalaWydruku->currentText() == QStringLiteral("1:1000"));
+        WYMAGAJ(m_okno->edPierscienie->text() == QStringLiteral("25, 75"));
+        WYMAGAJ(m_okno->cbUkladWydruku->currentData().toInt() == 2000);
+        WYMAGAJ(tekstyUciete(m_okno.get()).isEmpty());
+        m_okno->cbPapier->setCurrentIndex(1);
+        m_okno->cbOrientacja->setCurrentIndex(1);
+        m_okno->cbSkalaWydruku->setCurrentText(skala);
+        m_okno->cbUkladWydruku->setCurrentIndex(1);
+        m_okno->edPierscienie->setText(pierscienie);
+        m_okno->chkPdfA->setChecked(true);
+        WYMAGAJ(m_okno->Zmiany);
+        if (!ok) {
+            m_okno->btnAnuluj->click();
+            return {};
+        }
+        m_okno->btnOK->click();
+        otwarte = m_okno->isVisible();
+        uwaga = m_okno->lblUwaga->text();
+        if (otwarte)
+            m_okno->reject();
+        return {};
+    });
+    QCOMPARE(otwarte, !odmowa.isEmpty());
+    if (!odmowa.isEmpty())
+        QVERIFY2(uwaga.contains(odmowa), qPrintable(uwaga));
+    const OpcjeWydruku &po = m_konf->Opcje.Wydruk;
+    QTEST(po.Skala, "skalaPo");
+    QTEST(PierscienieNaTekst(po.Pierscienie), "pierscieniePo");
+    const bool zapisane = ok && odmowa.isEmpty();
+    QCOMPARE(po.A3, zapisane);
+    QCOMPARE(po.Pionowa, zapisane);
+    QCOMPARE(po.Uklad, zapisane ? 1992 : 2000);
+    QCOMPARE(po.PdfA, zapisane);
 }
 
 void TestFormOpcje::zrzutEkranu() {
