@@ -75,15 +75,25 @@ void TestPanelUslug::dodajUsunIZmiana() {
     QVERIFY(zmiana.size() >= 3);
 }
 
+namespace {
+// The page of the options' tree that holds the services; -1 when there is none.
+int stronaUslug(const TForm_Opcje &okno) {
+    for (int i = 0; i < okno.TV1->topLevelItemCount(); ++i)
+        if (okno.TV1->topLevelItem(i)->text(0) == QStringLiteral("Usługi mapowe"))
+            return i;
+    return -1;
+}
+} // namespace
+
 // The dialog reads the list from the settings, counts an edit as a change, and stores it.
 void TestPanelUslug::stronaWOknieOpcji() {
     OknoOpcji o;
     TForm_Opcje &okno = o.okno;
     const Konfiguracja &k = o.k;
     QVERIFY(okno.panelUslug);
-    QCOMPARE(okno.TV1->topLevelItem(okno.TV1->topLevelItemCount() - 1)->text(0),
-             QStringLiteral("Usługi mapowe"));
-    QCOMPARE(okno.AdvPageControl1->indexOf(okno.panelUslug), okno.TV1->topLevelItemCount() - 1);
+    const int strona = stronaUslug(okno);
+    QVERIFY(strona >= 0);
+    QCOMPARE(okno.AdvPageControl1->indexOf(okno.panelUslug), strona);
     okno.WczytajOpcje();
     QCOMPARE(okno.panelUslug->uslugi(), k.Opcje.UslugiMapowe);
     QVERIFY(!okno.Zmiany);
@@ -102,7 +112,7 @@ void TestPanelUslug::kolumnyNaZawartosc() {
     TForm_Opcje &okno = o.okno;
     okno.WczytajOpcje();
     okno.show();
-    okno.TV1->setCurrentItem(okno.TV1->topLevelItem(okno.TV1->topLevelItemCount() - 1));
+    okno.TV1->setCurrentItem(okno.TV1->topLevelItem(stronaUslug(okno)));
     QVERIFY(QTest::qWaitForWindowExposed(&okno));
     QTableWidget *t = okno.panelUslug->tabela;
     enum { kNazwa, kRodzaj, kKafel, kWzor, kAtrybucja };
