@@ -159,11 +159,15 @@ std::optional<double> TekstMetry(const QString &tekst) {
     return v;
 }
 
-QString NotaAzymutow(UkladPL uklad, const WspolrzednePL &odniesienie) {
-    const double g = odniesienie.Zbieznosc;
+QString TekstZbieznosci(double g) {
     QString liczba = QString::number(std::abs(g), 'f', 2).replace(u'.', u',');
     const bool zero = liczba == QStringLiteral("0,00");
     liczba.prepend(zero ? QString() : g < 0 ? QStringLiteral("-") : QStringLiteral("+"));
+    return liczba;
+}
+
+QString NotaAzymutow(UkladPL uklad, const WspolrzednePL &odniesienie) {
+    const QString liczba = TekstZbieznosci(odniesienie.Zbieznosc);
     return QStringLiteral("azymuty od północy geograficznej; zbieżność południków γ = %1° (%2)")
         .arg(liczba, uklad == UkladPL::PL1992 ? QStringLiteral("PL-1992")
                                               : NazwaUkladu(uklad, odniesienie.Strefa));

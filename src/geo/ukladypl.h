@@ -68,6 +68,8 @@ QString TekstUkladu(UkladPL uklad, const WspolrzednePL &w);
 // Reads a typed x or y: digits with "." or "," as the decimal separator, blanks around; nothing
 // else (no thousands separators, no exponent, nothing infinite).
 std::optional<double> TekstMetry(const QString &tekst);
+// γ with two decimals, a decimal comma and its sign ("+0,79", "-1,02", "0,00").
+QString TekstZbieznosci(double zbieznosc);
 // What a grid user must know once: "azymuty od północy geograficznej; zbieżność południków
 // γ = +0,79° (PL-1992)", γ at the reference point with two decimals and a decimal comma.
 QString NotaAzymutow(UkladPL uklad, const WspolrzednePL &odniesienie);

@@ -301,8 +301,10 @@ QPoint RzutArkusza(float fi, float lambda, float fi0, float lambda0, qint32 skal
 namespace {
 
 // Draws the sheet onto `p`: the picture itself only with `tlo`, when `p`'s device does not
-// hold it already. Marks in `slad` (when given) everything drawn over the picture.
-int rysuj(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z, SladRysunku *slad, bool tlo) {
+// hold it already. Marks in `slad` (when given) everything drawn over the picture. Font sizes are
+// multiplied by `pismo`.
+int rysuj(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z, SladRysunku *slad, bool tlo,
+          double pismo = 1.0) {
     const QImage &arkusz = d.ObrazArkusza();
     const auto oznacz = [slad](const QRectF &r, double margines) {
         if (slad != nullptr)
@@ -405,7 +407,7 @@ int rysuj(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z, SladRysunku
 
     // Point markers at the points' own coordinates, numbered over the whole sheet.
     int licznik = 0;
-    const QFont numer = czcionka(10.0);
+    const QFont numer = czcionka(10.0 * pismo);
     const QFontMetricsF miaraNumeru(numer, p.device());
     const double wysokoscNumeru = miaraNumeru.height();
     // A marker or a number whose centre lies farther off the sheet than this shows nothing of
@@ -458,7 +460,7 @@ int rysuj(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z, SladRysunku
     }
 
     // Labels beside the arrowheads, kept on the sheet.
-    const QFont etykieta = czcionka(11.0);
+    const QFont etykieta = czcionka(11.0 * pismo);
     const QFontMetricsF miaraEtykiety(etykieta, p.device());
     p.setFont(etykieta);
     p.setPen(kCzerwony);
@@ -487,6 +489,13 @@ int rysuj(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z, SladRysunku
 
 int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
     return rysuj(p, d, z, nullptr, true);
+}
+
+int RysujNaArkuszu(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
+    // The sheet's pictures take point sizes at 96 dpi (RysujArkusz sets it): the same size in
+    // sheet pixels on a device of any resolution.
+    const int dpi = p.device() != nullptr ? p.device()->logicalDpiY() : 96;
+    return rysuj(p, d, z, nullptr, false, dpi > 0 ? 96.0 / dpi : 1.0);
 }
 
 int RysujArkusz(const Dokument &d, const ZnacznikiArkusza &z, QImage &cel, SladRysunku *slad) {

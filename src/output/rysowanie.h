@@ -48,6 +48,11 @@ int RysujArkusz(const Dokument &dokument, const ZnacznikiArkusza &znaczniki, QIm
                 SladRysunku *slad = nullptr);
 // The same into a new picture of the sheet's size.
 QImage RysujArkusz(const Dokument &dokument, const ZnacznikiArkusza &znaczniki);
+// What RysujArkusz draws over the picture (rays, arrowheads, markers, numbers, labels) without
+// the picture, onto `p` whose coordinates are the sheet's pixels under any transform and whose
+// device may be a vector one (lines stay lines, texts stay texts). Texts are as large in sheet
+// pixels as on the drawn sheet, whatever the device's resolution. Returns LicznikPunktow.
+int RysujNaArkuszu(QPainter &p, const Dokument &dokument, const ZnacznikiArkusza &znaczniki);
 
 // How many of the point markers that RysujArkusz places fall off the sheet (their centre outside
 // the picture); 0 without a scale for the document's zoom, when nothing is placed.

@@ -16,6 +16,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -245,8 +246,32 @@ void podzialka(Kartka &k, QPointF poczatek, double dlugosc, int metry) {
     napis(poczatek.x() + dlugosc, QStringLiteral("%1 m").arg(metry));
 }
 
+// The sheet of `rozmiar` pixels at `mm` per pixel, in the middle of the map frame.
+QRectF celArkusza(const QRectF &ramka, QSize rozmiar, double mm) {
+    const QSizeF r(rozmiar.width() * mm, rozmiar.height() * mm);
+    return QRectF(ramka.center().x() - r.width() / 2, ramka.center().y() - r.height() / 2,
+                  r.width(), r.height());
+}
+
+// The sheet without anything drawn on it, opaque: PDF/A-1 has no soft masks.
+QImage czystyArkusz(const Dokument &d) {
+    const QImage &arkusz = d.ObrazArkusza();
+    if (!arkusz.hasAlphaChannel())
+        return arkusz.convertToFormat(QImage::Format_RGB32);
+    // White under what is transparent, as the drawn sheet has it.
+    QImage wynik(arkusz.size(), QImage::Format_RGB32);
+    wynik.fill(Qt::white);
+    QPainter p(&wynik);
+    p.drawImage(QPoint(0, 0), arkusz);
+    return wynik;
+}
+
+void siatka(Kartka &k, const QList<ZnakSiatki> &znaki, const QRectF &ramka);
+void polnocSiatki(Kartka &k, QPointF podstawa, double dlugosc, double zbieznosc, int uklad);
+
+// `naArkuszu`: the annotations go over `obraz` (the plain sheet) as vectors.
 void stronaMapy(Kartka &k, const Dokument &d, const UstawieniaWydruku &u, const SkalaMapy &s,
-                const QImage &obraz, int stron, const ZnacznikiArkusza &z) {
+                const QImage &obraz, bool naArkuszu, int stron, const ZnacznikiArkusza &z) {
     QPainter &p = k.p();
     const QSizeF papier = RozmiarPapieru(u);
     const QRectF ramka = RamkaMapy(u);
@@ -255,15 +280,22 @@ void stronaMapy(Kartka &k, const Dokument &d, const UstawieniaWydruku &u, const 
 
     // The map: the sheet at its scale, in the middle of the frame.
     if (s.mianownik > 0 && !obraz.isNull()) {
-        const QSizeF rozmiar(obraz.width() * s.mmNaPiksel, obraz.height() * s.mmNaPiksel);
-        const QRectF cel(ramka.center().x() - rozmiar.width() / 2,
-                         ramka.center().y() - rozmiar.height() / 2, rozmiar.width(),
-                         rozmiar.height());
+        const QRectF cel = celArkusza(ramka, obraz.size(), s.mmNaPiksel);
         p.save();
         p.setClipRect(ramka);
         p.setRenderHint(QPainter::LosslessImageRendering);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(cel, obraz);
+        if (naArkuszu) {
+            // Sheet pixels onto the paper as the picture is placed; nothing beyond its edges,
+            // as the drawn picture has nothing there.
+            p.save();
+            p.setClipRect(cel, Qt::IntersectClip);
+            p.translate(cel.topLeft());
+            p.scale(s.mmNaPiksel, s.mmNaPiksel);
+            RysujNaArkuszu(p, d, z);
+            p.restore();
+        }
         // Distance rings around the site, in paper millimetres at the scale.
         const QPoint odn = d.Georeferencja.PikselOdniesienia(obraz.size());
         const QPointF srodek(cel.left() + (odn.x() + 0.5) * s.mmNaPiksel,
@@ -285,6 +317,7 @@ void stronaMapy(Kartka &k, const Dokument &d, const UstawieniaWydruku &u, const 
     p.setPen(QPen(Qt::black, 0.4));
     p.setBrush(Qt::NoBrush);
     p.drawRect(ramka);
+    siatka(k, SiatkaWydruku(d, u, s), ramka);
     const QString zrodlo = atrybucja(d);
     if (!zrodlo.isEmpty())
         k.tekst(QRectF(ramka.left(), ramka.bottom() + 0.2, ramka.width(), kOdstep - 0.2),
@@ -301,6 +334,8 @@ void stronaMapy(Kartka &k, const Dokument &d, const UstawieniaWydruku &u, const 
     p.setPen(QPen(Qt::black, 0.3));
     p.drawRect(skalaR);
     strzalkaPolnocy(k, QPointF(skalaR.right() - 8, skalaR.top() + 7), 12);
+    if (const double g = ZbieznoscWydruku(d, u); std::isfinite(g))
+        polnocSiatki(k, QPointF(skalaR.right() - 17, skalaR.top() + 19), 11, g, u.uklad);
     if (s.mianownik > 0) {
         const int metry = DlugoscPodzialki(s.mianownik);
         const double mm = metry * 1000.0 / s.mianownik;
@@ -315,6 +350,118 @@ void stronaMapy(Kartka &k, const Dokument &d, const UstawieniaWydruku &u, const 
     if (!s.ostrzezenie.isEmpty())
         k.tekst(QRectF(skalaR.left() + 3, skalaR.bottom() - 14, skalaR.width() - 6, 12),
                 Qt::AlignLeft | Qt::AlignVCenter, s.ostrzezenie, 6.5, true, kCzerwony);
+}
+
+constexpr double kZnakSiatki = 2.0; // mm: a grid tick's length into the frame
+constexpr double kPismoSiatki = 5.5;
+
+// The ticks with their labels inside the frame, on white. A label near a corner would run into
+// the other side's labels there: it is left out, its tick stays.
+void siatka(Kartka &k, const QList<ZnakSiatki> &znaki, const QRectF &ramka) {
+    QPainter &p = k.p();
+    const double h = 2.4;
+    for (const ZnakSiatki &z : znaki) {
+        const double w = k.szerokosc(z.Tekst, kPismoSiatki) + 0.6;
+        const double t = z.Polozenie;
+        QLineF kreska;
+        QRectF napis;
+        bool miesci = true;
+        switch (z.Bok) {
+        case BokRamki::Gora:
+            kreska = QLineF(t, ramka.top(), t, ramka.top() + kZnakSiatki);
+            napis = QRectF(t - w / 2, ramka.top() + kZnakSiatki + 0.2, w, h);
+            break;
+        case BokRamki::Dol:
+            kreska = QLineF(t, ramka.bottom(), t, ramka.bottom() - kZnakSiatki);
+            napis = QRectF(t - w / 2, ramka.bottom() - kZnakSiatki - 0.2 - h, w, h);
+            break;
+        case BokRamki::Lewy:
+            kreska = QLineF(ramka.left(), t, ramka.left() + kZnakSiatki, t);
+            napis = QRectF(ramka.left() + kZnakSiatki + 0.3, t - h / 2, w, h);
+            break;
+        case BokRamki::Prawy:
+            kreska = QLineF(ramka.right(), t, ramka.right() - kZnakSiatki, t);
+            napis = QRectF(ramka.right() - kZnakSiatki - 0.3 - w, t - h / 2, w, h);
+            break;
+        }
+        if (z.Bok == BokRamki::Gora || z.Bok == BokRamki::Dol)
+            miesci = napis.left() > ramka.left() + 16 && napis.right() < ramka.right() - 16;
+        else
+            miesci = napis.top() > ramka.top() + 6 && napis.bottom() < ramka.bottom() - 6;
+        p.setPen(QPen(Qt::black, 0.3));
+        p.drawLine(kreska);
+        if (!miesci)
+            continue;
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRect(napis);
+        p.setBrush(Qt::NoBrush);
+        k.tekst(napis, Qt::AlignCenter, z.Tekst, kPismoSiatki);
+    }
+}
+
+// A thin arrow from `podstawa` turned by `zbieznosc` clockwise from the page's north, with the
+// convergence written beside it.
+void polnocSiatki(Kartka &k, QPointF podstawa, double dlugosc, double zbieznosc, int uklad) {
+    QPainter &p = k.p();
+    const double a = qDegreesToRadians(zbieznosc);
+    const QPointF kier(std::sin(a), -std::cos(a));
+    const QPointF wpoprzek(-kier.y(), kier.x());
+    const QPointF szczyt = podstawa + kier * dlugosc;
+    p.setPen(QPen(Qt::black, 0.25));
+    p.drawLine(podstawa, szczyt);
+    QPainterPath grot;
+    grot.moveTo(szczyt);
+    grot.lineTo(szczyt - kier * 2.2 + wpoprzek * 0.8);
+    grot.lineTo(szczyt - kier * 2.2 - wpoprzek * 0.8);
+    grot.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawPath(grot);
+    p.setBrush(Qt::NoBrush);
+    const QRectF r(podstawa.x() - 47, podstawa.y() - dlugosc + 1, 44, 3.5);
+    k.tekst(r, Qt::AlignRight | Qt::AlignVCenter,
+            QStringLiteral("γ = %1°").arg(TekstZbieznosci(zbieznosc)), kPismo);
+    k.tekst(r.translated(0, 3.5), Qt::AlignRight | Qt::AlignVCenter,
+            QStringLiteral("północ topograficzna PL-%1").arg(uklad), 5.5);
+}
+
+// Page millimetres to a value of the grid: the coordinates of the sheet's pixel under them.
+class WartosciStrony {
+public:
+    WartosciStrony(const Dokument &d, const UstawieniaWydruku &u, const QRectF &cel, double mm)
+        : m_projekcja(d.Projekcja()), m_cel(cel), m_mm(mm), m_uklad(u.uklad),
+          m_strefa(strefaWydruku(d)) {}
+    // x (north) or the latitude with `polnoc`, y (east) or the longitude without.
+    double operator()(QPointF strona, bool polnoc) const {
+        // The integer pixel position is the pixel's centre, half a pixel into it on the paper.
+        const QPointF piksel((strona.x() - m_cel.left()) / m_mm - 0.5,
+                             (strona.y() - m_cel.top()) / m_mm - 0.5);
+        double fi = 0, lambda = 0;
+        m_projekcja.NaWspolrzedne(piksel, fi, lambda);
+        if (m_uklad != 1992 && m_uklad != 2000)
+            return polnoc ? fi : lambda;
+        const WspolrzednePL w =
+            DoUkladu(m_uklad == 1992 ? UkladPL::PL1992 : UkladPL::PL2000, fi, lambda, m_strefa);
+        return polnoc ? w.X : w.Y;
+    }
+
+private:
+    ProjekcjaArkusza m_projekcja;
+    QRectF m_cel;
+    double m_mm;
+    int m_uklad;
+    int m_strefa;
+};
+
+// "52°01′30″" of a whole number of seconds.
+QString sekundyTekst(qint64 sekundy) {
+    const qint64 a = std::abs(sekundy);
+    return QStringLiteral("%1%2°%3′%4″")
+        .arg(sekundy < 0 ? QStringLiteral("−") : QString())
+        .arg(a / 3600)
+        .arg(a / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(a % 60, 2, 10, QLatin1Char('0'));
 }
 
 struct Kolumna {
@@ -532,8 +679,11 @@ int LiczbaStron(const Dokument &dokument, const UstawieniaWydruku &u) {
     return 1 + int((punktow + naStrone - 1) / naStrone);
 }
 
-void RysujStrone(QPainter &p, const Dokument &dokument, const UstawieniaWydruku &u,
-                 const SkalaMapy &skala, const QImage &obrazMapy, int strona,
+namespace {
+
+// `obraz` null: the plain sheet with the annotations as vectors.
+void rysujStrone(QPainter &p, const Dokument &dokument, const UstawieniaWydruku &u,
+                 const SkalaMapy &skala, const QImage *obraz, int strona,
                  const ZnacznikiArkusza &znaczniki) {
     const int stron = LiczbaStron(dokument, u);
     if (strona < 1 || strona > stron)
@@ -542,10 +692,120 @@ void RysujStrone(QPainter &p, const Dokument &dokument, const UstawieniaWydruku 
     Kartka k(p, RozmiarPapieru(u));
     p.setRenderHint(QPainter::Antialiasing);
     if (strona == 1)
-        stronaMapy(k, dokument, u, skala, obrazMapy, stron, znaczniki);
+        stronaMapy(k, dokument, u, skala, obraz != nullptr ? *obraz : czystyArkusz(dokument),
+                   obraz == nullptr, stron, znaczniki);
     else
         stronaTabeli(k, dokument, u, strona, stron);
     p.restore();
+}
+
+} // namespace
+
+void RysujStrone(QPainter &p, const Dokument &dokument, const UstawieniaWydruku &u,
+                 const SkalaMapy &skala, const QImage &obrazMapy, int strona,
+                 const ZnacznikiArkusza &znaczniki) {
+    rysujStrone(p, dokument, u, skala, &obrazMapy, strona, znaczniki);
+}
+
+void RysujStrone(QPainter &p, const Dokument &dokument, const UstawieniaWydruku &u,
+                 const SkalaMapy &skala, int strona, const ZnacznikiArkusza &znaczniki) {
+    rysujStrone(p, dokument, u, skala, nullptr, strona, znaczniki);
+}
+
+QRectF PolozenieArkusza(const Dokument &dokument, const UstawieniaWydruku &u,
+                        const SkalaMapy &skala) {
+    const QImage &obraz = dokument.ObrazArkusza();
+    if (skala.mianownik <= 0 || obraz.isNull())
+        return {};
+    return celArkusza(RamkaMapy(u), obraz.size(), skala.mmNaPiksel);
+}
+
+QList<ZnakSiatki> SiatkaWydruku(const Dokument &dokument, const UstawieniaWydruku &u,
+                                const SkalaMapy &skala) {
+    const QRectF cel = PolozenieArkusza(dokument, u, skala);
+    if (cel.isEmpty() || !dokument.Projekcja().Wazna())
+        return {};
+    const QRectF r = RamkaMapy(u);
+    const WartosciStrony wartosc(dokument, u, cel, skala.mmNaPiksel);
+    const bool stopnie = u.uklad != 1992 && u.uklad != 2000;
+    // Steps in whole metres, or in whole seconds of arc.
+    QList<qint64> kroki;
+    if (stopnie) {
+        kroki = {1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600, 7200, 18000, 36000};
+    } else {
+        for (qint64 potega = 1; potega <= 1000000; potega *= 10)
+            kroki << potega << 2 * potega << 5 * potega;
+    }
+    const double jednostka = stopnie ? 1.0 / 3600.0 : 1.0;
+    struct Bok {
+        BokRamki bok;
+        QPointF od, do_; // the side, from its start to its end
+        bool polnoc;
+    };
+    const QList<Bok> boki = {{BokRamki::Gora, r.topLeft(), r.topRight(), false},
+                             {BokRamki::Dol, r.bottomLeft(), r.bottomRight(), false},
+                             {BokRamki::Lewy, r.topLeft(), r.bottomLeft(), true},
+                             {BokRamki::Prawy, r.topRight(), r.bottomRight(), true}};
+    const auto zakres = [&](const Bok &b) {
+        const double a = wartosc(b.od, b.polnoc) / jednostka;
+        const double c = wartosc(b.do_, b.polnoc) / jednostka;
+        return std::pair(std::min(a, c), std::max(a, c));
+    };
+    const auto znakow = [&](const Bok &b, qint64 krok) {
+        const auto [lo, hi] = zakres(b);
+        return qint64(std::floor(hi / double(krok)) - std::ceil(lo / double(krok)) + 1);
+    };
+    QList<ZnakSiatki> wynik;
+    for (bool polnoc : {false, true}) {
+        // One step for both sides of an axis: the smallest giving no side more than 8.
+        qint64 krok = kroki.constLast();
+        for (qint64 k : kroki) {
+            bool dobry = true;
+            for (const Bok &b : boki)
+                dobry = dobry && (b.polnoc != polnoc || znakow(b, k) <= 8);
+            if (dobry) {
+                krok = k;
+                break;
+            }
+        }
+        for (const Bok &b : boki) {
+            if (b.polnoc != polnoc)
+                continue;
+            const auto [lo, hi] = zakres(b);
+            const double f0 = wartosc(b.od, polnoc) / jednostka;
+            const double f1 = wartosc(b.do_, polnoc) / jednostka;
+            for (qint64 n = qint64(std::ceil(lo / double(krok)));
+                 n <= qint64(std::floor(hi / double(krok))); ++n) {
+                const double szukana = double(n * krok);
+                // The value changes monotonically along the side: halve the interval.
+                double a = 0, c = 1;
+                for (int i = 0; i < 60; ++i) {
+                    const double m = (a + c) / 2;
+                    const double f = wartosc(b.od + (b.do_ - b.od) * m, polnoc) / jednostka;
+                    if ((f < szukana) == (f0 < f1))
+                        a = m;
+                    else
+                        c = m;
+                }
+                const QPointF q = b.od + (b.do_ - b.od) * ((a + c) / 2);
+                ZnakSiatki z;
+                z.Bok = b.bok;
+                z.Polozenie = polnoc ? q.y() : q.x();
+                z.Wartosc = szukana * jednostka;
+                z.Tekst = stopnie ? sekundyTekst(n * krok) : QString::number(n * krok);
+                wynik << z;
+            }
+        }
+    }
+    return wynik;
+}
+
+double ZbieznoscWydruku(const Dokument &dokument, const UstawieniaWydruku &u) {
+    if (u.uklad != 1992 && u.uklad != 2000)
+        return std::numeric_limits<double>::quiet_NaN();
+    return DoUkladu(u.uklad == 1992 ? UkladPL::PL1992 : UkladPL::PL2000, dokument.WspolN(),
+                    dokument.WspolE(), strefaWydruku(dokument))
+        .Zbieznosc;
 }
 
 QByteArray WydrukPDF(const Dokument &dokument, const UstawieniaWydruku &u,
@@ -553,8 +813,6 @@ QByteArray WydrukPDF(const Dokument &dokument, const UstawieniaWydruku &u,
     const SkalaMapy skala = SkalaWydruku(dokument, u);
     if (!skala.blad.isEmpty())
         throw OrvelloBlad(skala.blad);
-    // No alpha channel: PDF/A-1 has no soft masks, and the sheet is opaque anyway.
-    const QImage obraz = RysujArkusz(dokument, znaczniki).convertToFormat(QImage::Format_RGB32);
     QByteArray bajty;
     {
         QBuffer bufor(&bajty);
@@ -572,11 +830,22 @@ QByteArray WydrukPDF(const Dokument &dokument, const UstawieniaWydruku &u,
         if (u.pdfA)
             pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
         QPainter p(&pdf);
+        // PDF/A-1 has no soft masks: the writer boxes a marker's transparent surroundings in
+        // white over the map. There the sheet goes as drawn, one opaque picture.
+        const bool przezroczyste = u.pdfA && (znaczniki.Grot.hasAlphaChannel() ||
+                                              znaczniki.PunktReferenc.hasAlphaChannel() ||
+                                              znaczniki.PunktPomiar.hasAlphaChannel());
+        const QImage obraz =
+            przezroczyste ? RysujArkusz(dokument, znaczniki).convertToFormat(QImage::Format_RGB32)
+                          : QImage();
         const int stron = LiczbaStron(dokument, u);
         for (int s = 1; s <= stron; ++s) {
             if (s > 1)
                 pdf.newPage();
-            RysujStrone(p, dokument, u, skala, obraz, s, znaczniki);
+            if (przezroczyste)
+                RysujStrone(p, dokument, u, skala, obraz, s, znaczniki);
+            else
+                RysujStrone(p, dokument, u, skala, s, znaczniki);
         }
         if (!p.end())
             throw OrvelloBlad(QStringLiteral("nie udało się utworzyć pliku PDF"));

@@ -72,8 +72,40 @@ void RysujStrone(QPainter &p, const Dokument &dokument, const UstawieniaWydruku 
                  const SkalaMapy &skala, const QImage &obrazMapy, int strona,
                  const ZnacznikiArkusza &znaczniki = {});
 
-// The whole print as PDF bytes: the sheet drawn with `znaczniki`, pictures stored losslessly,
-// fonts embedded. Throws OrvelloBlad with the reason when the scale does not allow it.
+// The same with the plain sheet (Dokument::ObrazArkusza) placed and what RysujArkusz draws over
+// it (rays, arrowheads, markers, numbers, labels) painted on top at the same places through
+// RysujNaArkuszu: in a PDF its lines stay lines and its texts text.
+void RysujStrone(QPainter &p, const Dokument &dokument, const UstawieniaWydruku &u,
+                 const SkalaMapy &skala, int strona, const ZnacznikiArkusza &znaczniki = {});
+
+// Where the sheet of `dokument` lies on page 1 at `skala`, millimetres; empty when it is not
+// printed.
+QRectF PolozenieArkusza(const Dokument &dokument, const UstawieniaWydruku &u,
+                        const SkalaMapy &skala);
+
+enum class BokRamki { Gora, Dol, Lewy, Prawy };
+// One tick of the grid on the map frame: on the left and right sides where the grid's x (north)
+// or the latitude has a round value, on the top and bottom where y (east) or the longitude has.
+struct ZnakSiatki {
+    BokRamki Bok = BokRamki::Gora;
+    double Polozenie = 0; // mm from the paper's left edge (top, bottom) or top edge (left, right)
+    double Wartosc = 0;   // metres of the grid chosen by `uklad`, degrees when it is 0
+    QString Tekst;        // "5785400", "52°01′30″"
+};
+// The ticks of page 1, every side at one round step (1-2-5 metres, or seconds, minutes and
+// degrees) giving it some 4 to 8; computed from the sheet's projection (pixel centres as the
+// picture shows them), PL-1992 or the PL-2000 zone of the table. None when the map is not printed.
+QList<ZnakSiatki> SiatkaWydruku(const Dokument &dokument, const UstawieniaWydruku &u,
+                                const SkalaMapy &skala);
+
+// Grid north against true north at the reference point, degrees clockwise (the meridian
+// convergence γ of the table's system); NaN with no grid chosen (`uklad` 0).
+double ZbieznoscWydruku(const Dokument &dokument, const UstawieniaWydruku &u);
+
+// The whole print as PDF bytes: the sheet with its annotations as vectors (RysujStrone without
+// a picture), pictures stored losslessly, fonts embedded. For PDF/A-1b with markers that have
+// transparency the sheet goes as drawn (RysujArkusz), one opaque picture: PDF/A-1 cannot cut
+// them out over the map. Throws OrvelloBlad with the reason when the scale does not allow it.
 QByteArray WydrukPDF(const Dokument &dokument, const UstawieniaWydruku &u,
                      const ZnacznikiArkusza &znaczniki = {});
 // The same into a file, replaced in one step. Throws OrvelloBlad with the reason.

@@ -8,9 +8,10 @@
 #include "shell/blad.h"
 #include "testsupport.h"
 
+#include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -59,10 +60,11 @@ void przygotuj(Dokument &d, QSize arkusz, bool mercator, int punktow) {
     d.Punkty().NumerujPunkty();
 }
 
-QString zapiszPDF(const QTemporaryDir &dir, const Dokument &d, const UstawieniaWydruku &u) {
+QString zapiszPDF(const QTemporaryDir &dir, const Dokument &d, const UstawieniaWydruku &u,
+                  const ZnacznikiArkusza &z = {}) {
     const QString plik = dir.filePath(QStringLiteral("wydruk.pdf"));
 
-    ZapiszPDF(d, u, plik);
+    ZapiszPDF(d, u, plik, z);
     // Pages to look at: ORVELLO_ZRZUTY names the folder.
     if (const QString folder = qEnvironmentVariable("ORVELLO_ZRZUTY"); !folder.isEmpty()) {
         const QString kopia = folder + QStringLiteral("/wydruk.pdf");
@@ -102,6 +104,65 @@ double metryNaPikselGeodSolve(double W) {
     return pola.value(2).toDouble() / (0.0001 * W / 360.0);
 }
 
+// Marker pictures with transparent surroundings, as the program's own are.
+ZnacznikiArkusza znacznikiTestowe() {
+    const auto znak = [](QSize r, QColor kolor, bool trojkat) {
+        QImage o(r, QImage::Format_ARGB32_Premultiplied);
+        o.fill(Qt::transparent);
+        QPainter p(&o);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kolor);
+        if (trojkat)
+            p.drawPolygon(QPolygonF({QPointF(r.width() / 2.0, 0), QPointF(r.width(), r.height()),
+                                     QPointF(0, r.height())}));
+        else
+            p.drawEllipse(QRectF(QPointF(0, 0), QSizeF(r)).adjusted(1, 1, -1, -1));
+        return o;
+    };
+    ZnacznikiArkusza z;
+    z.Grot = znak(QSize(9, 15), Qt::red, true);
+    z.PunktReferenc = znak(QSize(13, 13), Qt::blue, false);
+    z.PunktPomiar = znak(QSize(11, 11), Qt::darkGreen, false);
+    return z;
+}
+
+// Words of page 1 as pdftotext -bbox gives them: text and its box in millimetres.
+QList<std::pair<QString, QRectF>> slowaStrony1(const QString &plik) {
+    const QString xml =
+        narzedzie(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                   QStringLiteral("-l"), QStringLiteral("1"), plik, QStringLiteral("-")});
+    const QRegularExpression r(
+        QStringLiteral("<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" "
+                       "yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    constexpr double mmNaPt = 25.4 / 72.0;
+    QList<std::pair<QString, QRectF>> slowa;
+    for (auto i = r.globalMatch(xml); i.hasNext();) {
+        const auto m = i.next();
+        slowa.append(
+            {m.captured(5),
+             QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) * mmNaPt,
+                    QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()) * mmNaPt)});
+    }
+    return slowa;
+}
+
+// The settings of the 1000 × 600 test sheet's page: A3 landscape at 1:2500.
+UstawieniaWydruku a3Skala2500(int uklad = 2000) {
+    UstawieniaWydruku u;
+    u.papier = Papier::A3;
+    u.skala = 2500;
+    u.uklad = uklad;
+    return u;
+}
+
+QString sladStrony1(const QString &plik) {
+    return narzedzie(QStringLiteral("mutool"),
+                     {QStringLiteral("draw"), QStringLiteral("-F"), QStringLiteral("trace"),
+                      QStringLiteral("-o"), QStringLiteral("-"), plik, QStringLiteral("1")});
+}
+
 } // namespace
 
 class TestWydruk : public QObject {
@@ -120,6 +181,12 @@ private slots:
     void tabelaPunktow();
     void wymiaryNaMapie();
     void plikNieZmienionyPoBledzie();
+    void naniesieniaWektorowe_data();
+    void naniesieniaWektorowe();
+    void znakiSiatki_data();
+    void znakiSiatki();
+    void polnocSiatki_data();
+    void polnocSiatki();
 };
 
 void TestWydruk::metryNaPiksel() {
@@ -465,6 +532,245 @@ void TestWydruk::plikNieZmienionyPoBledzie() {
     QVERIFY(zapiszPlik(plik, "stary"));
     QVERIFY_THROWS_EXCEPTION(OrvelloBlad, ZapiszPDF(d, u, plik));
     QCOMPARE(czytajPlik(plik), QByteArray("stary"));
+}
+
+void TestWydruk::naniesieniaWektorowe_data() {
+    QTest::addColumn<bool>("mercator");
+    QTest::addColumn<bool>("pdfA");
+    QTest::newRow("Web Mercator") << true << false;
+    QTest::newRow("tabela skal") << false << false;
+    QTest::newRow("Web Mercator, PDF/A-1b") << true << true;
+}
+
+// Page 1 carries the sheet's annotations as the page's own: every point number and azimuth label
+// is text pdftotext finds where the sheet drawing puts it, every ray a red line MuPDF traces from
+// the reference pixel along its azimuth, the markers pictures stored losslessly. PDF/A-1b with
+// translucent markers has the sheet as drawn instead: one picture, no soft mask, no texts.
+void TestWydruk::naniesieniaWektorowe() {
+    QFETCH(bool, mercator);
+    QFETCH(bool, pdfA);
+    Konfiguracja k;
+    Dokument d(k);
+    przygotuj(d, QSize(1000, 600), mercator, 0);
+    const Odniesienie o = d.odniesienie();
+    const QList<int> azymuty = {0, 60, 125, 180, 240, 300};
+    for (int a : azymuty) {
+        d.Punkty().DodajPunkt({a, 60, NaWspolrzedna(WspNPunktu(o, a, 60)),
+                               NaWspolrzedna(WspEPunktu(o, a, 60)), QString(),
+                               QStringLiteral("W")});
+    }
+    d.Punkty().NumerujPunkty();
+    UstawieniaWydruku u = a3Skala2500();
+    u.pdfA = pdfA;
+    QTemporaryDir dir;
+    const QString plik = zapiszPDF(dir, d, u, znacznikiTestowe());
+    const SkalaMapy s = SkalaWydruku(d, u);
+    const QRectF cel = PolozenieArkusza(d, u, s);
+    QVERIFY(!cel.isEmpty());
+    const ProjekcjaArkusza pr = d.Projekcja();
+
+    const auto slowa = slowaStrony1(plik);
+    const QStringList obrazy =
+        narzedzie(QStringLiteral("pdfimages"), {QStringLiteral("-list"), plik})
+            .split(u'\n', Qt::SkipEmptyParts);
+    if (pdfA) {
+        // The drawn sheet, then the legend's three markers on white; no arrowhead of its own.
+        QCOMPARE(obrazy.size(), 6);
+        for (qsizetype i = 2; i < obrazy.size(); ++i) {
+            const QStringList pola = obrazy[i].simplified().split(u' ');
+            QCOMPARE(pola.value(2), QStringLiteral("image"));
+            if (i == 2)
+                QCOMPARE(pola.mid(3, 2),
+                         QStringList({QStringLiteral("1000"), QStringLiteral("600")}));
+            QVERIFY2(pola.mid(3, 2) != QStringList({QStringLiteral("9"), QStringLiteral("15")}),
+                     qPrintable(obrazy[i]));
+        }
+        QVERIFY(std::none_of(slowa.cbegin(), slowa.cend(),
+                             [](const auto &w) { return w.first.startsWith(u"az."); }));
+        return;
+    }
+    const ModelPunktow &m = d.Punkty();
+    int punktow = 0;
+    for (int w = 0; w < m.rowCount(); ++w) {
+        if (!m.CzyKompletny(w))
+            continue;
+        ++punktow;
+        const TPunkt pt = m.WierszDoPunktu(w);
+        const QString nr = m.tekst(w, ModelPunktow::kNr);
+        // The number stands centred over the marker's centre, the point's pixel.
+        const QPointF q = pr.NaPiksel(NaStopnie(pt.N), NaStopnie(pt.E));
+        const QPointF oczekiwany = cel.topLeft() + q * s.mmNaPiksel;
+        bool jest = false;
+        QString widziane;
+        for (const auto &[t, r] : slowa) {
+            if (t == nr && QLineF(r.center(), oczekiwany).length() < 1.0)
+                jest = true;
+            if (t == nr)
+                widziane += QStringLiteral(" (%1, %2)").arg(r.center().x()).arg(r.center().y());
+        }
+        QVERIFY2(jest, qPrintable(QStringLiteral("%1 at (%2, %3):%4")
+                                      .arg(nr)
+                                      .arg(oczekiwany.x())
+                                      .arg(oczekiwany.y())
+                                      .arg(widziane)));
+        const QString etykieta = QStringLiteral("az.%1°").arg(pt.Azymut);
+        QVERIFY2(std::any_of(slowa.cbegin(), slowa.cend(),
+                             [&](const auto &w) {
+                                 return w.first == etykieta && cel.contains(w.second.center());
+                             }),
+                 qPrintable(etykieta));
+    }
+
+    QCOMPARE(punktow, azymuty.size());
+
+    // The rays: red strokes from the reference pixel, in sheet pixels under the placing
+    // transform.
+    const QString slad = sladStrony1(plik);
+    const QRegularExpression promien(
+        QStringLiteral("<stroke_path [^>]*color=\"1 0 0\"[^>]*transform=\"([-0-9.e]+) 0 0 "
+                       "([-0-9.e]+) ([-0-9.e]+) ([-0-9.e]+)\">\\s*<moveto x=\"([-0-9.e]+)\" "
+                       "y=\"([-0-9.e]+)\"/>\\s*<lineto x=\"([-0-9.e]+)\" y=\"([-0-9.e]+)\"/>"));
+    constexpr double ptNaMm = 72.0 / 25.4;
+    const QPoint odn = pr.Odniesienie();
+    QList<int> znalezione;
+    for (auto i = promien.globalMatch(slad); i.hasNext();) {
+        const auto r = i.next();
+        if (std::fabs(r.captured(1).toDouble() / (s.mmNaPiksel * ptNaMm) - 1) > 1e-4 ||
+            std::fabs(r.captured(3).toDouble() / (cel.left() * ptNaMm) - 1) > 1e-4)
+            continue;
+        const QPointF od(r.captured(5).toDouble(), r.captured(6).toDouble());
+        const QPointF do_(r.captured(7).toDouble(), r.captured(8).toDouble());
+        if (od != QPointF(odn))
+            continue;
+        const double kat =
+            std::fmod(qRadiansToDegrees(std::atan2(do_.x() - od.x(), od.y() - do_.y())) + 360, 360);
+        for (int a : azymuty) {
+            // Whole pixels some 200 away: half a degree; a table sheet's east is shorter.
+            const double blad = std::fabs(std::remainder(kat - a, 360.0));
+            if (mercator ? blad < 0.5 : blad < 25)
+                znalezione << a;
+        }
+    }
+    for (int a : azymuty)
+        QVERIFY2(znalezione.contains(a), qPrintable(QString::number(a) + u'\n' + slad.left(3000)));
+
+    QVERIFY2(obrazy.size() > 3, qPrintable(obrazy.join(u'\n'))); // the sheet and markers
+    for (qsizetype i = 2; i < obrazy.size(); ++i) {
+        const QStringList pola = obrazy[i].simplified().split(u' ');
+        QVERIFY2(pola.value(8) == u"image", qPrintable(obrazy[i])); // Flate, not JPEG
+    }
+}
+
+void TestWydruk::znakiSiatki_data() {
+    QTest::addColumn<int>("uklad");
+    QTest::addColumn<int>("bok");
+    QTest::addColumn<double>("wartosc");
+    QTest::addColumn<double>("polozenie");
+    // 52° N, 20° E, zoom 17, 1000 × 600 sheet, A3 landscape at 1:2500: the sheet at
+    // (62.633, 36.580) mm, 0.2947341 mm a pixel. Page millimetres of the frame's side → latitude
+    // or longitude by the Web Mercator formulas (pixel centres), then the longitude (latitude)
+    // along that parallel (meridian) where cs2cs EPSG:4326 → EPSG:2180 / EPSG:2178 gives the
+    // grid value, found by the secant method; back to millimetres.
+    QTest::newRow("PL-1992 y u góry") << 1992 << int(BokRamki::Gora) << 568600.0 << 200.0773;
+    QTest::newRow("PL-1992 x z lewej") << 1992 << int(BokRamki::Lewy) << 459700.0 << 154.9728;
+    QTest::newRow("PL-2000 y u dołu") << 2000 << int(BokRamki::Dol) << 7431200.0 << 160.4752;
+    QTest::newRow("PL-2000 x z prawej") << 2000 << int(BokRamki::Prawy) << 5763300.0 << 151.2897;
+    // Degrees straight from the Web Mercator formulas.
+    QTest::newRow("stopnie, długość u góry")
+        << 0 << int(BokRamki::Gora) << 20 + 10 / 3600.0 << 286.4563;
+    QTest::newRow("stopnie, szerokość z lewej")
+        << 0 << int(BokRamki::Lewy) << 52 + 5 / 3600.0 << 63.1733;
+}
+
+// A tick of the grid where the independent computation puts it, within 0.2 mm, some 4 to 8 on
+// every side, and its label printed beside it.
+void TestWydruk::znakiSiatki() {
+    QFETCH(int, uklad);
+    QFETCH(int, bok);
+    QFETCH(double, wartosc);
+    QFETCH(double, polozenie);
+    Konfiguracja k;
+    Dokument d(k);
+    przygotuj(d, QSize(1000, 600), true, 0);
+    const UstawieniaWydruku u = a3Skala2500(uklad);
+    const SkalaMapy s = SkalaWydruku(d, u);
+    const QList<ZnakSiatki> znaki = SiatkaWydruku(d, u, s);
+    QMap<int, int> naBoku;
+    const ZnakSiatki *znak = nullptr;
+    for (const ZnakSiatki &z : znaki) {
+        ++naBoku[int(z.Bok)];
+        if (int(z.Bok) == bok && std::fabs(z.Wartosc - wartosc) < 1e-9)
+            znak = &z;
+    }
+    for (int b = 0; b < 4; ++b)
+        QVERIFY2(naBoku.value(b) >= 3 && naBoku.value(b) <= 8,
+                 qPrintable(QStringLiteral("%1: %2").arg(b).arg(naBoku.value(b))));
+    QVERIFY(znak != nullptr);
+    QVERIFY2(std::fabs(znak->Polozenie - polozenie) < 0.2,
+             qPrintable(QString::number(znak->Polozenie, 'f', 4)));
+
+    QTemporaryDir dir;
+    const QString plik = zapiszPDF(dir, d, u);
+    const QRectF ramka = RamkaMapy(u);
+    const bool poziomo = znak->Bok == BokRamki::Gora || znak->Bok == BokRamki::Dol;
+    bool jest = false;
+    for (const auto &[t, r] : slowaStrony1(plik)) {
+        // Centred on a top or bottom tick, level with a side one; inside the frame.
+        const double wzdluz = poziomo ? r.center().x() : r.center().y();
+        if (t == znak->Tekst && std::fabs(wzdluz - polozenie) < 0.3 && ramka.contains(r))
+            jest = true;
+    }
+    QVERIFY2(jest, qPrintable(znak->Tekst));
+}
+
+void TestWydruk::polnocSiatki_data() {
+    QTest::addColumn<int>("uklad");
+    QTest::addColumn<double>("gamma");
+    QTest::addColumn<QString>("tekst");
+    // cs2cs: 52° N, 20° E is 1° east of PL-1992's meridian and 1° west of PL-2000 zone 7's;
+    // γ from the grid's turn between two points 0.001° apart along the meridian through it.
+    QTest::newRow("PL-1992") << 1992 << 0.78804 << QStringLiteral("γ = +0,79°");
+    QTest::newRow("PL-2000") << 2000 << -0.78804 << QStringLiteral("γ = -0,79°");
+    QTest::newRow("bez układu") << 0 << qQNaN() << QString();
+}
+
+// The grid-north arrow turned by the convergence as the page's drawing traces it, its γ printed;
+// none without a grid.
+void TestWydruk::polnocSiatki() {
+    QFETCH(int, uklad);
+    QFETCH(double, gamma);
+    QFETCH(QString, tekst);
+    Konfiguracja k;
+    Dokument d(k);
+    przygotuj(d, QSize(400, 300), true, 0);
+    UstawieniaWydruku u;
+    u.uklad = uklad;
+    const double g = ZbieznoscWydruku(d, u);
+    QTemporaryDir dir;
+    const QString plik = zapiszPDF(dir, d, u);
+    const QString tekstStrony =
+        narzedzie(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                   QStringLiteral("1"), plik, QStringLiteral("-")});
+    // The thin 0.25 mm line, in millimetres under the page's scale.
+    const QRegularExpression linia(
+        QStringLiteral("<stroke_path linewidth=\"\\.25\"[^>]*>\\s*<moveto x=\"([-0-9.e]+)\" "
+                       "y=\"([-0-9.e]+)\"/>\\s*<lineto x=\"([-0-9.e]+)\" y=\"([-0-9.e]+)\"/>"));
+    const auto m = linia.match(sladStrony1(plik));
+    if (std::isnan(gamma)) {
+        QVERIFY(std::isnan(g));
+        QVERIFY(!tekstStrony.contains(u'γ'));
+        QVERIFY(!m.hasMatch());
+        return;
+    }
+    QVERIFY2(std::fabs(g - gamma) < 1e-4, qPrintable(QString::number(g, 'f', 6)));
+    QVERIFY2(tekstStrony.contains(tekst), qPrintable(tekstStrony));
+    QVERIFY(m.hasMatch());
+    const double dx = m.captured(3).toDouble() - m.captured(1).toDouble();
+    const double dy = m.captured(4).toDouble() - m.captured(2).toDouble();
+    // Clockwise from the page's up, which is true north on the sheet.
+    const double kat = qRadiansToDegrees(std::atan2(dx, -dy));
+    QVERIFY2(std::fabs(kat - gamma) < 0.01, qPrintable(QString::number(kat, 'f', 4)));
 }
 
 QTEST_MAIN(TestWydruk)
