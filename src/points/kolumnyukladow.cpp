@@ -4,6 +4,7 @@
 
 #include <QSize>
 #include <QStringList>
+#include <cmath>
 
 KolumnyUkladow::KolumnyUkladow(Dokument &dokument, QObject *parent)
     : QAbstractProxyModel(parent), m_dokument(dokument), m_punkty(dokument.Punkty()),
@@ -129,7 +130,11 @@ std::optional<WspolrzednePL> KolumnyUkladow::wspolrzedne(int wiersz, UkladPL ukl
         m_punkty.tekst(wiersz, ModelPunktow::kESt).trimmed().isEmpty())
         return std::nullopt;
     const TPunkt p = m_punkty.WierszDoPunktu(wiersz);
-    return DoUkladu(uklad, p.N, p.E, m_strefa);
+    // A hand-edited latitude beyond the pole has no grid coordinates: an empty cell, not "nan".
+    const WspolrzednePL w = DoUkladu(uklad, p.N, p.E, m_strefa);
+    if (!std::isfinite(w.X) || !std::isfinite(w.Y))
+        return std::nullopt;
+    return w;
 }
 
 QString KolumnyUkladow::NotaAzymutow(bool pl1992, bool pl2000) const {

@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 
 QString WspolrzedneDziesietnie(const TWspolrzedna &n, const TWspolrzedna &e) {
     // The decimals of the point's balloon on the sheet.
@@ -27,8 +28,12 @@ QString WspolrzedneStopnie(const TPunkt &p) {
 
 QStringList WspolrzedneUkladow(const TWspolrzedna &n, const TWspolrzedna &e, int strefaPL2000) {
     QStringList linie;
-    for (const UkladPL uklad : {UkladPL::PL1992, UkladPL::PL2000})
-        linie << TekstUkladu(uklad, DoUkladu(uklad, n, e, strefaPL2000));
+    // A point beyond the pole (a hand-edited file) has no grid line rather than "nan".
+    for (const UkladPL uklad : {UkladPL::PL1992, UkladPL::PL2000}) {
+        const WspolrzednePL w = DoUkladu(uklad, n, e, strefaPL2000);
+        if (std::isfinite(w.X) && std::isfinite(w.Y))
+            linie << TekstUkladu(uklad, w);
+    }
     return linie;
 }
 

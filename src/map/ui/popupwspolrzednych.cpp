@@ -312,13 +312,9 @@ PopupWspolrzednych::OdczytSiatki PopupWspolrzednych::odczytajSiatke(UkladPL ukla
     o.Powod = PozaObszaremUkladu(uklad, g.Szerokosc, g.Dlugosc, strefa);
     if (!o.Powod.isEmpty())
         return o;
-    o.Wpis = WpisSiatki{uklad,
-                        strefa,
-                        *x,
-                        *y,
-                        g,
-                        NaWspolrzednaDokladnie(g.Szerokosc),
-                        NaWspolrzednaDokladnie(g.Dlugosc)};
+    o.Wpis = WpisSiatki{uklad, strefa, *x, *y, g,
+                        // Rounded to the hundredth of a second, not cut: half the distance.
+                        NaWspolrzednaWpisana(g.Szerokosc), NaWspolrzednaWpisana(g.Dlugosc)};
     return o;
 }
 

@@ -47,7 +47,7 @@ protected:
 
 private:
     // x and y as typed, the point they name and that point as the document stores it (seconds
-    // cut to hundredths, up to 0.3 m away): shown again as typed while the document's point is
+    // rounded to hundredths, up to 0.18 m away): shown again as typed while the document's point is
     // the one they gave, as a conversion of the stored seconds would not be.
     struct WpisSiatki {
         UkladPL Uklad = UkladPL::PL1992;

@@ -16,7 +16,7 @@
 
 // The coordinate pop-up with its choice of system. The expected x, y and degrees come from PROJ
 // (cs2cs between EPSG:4326, EPSG:2180 and EPSG:2176–2179), computed once; the degrees as the
-// document stores them: seconds cut to hundredths.
+// document stores a typed grid point: seconds rounded to hundredths.
 class TestPopupWspolrzednych : public QObject {
     Q_OBJECT
 private slots:
@@ -191,44 +191,44 @@ void TestPopupWspolrzednych::wpisaneWracajaBezZmian_data() {
     QTest::addColumn<QString>("yPokazany");
     QTest::newRow("PL-1992, dot") << int(PL1992) << 7 << "461234.56"
                                   << "571987.65"
-                                  << "52°0'45.51\""
+                                  << "52°0'45.52\""
                                   << "20°2'57.24\""
                                   << "461234.56"
                                   << "571987.65";
     QTest::newRow("PL-1992, comma") << int(PL1992) << 7 << "486512,34"
                                     << "637845,21"
                                     << "52°13'38.58\""
-                                    << "21°1'7.95\""
+                                    << "21°1'7.96\""
                                     << "486512.34"
                                     << "637845.21";
     QTest::newRow("PL-1992, whole metres") << int(PL1992) << 7 << "461234"
                                            << "571990"
-                                           << "52°0'45.49\""
-                                           << "20°2'57.36\""
+                                           << "52°0'45.50\""
+                                           << "20°2'57.37\""
                                            << "461234.00"
                                            << "571990.00";
     QTest::newRow("PL-1992, more decimals than shown") << int(PL1992) << 7 << "461234.561"
                                                        << "571987.6549"
-                                                       << "52°0'45.51\""
+                                                       << "52°0'45.52\""
                                                        << "20°2'57.24\""
                                                        << "461234.56"
                                                        << "571987.65";
     QTest::newRow("PL-2000 zone 7, dot") << int(PL2000) << 7 << "5788123.45"
                                          << "7501234.56"
                                          << "52°13'36.14\""
-                                         << "21°1'5.04\""
+                                         << "21°1'5.05\""
                                          << "5788123.45"
                                          << "7501234.56";
     QTest::newRow("PL-2000 zone 6, comma") << int(PL2000) << 6 << "6024888,12"
                                            << "6541777,33"
-                                           << "54°21'9.30\""
-                                           << "18°38'33.28\""
+                                           << "54°21'9.31\""
+                                           << "18°38'33.29\""
                                            << "6024888.12"
                                            << "6541777.33";
     QTest::newRow("PL-2000 zone 5") << int(PL2000) << 5 << "5922345.67"
                                     << "5470456.78"
                                     << "53°25'55.58\""
-                                    << "14°33'19.69\""
+                                    << "14°33'19.70\""
                                     << "5922345.67"
                                     << "5470456.78";
     QTest::newRow("PL-2000 zone 8, blanks, both separators") << int(PL2000) << 8 << " 5888777,89 "
@@ -446,7 +446,7 @@ void TestPopupWspolrzednych::powodZnikaPoPoprawce() {
     QTest::keyClick(pole("edY"), Qt::Key_Return);
     QCOMPARE(nawiguj.count(), 1);
     QVERIFY(!powod()->isVisible());
-    QCOMPARE(WspolrzednaTekst(m_popup->N()), QStringLiteral("52°0'45.51\""));
+    QCOMPARE(WspolrzednaTekst(m_popup->N()), QStringLiteral("52°0'45.52\""));
     // A reason also goes with a change of system.
     wpisz(QStringLiteral("1"), QStringLiteral("1"));
     QTest::keyClick(pole("edY"), Qt::Key_Return);
