@@ -147,10 +147,17 @@ void tabliczka(Kartka &k, const QRectF &r, const Dokument &d, const UstawieniaWy
         {QStringLiteral("Laboratorium:"), o.Laboratorium},
         {QStringLiteral("Nr akredytacji:"), o.NrAkredytacji},
         {QStringLiteral("Wykonali:"), o.Wykonali},
-        {QStringLiteral("Odwzorowanie:"), d.Georeferencja.WebMercator
-                                              ? QStringLiteral("Web Mercator")
-                                              : QStringLiteral("tabela skal")},
-        {QStringLiteral("Zoom:"), QString::number(d.Zoom())},
+        {QStringLiteral("Odwzorowanie:"),
+         (d.Georeferencja.WebMercator ? QStringLiteral("Web Mercator")
+                                      : QStringLiteral("tabela skal")) +
+             QStringLiteral(", zoom %1").arg(d.Zoom())},
+        // How the points' numbers were computed, for whoever checks them.
+        {QStringLiteral("Geodezja:"),
+         (d.GeodezjaWGS84() ? QStringLiteral("elipsoida WGS84")
+                            : QStringLiteral("kula R = %1 km")
+                                  .arg(QString::number(double(d.odniesienie().PromZiemi), 'f', 1)
+                                           .replace(u'.', u','))) +
+             QStringLiteral(", PL-2000 strefa %1").arg(d.StrefaPL2000())},
         {QStringLiteral("Data:"), dataWydruku(u)},
         {QStringLiteral(""), stopka(1, stron)},
     };

@@ -393,8 +393,9 @@ void TestWydruk::tekstyTabliczki() {
     for (const QString &t :
          {o.NazwaInstalacji, o.NumerStacji, o.Adres, o.Operator, o.Zleceniodawca, o.DataPomiarow,
           o.NumerSprawozdania, o.Laboratorium, o.NrAkredytacji, o.Wykonali,
-          QStringLiteral("1:2500 (na szer. 52°00′)"), QStringLiteral("Web Mercator"),
-          QStringLiteral("2024-05-07"), QStringLiteral("Strona 1 z 2"), QStringLiteral("100 m"),
+          QStringLiteral("1:2500 (na szer. 52°00′)"), QStringLiteral("Web Mercator, zoom 17"),
+          QStringLiteral("kula R = 6392,5 km, PL-2000 strefa 7"), QStringLiteral("2024-05-07"),
+          QStringLiteral("Strona 1 z 2"), QStringLiteral("100 m"),
           QStringLiteral("R – punkt ręczny")})
         QVERIFY2(tekst.contains(t), qPrintable(t + u'\n' + tekst));
     QVERIFY(!tekst.contains(QStringLiteral("Skala przybliżona")));
