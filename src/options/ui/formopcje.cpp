@@ -40,6 +40,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -89,6 +90,17 @@ public:
 double odczytajStopnie(const QLineEdit *e, const QString &pokazany, double poprzednia) {
     double v = 0;
     return e->text() != pokazany && CzytajStopnie(e->text(), v) ? v : poprzednia;
+}
+
+// Why a typed default latitude or longitude cannot be a place on the Earth; empty when it can
+// (or is not a number, which keeps the stored value).
+QString pozaZiemia(const QLineEdit *e, const QString &pokazany, double granica, const char *co) {
+    const double v = odczytajStopnie(e, pokazany, 0.0);
+    if (std::abs(v) <= granica)
+        return {};
+    return QStringLiteral("%1 %2 leży poza zakresem −%3…%3°.")
+        .arg(QString::fromUtf8(co), e->text().trimmed())
+        .arg(granica);
 }
 
 } // namespace
@@ -402,6 +414,14 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     connect(btnOK, &QPushButton::clicked, this, [this] {
         zakonczEdycje();
         // A typed scale or ring list that is none keeps the dialog open, saying why.
+        // So is a default reference point off the Earth (a latitude of 200°).
+        const QString poza = pozaZiemia(AdvEdit1, m_pokazaneN, 90, "Szerokość") +
+                             pozaZiemia(AdvEdit2, m_pokazaneE, 180, "Długość");
+        if (!poza.isEmpty()) {
+            TV1->setCurrentItem(TV1->topLevelItem(0)); // the page of the default point
+            lblUwaga->setText(poza);
+            return;
+        }
         OpcjeWydruku sprawdzane;
         if (QString powod; !odczytajWydruk(sprawdzane, &powod)) {
             lblUwaga->setText(powod);

@@ -39,6 +39,8 @@ private slots:
     void tabelaNieposortowanaOznaczaProjekt_data();
     void tabelaNieposortowanaOznaczaProjekt();
     void okUstawiaSzablonBezZmian();
+    void punktDomyslnyPozaZiemia_data();
+    void punktDomyslnyPozaZiemia();
     void punktDomyslnyJakWpisany_data();
     void punktDomyslnyJakWpisany();
     void jedenSeparator_data();
@@ -333,6 +335,44 @@ void TestFormOpcje::punktDomyslnyJakWpisany() {
              qPrintable(QString::number(m_konf->Opcje.DefWspolN, 'g', 17)));
     m_dok->NowyProjekt();
     QTEST(WspolrzednaTekst(m_dok->WspolN()), "wProjekcie");
+}
+
+void TestFormOpcje::punktDomyslnyPozaZiemia_data() {
+    QTest::addColumn<QString>("n");
+    QTest::addColumn<QString>("e");
+    QTest::addColumn<QString>("powod");
+    QTest::newRow("latitude 200") << "200"
+                                  << ""
+                                  << "Szerokość 200";
+    QTest::newRow("latitude -90.5") << "-90.5"
+                                    << ""
+                                    << "Szerokość -90.5";
+    QTest::newRow("longitude 999°") << ""
+                                    << "999°"
+                                    << "Długość 999°";
+}
+
+// A default reference point off the Earth keeps the dialog open with the reason, and nothing is
+// stored: a new project must not start at 200° N.
+void TestFormOpcje::punktDomyslnyPozaZiemia() {
+    QFETCH(QString, n);
+    QFETCH(QString, e);
+    QFETCH(QString, powod);
+    m_konf->Opcje.DefWspolN = 52.0;
+    m_konf->Opcje.DefWspolE = 20.0;
+    wOknie([&]() -> QString {
+        if (!n.isEmpty())
+            m_okno->AdvEdit1->setText(n);
+        if (!e.isEmpty())
+            m_okno->AdvEdit2->setText(e);
+        m_okno->btnOK->click();
+        WYMAGAJ(m_okno->isVisible());
+        WYMAGAJ(m_okno->lblUwaga->text().startsWith(powod));
+        m_okno->btnAnuluj->click();
+        return {};
+    });
+    QCOMPARE(m_konf->Opcje.DefWspolN, 52.0);
+    QCOMPARE(m_konf->Opcje.DefWspolE, 20.0);
 }
 
 void TestFormOpcje::jedenSeparator_data() {
