@@ -15,6 +15,7 @@ PAKIETY=(
     clang libclang-rt-14-dev
     gdal-bin gpsbabel geographiclib-tools libgeographiclib-dev proj-bin libxml2-utils
     locales
+    cups-daemon cups-client printer-driver-cups-pdf
 )
 
 SUDO=""
