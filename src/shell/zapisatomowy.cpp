@@ -72,6 +72,33 @@ void usunPorzucone(const QString &cel) {
     ::closedir(folder);
 }
 
+// A link planted by another user in a folder everyone may write to (as /tmp): the kernel's rule
+// for such links (protected_symlinks) is to follow only those of the follower or of the folder's
+// owner. `link` is the link's own status, `folder` the path of the folder that holds it.
+bool obceDowiazanieWeWspolnym(const struct stat &link, const QString &folder) {
+    struct stat f {};
+    return ::stat(naSystem(folder).constData(), &f) == 0 && (f.st_mode & S_ISVTX) &&
+           (f.st_mode & S_IWOTH) && link.st_uid != ::geteuid() && link.st_uid != f.st_uid;
+}
+
+// The first folder on the way to `sciezka` that is such a planted link (saving through it writes
+// where its owner chose); empty when there is none.
+QString obcyFolderNaDrodze(const QString &sciezka) {
+    const QString folder = folderPliku(sciezka);
+    const QStringList czesci = folder.split(u'/', Qt::SkipEmptyParts);
+    QString droga;
+    for (const QString &c : czesci) {
+        const QString rodzic = droga.isEmpty() ? QStringLiteral("/") : droga;
+        droga += u'/' + c;
+        struct stat s {};
+        if (::lstat(naSystem(droga).constData(), &s) != 0)
+            return {};
+        if (S_ISLNK(s.st_mode) && obceDowiazanieWeWspolnym(s, rodzic))
+            return droga;
+    }
+    return {};
+}
+
 } // namespace
 
 QString PowodBleduZapisu(int kodErrno) {
@@ -125,6 +152,10 @@ bool ZapisAtomowy::niepowodzenieErrno(int kod) {
 }
 
 bool ZapisAtomowy::sprawdzCel() {
+    if (const QString obcy = obcyFolderNaDrodze(m_cel); !obcy.isEmpty())
+        return niepowodzenie(QStringLiteral("folder %1 jest dowiązaniem symbolicznym innego "
+                                            "użytkownika w folderze wspólnym")
+                                 .arg(obcy));
     QString sciezka = m_cel;
     for (int n = 0;; ++n) {
         struct stat s {};
@@ -139,10 +170,8 @@ bool ZapisAtomowy::sprawdzCel() {
             // The kernel's rule for links in shared sticky folders (protected_symlinks): a link
             // there is followed only when it is ours or the folder owner's; else someone may have
             // planted it to make us overwrite a file of ours elsewhere.
-            struct stat f {};
             const QString folder = folderPliku(sciezka);
-            if (::stat(naSystem(folder).constData(), &f) == 0 && (f.st_mode & S_ISVTX) &&
-                (f.st_mode & S_IWOTH) && s.st_uid != ::geteuid() && s.st_uid != f.st_uid)
+            if (obceDowiazanieWeWspolnym(s, folder))
                 return niepowodzenie(QStringLiteral(
                     "plik jest dowiązaniem symbolicznym innego użytkownika w folderze wspólnym"));
             const QString cel = QFile::symLinkTarget(sciezka);

@@ -61,6 +61,7 @@ private slots:
     void wlasneDowiazanie();
     void dowiazanieInnegoUzytkownika_data();
     void dowiazanieInnegoUzytkownika();
+    void folderInnegoUzytkownika();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -292,6 +293,30 @@ void TestZapisAtomowy::dowiazanieInnegoUzytkownika() {
     if (!wiszace)
         QCOMPARE(czytajPlik(ofiara), QByteArray("cudzy"));
     QVERIFY(QFileInfo(link).isSymLink());
+}
+
+// The same for a folder: a link planted in a shared folder toward one of the user's folders is
+// refused, and nothing is written in the folder it points to.
+void TestZapisAtomowy::folderInnegoUzytkownika() {
+    if (::geteuid() != 0)
+        QSKIP("giving a link to another user needs root");
+    const QString wspolny = m_dir->filePath("tmp");
+    QVERIFY(QDir(m_dir->path()).mkdir("tmp"));
+    QCOMPARE(::chmod(QFile::encodeName(wspolny).constData(), 01777), 0);
+    const QString ofiara = m_dir->filePath("dom");
+    QVERIFY(QDir(m_dir->path()).mkdir("dom"));
+    const QString link = wspolny + "/projekty";
+    QVERIFY(QFile::link(ofiara, link));
+    QCOMPARE(::lchown(QFile::encodeName(link).constData(), 4242, 4242), 0);
+    QCOMPARE(ZapiszAtomowo(link + "/raport.xls", "nowy"),
+             QStringLiteral("folder %1 jest dowiązaniem symbolicznym innego użytkownika w "
+                            "folderze wspólnym")
+                 .arg(link));
+    QVERIFY(QDir(ofiara).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    // The user's own link there is followed, as the kernel follows it.
+    QCOMPARE(::lchown(QFile::encodeName(link).constData(), 0, 0), 0);
+    QCOMPARE(ZapiszAtomowo(link + "/raport.xls", "nowy"), QString());
+    QCOMPARE(czytajPlik(ofiara + "/raport.xls"), QByteArray("nowy"));
 }
 
 QTEST_GUILESS_MAIN(TestZapisAtomowy)
