@@ -23,8 +23,14 @@ for proba in 1 2 3; do
     mkfifo "$tmp/ekran"
     Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$tmp/ekran" 2>"$tmp/xvfb.log" &
     xpid=$!
-    if read -r -t 60 numer <"$tmp/ekran" && xwininfo -root -display ":$numer" >/dev/null 2>&1; then
-        break
+    if read -r -t 60 numer <"$tmp/ekran"; then
+        # The server that answers must be this one (its 1400 px): a server of an earlier test
+        # still shutting down on the same number keeps its abstract socket until it is gone, and
+        # clients would reach it.
+        for _ in $(seq 60); do
+            xwininfo -root -display ":$numer" 2>/dev/null | grep -q "Width: 1400" && break 2
+            sleep 0.5
+        done
     fi
     echo "E2E: X server $proba (display :${numer:-?}) does not answer"
     cat "$tmp/xvfb.log"

@@ -468,8 +468,13 @@ void TestProgram::bladStartuNadOknem() {
     const QString stos = wypisz("xwininfo", {"-root", "-children"});
     const QString wypisane = QString::fromUtf8(p.readAll());
     zakoncz(p);
+    // Gone before the next test starts a server: one still shutting down keeps its display's
+    // sockets, and the next server on the same number would not get its clients.
     x.terminate();
-    x.waitForFinished(10000);
+    if (!x.waitForFinished(60000)) {
+        x.kill();
+        x.waitForFinished(10000);
+    }
     QCOMPARE(bledy.size(), 1);
     QVERIFY2(okna.size() == 1,
              qPrintable(QStringLiteral("main window not on the screen; ") + wypisane));
