@@ -17,6 +17,7 @@ namespace {
 const QString kDane = QStringLiteral("Dane");
 const QString kPunkty = QStringLiteral("Punkty");
 const QString kPunktow = QStringLiteral("Punktow");
+const QString kPomiary = QStringLiteral("Pomiary");
 
 int calkowita(const QString &tekst, int domyslna) {
     return Liczby::calkowita(tekst, domyslna);
@@ -149,6 +150,10 @@ void ModelPunktow::ustawKomorke(int wiersz, int kolumna, const QString &tekst) {
         m_wiersze[wiersz].wspolrzedne.reset();
     if (kolumna == kAzymut || kolumna == kDystans)
         m_wiersze[wiersz].liczby.reset();
+    if (kolumna >= kWynik) {
+        emit wynikZmieniony(wiersz);
+        return;
+    }
     const QModelIndex i = index(wiersz, kolumna);
     emit dataChanged(i, i);
 }
@@ -250,13 +255,13 @@ int ModelPunktow::columnCount(const QModelIndex &parent) const {
 }
 
 QString ModelPunktow::tekst(int wiersz, int kolumna) const {
-    if (wiersz < 0 || wiersz >= m_wiersze.size() || kolumna < 0 || kolumna >= LiczbaKolumn)
+    if (wiersz < 0 || wiersz >= m_wiersze.size() || kolumna < 0 || kolumna >= LiczbaPol)
         return {};
     return m_wiersze[wiersz][size_t(kolumna)];
 }
 
 void ModelPunktow::ustawTekst(int wiersz, int kolumna, const QString &tekst) {
-    if (wiersz < 0 || wiersz >= m_wiersze.size() || kolumna < 0 || kolumna >= LiczbaKolumn)
+    if (wiersz < 0 || wiersz >= m_wiersze.size() || kolumna < 0 || kolumna >= LiczbaPol)
         return;
     const Krok krok(*this, QStringLiteral("wpisanie wartości"));
     ustawKomorke(wiersz, kolumna, tekst);
@@ -556,7 +561,7 @@ void ModelPunktow::WyczyscPunkty() {
     m_cofanie.clear(); // a new list: the old one's steps do not apply to it
 }
 
-void ModelPunktow::WczytajPunkty(const IniFile &ini) {
+void ModelPunktow::WczytajPunkty(const IniFile &ini, QStringList *uwagi) {
     // "Punktow" comes from the file and may be anything: rows are made only for the point keys
     // P01 … P<Punktow> that the file really holds, in number order.
     const int zapisane = std::max(0, ini.czytajInt(kDane, kPunktow, 0));
@@ -605,6 +610,7 @@ void ModelPunktow::WczytajPunkty(const IniFile &ini) {
         if (pola[0] == QLatin1String("W"))
             PrzeliczWiersz(i);
     }
+    wczytajWyniki(ini, numery, uwagi);
     SortujPunkty();
     NumerujPunkty();
     m_wyciszone = false;
@@ -622,6 +628,114 @@ void ModelPunktow::ZapiszPunkty(IniFile &ini) const {
                      WspolrzednaTekst(TekstWspolrzedna(TekstN(w))),
                      WspolrzednaTekst(TekstWspolrzedna(TekstE(w))), tekst(w, kOpis));
         ini.zapiszTekst(kPunkty, kluczPunktu(++numer), linia);
+    }
+    // Each point's results under its number, with its azimuth and distance to pair them by.
+    WyczyscSekcje(ini, kPomiary);
+    numer = 0;
+    for (const int w : WierszePunktow()) {
+        ++numer;
+        const WynikPomiaru r = Wynik(w);
+        if (r.pusty())
+            continue;
+        const Wiersz::LiczbyKomorek &l = liczbyWiersza(w);
+        // The remarks go last, after the nine fields, as the rest of the line may hold ";".
+        const QString linia = Formatuj("%d;%d;%s;%s;%s;%s;%s;%d;%s;%s", l.azymut.value_or(0),
+                                       l.dystans.value_or(0), r.E, r.U, r.K, r.Czestotliwosc,
+                                       r.Wysokosc, r.PonizejCzulosci ? 1 : 0, r.Data, r.Uwagi);
+        ini.zapiszTekst(kPomiary, kluczPunktu(numer), linia);
+    }
+}
+
+WynikPomiaru ModelPunktow::Wynik(int wiersz) const {
+    WynikPomiaru r;
+    if (wiersz < 0 || wiersz >= m_wiersze.size())
+        return r;
+    for (int p = 0; p < WynikPomiaru::LiczbaPol; ++p)
+        r.ustawPole(WynikPomiaru::Pole(p), m_wiersze[wiersz][size_t(kWynik + p)]);
+    return r;
+}
+
+void ModelPunktow::UstawWynik(int wiersz, const WynikPomiaru &wynik) {
+    if (wiersz < 0 || wiersz >= m_wiersze.size() || Wynik(wiersz) == wynik)
+        return;
+    {
+        const Krok krok(*this, QStringLiteral("wpisanie wyników"));
+        for (int p = 0; p < WynikPomiaru::LiczbaPol; ++p)
+            ustawKomorke(wiersz, kWynik + p, wynik.pole(WynikPomiaru::Pole(p)));
+    }
+    if (!m_wyciszone)
+        emit OznaczZmiany();
+}
+
+bool ModelPunktow::MaWyniki() const {
+    for (const int w : WierszePunktow()) {
+        if (!Wynik(w).pusty())
+            return true;
+    }
+    return false;
+}
+
+void ModelPunktow::wczytajWyniki(const IniFile &ini, const std::vector<int> &numery,
+                                 QStringList *uwagi) {
+    const auto uwaga = [uwagi](const QString &t) {
+        if (uwagi)
+            uwagi->append(t);
+    };
+    std::vector<QString> klucze;
+    ini.dlaKluczy(kPomiary, [&](const QString &klucz) { klucze.push_back(klucz); });
+    for (const QString &klucz : klucze) {
+        const int numer = klucz.size() >= 3 && klucz.size() <= 11 && klucz[0].toUpper() == u'P'
+                              ? calkowita(klucz.mid(1), 0)
+                              : 0;
+        const auto it = std::lower_bound(numery.begin(), numery.end(), numer);
+        if (numer <= 0 || it == numery.end() || *it != numer ||
+            kluczPunktu(numer).compare(klucz, Qt::CaseInsensitive) != 0) {
+            uwaga(QStringLiteral("[Pomiary] %1 pominięty: brak takiego punktu").arg(klucz));
+            continue;
+        }
+        const int w = int(it - numery.begin());
+        const QString linia = ini.czytajTekst(kPomiary, klucz);
+        // Nine fields, then the remarks: the rest of the line.
+        QStringList pola;
+        qsizetype od = 0;
+        while (pola.size() < 9 && od <= linia.size()) {
+            const qsizetype sr = linia.indexOf(u';', od);
+            pola << linia.mid(od, sr < 0 ? -1 : sr - od);
+            od = sr < 0 ? linia.size() + 1 : sr + 1;
+        }
+        while (pola.size() < 9)
+            pola << QString();
+        const Wiersz::LiczbyKomorek &l = liczbyWiersza(w);
+        int azymut = 0;
+        int dystans = 0;
+        if (!Liczby::naCalkowita(pola[0], azymut) || !Liczby::naCalkowita(pola[1], dystans) ||
+            l.azymut != azymut || l.dystans != dystans) {
+            uwaga(QStringLiteral("[Pomiary] %1 pominięty: azymut i dystans %2;%3 nie są "
+                                 "azymutem i dystansem punktu %1 (%4;%5), więc wynik nie jest "
+                                 "jego wynikiem")
+                      .arg(klucz, pola[0].left(20), pola[1].left(20), tekst(w, kAzymut),
+                           tekst(w, kDystans)));
+            continue;
+        }
+        WynikPomiaru r;
+        const std::pair<int, WynikPomiaru::Pole> miejsca[] = {
+            {2, WynikPomiaru::pE},        {3, WynikPomiaru::pU},
+            {4, WynikPomiaru::pK},        {5, WynikPomiaru::pCzestotliwosc},
+            {6, WynikPomiaru::pWysokosc}, {7, WynikPomiaru::pPonizejCzulosci},
+            {8, WynikPomiaru::pData},
+        };
+        for (const auto &[i, pole] : miejsca) {
+            QString blad;
+            const std::optional<QString> v = NormalizujPoleWyniku(pole, pola[i], &blad);
+            if (v)
+                r.ustawPole(pole, *v);
+            else
+                uwaga(QStringLiteral("[Pomiary] %1: %2 pominięte: %3")
+                          .arg(klucz, NaglowekPolaWyniku(pole), blad));
+        }
+        r.Uwagi = od <= linia.size() ? linia.mid(od) : QString();
+        for (int p = 0; p < WynikPomiaru::LiczbaPol; ++p)
+            ustawKomorke(w, kWynik + p, r.pole(WynikPomiaru::Pole(p)));
     }
 }
 

@@ -3,9 +3,11 @@
 #include "shell/modeltabeli.h"
 
 #include "geo/geodezja.h"
+#include "measurements/wynikpomiaru.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUndoStack>
 #include <array>
 #include <functional>
@@ -75,7 +77,12 @@ public:
         kESek,
         kTyp,
         kOpis,
-        LiczbaKolumn
+        LiczbaKolumn,
+        // The point's results: cells of the row that this grid does not show (the results grid
+        // does), so that sorting, numbering, deleting and undo carry them with their point.
+        // Field p of WynikPomiaru is cell kWynik + p.
+        kWynik = LiczbaKolumn,
+        LiczbaPol = kWynik + WynikPomiaru::LiczbaPol
     };
 
     explicit ModelPunktow(QObject *parent = nullptr);
@@ -121,8 +128,20 @@ public:
     void NumerujPunkty();
     void DodajPunkt(const TPunkt &p);
     void WyczyscPunkty();
-    void WczytajPunkty(const IniFile &ini);
+    // The points of [Punkty] and their results of [Pomiary]. A result stays with its point only
+    // when the azimuth and distance it names are the point's: a file saved by a program that
+    // does not know the results may have renumbered the points under them. What is dropped, and
+    // why, goes to `uwagi` for the log.
+    void WczytajPunkty(const IniFile &ini, QStringList *uwagi = nullptr);
     void ZapiszPunkty(IniFile &ini) const;
+
+    // The results of a row (all empty for a row without).
+    WynikPomiaru Wynik(int wiersz) const;
+    // Replaces a row's results, as one undo step; the document is marked changed when they
+    // change.
+    void UstawWynik(int wiersz, const WynikPomiaru &wynik);
+    // Whether any numbered point has results.
+    bool MaWyniki() const;
     // The rows of the numbered points, in order: the complete rows, at most LiczbaPunktow of
     // them, wherever incomplete rows stand among them. What the project file and the report hold.
     QList<int> WierszePunktow() const;
@@ -154,12 +173,14 @@ signals:
     // The document changed: a cell was changed (not while loading or clearing), or rows moved.
     void OznaczZmiany();
     void liczbaPunktowZmieniona(int liczba);
+    // A row's results changed (they are not cells of this model's columns).
+    void wynikZmieniony(int wiersz);
 
 private:
     // A row's cells, and its N and E as WierszDoPunktu reads them from the degree, minute and
     // second cells: kept until one of those cells changes, so that a render does not parse
     // the texts of every point again.
-    struct Wiersz : std::array<QString, LiczbaKolumn> {
+    struct Wiersz : std::array<QString, LiczbaPol> {
         mutable std::optional<std::pair<TWspolrzedna, TWspolrzedna>> wspolrzedne;
         // The azimuth and distance cells as whole numbers (none where they hold none), read
         // once while the cells stay: every render reads every row.
@@ -186,6 +207,8 @@ private:
     const Wiersz::LiczbyKomorek &liczbyWiersza(int wiersz) const;
     bool nalezyDoAzymutu(int wiersz, int azymut) const;
     void zastapWszystko(QList<Wiersz> wiersze);
+    // [Pomiary] onto the rows just read, row i holding the point numbered numery[i].
+    void wczytajWyniki(const IniFile &ini, const std::vector<int> &numery, QStringList *uwagi);
 
     QList<Wiersz> m_wiersze;
     int m_liczbaPunktow = 0;

@@ -536,7 +536,7 @@ WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
         czytajGeodezje(ini, d, wynik.uwagi);
         d.UstawObiekt(czytajObiekt(ini));
         wynik.etapZPliku = normalizujEtap(ini.czytajInt(kDane, QStringLiteral("Etap"), 0));
-        d.Punkty().WczytajPunkty(ini);
+        d.Punkty().WczytajPunkty(ini, &wynik.uwagi);
         d.Georeferencja = czytajOpisArkusza(ini);
         wynik.wczytany = true;
         QImage obraz;

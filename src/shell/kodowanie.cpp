@@ -1,5 +1,6 @@
 #include "kodowanie.h"
 
+#include <QStringDecoder>
 #include <array>
 
 namespace {
@@ -59,6 +60,16 @@ namespace Kodowanie {
 
 char16_t znakCp1250(unsigned char bajt) {
     return bajt < 0x80 ? char16_t(bajt) : kGorna[bajt - 0x80u];
+}
+
+QString zPlikuTekstowego(QByteArrayView bajty) {
+    if (bajty.startsWith("\xEF\xBB\xBF"))
+        bajty = bajty.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString t = utf8.decode(bajty);
+    if (!utf8.hasError())
+        return t;
+    return zCp1250(bajty);
 }
 
 QString zCp1250(QByteArrayView bajty) {

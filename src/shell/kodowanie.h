@@ -13,6 +13,10 @@ namespace Kodowanie {
 QString zCp1250(QByteArrayView bajty);
 QByteArray naCp1250(QStringView tekst);
 
+// A text file from a lab or a meter: UTF-8 with or without a byte-order mark when the bytes are
+// valid UTF-8 (the mark is dropped), code page 1250 otherwise.
+QString zPlikuTekstowego(QByteArrayView bajty);
+
 // The character of one byte 0x80..0xFF.
 char16_t znakCp1250(unsigned char bajt);
 
