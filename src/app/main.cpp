@@ -58,6 +58,7 @@ int wsadowo(Polecenie polecenie, char *program) {
     Konfiguracja konfiguracja;
     konfiguracja.wczytaj(IniFile(Foldery::plikUstawien(Foldery::sciezkaFolderuDanych())),
                          Konfiguracja::domyslne());
+    konfiguracja.wczytajLimity(Foldery::sciezkaFolderuDanych(), Foldery::folderPlikow());
     QTextStream wyjscie(stdout);
     QTextStream bledy(stderr);
     if (polecenie.rodzaj == Polecenie::Rodzaj::Kafle)

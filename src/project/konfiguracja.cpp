@@ -1,6 +1,7 @@
 #include "konfiguracja.h"
 
 #include "map/szablonyurl.h"
+#include "shell/blad.h"
 #include "shell/inifile.h"
 
 #include <QLoggingCategory>
@@ -33,4 +34,21 @@ Odniesienie Konfiguracja::odniesienie(const TWspolrzedna &n, const TWspolrzedna 
     o.E = e;
     o.PromZiemi = Opcje.PromZiemi;
     return o;
+}
+
+void Konfiguracja::wczytajLimity(const QString &folderDanych, const QString &folderPlikow) {
+    Limity = {};
+    BladLimitow.clear();
+    const QString plik = PlikLimitow(folderDanych, folderPlikow);
+    if (plik.isEmpty()) {
+        BladLimitow = QStringLiteral("Brak pliku wartości dopuszczalnych LimityPEM.csv w folderze "
+                                     "„%1”")
+                          .arg(folderPlikow);
+    } else {
+        try {
+            Limity = TabelaLimitow::Wczytaj(plik);
+        } catch (const OrvelloBlad &b) {
+            BladLimitow = b.komunikat();
+        }
+    }
 }

@@ -491,6 +491,9 @@ void TForm_1VELM::WczytajUstawienia() {
     // question at every start.
     for (const QString &uwaga : std::as_const(m_konfiguracja.UwagiOdczytu))
         m_dm.dziennik().zapisz(QStringLiteral("Ustawienia"), uwaga, {});
+    m_konfiguracja.wczytajLimity(m_folderDanych, m_folderPlikow);
+    if (!m_konfiguracja.BladLimitow.isEmpty())
+        m_dm.dziennik().zapisz(QStringLiteral("Limity"), m_konfiguracja.BladLimitow, {});
     const Ustawienia &Opcje = m_konfiguracja.Opcje;
     // A size stored on a larger screen (or at another scaling) must not hang off this one.
     const QScreen *ekran = QGuiApplication::screenAt(Opcje.Okno.center());
