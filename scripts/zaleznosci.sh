@@ -7,7 +7,7 @@ PAKIETY=(
     g++ cmake make pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev qt6-translations-l10n qt6-svg-dev
     libgsf-1-dev libxlsxwriter-dev libpng-dev
-    libreoffice-calc-nogui python3-xlrd python3-xlwt poppler-utils qpdf mupdf-tools
+    libreoffice-calc-nogui python3-xlrd python3-xlwt python3-openpyxl poppler-utils qpdf mupdf-tools
     fonts-dejavu-core xvfb xauth
     desktop-file-utils appstream shared-mime-info xdotool x11-utils
     dpkg-dev file libqt6webenginecore6-bin libqt6svg6
