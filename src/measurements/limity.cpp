@@ -207,7 +207,13 @@ TabelaLimitow TabelaLimitow::Wczytaj(const QString &sciezka) {
 
 std::optional<double> TabelaLimitow::LimitE(double f) const {
     const ZakresLimitu *z = zakresDla(Zakresy, f);
-    return z ? wartosc(z->E, f) : std::nullopt;
+    const std::optional<double> e = z ? wartosc(z->E, f) : std::nullopt;
+    if (!e)
+        return e;
+    // As the report states it, to 0.01 V/m: the ratio a reader computes from the printed limit
+    // is then the ratio printed beside it.
+    const double l = std::round(*e * 100.0) / 100.0;
+    return l > 0 ? std::optional(l) : std::nullopt;
 }
 
 std::optional<double> TabelaLimitow::LimitH(double f) const {
@@ -294,12 +300,14 @@ QString WniosekPomiarow(const QList<std::pair<int, Werdykt>> &werdykty) {
                        : QStringLiteral("W punktach z wynikami wartości dopuszczalne zostały "
                                         "dotrzymane"));
     else
-        zdania << QStringLiteral("Wartości dopuszczalne nie zostały dotrzymane w punkt%1 nr %2")
-                      .arg(przekroczone.size() == 1 ? QStringLiteral("cie") : QStringLiteral("ach"),
+        zdania << QStringLiteral("Wartości dopuszczalne nie zostały dotrzymane w %1 nr %2")
+                      .arg(przekroczone.size() == 1 ? QStringLiteral("punkcie")
+                                                    : QStringLiteral("punktach"),
                            przekroczone.join(QStringLiteral(", ")));
     if (!brak.isEmpty())
-        zdania << QStringLiteral("brak danych do oceny w punkt%1 nr %2")
-                      .arg(brak.size() == 1 ? QStringLiteral("cie") : QStringLiteral("ach"),
+        zdania << QStringLiteral("brak danych do oceny w %1 nr %2")
+                      .arg(brak.size() == 1 ? QStringLiteral("punkcie")
+                                            : QStringLiteral("punktach"),
                            brak.join(QStringLiteral(", ")));
     return zdania.join(QStringLiteral("; "));
 }

@@ -42,7 +42,8 @@ public:
 
     bool pusta() const { return Zakresy.isEmpty(); }
     // The limit at f MHz; none outside every range, for an empty formula, or a result that is
-    // not a positive finite number.
+    // not a positive finite number. The E limit is rounded to 0.01 V/m, as reports state it
+    // (38.89 V/m at 800 MHz).
     std::optional<double> LimitE(double fMHz) const;
     std::optional<double> LimitH(double fMHz) const;
     std::optional<double> LimitS(double fMHz) const;
