@@ -7,7 +7,7 @@
 #include <cmath>
 
 KolumnyUkladow::KolumnyUkladow(Dokument &dokument, QObject *parent)
-    : QAbstractProxyModel(parent), m_dokument(dokument), m_punkty(dokument.Punkty()),
+    : WierszeZaZrodlem(parent), m_dokument(dokument), m_punkty(dokument.Punkty()),
       m_strefa(dokument.StrefaPL2000()) {
     setSourceModel(&m_punkty);
     polaczPunkty();
@@ -26,46 +26,7 @@ void KolumnyUkladow::polaczPunkty() {
                 emit dataChanged(index(od.row(), kX1992), index(doK.row(), kY2000));
             });
     connect(p, &QAbstractItemModel::headerDataChanged, this, &KolumnyUkladow::headerDataChanged);
-    connect(p, &QAbstractItemModel::rowsAboutToBeInserted, this,
-            [this](const QModelIndex &, int od, int doW) { beginInsertRows({}, od, doW); });
-    connect(p, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
-    connect(p, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex &, int od, int doW) { beginRemoveRows({}, od, doW); });
-    connect(p, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
-    connect(p, &QAbstractItemModel::rowsAboutToBeMoved, this,
-            [this](const QModelIndex &, int od, int doW, const QModelIndex &, int cel) {
-                beginMoveRows({}, od, doW, {}, cel);
-            });
-    connect(p, &QAbstractItemModel::rowsMoved, this, [this] { endMoveRows(); });
-    connect(p, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
-    connect(p, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
-    // A sort: every persistent cell goes with its row, the grid columns' ones included (the
-    // list knows nothing of those columns, so they ride on the row's first cell).
-    connect(p, &QAbstractItemModel::layoutAboutToBeChanged, this,
-            [this](const QList<QPersistentModelIndex> &,
-                   QAbstractItemModel::LayoutChangeHint wskazowka) {
-                emit layoutAboutToBeChanged({}, wskazowka);
-                m_przedZmiana = persistentIndexList();
-                m_wierszePrzedZmiana.clear();
-                m_wierszePrzedZmiana.reserve(m_przedZmiana.size());
-                for (const QModelIndex &i : std::as_const(m_przedZmiana))
-                    m_wierszePrzedZmiana.append(m_punkty.index(i.row(), 0));
-            });
-    connect(p, &QAbstractItemModel::layoutChanged, this,
-            [this](const QList<QPersistentModelIndex> &,
-                   QAbstractItemModel::LayoutChangeHint wskazowka) {
-                QModelIndexList po;
-                po.reserve(m_przedZmiana.size());
-                for (qsizetype n = 0; n < m_przedZmiana.size(); ++n) {
-                    const QPersistentModelIndex &w = m_wierszePrzedZmiana[n];
-                    po.append(w.isValid() ? index(w.row(), m_przedZmiana[n].column())
-                                          : QModelIndex());
-                }
-                changePersistentIndexList(m_przedZmiana, po);
-                m_przedZmiana.clear();
-                m_wierszePrzedZmiana.clear();
-                emit layoutChanged({}, wskazowka);
-            });
+    sledzWiersze(m_punkty);
 }
 
 void KolumnyUkladow::odswiezStrefe() {

@@ -2,6 +2,7 @@
 
 #include "geo/ukladypl.h"
 #include "points/modelpunktow.h"
+#include "points/wierszepunktow.h"
 
 #include <QAbstractProxyModel>
 #include <QList>
@@ -19,7 +20,7 @@ class Dokument;
 // whole list at once: a view asks for the cells it paints, and not for hidden columns, which keeps
 // a list of 100,000 points as quick as without them. The cells follow the row's edits, and the
 // PL-2000 columns the project's zone (a fixed one, or the reference point's).
-class KolumnyUkladow : public QAbstractProxyModel {
+class KolumnyUkladow : public WierszeZaZrodlem<QAbstractProxyModel> {
     Q_OBJECT
 public:
     enum Kolumna { kX1992 = ModelPunktow::LiczbaKolumn, kY1992, kX2000, kY2000, LiczbaKolumn };
@@ -59,8 +60,4 @@ private:
     Dokument &m_dokument;
     ModelPunktow &m_punkty;
     int m_strefa = 0; // the zone the PL-2000 cells were last shown in
-    // Across a change of the list's order: this model's persistent cells, and the rows they
-    // stood on as the list's own persistent cells, which the list moves with the rows.
-    QModelIndexList m_przedZmiana;
-    QList<QPersistentModelIndex> m_wierszePrzedZmiana;
 };

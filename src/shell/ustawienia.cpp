@@ -1,6 +1,7 @@
 #include "ustawienia.h"
 
 #include "inifile.h"
+#include "measurements/wynikpomiaru.h"
 #include "tekst.h"
 
 #include <QFileInfo>
@@ -20,6 +21,7 @@ const QString kOstatnie = QStringLiteral("Ostatnie");
 const QString kEksport = QStringLiteral("EksportDoXLS");
 const QString kOdwzorowanie = QStringLiteral("Odwzorowanie");
 const QString kGeodezja = QStringLiteral("Geodezja");
+const QString kPomiary = QStringLiteral("Pomiary");
 const QString kLaboratorium = QStringLiteral("Laboratorium");
 const QString kWydruk = QStringLiteral("Wydruk");
 const QString kUslugi = QStringLiteral("UslugiMapowe");
@@ -250,6 +252,17 @@ Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &d, QStringLis
     u.NrAkredytacji =
         ini.czytajTekst(kLaboratorium, QStringLiteral("NrAkredytacji"), d.NrAkredytacji);
     u.Wykonali = ini.czytajTekst(kLaboratorium, QStringLiteral("Wykonali"), d.Wykonali);
+    {
+        const QString f =
+            ini.czytajTekst(kPomiary, QStringLiteral("Czestotliwosc"), d.CzestotliwoscPomiaru);
+        QString blad;
+        const std::optional<QString> v =
+            NormalizujPoleWyniku(WynikPomiaru::pCzestotliwosc, f, &blad);
+        u.CzestotliwoscPomiaru = v.value_or(d.CzestotliwoscPomiaru);
+        if (!v && uwagi)
+            uwagi->append(QStringLiteral("[%1] Czestotliwosc=%2: %3; przyjęto domyślną")
+                              .arg(kPomiary, f, blad));
+    }
     wczytajWydruk(ini, d.Wydruk, u.Wydruk, uwagi);
     // "KafelN=512;template"; other sizes and lines without a template are dropped with a note.
     if (ini.czySekcja(kOdwzorowanie))
@@ -379,6 +392,7 @@ void ZapiszUstawienia(IniFile &ini, const Ustawienia &u, int stanTeraz,
     ini.zapiszBool(kGeodezja, QStringLiteral("WGS84"), u.GeodezjaWGS84);
     ini.zapiszBool(kGeodezja, QStringLiteral("KolumnyPL1992"), u.KolumnyPL1992);
     ini.zapiszBool(kGeodezja, QStringLiteral("KolumnyPL2000"), u.KolumnyPL2000);
+    ini.zapiszTekst(kPomiary, QStringLiteral("Czestotliwosc"), u.CzestotliwoscPomiaru);
 
     ini.zapiszTekst(kWydruk, QStringLiteral("Papier"),
                     u.Wydruk.A3 ? QStringLiteral("A3") : QStringLiteral("A4"));

@@ -95,6 +95,9 @@ struct Ustawienia {
     QString Laboratorium;
     QString NrAkredytacji;
     QString Wykonali;
+    // Section [Pomiary], Czestotliwosc: the frequency [MHz] a point's first result takes when
+    // none is typed, kept as NormalizujPoleWyniku stores it; empty for none.
+    QString CzestotliwoscPomiaru;
     // Section [Wydruk].
     OpcjeWydruku Wydruk;
     QList<QPair<QString, int>> KafleSzablonow;

@@ -192,7 +192,7 @@ TForm_EksportDoXLS &TForm_1VELM::eksportDoXLS() {
 TForm_PunktyEM &TForm_1VELM::PunktyEM() {
     if (!m_punktyEM) {
         m_punktyEM = new TForm_PunktyEM(m_dokument, PunktReczny(), eksportDoXLS(),
-                                        m_konfiguracja.Opcje, this);
+                                        m_konfiguracja, this);
         m_punktyEM->ustawEksportPunktow(m_dm, m_znaczniki);
         // "Sortuj" of the points window asks for the sheet to be drawn anew.
         connect(m_punktyEM, &TForm_PunktyEM::odswiezArkusz, this, [this] {

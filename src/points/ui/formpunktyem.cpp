@@ -9,7 +9,9 @@
 #include "points/ui/edytorpunktu.h"
 #include "points/ui/eksportraportu.h"
 #include "points/ui/formplansektorowy.h"
+#include "points/ui/panelwynikow.h"
 #include "project/dokument.h"
+#include "project/konfiguracja.h"
 #include "shell/blad.h"
 #include "shell/kursor.h"
 #include "shell/serwisy.h"
@@ -33,6 +35,7 @@
 #include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -123,9 +126,9 @@ void SiatkaPunktow::keyPressEvent(QKeyEvent *e) {
 }
 
 TForm_PunktyEM::TForm_PunktyEM(Dokument &dokument, EdytorPunktuRecznego &punktReczny,
-                               EksportRaportu &eksport, Ustawienia &ustawienia, QWidget *parent)
+                               EksportRaportu &eksport, Konfiguracja &konfiguracja, QWidget *parent)
     : QDialog(parent), m_dokument(dokument), m_punktReczny(punktReczny), m_eksport(eksport),
-      m_ustawienia(ustawienia) {
+      m_ustawienia(konfiguracja.Opcje) {
     setObjectName(QStringLiteral("Form_PunktyEM"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     resize(984, 511);
@@ -238,12 +241,26 @@ TForm_PunktyEM::TForm_PunktyEM(Dokument &dokument, EdytorPunktuRecznego &punktRe
     uklad->setContentsMargins(0, 0, 0, 0);
     uklad->setSpacing(0);
     uklad->addWidget(pasek);
-    uklad->addWidget(SG1);
+    m_zakladki = new QTabWidget(this);
+    m_zakladki->setObjectName(QStringLiteral("zakladki"));
+    m_zakladki->setDocumentMode(true);
+    auto *strona = new QWidget(m_zakladki);
+    auto *ukladStrony = new QVBoxLayout(strona);
+    ukladStrony->setContentsMargins(0, 0, 0, 0);
+    ukladStrony->setSpacing(0);
+    ukladStrony->addWidget(SG1);
     // Said once for the whole grid, while a grid's columns are shown.
-    m_nota = new QLabel(this);
+    m_nota = new QLabel(strona);
     m_nota->setObjectName(QStringLiteral("lblNotaAzymutow"));
     m_nota->setContentsMargins(6, 3, 6, 3);
-    uklad->addWidget(m_nota);
+    ukladStrony->addWidget(m_nota);
+    m_zakladki->addTab(strona, QStringLiteral("&Punkty"));
+    const Ustawienia &opcje = konfiguracja.Opcje;
+    m_wyniki = new PanelWynikow(
+        *m_model, konfiguracja.Limity, konfiguracja.BladLimitow,
+        [&opcje] { return opcje.CzestotliwoscPomiaru; }, m_zakladki);
+    m_zakladki->addTab(m_wyniki, QStringLiteral("&Wyniki pomiarów"));
+    uklad->addWidget(m_zakladki);
     uklad->addWidget(stan);
 
     connect(m_model, &ModelPunktow::liczbaPunktowZmieniona, this,
@@ -317,6 +334,7 @@ void TForm_PunktyEM::showEvent(QShowEvent *e) {
 
 void TForm_PunktyEM::done(int r) {
     SG1->zakonczEdycje();
+    m_wyniki->siatka()->zakonczEdycje();
     {
         const ModelPunktow::Krok krok(*m_model, QStringLiteral("porządkowanie listy"));
         m_model->UsunNiekompletne();

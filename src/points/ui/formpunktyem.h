@@ -15,6 +15,9 @@ class EdytorPunktuRecznego;
 class EksportRaportu;
 class TForm_PlanSektorowy;
 class TDM;
+class Konfiguracja;
+class PanelWynikow;
+class QTabWidget;
 struct Ustawienia;
 struct ZnacznikiArkusza;
 
@@ -42,9 +45,10 @@ class TForm_PunktyEM : public QDialog {
 public:
     // Shows and edits the points of `dokument`; "Edytuj" hands the current manual point to
     // `punktReczny`, "Eksport" asks `eksport` to show the report. The national grids' columns
-    // are shown as `ustawienia` keep them, and kept there when they are shown or hidden.
+    // are shown as the settings of `konfiguracja` keep them, and kept there when they are shown
+    // or hidden; its limits judge the results of the tab "Wyniki pomiarów".
     TForm_PunktyEM(Dokument &dokument, EdytorPunktuRecznego &punktReczny, EksportRaportu &eksport,
-                   Ustawienia &ustawienia, QWidget *parent = nullptr);
+                   Konfiguracja &konfiguracja, QWidget *parent = nullptr);
     // Closes an open cell editor while the window is still whole: ~QDialog hides the window
     // only after this part of it is gone, and the editor's commit would call back into it.
     ~TForm_PunktyEM() override;
@@ -52,6 +56,8 @@ public:
     ModelPunktow *punkty() const { return m_model; }
     // What the grid shows: the points' columns, then the national grids' ones.
     KolumnyUkladow *siatka() const { return m_siatka; }
+    // The tab "Wyniki pomiarów".
+    PanelWynikow *wyniki() const { return m_wyniki; }
 
     void OdswiezAkcje();
     void EdytujPunkt(int wiersz);
@@ -127,4 +133,6 @@ private:
     TDM *m_dm = nullptr;
     const ZnacznikiArkusza *m_znaczniki = nullptr;
     TForm_PlanSektorowy *m_plan = nullptr;
+    QTabWidget *m_zakladki = nullptr;
+    PanelWynikow *m_wyniki = nullptr;
 };

@@ -1,15 +1,18 @@
 #include "dmtestowy.h"
+#include "measurements/limity.h"
 #include "oknatestowe.h"
 #include "output/rysowanie.h"
 #include "output/ui/formeksportdoxls.h"
 #include "points/kolumnyukladow.h"
 #include "points/kopiowanie.h"
 #include "points/modelpunktow.h"
+#include "points/modelwynikow.h"
 #include "points/ui/edytorpunktu.h"
 #include "points/ui/eksportraportu.h"
 #include "points/ui/formplansektorowy.h"
 #include "points/ui/formpunktreczny.h"
 #include "points/ui/formpunktyem.h"
+#include "points/ui/panelwynikow.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
 #include "shell/inifile.h"
@@ -27,6 +30,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -102,6 +106,7 @@ private slots:
     void kolumnyUkladow_data();
     void kolumnyUkladow();
     void kolumnyUkladowPoEdycji();
+    void wynikiPomiarow();
     void zrzutEkranu();
 
 private:
@@ -144,7 +149,7 @@ void TestFormPunktyEM::init() {
     m_eksport = std::make_unique<TForm_EksportDoXLS>(*m_dok, *m_konf, kSzablon, *m_dm);
     m_edytorZ = std::make_unique<EdytorZastepczy>();
     m_eksportZ = std::make_unique<EksportZastepczy>();
-    m_okno = std::make_unique<TForm_PunktyEM>(*m_dok, *m_reczny, *m_eksport, m_konf->Opcje);
+    m_okno = std::make_unique<TForm_PunktyEM>(*m_dok, *m_reczny, *m_eksport, *m_konf);
     m = m_okno->punkty();
     m_tester = std::make_unique<QAbstractItemModelTester>(
         m, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -182,7 +187,7 @@ void TestFormPunktyEM::wstaw(const QStringList &wiersze) {
 
 void TestFormPunktyEM::naZastepcach() {
     m_okno.reset();
-    m_okno = std::make_unique<TForm_PunktyEM>(*m_dok, *m_edytorZ, *m_eksportZ, m_konf->Opcje);
+    m_okno = std::make_unique<TForm_PunktyEM>(*m_dok, *m_edytorZ, *m_eksportZ, *m_konf);
 }
 
 QStringList TestFormPunktyEM::nrAzymutDystansTyp() const {
@@ -770,6 +775,80 @@ void TestFormPunktyEM::tekstySieMieszcza() {
     QCOMPARE(tekstyUciete(m_okno.get()), QString());
 }
 
+// The tab "Wyniki pomiarów": values typed with the keyboard go into the point's results in the
+// stored form, the first one brings the usual frequency, the verdict follows; a value the field
+// cannot hold is refused with its reason; undo takes a value back; the flag is a check box.
+void TestFormPunktyEM::wynikiPomiarow() {
+    m_konf->Limity = TabelaLimitow::Wczytaj(QStringLiteral(ORVELLO_ZRODLA "/Pliki/LimityPEM.csv"));
+    m_konf->Opcje.CzestotliwoscPomiaru = QStringLiteral("800");
+    naZastepcach();
+    wstaw({"0/100/W", "90/200/W"});
+    m_okno->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_okno.get()));
+    auto *zakladki = m_okno->findChild<QTabWidget *>(QStringLiteral("zakladki"));
+    QVERIFY(zakladki);
+    zakladki->setCurrentWidget(m_okno->wyniki());
+    SiatkaPunktow *sg2 = m_okno->wyniki()->siatka();
+    QAbstractItemModel *wyniki = sg2->model();
+    QAbstractItemModelTester tester(wyniki, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const auto wpisz = [&](int wiersz, WynikPomiaru::Pole pole, const QString &tekst) {
+        sg2->setFocus();
+        sg2->setCurrentIndex(wyniki->index(wiersz, ModelWynikow::KolumnaPola(pole)));
+        QTest::keyClick(sg2, Qt::Key_F2);
+        QWidget *edytor = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QLineEdit *>(edytor));
+        QTest::keyClick(edytor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edytor, tekst);
+        QTest::keyClick(edytor, Qt::Key_Return);
+        // The delegate commits on its next turn of the event loop.
+        QTRY_VERIFY(!sg2->indexWidget(sg2->currentIndex()));
+    };
+    const auto komorka = [&](int wiersz, int k) {
+        return wyniki->index(wiersz, k).data().toString();
+    };
+    auto *uwaga = m_okno->wyniki()->findChild<QLabel *>(QStringLiteral("UwagaWynikow"));
+    auto *wniosek = m_okno->wyniki()->findChild<QLabel *>(QStringLiteral("lblWniosek"));
+
+    wpisz(0, WynikPomiaru::pE, QStringLiteral("3,20"));
+    QCOMPARE(m->Wynik(0).E, QStringLiteral("3.20"));
+    QCOMPARE(m->Wynik(0).Czestotliwosc, QStringLiteral("800"));
+    QCOMPARE(komorka(0, ModelWynikow::kOcena), QStringLiteral("brak danych"));
+    QVERIFY(m_dok->Zmiany());
+    wpisz(0, WynikPomiaru::pU, QStringLiteral("40"));
+    wpisz(0, WynikPomiaru::pK, QStringLiteral("1,05"));
+    QCOMPARE(komorka(0, ModelWynikow::kWynik), QStringLiteral("4.704"));
+    QCOMPARE(komorka(0, ModelWynikow::kLimit), QStringLiteral("38.89"));
+    QCOMPARE(komorka(0, ModelWynikow::kStosunek), QStringLiteral("0.12096"));
+    QCOMPARE(komorka(0, ModelWynikow::kOcena), QStringLiteral("dotrzymany"));
+    QTRY_VERIFY(wniosek->text().contains(QLatin1String("brak danych do oceny w punkcie nr 2")));
+
+    wpisz(0, WynikPomiaru::pE, QStringLiteral("-3"));
+    QCOMPARE(m->Wynik(0).E, QStringLiteral("3.20"));
+    QVERIFY2(uwaga->text().contains(QLatin1String("poza zakresem")), qPrintable(uwaga->text()));
+
+    QTest::keyClick(sg2, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m->Wynik(0).K, QString());
+    QCOMPARE(komorka(0, ModelWynikow::kOcena), QStringLiteral("brak danych"));
+
+    // The second point below the sensitivity: Space on its check box.
+    sg2->setCurrentIndex(
+        wyniki->index(1, ModelWynikow::KolumnaPola(WynikPomiaru::pPonizejCzulosci)));
+    QTest::keyClick(sg2, Qt::Key_Space);
+    QVERIFY(m->Wynik(1).PonizejCzulosci);
+    QCOMPARE(m->Wynik(1).Czestotliwosc, QStringLiteral("800"));
+    QCOMPARE(komorka(1, ModelWynikow::kOcena), QStringLiteral("poniżej czułości"));
+    QCOMPARE(komorka(1, ModelWynikow::kWynik), QString());
+    // The point numbers and their rows are the points tab's, read-only here.
+    QCOMPARE(komorka(1, ModelWynikow::kAzymut), QStringLiteral("90"));
+    QVERIFY(!(wyniki->flags(wyniki->index(1, ModelWynikow::kAzymut)) & Qt::ItemIsEditable));
+    // A picture to look at: ORVELLO_ZRZUTY names the folder.
+    const QString folder = qEnvironmentVariable("ORVELLO_ZRZUTY");
+    if (!folder.isEmpty()) {
+        QTRY_VERIFY(wniosek->text().contains(QLatin1String("w punkcie nr 1")));
+        QVERIFY(m_okno->grab().save(folder + QStringLiteral("/punkty_wyniki.png")));
+    }
+}
+
 void TestFormPunktyEM::zrzutEkranu() {
     // Pictures to look at: ORVELLO_ZRZUTY names the folder.
     const QString folder = qEnvironmentVariable("ORVELLO_ZRZUTY");
@@ -859,7 +938,7 @@ void TestFormPunktyEM::kolumnyUkladow() {
     Konfiguracja odczytana;
     odczytana.wczytaj(ini, Konfiguracja::domyslne());
     m_okno.reset();
-    m_okno = std::make_unique<TForm_PunktyEM>(*m_dok, *m_edytorZ, *m_eksportZ, odczytana.Opcje);
+    m_okno = std::make_unique<TForm_PunktyEM>(*m_dok, *m_edytorZ, *m_eksportZ, odczytana);
     QCOMPARE(m_okno->aKolumnyPL1992->isChecked(), !pl1992);
     QCOMPARE(m_okno->aKolumnyPL2000->isChecked(), !pl2000);
     QCOMPARE(m_okno->SG1->isColumnHidden(KolumnyUkladow::kY1992), pl1992);
