@@ -4,6 +4,7 @@
 #include "map/skalemapy.h"
 #include "map/szablonyurl.h"
 #include "map/tabelaskal.h"
+#include "measurements/wynikpomiaru.h"
 #include "options/ui/paneluslug.h"
 #include "output/opcjewydruku.h"
 #include "project/dokument.h"
@@ -306,9 +307,17 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     chkGeodezjaWGS84->setToolTip(
         QStringLiteral("Nowe projekty liczą punkty i odległości na elipsoidzie WGS84 zamiast na "
                        "kuli o promieniu Ziemi; otwarte i zapisane projekty zachowują swój wybór"));
+    edCzestotliwosc = new QLineEdit(grupaObliczenia);
+    edCzestotliwosc->setObjectName(QStringLiteral("edCzestotliwosc"));
+    edCzestotliwosc->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,6}([.,]\\d{0,6})?")), edCzestotliwosc));
+    edCzestotliwosc->setToolTip(
+        QStringLiteral("Częstotliwość, którą dostaje punkt przy wpisaniu pierwszego wyniku, gdy "
+                       "nie wpisano innej; puste: brak"));
     auto *fInne = new QFormLayout(grupaObliczenia);
     fInne->addRow(QStringLiteral("Promień Ziemi [km]:"), hPromien);
     fInne->addRow(chkGeodezjaWGS84);
+    fInne->addRow(QStringLiteral("Częstotliwość pomiaru [MHz]:"), edCzestotliwosc);
     auto *vInne = new QVBoxLayout(inne);
     vInne->addWidget(grupaObliczenia);
     vInne->addStretch();
@@ -375,6 +384,7 @@ TForm_Opcje::TForm_Opcje(Konfiguracja &konfiguracja, Dokument &dokument, TDM &dm
     connect(AdvSpinEdit1, &QSpinBox::valueChanged, this, &TForm_Opcje::ZmianyNaTRUE);
     connect(AdvSpinEdit2, &QDoubleSpinBox::valueChanged, this, &TForm_Opcje::ZmianyNaTRUE);
     connect(chkGeodezjaWGS84, &QCheckBox::toggled, this, &TForm_Opcje::ZmianyNaTRUE);
+    connect(edCzestotliwosc, &QLineEdit::textEdited, this, &TForm_Opcje::ZmianyNaTRUE);
     connect(RichEdit1, &QPlainTextEdit::textChanged, this, &TForm_Opcje::ZmianyNaTRUE);
     connect(panelUslug, &PanelUslug::zmieniono, this, &TForm_Opcje::ZmianyNaTRUE);
     connect(skale, &ModelSkal::dataChanged, this, &TForm_Opcje::ZmianyNaTRUE);
@@ -483,6 +493,7 @@ void TForm_Opcje::WczytajOpcje() {
     chkWebMercator->setChecked(u.WebMercator);
     cbKafel->setEnabled(u.WebMercator);
     chkGeodezjaWGS84->setChecked(u.GeodezjaWGS84);
+    edCzestotliwosc->setText(u.CzestotliwoscPomiaru);
     pokazKafel();
     wczytajWydruk();
     Zmiany = false;
@@ -513,6 +524,9 @@ void TForm_Opcje::ZapiszOpcje() {
     u.WebMercator = chkWebMercator->isChecked();
     u.KafleSzablonow = m_kafle;
     u.GeodezjaWGS84 = chkGeodezjaWGS84->isChecked();
+    // A typed value that is no frequency keeps the stored one, as the other fields do.
+    if (const auto f = NormalizujPoleWyniku(WynikPomiaru::pCzestotliwosc, edCzestotliwosc->text()))
+        u.CzestotliwoscPomiaru = *f;
     // A typed value that is none keeps the stored one (the close question's save).
     OpcjeWydruku w = u.Wydruk;
     if (odczytajWydruk(w, nullptr))

@@ -57,6 +57,7 @@ public:
     QDoubleSpinBox *AdvSpinEdit2 = nullptr; // Earth radius
     QPushButton *btnDefPromienZiemi = nullptr;
     QCheckBox *chkGeodezjaWGS84 = nullptr; // the geodesy of new projects
+    QLineEdit *edCzestotliwosc = nullptr;  // the frequency a point's first result takes
     PanelUslug *panelUslug = nullptr;      // "Usługi mapowe"
     // "Wydruk": the print's paper, orientation, scale, grid columns, rings and PDF/A.
     QComboBox *cbPapier = nullptr;

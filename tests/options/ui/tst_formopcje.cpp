@@ -48,6 +48,7 @@ private slots:
     void komorkaSkaliOdmowaZPowodem();
     void odwzorowanie();
     void geodezjaNowychProjektow();
+    void czestotliwoscPomiaru();
     void aktywnaKomorkaPogrubiona();
     void sortujPrzenosiBiezacaKomorke();
     void promienDomyslny();
@@ -258,6 +259,35 @@ void TestFormOpcje::geodezjaNowychProjektow() {
     });
     QVERIFY(!m_konf->Opcje.GeodezjaWGS84);
     QVERIFY(m_dok->GeodezjaWGS84()); // the project made before keeps its choice
+}
+
+// The usual frequency of new results: typed with a comma, stored with a point, kept through the
+// settings file; a hand-edited value that is no frequency takes the default with a note.
+void TestFormOpcje::czestotliwoscPomiaru() {
+    wOknie([&]() -> QString {
+        m_okno->TV1->setCurrentItem(m_okno->TV1->topLevelItem(3));
+        WYMAGAJ(m_okno->edCzestotliwosc->isVisible());
+        m_okno->edCzestotliwosc->setFocus();
+        QTest::keyClicks(m_okno->edCzestotliwosc,
+                         QStringLiteral("9x00,5")); // the letter is refused
+        WYMAGAJ(m_okno->edCzestotliwosc->text() == QStringLiteral("900,5"));
+        WYMAGAJ(m_okno->Zmiany);
+        WYMAGAJ(tekstyUciete(m_okno.get()).isEmpty());
+        m_okno->btnOK->click();
+        return {};
+    });
+    QCOMPARE(m_konf->Opcje.CzestotliwoscPomiaru, QStringLiteral("900.5"));
+    IniFile ini;
+    ZapiszUstawienia(ini, m_konf->Opcje, 0);
+    QCOMPARE(ini.czytajTekst("Pomiary", "Czestotliwosc"), QStringLiteral("900.5"));
+    QCOMPARE(WczytajUstawienia(ini, Ustawienia::domyslne()).CzestotliwoscPomiaru,
+             QStringLiteral("900.5"));
+    ini.zapiszTekst("Pomiary", "Czestotliwosc", "-3");
+    QStringList uwagi;
+    QCOMPARE(WczytajUstawienia(ini, Ustawienia::domyslne(), &uwagi).CzestotliwoscPomiaru,
+             QString());
+    QVERIFY2(uwagi.join(u'\n').contains(QLatin1String("Czestotliwosc=-3")),
+             qPrintable(uwagi.join(u'\n')));
 }
 
 void TestFormOpcje::okUstawiaSzablonBezZmian() {
