@@ -228,11 +228,15 @@ void legenda(Kartka &k, const QRectF &r, const ZnacznikiArkusza &z,
         k.tekst(QRectF(s.right() + 2, y, r.right() - s.right() - 4, wiersz),
                 Qt::AlignLeft | Qt::AlignVCenter, opisy[i]);
     }
-    if (!przekroczone.isEmpty())
-        k.tekst(QRectF(r.left() + 2, r.top() + 6.5 + 4 * wiersz, r.width() - 4, wiersz),
-                Qt::AlignLeft | Qt::AlignVCenter,
-                QStringLiteral("Przekroczenia: ") + przekroczone.join(QStringLiteral(", ")), kPismo,
-                true, kCzerwony);
+    if (przekroczone.isEmpty())
+        return;
+    const QRectF linia(r.left() + 2, r.top() + 6.5 + 4 * wiersz, r.width() - 4, wiersz);
+    QString tekst = QStringLiteral("Przekroczenia: ") + przekroczone.join(QStringLiteral(", "));
+    // A list cut short still tells how many there are; the table has them all.
+    if (k.szerokosc(tekst, kPismo, true) > linia.width())
+        tekst = QStringLiteral("Przekroczenia (%1): ").arg(przekroczone.size()) +
+                przekroczone.join(QStringLiteral(", "));
+    k.tekst(linia, Qt::AlignLeft | Qt::AlignVCenter, tekst, kPismo, true, kCzerwony);
 }
 
 void strzalkaPolnocy(Kartka &k, QPointF szczyt, double wysokosc) {

@@ -962,10 +962,14 @@ void TestWydruk::wynikiWTabeli() {
 void TestWydruk::wniosekNaStronach_data() {
     QTest::addColumn<int>("punktow");
     QTest::addColumn<bool>("osobnaStrona");
+    QTest::addColumn<QString>("legenda"); // how the sheet's legend begins the list
     // A4 landscape holds 35 rows under the two-line header: 33 rows leave no room for the
     // blank line and the conclusion, which go to a page of their own.
-    QTest::newRow("33 points: the conclusion on the next page") << 33 << true;
-    QTest::newRow("150 points: under the last rows") << 150 << false;
+    QTest::newRow("33 points: the conclusion on the next page")
+        << 33 << true << QStringLiteral("Przekroczenia: 2, 7, 12, 17, 22, 27, 32");
+    // 30 points over the limit do not fit the legend's line: their count is said.
+    QTest::newRow("150 points: under the last rows")
+        << 150 << false << QStringLiteral("Przekroczenia (30): 2, 7, 12");
 }
 
 // With many points every row is there once, every table page has the header, and the
@@ -973,6 +977,7 @@ void TestWydruk::wniosekNaStronach_data() {
 void TestWydruk::wniosekNaStronach() {
     QFETCH(int, punktow);
     QFETCH(bool, osobnaStrona);
+    QFETCH(QString, legenda);
     if (!jestNarzedzie(QStringLiteral("pdftotext")))
         QSKIP("pdftotext (poppler-utils) is not installed");
     Konfiguracja k;
@@ -1017,6 +1022,7 @@ void TestWydruk::wniosekNaStronach() {
     const QString ostatnia = strony.value(stron - 1).simplified();
     QVERIFY2(ostatnia.contains(wniosek), qPrintable(wniosek + u'\n' + ostatnia));
     QVERIFY(ostatnia.contains(QStringLiteral("Wartości dopuszczalne: Rozporządzenie")));
+    QVERIFY2(strony.value(0).contains(legenda), qPrintable(strony.value(0)));
 }
 
 // Without a limits table every verdict lacks data and the print says there is no table; values
