@@ -688,7 +688,8 @@ UkladTabeli ukladTabeli(const Dokument &d, const UstawieniaWydruku &u, bool zSze
                      : QStringLiteral("brak tabeli (%1)").arg(d.konfiguracja().BladLimitow);
     else if (zrodlo.isEmpty())
         zrodlo = limity.Plik;
-    // A little short of the width: the printer's fonts measure a shade wider than the PDF's.
+    // A little short of the width: it is measured at the PDF's resolution, and a printer's may
+    // set the text a shade wider.
     const double szerTekstu = szer * 0.96;
     const QStringList blok =
         zawin(QStringLiteral("Wniosek: ") +
@@ -726,7 +727,7 @@ UkladTabeli ukladTabeli(const Dokument &d, const UstawieniaWydruku &u, bool zSze
                                     fmGruby.horizontalAdvance(QStringLiteral("Opis")) * mmNaPx);
     double suma = 0;
     for (qsizetype c = 0; c + 1 < kolumn; ++c) {
-        tresc[c] = std::min(tresc[c], 40.0) * 1.04; // the printer's fonts again
+        tresc[c] = std::min(tresc[c], 40.0) * 1.04; // the same margin for a printer
         suma += tresc[c];
     }
     const double doRozdzialu = szer - kWypelnienie * kolumn;
