@@ -3,6 +3,7 @@
 #include "geo/ukladypl.h"
 #include "map/projekcjaarkusza.h"
 #include "map/webmercator.h"
+#include "measurements/limity.h"
 #include "points/modelpunktow.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
@@ -11,6 +12,7 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,6 +29,14 @@ constexpr double kPismo = 7.0;        // points: the ordinary text
 constexpr double kWierszTabeli = 4.6; // mm
 const QColor kCzerwony(255, 0, 0);
 
+QFont pismoWydruku(double pt, bool gruby = false) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(pt);
+    f.setBold(gruby);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
 // The paper in millimetres on a painter whose device is the whole paper: geometry is drawn in
 // millimetres through the painter's scale; text is drawn unscaled at its real point size, so
 // that the font engine places glyphs at the device's own resolution.
@@ -41,13 +51,7 @@ public:
     }
     QPainter &p() { return m_p; }
 
-    QFont pismo(double pt, bool gruby = false) const {
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setPointSizeF(pt);
-        f.setBold(gruby);
-        f.setHintingPreference(QFont::PreferNoHinting);
-        return f;
-    }
+    QFont pismo(double pt, bool gruby = false) const { return pismoWydruku(pt, gruby); }
     double szerokosc(const QString &t, double pt, bool gruby = false) const {
         return QFontMetricsF(pismo(pt, gruby), m_p.device()).horizontalAdvance(t) / m_k;
     }
@@ -83,6 +87,19 @@ QList<int> wierszePunktow(const Dokument &d) {
             w << i;
     }
     return w;
+}
+
+// The numbers of the points whose result exceeds the limit.
+QStringList przekroczenia(const Dokument &d) {
+    const ModelPunktow &m = d.Punkty();
+    QStringList numery;
+    const QList<int> punkty = m.WierszePunktow();
+    for (qsizetype i = 0; i < punkty.size(); ++i) {
+        if (OcenPomiar(m.Wynik(punkty[i]), d.konfiguracja().Limity).werdykt ==
+            Werdykt::Przekroczony)
+            numery << QString::number(i + 1);
+    }
+    return numery;
 }
 
 int wierszyNaStrone(const UstawieniaWydruku &u) {
@@ -171,14 +188,16 @@ void tabliczka(Kartka &k, const QRectF &r, const Dokument &d, const UstawieniaWy
     }
 }
 
-void legenda(Kartka &k, const QRectF &r, const ZnacznikiArkusza &z) {
+// `przekroczone`: the numbers of the points over the limit, a line of their own in red.
+void legenda(Kartka &k, const QRectF &r, const ZnacznikiArkusza &z,
+             const QStringList &przekroczone) {
     QPainter &p = k.p();
     p.setPen(QPen(Qt::black, 0.3));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r);
     k.tekst(QRectF(r.left() + 2, r.top() + 1, r.width() - 4, 5), Qt::AlignLeft | Qt::AlignVCenter,
             QStringLiteral("Legenda"), kPismo, true);
-    const double wiersz = (r.height() - 7.0) / 4.0;
+    const double wiersz = (r.height() - 7.0) / (przekroczone.isEmpty() ? 4.0 : 5.0);
     const QRectF symbol(r.left() + 2, 0, 8, wiersz);
     const QStringList opisy = {QStringLiteral("obiekt nadawczy (punkt odniesienia)"),
                                QStringLiteral("W – punkt wyliczony"),
@@ -209,6 +228,15 @@ void legenda(Kartka &k, const QRectF &r, const ZnacznikiArkusza &z) {
         k.tekst(QRectF(s.right() + 2, y, r.right() - s.right() - 4, wiersz),
                 Qt::AlignLeft | Qt::AlignVCenter, opisy[i]);
     }
+    if (przekroczone.isEmpty())
+        return;
+    const QRectF linia(r.left() + 2, r.top() + 6.5 + 4 * wiersz, r.width() - 4, wiersz);
+    QString tekst = QStringLiteral("Przekroczenia: ") + przekroczone.join(QStringLiteral(", "));
+    // A list cut short still tells how many there are; the table has them all.
+    if (k.szerokosc(tekst, kPismo, true) > linia.width())
+        tekst = QStringLiteral("Przekroczenia (%1): ").arg(przekroczone.size()) +
+                przekroczone.join(QStringLiteral(", "));
+    k.tekst(linia, Qt::AlignLeft | Qt::AlignVCenter, tekst, kPismo, true, kCzerwony);
 }
 
 void strzalkaPolnocy(Kartka &k, QPointF szczyt, double wysokosc) {
@@ -335,7 +363,7 @@ void stronaMapy(Kartka &k, const Dokument &d, const UstawieniaWydruku &u, const 
     tabliczka(k, QRectF(pasek.left(), pasek.top(), szerTabliczki, pasek.height()), d, u, stron);
     legenda(k,
             QRectF(pasek.left() + szerTabliczki + 2, pasek.top(), szerLegendy - 2, pasek.height()),
-            z);
+            z, przekroczenia(d));
     const QRectF skalaR(pasek.left() + szerTabliczki + szerLegendy + 2, pasek.top(),
                         pasek.width() - szerTabliczki - szerLegendy - 2, pasek.height());
     p.setPen(QPen(Qt::black, 0.3));
@@ -473,11 +501,11 @@ QString sekundyTekst(qint64 sekundy) {
 
 struct Kolumna {
     QString naglowek;
-    double udzial; // of the table's width
+    double udzial; // of the table's width, without results
     Qt::Alignment wyrownanie;
 };
 
-QList<Kolumna> kolumnyTabeli(const Dokument &d, const UstawieniaWydruku &u) {
+QList<Kolumna> kolumnyTabeli(const UstawieniaWydruku &u, bool wyniki) {
     QList<Kolumna> k = {
         {QStringLiteral("Nr"), 0.04, Qt::AlignRight},
         {QStringLiteral("Azymut [°]"), 0.06, Qt::AlignRight},
@@ -495,16 +523,43 @@ QList<Kolumna> kolumnyTabeli(const Dokument &d, const UstawieniaWydruku &u) {
           << Kolumna{QStringLiteral("y 2000 [m]"), 0.09, Qt::AlignRight}
           << Kolumna{QStringLiteral("Strefa"), 0.045, Qt::AlignRight};
     k << Kolumna{QStringLiteral("Rodzaj"), 0.07, Qt::AlignLeft};
+    if (wyniki) {
+        // Sized from their contents (UkladTabeli), not by share.
+        for (const WynikPomiaru::Pole p :
+             {WynikPomiaru::pWysokosc, WynikPomiaru::pE, WynikPomiaru::pU, WynikPomiaru::pK})
+            k << Kolumna{NaglowekPolaWyniku(p), 0, Qt::AlignRight};
+        k << Kolumna{QStringLiteral("Wynik [V/m]"), 0, Qt::AlignRight}
+          << Kolumna{NaglowekPolaWyniku(WynikPomiaru::pCzestotliwosc), 0, Qt::AlignRight}
+          << Kolumna{QStringLiteral("Limit [V/m]"), 0, Qt::AlignRight}
+          << Kolumna{QStringLiteral("Stosunek"), 0, Qt::AlignRight}
+          << Kolumna{QStringLiteral("Ocena"), 0, Qt::AlignLeft};
+    }
     double suma = 0;
     for (const Kolumna &c : k)
         suma += c.udzial;
     // The description takes what is left.
     k << Kolumna{QStringLiteral("Opis"), 1.0 - suma, Qt::AlignLeft};
-    Q_UNUSED(d);
     return k;
 }
 
-QStringList wierszTabeli(const Dokument &d, const UstawieniaWydruku &u, int w) {
+// A measured field as it was entered, "." for the decimal point; empty when it holds no number.
+QString poleWyniku(const WynikPomiaru &w, WynikPomiaru::Pole p) {
+    const std::optional<double> v = w.liczba(p);
+    if (!v || !std::isfinite(*v))
+        return {};
+    QString t = w.pole(p).trimmed();
+    if (!t.contains(u'.'))
+        t.replace(u',', u'.');
+    return t;
+}
+
+QString liczbaWyniku(const std::optional<double> &v, int miejsc) {
+    return v && std::isfinite(*v) ? QString::number(*v, 'f', miejsc) : QString();
+}
+
+// The columns of the table's row `w`; `ocena` its verdict when the table has results.
+QStringList wierszTabeli(const Dokument &d, const UstawieniaWydruku &u, int w,
+                         const OcenaPomiaru *ocena) {
     const ModelPunktow &m = d.Punkty();
     const TPunkt pt = m.WierszDoPunktu(w);
     QStringList t = {m.tekst(w, ModelPunktow::kNr),
@@ -522,7 +577,168 @@ QStringList wierszTabeli(const Dokument &d, const UstawieniaWydruku &u, int w) {
         if (uklad == UkladPL::PL2000)
             t << QString::number(xy.Strefa);
     }
-    t << ModelPunktow::OpisTypu(m.TypPunktu(w)) << pt.Opis;
+    t << ModelPunktow::OpisTypu(m.TypPunktu(w));
+    if (ocena) {
+        const WynikPomiaru r = m.Wynik(w);
+        t << poleWyniku(r, WynikPomiaru::pWysokosc) << poleWyniku(r, WynikPomiaru::pE)
+          << poleWyniku(r, WynikPomiaru::pU) << poleWyniku(r, WynikPomiaru::pK)
+          << liczbaWyniku(ocena->Wynik, 3) << poleWyniku(r, WynikPomiaru::pCzestotliwosc)
+          << liczbaWyniku(ocena->Limit, 2) << liczbaWyniku(ocena->Stosunek, 3)
+          << TekstWerdyktu(ocena->werdykt);
+    }
+    t << pt.Opis;
+    return t;
+}
+
+// A heading as its name over its unit ("Wynik" over "[V/m]"), for the two-line header of the
+// wider table.
+QStringList linieNaglowka(const QString &naglowek) {
+    for (const QString &przed : {QStringLiteral(" ["), QStringLiteral(" (")}) {
+        const qsizetype i = naglowek.indexOf(przed);
+        if (i > 0)
+            return {naglowek.left(i), naglowek.mid(i + 1)};
+    }
+    return {naglowek};
+}
+
+// A device of the PDF's resolution to measure text on, so that the table is laid out the same
+// whatever it is painted on.
+const QPaintDevice &urzadzeniePomiaru() {
+    static const QImage obraz = [] {
+        QImage o(1, 1, QImage::Format_Mono);
+        const int naMetr = qRound(1200 / 0.0254);
+        o.setDotsPerMeterX(naMetr);
+        o.setDotsPerMeterY(naMetr);
+        return o;
+    }();
+    return obraz;
+}
+
+// `tekst` in lines at most `szerokosc` mm wide, broken between words.
+QStringList zawin(const QString &tekst, double pt, double szerokosc) {
+    const QFontMetricsF fm(pismoWydruku(pt), &urzadzeniePomiaru());
+    const double px = szerokosc * 1200 / 25.4;
+    QStringList linie;
+    QString linia;
+    for (const QString &slowo : tekst.simplified().split(u' ', Qt::SkipEmptyParts)) {
+        const QString dluzsza = linia.isEmpty() ? slowo : linia + u' ' + slowo;
+        if (!linia.isEmpty() && fm.horizontalAdvance(dluzsza) > px) {
+            linie << linia;
+            linia = slowo;
+        } else {
+            linia = dluzsza;
+        }
+    }
+    if (!linia.isEmpty())
+        linie << linia;
+    return linie;
+}
+
+constexpr double kWypelnienie = 1.6; // mm: a cell's text inset, both sides together
+
+// The points table: its columns, how many of its lines a page holds, and with results the lines
+// after it (a gap, the conclusion, the limits' source), which continue the table's lines and
+// break over pages as they do.
+struct UkladTabeli {
+    bool wyniki = false;
+    QList<Kolumna> kolumny;
+    QList<double> szerokosci; // mm; with `zSzerokosciami` only
+    double pismo = kPismo;
+    double naglowek = kWierszTabeli; // the header's height, mm
+    QList<int> wiersze;              // the model rows shown
+    QList<OcenaPomiaru> oceny;       // with results: the verdict of each of `wiersze`
+    QStringList zakonczenie;
+    int naStrone = 1;
+    int stron() const {
+        const qsizetype linii = wiersze.size() + zakonczenie.size();
+        return int((linii + naStrone - 1) / naStrone);
+    }
+};
+
+UkladTabeli ukladTabeli(const Dokument &d, const UstawieniaWydruku &u, bool zSzerokosciami) {
+    UkladTabeli t;
+    const ModelPunktow &m = d.Punkty();
+    t.wyniki = m.MaWyniki();
+    t.kolumny = kolumnyTabeli(u, t.wyniki);
+    t.wiersze = wierszePunktow(d);
+    t.naStrone = wierszyNaStrone(u);
+    const double szer = RozmiarPapieru(u).width() - 2 * kMargines;
+    if (!t.wyniki) {
+        if (zSzerokosciami) {
+            for (const Kolumna &c : t.kolumny)
+                t.szerokosci << c.udzial * szer;
+        }
+        return t;
+    }
+    const TabelaLimitow &limity = d.konfiguracja().Limity;
+    for (int w : t.wiersze)
+        t.oceny << OcenPomiar(m.Wynik(w), limity);
+    t.naglowek = 2 * kWierszTabeli;
+    t.naStrone = std::max(1, t.naStrone - 1);
+
+    QList<std::pair<int, Werdykt>> werdykty;
+    const QList<int> punkty = m.WierszePunktow();
+    for (qsizetype i = 0; i < punkty.size(); ++i)
+        werdykty.append({int(i + 1), OcenPomiar(m.Wynik(punkty[i]), limity).werdykt});
+    const QString wniosek = WniosekPomiarow(werdykty);
+    QString zrodlo = limity.Zrodlo();
+    if (limity.pusta())
+        zrodlo = d.konfiguracja().BladLimitow.isEmpty()
+                     ? QStringLiteral("brak tabeli wartości dopuszczalnych")
+                     : QStringLiteral("brak tabeli (%1)").arg(d.konfiguracja().BladLimitow);
+    else if (zrodlo.isEmpty())
+        zrodlo = limity.Plik;
+    // A little short of the width: it is measured at the PDF's resolution, and a printer's may
+    // set the text a shade wider.
+    const double szerTekstu = szer * 0.96;
+    const QStringList blok =
+        zawin(QStringLiteral("Wniosek: ") +
+                  (wniosek.isEmpty() ? QStringLiteral("brak danych do oceny") : wniosek),
+              kPismo, szerTekstu) +
+        zawin(QStringLiteral("Wartości dopuszczalne: ") + zrodlo, kPismo, szerTekstu);
+    // After a blank line under the last row; where it does not fit there, from the top of the
+    // next page, so that the conclusion is read in one piece.
+    const int naOstatniej = int((t.wiersze.size() - 1) % t.naStrone) + 1;
+    const int przerwa = naOstatniej + 1 + blok.size() <= t.naStrone ? 1 : t.naStrone - naOstatniej;
+    for (int i = 0; i < przerwa; ++i)
+        t.zakonczenie << QString();
+    t.zakonczenie << blok;
+    if (!zSzerokosciami)
+        return t;
+
+    // Every column as wide as its widest text at the ordinary size (a hostile one no wider than
+    // 40 mm), the description at least some 25 mm; when that is wider than the page, a smaller
+    // font for all.
+    const QFontMetricsF fm(pismoWydruku(kPismo), &urzadzeniePomiaru());
+    const QFontMetricsF fmGruby(pismoWydruku(kPismo, true), &urzadzeniePomiaru());
+    const double mmNaPx = 25.4 / 1200;
+    const qsizetype kolumn = t.kolumny.size();
+    QList<double> tresc(kolumn, 0.0);
+    for (qsizetype c = 0; c < kolumn; ++c) {
+        for (const QString &linia : linieNaglowka(t.kolumny[c].naglowek))
+            tresc[c] = std::max(tresc[c], fmGruby.horizontalAdvance(linia) * mmNaPx);
+    }
+    for (qsizetype i = 0; i < t.wiersze.size(); ++i) {
+        const QStringList pola = wierszTabeli(d, u, t.wiersze[i], &t.oceny[i]);
+        for (qsizetype c = 0; c < kolumn; ++c)
+            tresc[c] = std::max(tresc[c], fm.horizontalAdvance(pola.value(c)) * mmNaPx);
+    }
+    const double opisMin = std::max(tresc[kolumn - 1] > 25.0 ? 25.0 : tresc[kolumn - 1],
+                                    fmGruby.horizontalAdvance(QStringLiteral("Opis")) * mmNaPx);
+    double suma = 0;
+    for (qsizetype c = 0; c + 1 < kolumn; ++c) {
+        tresc[c] = std::min(tresc[c], 40.0) * 1.04; // the same margin for a printer
+        suma += tresc[c];
+    }
+    const double doRozdzialu = szer - kWypelnienie * kolumn;
+    if (suma + opisMin > doRozdzialu)
+        t.pismo = std::max(4.5, kPismo * doRozdzialu / (suma + opisMin));
+    double zajete = 0;
+    for (qsizetype c = 0; c + 1 < kolumn; ++c) {
+        t.szerokosci << tresc[c] * t.pismo / kPismo + kWypelnienie;
+        zajete += t.szerokosci.constLast();
+    }
+    t.szerokosci << std::max(szer - zajete, kWypelnienie);
     return t;
 }
 
@@ -535,37 +751,64 @@ void stronaTabeli(Kartka &k, const Dokument &d, const UstawieniaWydruku &u, int 
                               : QStringLiteral("Punkty pomiarowe – ") + d.Obiekt().NazwaInstalacji;
     k.tekst(QRectF(kMargines, kMargines, szer, 8), Qt::AlignLeft | Qt::AlignVCenter, tytul, 10,
             true);
-    const QList<Kolumna> kolumny = kolumnyTabeli(d, u);
-    const auto rzad = [&](double y, const QStringList &pola, bool gruby) {
+    const UkladTabeli t = ukladTabeli(d, u, true);
+    const auto rzad = [&](double y, const QStringList &pola, bool gruby, int czerwona = -1) {
         double x = kMargines;
-        for (int i = 0; i < kolumny.size(); ++i) {
-            const double w = kolumny[i].udzial * szer;
-            k.tekst(QRectF(x + 0.8, y, w - 1.6, kWierszTabeli),
-                    kolumny[i].wyrownanie | Qt::AlignVCenter, pola.value(i), kPismo, gruby);
+        for (qsizetype i = 0; i < t.kolumny.size(); ++i) {
+            const double w = t.szerokosci[i];
+            k.tekst(QRectF(x + kWypelnienie / 2, y, w - kWypelnienie, kWierszTabeli),
+                    t.kolumny[i].wyrownanie | Qt::AlignVCenter, pola.value(i), t.pismo, gruby,
+                    i == czerwona ? kCzerwony : QColor(Qt::black));
             x += w;
         }
     };
+    const int od = (strona - 2) * t.naStrone;
+    const int doLinii = od + t.naStrone;
     double y = kMargines + 10.0;
-    QStringList naglowki;
-    for (const Kolumna &c : kolumny)
-        naglowki << c.naglowek;
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(225, 225, 225));
-    p.drawRect(QRectF(kMargines, y, szer, kWierszTabeli));
-    rzad(y, naglowki, true);
-    const QList<int> wiersze = wierszePunktow(d);
-    const int naStrone = wierszyNaStrone(u);
-    const int od = (strona - 2) * naStrone;
-    p.setPen(QPen(Qt::black, 0.2));
-    for (int i = od; i < std::min<int>(wiersze.size(), od + naStrone); ++i) {
+    const double gora = y;
+    if (od < t.wiersze.size()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(225, 225, 225));
+        p.drawRect(QRectF(kMargines, y, szer, t.naglowek));
+        if (t.wyniki) {
+            QStringList nazwy, jednostki;
+            for (const Kolumna &c : t.kolumny) {
+                const QStringList l = linieNaglowka(c.naglowek);
+                nazwy << l.value(0);
+                jednostki << l.value(1);
+            }
+            rzad(y, nazwy, true);
+            rzad(y + kWierszTabeli, jednostki, true);
+        } else {
+            QStringList naglowki;
+            for (const Kolumna &c : t.kolumny)
+                naglowki << c.naglowek;
+            rzad(y, naglowki, true);
+        }
+        y += t.naglowek - kWierszTabeli;
+        const int werdykt = int(t.kolumny.size()) - 2;
+        p.setPen(QPen(Qt::black, 0.2));
+        for (int i = od; i < std::min<int>(t.wiersze.size(), doLinii); ++i) {
+            y += kWierszTabeli;
+            const bool przekroczony = t.wyniki && t.oceny[i].werdykt == Werdykt::Przekroczony;
+            rzad(y, wierszTabeli(d, u, t.wiersze[i], t.wyniki ? &t.oceny[i] : nullptr), false,
+                 przekroczony ? werdykt : -1);
+            p.drawLine(QPointF(kMargines, y + kWierszTabeli),
+                       QPointF(kMargines + szer, y + kWierszTabeli));
+        }
+        p.setPen(QPen(Qt::black, 0.3));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(kMargines, gora, szer, y + kWierszTabeli - gora));
         y += kWierszTabeli;
-        rzad(y, wierszTabeli(d, u, wiersze[i]), false);
-        p.drawLine(QPointF(kMargines, y + kWierszTabeli),
-                   QPointF(kMargines + szer, y + kWierszTabeli));
     }
-    p.setPen(QPen(Qt::black, 0.3));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(kMargines, kMargines + 10.0, szer, y + kWierszTabeli - kMargines - 10.0));
+    // The conclusion's lines that fall on this page.
+    const int pierwsza = std::max<int>(od, int(t.wiersze.size()));
+    for (int i = pierwsza; i < std::min<int>(doLinii, t.wiersze.size() + t.zakonczenie.size());
+         ++i) {
+        k.tekst(QRectF(kMargines, y, szer, kWierszTabeli), Qt::AlignLeft | Qt::AlignVCenter,
+                t.zakonczenie[i - t.wiersze.size()]);
+        y += kWierszTabeli;
+    }
     k.tekst(QRectF(kMargines, papier.height() - kMargines - 5, szer, 5),
             Qt::AlignRight | Qt::AlignVCenter, stopka(strona, stron));
 }
@@ -681,9 +924,7 @@ QString TekstSkali(int mianownik, double szerokosc) {
 }
 
 int LiczbaStron(const Dokument &dokument, const UstawieniaWydruku &u) {
-    const qsizetype punktow = wierszePunktow(dokument).size();
-    const int naStrone = wierszyNaStrone(u);
-    return 1 + int((punktow + naStrone - 1) / naStrone);
+    return 1 + ukladTabeli(dokument, u, false).stron();
 }
 
 namespace {

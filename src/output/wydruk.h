@@ -16,6 +16,13 @@ class QPainter;
 // The print-ready page of a project: page 1 the map at a standard scale with its scale bar, north
 // arrow, legend and title block; the following pages the points table. Everything is laid out in
 // millimetres of the paper, so the same painting goes into a PDF and into a preview picture.
+//
+// When a numbered point has results (ModelPunktow::MaWyniki) the table also has the measured
+// values, the result, limit, ratio and verdict of each row, judged by the limits of the project's
+// Konfiguracja (Limity), in columns as wide as their contents and a smaller font where the page is
+// too narrow for them; the conclusion (WniosekPomiarow) and the limits' source follow the table,
+// and the legend on page 1 names the points over the limit in red. Without results the table is
+// as it always was.
 
 enum class Papier { A4, A3 };
 enum class Orientacja { Pionowa, Pozioma };

@@ -1,6 +1,7 @@
 #include "geo/geodezja.h"
 #include "geo/ukladypl.h"
 #include "map/projekcjaarkusza.h"
+#include "measurements/limity.h"
 #include "output/wydruk.h"
 #include "points/modelpunktow.h"
 #include "project/dokument.h"
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -163,6 +165,115 @@ QString sladStrony1(const QString &plik) {
                       QStringLiteral("-o"), QStringLiteral("-"), plik, QStringLiteral("1")});
 }
 
+// The limits as the program ships them.
+TabelaLimitow limityPEM() {
+    return TabelaLimitow::Czytaj(
+        "Akt;Rozporządzenie Ministra Zdrowia w sprawie dopuszczalnych poziomów pól "
+        "elektromagnetycznych w środowisku (Dz.U. 2019 poz. 2448)\n"
+        "Data;2019-12-17\n"
+        "Od [MHz];Do [MHz];E [V/m];H [A/m];S [W/m2]\n"
+        "10;400;28;0.073;2\n"
+        "400;2000;1.375*sqrt(f);0.0037*sqrt(f);f/200\n"
+        "2000;300000;61;0.16;10\n",
+        QStringLiteral("LimityPEM.csv"));
+}
+
+WynikPomiaru wynik(const QString &e, const QString &u, const QString &k, const QString &f,
+                   bool ponizej = false) {
+    WynikPomiaru w;
+    w.Wysokosc = QStringLiteral("1.5");
+    w.E = e;
+    w.U = u;
+    w.K = k;
+    w.Czestotliwosc = f;
+    w.PonizejCzulosci = ponizej;
+    return w;
+}
+
+// What point n (1-based) of a results project carries, in a cycle of five: the three worked
+// rows (LibreOffice recalculated them: 4.704 of 38.89 V/m, 42.0 of 38.89, 39.2 of 41.25),
+// nothing, a reading below the sensitivity.
+WynikPomiaru wynikPunktu(int n) {
+    switch ((n - 1) % 5) {
+    case 0:
+        return wynik(QStringLiteral("3.20"), QStringLiteral("40"), QStringLiteral("1.05"),
+                     QStringLiteral("800"));
+    case 1:
+        return wynik(QStringLiteral("30.0"), QStringLiteral("40"), QStringLiteral("1.00"),
+                     QStringLiteral("800"));
+    case 2:
+        return wynik(QStringLiteral("28.0"), QStringLiteral("40"), QStringLiteral("1.00"),
+                     QStringLiteral("900"));
+    case 3:
+        return {};
+    default:
+        return wynik(QStringLiteral("0.05"), QStringLiteral("40"), QStringLiteral("1.00"),
+                     QStringLiteral("800"), true);
+    }
+}
+
+// The results columns of point n's row as the table prints them, from "Wyliczony" to the end.
+QString wynikiWiersza(int n) {
+    switch ((n - 1) % 5) {
+    case 0:
+        return QStringLiteral("1\\.5\\s+3\\.20\\s+40\\s+1\\.05\\s+4\\.704\\s+800\\s+38\\.89\\s+"
+                              "0\\.121\\s+dotrzymany");
+    case 1:
+        return QStringLiteral("1\\.5\\s+30\\.0\\s+40\\s+1\\.00\\s+42\\.000\\s+800\\s+38\\.89\\s+"
+                              "1\\.080\\s+przekroczony");
+    case 2:
+        return QStringLiteral("1\\.5\\s+28\\.0\\s+40\\s+1\\.00\\s+39\\.200\\s+900\\s+41\\.25\\s+"
+                              "0\\.950\\s+dotrzymany");
+    case 3:
+        return QStringLiteral("brak danych");
+    default:
+        // No result is reported for a reading below the sensitivity; the limit still is.
+        return QStringLiteral("1\\.5\\s+0\\.05\\s+40\\s+1\\.00\\s+800\\s+38\\.89\\s+"
+                              "poniżej czułości");
+    }
+}
+
+// The test project of `punktow` points, each with its results of wynikPunktu.
+void przygotujZWynikami(Dokument &d, int punktow) {
+    przygotuj(d, QSize(400, 300), true, punktow);
+    ModelPunktow &m = d.Punkty();
+    const QList<int> punkty = m.WierszePunktow();
+    for (qsizetype i = 0; i < punkty.size(); ++i)
+        m.UstawWynik(punkty[i], wynikPunktu(int(i + 1)));
+}
+
+// The regular expression of a table row of point row `w`: the whole line, every column whole.
+QString wzorWiersza(const Dokument &d, int uklad, int w, const QString &wyniki) {
+    const ModelPunktow &m = d.Punkty();
+    const TPunkt p = m.WierszDoPunktu(w);
+    QStringList pola = {m.tekst(w, ModelPunktow::kNr),
+                        QString::number(p.Azymut),
+                        QString::number(p.Dystans),
+                        QRegularExpression::escape(WspolrzednaTekst(p.N)),
+                        QRegularExpression::escape(WspolrzednaTekst(p.E)),
+                        QString::number(NaStopnie(p.N), 'f', 6),
+                        QString::number(NaStopnie(p.E), 'f', 6)};
+    if (uklad == 1992 || uklad == 2000) {
+        const WspolrzednePL xy =
+            DoUkladu(uklad == 1992 ? UkladPL::PL1992 : UkladPL::PL2000, p.N, p.E, d.StrefaPL2000());
+        pola << MetryTekst(xy.X) << MetryTekst(xy.Y);
+        if (uklad == 2000)
+            pola << QStringLiteral("7");
+    }
+    pola << QStringLiteral("Wyliczony") << wyniki << QRegularExpression::escape(p.Opis);
+    return QStringLiteral("^\\s*") + pola.join(QStringLiteral("\\s+")) + QStringLiteral("\\s*$");
+}
+
+bool jestNarzedzie(const QString &program) {
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+QStringList stronyTekstu(const QString &plik) {
+    return narzedzie(QStringLiteral("pdftotext"),
+                     {QStringLiteral("-layout"), plik, QStringLiteral("-")})
+        .split(u'\f');
+}
+
 } // namespace
 
 class TestWydruk : public QObject {
@@ -187,6 +298,11 @@ private slots:
     void znakiSiatki();
     void polnocSiatki_data();
     void polnocSiatki();
+    void wynikiWTabeli_data();
+    void wynikiWTabeli();
+    void wniosekNaStronach_data();
+    void wniosekNaStronach();
+    void wynikiBezLimitow();
 };
 
 void TestWydruk::metryNaPiksel() {
@@ -772,6 +888,183 @@ void TestWydruk::polnocSiatki() {
     // Clockwise from the page's up, which is true north on the sheet.
     const double kat = qRadiansToDegrees(std::atan2(dx, -dy));
     QVERIFY2(std::fabs(kat - gamma) < 0.01, qPrintable(QString::number(kat, 'f', 4)));
+}
+
+void TestWydruk::wynikiWTabeli_data() {
+    QTest::addColumn<Papier>("papier");
+    QTest::addColumn<Orientacja>("orientacja");
+    QTest::addColumn<int>("uklad");
+    QTest::newRow("A4 landscape, PL-2000") << Papier::A4 << Orientacja::Pozioma << 2000;
+    // The narrowest page with the most columns: the font gets smaller, nothing is cut off.
+    QTest::newRow("A4 portrait, PL-2000") << Papier::A4 << Orientacja::Pionowa << 2000;
+    QTest::newRow("A3 landscape, PL-1992") << Papier::A3 << Orientacja::Pozioma << 1992;
+    QTest::newRow("A4 portrait, no grid") << Papier::A4 << Orientacja::Pionowa << 0;
+}
+
+// Three points with the worked rows' results and one without: each row of the table page carries
+// its measured values, result, limit, ratio and verdict whole in their columns; under the table
+// the conclusion names point 2 and the limits' act; the sheet's legend names point 2.
+void TestWydruk::wynikiWTabeli() {
+    QFETCH(Papier, papier);
+    QFETCH(Orientacja, orientacja);
+    QFETCH(int, uklad);
+    if (!jestNarzedzie(QStringLiteral("pdftotext")))
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    Konfiguracja k;
+    k.Limity = limityPEM();
+    Dokument d(k);
+    przygotujZWynikami(d, 4);
+    QVERIFY(d.Punkty().MaWyniki());
+    UstawieniaWydruku u;
+    u.papier = papier;
+    u.orientacja = orientacja;
+    u.uklad = uklad;
+    QTemporaryDir dir;
+    const QString plik = zapiszPDF(dir, d, u);
+    QCOMPARE(LiczbaStron(d, u), 2);
+    QCOMPARE(pole(narzedzie(QStringLiteral("pdfinfo"), {plik}), QStringLiteral("Pages")),
+             QStringLiteral("2"));
+    const QStringList strony = stronyTekstu(plik);
+    const QString tabela = strony.value(1);
+    for (const QString &naglowek :
+         {QStringLiteral("Wynik"), QStringLiteral("Limit"), QStringLiteral("Stosunek"),
+          QStringLiteral("Ocena"), QStringLiteral("[V/m]"), QStringLiteral("[MHz]"),
+          QStringLiteral("Opis"), QStringLiteral("Strona 2 z 2")})
+        QVERIFY2(tabela.contains(naglowek), qPrintable(naglowek + u'\n' + tabela));
+    const QList<int> punkty = d.Punkty().WierszePunktow();
+    QCOMPARE(punkty.size(), 4);
+    for (int n = 1; n <= 4; ++n) {
+        const QString wzor = wzorWiersza(d, uklad, punkty[n - 1], wynikiWiersza(n));
+        QVERIFY2(
+            QRegularExpression(wzor, QRegularExpression::MultilineOption).match(tabela).hasMatch(),
+            qPrintable(wzor + u'\n' + tabela));
+    }
+    const QString ciagiem = tabela.simplified();
+    // The wording of the singular is WniosekPomiarow's own; the print must carry it whole.
+    const QRegularExpression wniosek(
+        QStringLiteral("Wniosek: Wartości dopuszczalne nie zostały dotrzymane w punk\\w*cie nr 2; "
+                       "brak danych do oceny w punk\\w*cie nr 4 Wartości"));
+    QVERIFY2(wniosek.match(ciagiem).hasMatch(), qPrintable(ciagiem));
+    QVERIFY2(ciagiem.contains(QStringLiteral(
+                 "Wartości dopuszczalne: Rozporządzenie Ministra Zdrowia w sprawie dopuszczalnych "
+                 "poziomów pól elektromagnetycznych w środowisku (Dz.U. 2019 poz. 2448), "
+                 "2019-12-17")),
+             qPrintable(ciagiem));
+    // The conclusion stands under the table.
+    QVERIFY(tabela.indexOf(QStringLiteral("Wniosek:")) >
+            tabela.indexOf(QStringLiteral("brak danych")));
+    const QString arkusz = strony.value(0);
+    QVERIFY2(arkusz.contains(QStringLiteral("Przekroczenia: 2\n")) ||
+                 arkusz.contains(QStringLiteral("Przekroczenia: 2 ")),
+             qPrintable(arkusz));
+}
+
+void TestWydruk::wniosekNaStronach_data() {
+    QTest::addColumn<int>("punktow");
+    QTest::addColumn<bool>("osobnaStrona");
+    QTest::addColumn<QString>("legenda"); // how the sheet's legend begins the list
+    // A4 landscape holds 35 rows under the two-line header: 33 rows leave no room for the
+    // blank line and the conclusion, which go to a page of their own.
+    QTest::newRow("33 points: the conclusion on the next page")
+        << 33 << true << QStringLiteral("Przekroczenia: 2, 7, 12, 17, 22, 27, 32");
+    // 30 points over the limit do not fit the legend's line: their count is said.
+    QTest::newRow("150 points: under the last rows")
+        << 150 << false << QStringLiteral("Przekroczenia (30): 2, 7, 12");
+}
+
+// With many points every row is there once, every table page has the header, and the
+// conclusion stands whole on the last page.
+void TestWydruk::wniosekNaStronach() {
+    QFETCH(int, punktow);
+    QFETCH(bool, osobnaStrona);
+    QFETCH(QString, legenda);
+    if (!jestNarzedzie(QStringLiteral("pdftotext")))
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    Konfiguracja k;
+    k.Limity = limityPEM();
+    Dokument d(k);
+    przygotujZWynikami(d, punktow);
+    UstawieniaWydruku u;
+    QTemporaryDir dir;
+    const QString plik = zapiszPDF(dir, d, u);
+    const int stron = LiczbaStron(d, u);
+    QCOMPARE(pole(narzedzie(QStringLiteral("pdfinfo"), {plik}), QStringLiteral("Pages")),
+             QString::number(stron));
+    const QStringList strony = stronyTekstu(plik);
+    QString tabela;
+    for (int s = 2; s <= stron; ++s) {
+        const QString &t = strony.value(s - 1);
+        QVERIFY(t.contains(QStringLiteral("Strona %1 z %2").arg(s).arg(stron)));
+        const bool naglowek = t.contains(QStringLiteral("Stosunek"));
+        QVERIFY2(naglowek == !(osobnaStrona && s == stron), qPrintable(t));
+        QCOMPARE(t.contains(QStringLiteral("Wniosek:")), s == stron);
+        tabela += t;
+    }
+    QStringList przekroczone, brak;
+    const QList<int> punkty = d.Punkty().WierszePunktow();
+    for (int n = 1; n <= punkty.size(); ++n) {
+        const QRegularExpression r(wzorWiersza(d, 2000, punkty[n - 1], wynikiWiersza(n)),
+                                   QRegularExpression::MultilineOption);
+        int razy = 0;
+        for (auto i = r.globalMatch(tabela); i.hasNext(); i.next())
+            ++razy;
+        QVERIFY2(razy == 1, qPrintable(QString::number(n)));
+        if ((n - 1) % 5 == 1)
+            przekroczone << QString::number(n);
+        else if ((n - 1) % 5 == 3)
+            brak << QString::number(n);
+    }
+    QCOMPARE(punkty.size(), punktow);
+    const QString wniosek =
+        QStringLiteral("Wniosek: Wartości dopuszczalne nie zostały dotrzymane w punktach nr %1; "
+                       "brak danych do oceny w punktach nr %2")
+            .arg(przekroczone.join(QStringLiteral(", ")), brak.join(QStringLiteral(", ")));
+    const QString ostatnia = strony.value(stron - 1).simplified();
+    QVERIFY2(ostatnia.contains(wniosek), qPrintable(wniosek + u'\n' + ostatnia));
+    QVERIFY(ostatnia.contains(QStringLiteral("Wartości dopuszczalne: Rozporządzenie")));
+    QVERIFY2(strony.value(0).contains(legenda), qPrintable(strony.value(0)));
+}
+
+// Without a limits table every verdict lacks data and the print says there is no table; values
+// that are no numbers (a hand-edited project) print as nothing, never as nan or inf; no point
+// is named in the legend.
+void TestWydruk::wynikiBezLimitow() {
+    if (!jestNarzedzie(QStringLiteral("pdftotext")))
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    Konfiguracja k;
+    k.BladLimitow = QStringLiteral("Nie można odczytać pliku wartości dopuszczalnych „X”");
+    Dokument d(k);
+    przygotuj(d, QSize(400, 300), true, 2);
+    const QList<int> punkty = d.Punkty().WierszePunktow();
+    d.Punkty().UstawWynik(punkty[0], wynikPunktu(2));
+    d.Punkty().UstawWynik(punkty[1], wynik(QStringLiteral("inf"), QStringLiteral("nan"),
+                                           QStringLiteral("1e999"), QStringLiteral("-inf")));
+    UstawieniaWydruku u;
+    QTemporaryDir dir;
+    const QStringList strony = stronyTekstu(zapiszPDF(dir, d, u));
+    const QString tabela = strony.value(1);
+    QVERIFY2(QRegularExpression(wzorWiersza(d, 2000, punkty[0],
+                                            QStringLiteral("1\\.5\\s+30\\.0\\s+40\\s+1\\.00\\s+"
+                                                           "42\\.000\\s+800\\s+brak danych")),
+                                QRegularExpression::MultilineOption)
+                 .match(tabela)
+                 .hasMatch(),
+             qPrintable(tabela));
+    QVERIFY2(
+        QRegularExpression(wzorWiersza(d, 2000, punkty[1], QStringLiteral("1\\.5\\s+brak danych")),
+                           QRegularExpression::MultilineOption)
+            .match(tabela)
+            .hasMatch(),
+        qPrintable(tabela));
+    QVERIFY(!tabela.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+    QVERIFY(!tabela.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
+    const QString ciagiem = tabela.simplified();
+    QVERIFY2(ciagiem.contains(QStringLiteral("Wniosek: brak danych do oceny")),
+             qPrintable(ciagiem));
+    QVERIFY2(
+        ciagiem.contains(QStringLiteral("Wartości dopuszczalne: brak tabeli (") + k.BladLimitow),
+        qPrintable(ciagiem));
+    QVERIFY(!strony.value(0).contains(QStringLiteral("Przekroczenia")));
 }
 
 QTEST_MAIN(TestWydruk)
