@@ -89,6 +89,7 @@ private slots:
     void nazwyKolumn();
     void komorkiWracajaBezZmian_data();
     void komorkiWracajaBezZmian();
+    void tekstoweWynikiFormul();
     void kopiaFormuly_data();
     void kopiaFormuly();
 };
@@ -443,6 +444,33 @@ void TestRaportXls::komorkiWracajaBezZmian() {
     QCOMPARE(s.komorka(wiersz, 0), Komorka::zFormula(formula, 2.5, 1));
     QCOMPARE(s.komorka(wiersz, 1), Komorka::zTekstem(formula));
     QCOMPARE(s.komorka(wiersz + 2, 1), Komorka{});
+}
+
+// A formula's text result stays with its cell when the sheet grows, narrows or gets its texts
+// packed again, and goes when the cell is set anew.
+void TestRaportXls::tekstoweWynikiFormul() {
+    Skoroszyt s;
+    s.ustawRozmiar(3, 4);
+    s.ustawKomorke(1, 2, Komorka::zFormula(QStringLiteral("=IF(A2=\"\",\"\",\"tak\")"), 0));
+    s.ustawKomorke(2, 3, Komorka::zFormula(QStringLiteral("=A3"), 5));
+    s.ustawTekstWyniku(1, 2, u"przekroczony");
+    s.ustawTekstWyniku(2, 3, {});
+    s.ustawKomorke(0, 0, Komorka::zTekstem(QStringLiteral("x")));
+    s.ustawTekstWyniku(0, 0, u"nie formuła"); // not a formula: ignored
+    QVERIFY(!s.tekstWyniku(0, 0));
+    s.ustawRozmiar(4, 6); // wider: the cells move within the block
+    QCOMPARE(s.tekstWyniku(1, 2)->toString(), QStringLiteral("przekroczony"));
+    QVERIFY(s.tekstWyniku(2, 3) && s.tekstWyniku(2, 3)->isEmpty());
+    QVERIFY(!s.tekstWyniku(1, 3));
+    QCOMPARE(s.liczba(2, 3), 0.0);
+    s.ustawRozmiar(4, 3); // narrower: column D goes, and its result with it
+    QVERIFY(!s.tekstWyniku(2, 2));
+    QCOMPARE(s.tekstWyniku(1, 2)->toString(), QStringLiteral("przekroczony"));
+    s.ustawRozmiar(4, 4);
+    QVERIFY(!s.tekstWyniku(2, 3));
+    s.ustawKomorke(1, 2, Komorka::zFormula(QStringLiteral("=1"), 1));
+    QVERIFY(!s.tekstWyniku(1, 2));
+    QCOMPARE(s.liczba(1, 2), 1.0);
 }
 
 void TestRaportXls::kopiaFormuly_data() {
