@@ -5,6 +5,7 @@
 #include "output/eksportpunktow.h"
 #include "output/opcjewydruku.h"
 #include "output/plikskoroszytu.h"
+#include "output/raportwynikow.h"
 #include "output/raportxls.h"
 #include "output/rysowanie.h"
 #include "output/wydruk.h"
@@ -35,6 +36,7 @@ const QString kPDF = QStringLiteral("export-pdf");
 const QString kPapier = QStringLiteral("papier");
 const QString kOrientacja = QStringLiteral("orientacja");
 const QString kSkala = QStringLiteral("skala");
+const QString kWyniki = QStringLiteral("wyniki");
 
 // The options the program knows, in the order of the help text. The parser and the help are made
 // from this one table; Qt's own help and version options would bring English texts.
@@ -68,6 +70,12 @@ const QList<Opcja> &opcje() {
          QStringLiteral("projekt.velm"),
          QStringLiteral("Zapisuje raport pomiarów z punktami projektu, tak jak okno eksportu, do "
                         "pliku .xls lub .xlsx podanego po projekcie; stopka z pliku ustawień.")},
+        {{kWyniki},
+         {},
+         QStringLiteral("Z --export-xls: raport z wynikami pomiarów zamiast szablonu: punkty ze "
+                        "współrzędnymi i wynikami, wynik, wartość dopuszczalna, stosunek i ocena "
+                        "jako formuły, wniosek; w pliku .xlsx także arkusz „Pomiary "
+                        "szerokopasmowe”.")},
         {{kEksportPunktow},
          QStringLiteral("projekt.velm"),
          QStringLiteral("Zapisuje ponumerowane punkty projektu do pliku podanego po projekcie; "
@@ -380,6 +388,13 @@ Polecenie RozbierzWiersz(const QStringList &argumenty) {
         wynik.blad = blad;
         return wynik;
     }
+    if (p.isSet(kWyniki) && !p.isSet(kRaport)) {
+        wynik.rodzaj = Polecenie::Rodzaj::Blad;
+        wynik.blad = QStringLiteral("--wyniki dotyczy raportu: --export-xls projekt.velm "
+                                    "raport.xlsx --wyniki");
+        return wynik;
+    }
+    wynik.wyniki = p.isSet(kWyniki);
     if (p.isSet(kKafle))
         return rozbierzKafle(p, wynik);
     // Commands that take a project and one output file.
@@ -620,8 +635,22 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
     if (raport) {
         const QString cel = polecenie.pliki.value(1);
         try {
-            ZapiszSkoroszyt(
-                RaportPunktow(punkty, konfiguracja.Opcje, PlikSzablonu(folderPlikow)).arkusz, cel);
+            if (polecenie.wyniki) {
+                // Without a limits table the report is still written, every verdict "brak
+                // danych"; the reason is said once.
+                if (!konfiguracja.BladLimitow.isEmpty() || konfiguracja.Limity.pusta())
+                    bledy << program << ": ostrzeżenie: "
+                          << wJednejLinii(
+                                 konfiguracja.BladLimitow.isEmpty()
+                                     ? QStringLiteral("brak tabeli wartości dopuszczalnych")
+                                     : konfiguracja.BladLimitow)
+                          << "; oceny w raporcie: brak danych\n";
+                ZapiszRaportWynikow(RaportWynikowDokumentu(dokument, konfiguracja.Limity), cel);
+            } else {
+                ZapiszSkoroszyt(
+                    RaportPunktow(punkty, konfiguracja.Opcje, PlikSzablonu(folderPlikow)).arkusz,
+                    cel);
+            }
         } catch (const OrvelloBlad &b) {
             bledy << program << ": "
                   << QString(b.komunikat()).replace(QStringLiteral("\r\n"), QStringLiteral(" "))

@@ -52,6 +52,8 @@ struct Polecenie {
     bool papierPodany = false;
     bool orientacjaPodana = false;
     bool skalaPodana = false;
+    // --export-xls with --wyniki: the report with results instead of the template's.
+    bool wyniki = false;
 };
 
 // Exit codes of batch commands.

@@ -661,16 +661,32 @@ void zapiszRekordy(const Skoroszyt &s, Strumien &z, const TablicaNapisow &tekst)
                 case Komorka::Rodzaj::Formula: {
                     const QByteArray tokeny = KompilujFormule(s.formula(w, k));
                     const double v = s.liczba(w, k);
+                    const std::optional<QStringView> tekstWyniku = s.tekstWyniku(w, k);
                     const auto r = z.poczatek(FORMULA);
                     z.u16(quint16(w));
                     z.u16(quint16(k));
                     z.u16(xfIndeks);
-                    z.f64(std::isfinite(v) ? v : 0.0);
+                    if (tekstWyniku) {
+                        // A text result: 0 and a STRING record after this one; 3 for an empty
+                        // text, which has none.
+                        z.u8(tekstWyniku->isEmpty() ? 3 : 0);
+                        for (int i = 0; i < 5; ++i)
+                            z.u8(0);
+                        z.u16(0xFFFF);
+                    } else {
+                        z.f64(std::isfinite(v) ? v : 0.0);
+                    }
                     z.u16(0);
                     z.u32(0);
                     z.u16(quint16(tokeny.size()));
                     z.b.append(tokeny);
                     z.koniec(r);
+                    if (tekstWyniku && !tekstWyniku->isEmpty()) {
+                        // One record holds it: a result is never near 4000 characters.
+                        const auto t = z.poczatek(STRING);
+                        z.napis16(tekstWyniku->left(4000));
+                        z.koniec(t);
+                    }
                     break;
                 }
                 }

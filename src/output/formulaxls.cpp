@@ -60,9 +60,19 @@ struct Funkcja {
 };
 
 constexpr Funkcja kFunkcje[] = {
-    {"IF", 1, 2, 3, false},      {"PI", 19, 0, 0, false},   {"SUM", 4, 1, 30, true},
-    {"AVERAGE", 5, 1, 30, true}, {"MIN", 6, 1, 30, true},   {"MAX", 7, 1, 30, true},
-    {"ABS", 24, 1, 1, false},    {"SQRT", 20, 1, 1, false}, {"ROUND", 27, 2, 2, false},
+    {"IF", 1, 2, 3, false},
+    {"PI", 19, 0, 0, false},
+    {"SUM", 4, 1, 30, true},
+    {"AVERAGE", 5, 1, 30, true},
+    {"MIN", 6, 1, 30, true},
+    {"MAX", 7, 1, 30, true},
+    {"ABS", 24, 1, 1, false},
+    {"SQRT", 20, 1, 1, false},
+    {"ROUND", 27, 2, 2, false},
+    // AND and OR take references too, but their arguments here are comparisons: values.
+    {"AND", 36, 1, 30, false},
+    {"OR", 37, 1, 30, false},
+    {"ISBLANK", 129, 1, 1, false},
 };
 
 void dopisz16(QByteArray &b, quint16 v) {
@@ -701,6 +711,31 @@ private:
                 return wartosc(a[1]);
             return a.size() > 2 ? wartosc(a[2]) : WartoscXls::logiczna(false);
         }
+        case 36:   // AND
+        case 37: { // OR
+            // Empty cells do not count; text is no truth value; no value at all is an error.
+            int ile = 0;
+            bool wszystkie = true, ktorys = false;
+            for (const Element &e : argumenty(n)) {
+                const WartoscXls v = wartosc(e);
+                if (v.rodzaj == R::Pusta)
+                    continue;
+                if (v.rodzaj == R::Blad)
+                    return v;
+                if (v.rodzaj == R::Tekst)
+                    return WartoscXls::blad("#VALUE!");
+                ++ile;
+                if (v.liczba != 0)
+                    ktorys = true;
+                else
+                    wszystkie = false;
+            }
+            if (ile == 0)
+                return WartoscXls::blad("#VALUE!");
+            return WartoscXls::logiczna(numer == 36 ? wszystkie : ktorys);
+        }
+        case 129: // ISBLANK: an empty cell, not an empty text
+            return WartoscXls::logiczna(zdejmij().rodzaj == R::Pusta);
         case 4:   // SUM
         case 5:   // AVERAGE
         case 6:   // MIN

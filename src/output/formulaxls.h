@@ -7,7 +7,7 @@
 // Turns a formula as a spreadsheet shows it in English ("=IF(K12<>0,J12/K12,0)") into the token
 // bytes an .xls FORMULA record stores: references, numbers, strings, the arithmetic, text and
 // comparison operators, parentheses and a few functions (IF, PI, SUM, AVERAGE, MIN, MAX, ABS,
-// SQRT, ROUND). Throws OrvelloBlad for anything else, naming the formula.
+// SQRT, ROUND, AND, OR, ISBLANK). Throws OrvelloBlad for anything else, naming the formula.
 QByteArray KompilujFormule(const QString &formula);
 
 // "E12" → row 11, column 4; with "$" the part is absolute. False for anything else or beyond

@@ -58,7 +58,8 @@ QByteArray ZapiszXLSDoPamieci(const Skoroszyt &s) {
     return ZapiszOLE2DoPamieci([&](const PiszStrumien &pisz) { ZapiszStrumienBIFF8(s, pisz); });
 }
 
-void ZapiszSkoroszyt(const Skoroszyt &s, const QString &sciezka) {
+void ZapiszSkoroszyt(const Skoroszyt &s, const QString &sciezka,
+                     const QList<Skoroszyt> &dalszeXLSX) {
     switch (FormatSkoroszytuZNazwy(sciezka)) {
     case FormatSkoroszytu::Brak:
         nieZapisano(sciezka, QStringLiteral("skoroszyt zapisuje się tylko jako .xls lub .xlsx"));
@@ -82,7 +83,7 @@ void ZapiszSkoroszyt(const Skoroszyt &s, const QString &sciezka) {
         if (!plik.otworz())
             nieZapisano(sciezka, plik.powod());
         try {
-            ZapiszXLSX(s, plik.sciezkaDlaBiblioteki());
+            ZapiszXLSX(s, plik.sciezkaDlaBiblioteki(), dalszeXLSX);
         } catch (const OrvelloBlad &b) {
             nieZapisano(sciezka, b.komunikat());
         }

@@ -3,6 +3,7 @@
 #include "output/skoroszyt.h"
 
 #include <QFile>
+#include <QList>
 #include <QString>
 
 // Workbook files: Excel 97–2003 (.xls) both ways, .xlsx for writing.
@@ -23,8 +24,10 @@ QByteArray ZapiszXLSDoPamieci(const Skoroszyt &s);
 
 // Writes `s` as .xls or .xlsx by the extension of `sciezka`. The file is written beside its
 // place under another name and replaces the old one only when complete, so a failure leaves the
-// old file as it was. Throws OrvelloBlad naming the file.
-void ZapiszSkoroszyt(const Skoroszyt &s, const QString &sciezka);
+// old file as it was. Throws OrvelloBlad naming the file. `dalszeXLSX` are further sheets after
+// the first in an .xlsx file; an .xls file holds the first sheet only.
+void ZapiszSkoroszyt(const Skoroszyt &s, const QString &sciezka,
+                     const QList<Skoroszyt> &dalszeXLSX = {});
 
-// The .xlsx writer itself: writes straight into `sciezka`.
-void ZapiszXLSX(const Skoroszyt &s, const QString &sciezka);
+// The .xlsx writer itself: writes straight into `sciezka`, `s` and then `dalsze` as sheets.
+void ZapiszXLSX(const Skoroszyt &s, const QString &sciezka, const QList<Skoroszyt> &dalsze = {});

@@ -125,17 +125,19 @@ QString FormulaKolumny(int kolumna, int wiersz) {
     case 7:
         wzor = "=Ex+Gx";
         break;
+    // The probe factor and the limits are often filled in later: until they are, what depends
+    // on them shows an empty cell, not a 0 that reads as a result.
     case 9:
-        wzor = "=Hx*Ix";
+        wzor = "=IF(OR(Ix=\"\",Hx=\"\"),\"\",Hx*Ix)";
         break;
     case 12:
-        wzor = "=IF(Kx<>0,Jx/Kx,0)";
+        wzor = "=IF(OR(Kx=\"\",Jx=\"\"),\"\",Jx/Kx)";
         break;
     case 13:
         wzor = "=Jx/(PI()*120)";
         break;
     case 14:
-        wzor = "=IF(Lx<>0,Nx/Lx,0)";
+        wzor = "=IF(OR(Lx=\"\",Nx=\"\"),\"\",Nx/Lx)";
         break;
     default:
         return {};
@@ -244,11 +246,14 @@ void WypelnijPunkty(Raport &r, const QList<TPunkt> &punkty) {
             s.ustawKomorke(w, 1, Komorka::zTekstem(StopnieTekstPrzecinek(p.N), fZwykly));
             s.ustawKomorke(w, 2, Komorka::zTekstem(StopnieTekstPrzecinek(p.E), fZwykly));
         }
-        // With the measured values still empty every formula comes to 0.
-        // The first point row's formulas filled down, as the spreadsheet itself would.
-        for (int c : {6, 7, 9, 12, 13, 14})
+        // With the measured values still empty G, H and N come to 0, J, M and O to an empty
+        // text. The first point row's formulas filled down, as the spreadsheet itself would.
+        for (int c : {6, 7, 9, 12, 13, 14}) {
             if (k == 1 || !s.kopiujFormule(szablon, c, w, c, 0.0, fFormuly))
                 s.ustawKomorke(w, c, Komorka::zFormula(FormulaKolumny(c, w + 1), 0.0, fFormuly));
+            if (c == 9 || c == 12 || c == 14)
+                s.ustawTekstWyniku(w, c, {});
+        }
         s.ustawKomorke(w, 15, Komorka::zLiczba(p.Azymut, fZwykly));
     }
 }

@@ -113,6 +113,15 @@ Skoroszyt::Skoroszyt()
 void Skoroszyt::ustawRozmiar(int wiersze, int kolumny) {
     wiersze = qBound(0, wiersze, Xls::MaksWierszyXLSX);
     kolumny = qBound(0, kolumny, Xls::MaksKolumn);
+    if (!m_wynikiTekstowe.isEmpty()) {
+        QHash<qsizetype, quint32> wyniki;
+        for (auto it = m_wynikiTekstowe.cbegin(); it != m_wynikiTekstowe.cend(); ++it) {
+            const int w = int(it.key() / m_kolumny), k = int(it.key() % m_kolumny);
+            if (w < wiersze && k < kolumny)
+                wyniki.insert(qsizetype(w) * kolumny + k, it.value());
+        }
+        m_wynikiTekstowe = std::move(wyniki);
+    }
     if (kolumny != m_kolumny) {
         QList<Zwarta> nowe(qsizetype(wiersze) * kolumny);
         for (int w = 0; w < qMin(wiersze, m_wiersze); ++w)
@@ -152,6 +161,23 @@ void Skoroszyt::ustawKomorke(int w, int k, const Komorka &c) {
     z.rodzaj = quint32(c.rodzaj) & 3;
     z.numer = c.rodzaj == Komorka::Rodzaj::Formula ? dodajFormule(c.tekst, w) : dodajTekst(c.tekst);
     m_komorki[indeks(w, k)] = z;
+    m_wynikiTekstowe.remove(indeks(w, k));
+}
+
+std::optional<QStringView> Skoroszyt::tekstWyniku(int w, int k) const {
+    if (m_wynikiTekstowe.isEmpty() || zwarta(w, k).rodzaj != quint32(Komorka::Rodzaj::Formula))
+        return std::nullopt;
+    const auto it = m_wynikiTekstowe.constFind(indeks(w, k));
+    if (it == m_wynikiTekstowe.constEnd())
+        return std::nullopt;
+    return tekstNumer(*it);
+}
+
+void Skoroszyt::ustawTekstWyniku(int w, int k, QStringView t) {
+    if (zwarta(w, k).rodzaj != quint32(Komorka::Rodzaj::Formula))
+        return;
+    m_komorki[indeks(w, k)].liczba = 0;
+    m_wynikiTekstowe.insert(indeks(w, k), dodajTekst(t));
 }
 
 bool Skoroszyt::kopiujFormule(int zW, int zK, int w, int k, double wynik, int format) {
@@ -163,6 +189,7 @@ bool Skoroszyt::kopiujFormule(int zW, int zK, int w, int k, double wynik, int fo
     nowa.liczba = wynik;
     nowa.format = format;
     m_komorki[indeks(w, k)] = nowa;
+    m_wynikiTekstowe.remove(indeks(w, k));
     return true;
 }
 
@@ -227,6 +254,13 @@ void Skoroszyt::zagesc() {
             znaki.append(tekstNumer(z.numer));
             z.numer = quint32(poczatki.size() - 1);
         }
+    }
+    for (quint32 &numer : m_wynikiTekstowe) {
+        if (numer == 0)
+            continue;
+        poczatki.append(znaki.size());
+        znaki.append(tekstNumer(numer));
+        numer = quint32(poczatki.size() - 1);
     }
     m_znaki = std::move(znaki);
     m_poczatki = std::move(poczatki);

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <optional>
 #include <utility>
 
 // A one-sheet workbook as the report needs it: what the template brings and what the writers
@@ -142,6 +143,12 @@ public:
     int format(int w, int k) const { return zwarta(w, k).format; }
     void ustawFormat(int w, int k, int format) { m_komorki[indeks(w, k)].format = format; }
     double liczba(int w, int k) const { return zwarta(w, k).liczba; }
+    // A formula cell's result when it is a text (an empty one included), valid until the
+    // workbook changes; nothing for a number result and other cells. A cell set anew (ustawKomorke,
+    // kopiujFormule) has a number result again.
+    std::optional<QStringView> tekstWyniku(int w, int k) const;
+    // The result of formula cell (w, k) becomes the text `t`; other cells are left alone.
+    void ustawTekstWyniku(int w, int k, QStringView t);
     // The text of a text cell, valid until the workbook changes; empty for other kinds.
     QStringView tekst(int w, int k) const;
     // The formula of a formula cell with its leading "="; empty for other kinds.
@@ -186,6 +193,8 @@ private:
     QList<qsizetype> m_poczatki; // where text i begins in m_znaki; text 0 is the empty one
     QStringList m_ksztalty;      // formula shapes (see dodajFormule)
     QHash<QString, quint32> m_numeryKsztaltow;
+    // Formula cells with a text result, by cell index: the text's number. Few cells have one.
+    QHash<qsizetype, quint32> m_wynikiTekstowe;
     QList<int> m_wysokosci;
     QList<int> m_szerokosci;
     int m_wiersze = 0;

@@ -112,30 +112,19 @@ lxw_error naglowekLubStopka(lxw_worksheet *ws, bool stopka, const QString &tekst
     return e;
 }
 
-} // namespace
-
-void ZapiszXLSX(const Skoroszyt &s, const QString &sciezka) {
-    // The library prints its numbers (widths, heights, margins, font sizes, cell values) with
-    // printf, most of them in workbook_close: the guard outlives every call below, the closing
-    // one on an exception included.
-    const LiczbyZKropka kropka;
-    lxw_workbook *wb = workbook_new(QFile::encodeName(sciezka).constData());
-    if (!wb)
-        throw OrvelloBlad(QStringLiteral("Nie można utworzyć pliku XLSX."));
-    // Whatever happens below, the workbook is closed (and so freed) exactly once.
-    struct Zamknij {
-        lxw_workbook *wb;
-        ~Zamknij() {
-            if (wb)
-                workbook_close(wb);
-        }
-    } zamknij{wb};
-
+// One sheet of the workbook, named after `s` unless a sheet before it took the name.
+void zapiszArkusz(lxw_workbook *wb, const Skoroszyt &s, int numer, QStringList &nazwy) {
     QString nazwa = s.nazwaArkusza.left(31);
     for (QChar zly : {u'[', u']', u':', u'\\', u'?', u'/', u'*'})
         nazwa.replace(zly, u'_');
     if (nazwa.startsWith(u'\'') || nazwa.endsWith(u'\'') || nazwa.isEmpty())
-        nazwa = QStringLiteral("Arkusz1");
+        nazwa = QStringLiteral("Arkusz%1").arg(numer);
+    // Names are unique regardless of case.
+    for (int n = 2; nazwy.contains(nazwa, Qt::CaseInsensitive); ++n) {
+        const QString dopisek = QStringLiteral(" (%1)").arg(n);
+        nazwa = nazwa.left(31 - dopisek.size()) + dopisek;
+    }
+    nazwy << nazwa;
     lxw_worksheet *ws = workbook_add_worksheet(wb, nazwa.toUtf8().constData());
     if (!ws)
         throw OrvelloBlad(QStringLiteral("Nie można utworzyć arkusza w pliku XLSX."));
@@ -174,8 +163,14 @@ void ZapiszXLSX(const Skoroszyt &s, const QString &sciezka) {
                 e = worksheet_write_number(ws, lxw_row_t(w), lxw_col_t(k), v, fmt(f));
                 break;
             case Komorka::Rodzaj::Formula:
-                e = worksheet_write_formula_num(ws, lxw_row_t(w), lxw_col_t(k),
-                                                s.formula(w, k).toUtf8().constData(), fmt(f), v);
+                if (const auto t = s.tekstWyniku(w, k))
+                    e = worksheet_write_formula_str(ws, lxw_row_t(w), lxw_col_t(k),
+                                                    s.formula(w, k).toUtf8().constData(), fmt(f),
+                                                    t->toUtf8().constData());
+                else
+                    e = worksheet_write_formula_num(ws, lxw_row_t(w), lxw_col_t(k),
+                                                    s.formula(w, k).toUtf8().constData(), fmt(f),
+                                                    v);
                 break;
             }
         }
@@ -197,6 +192,10 @@ void ZapiszXLSX(const Skoroszyt &s, const QString &sciezka) {
         if (c.rodzaj == Komorka::Rodzaj::Liczba)
             worksheet_write_number(ws, lxw_row_t(m.wiersz1), lxw_col_t(m.kolumna1), c.liczba,
                                    fmt(c.format));
+        else if (const auto t = s.tekstWyniku(m.wiersz1, m.kolumna1))
+            worksheet_write_formula_str(ws, lxw_row_t(m.wiersz1), lxw_col_t(m.kolumna1),
+                                        c.tekst.toUtf8().constData(), fmt(c.format),
+                                        t->toUtf8().constData());
         else if (c.rodzaj == Komorka::Rodzaj::Formula)
             worksheet_write_formula_num(ws, lxw_row_t(m.wiersz1), lxw_col_t(m.kolumna1),
                                         c.tekst.toUtf8().constData(), fmt(c.format), c.liczba);
@@ -217,8 +216,34 @@ void ZapiszXLSX(const Skoroszyt &s, const QString &sciezka) {
         nieDaSie(e);
     if (!p.stopka.isEmpty() && (e = naglowekLubStopka(ws, true, p.stopka, p.marginesStopki)))
         nieDaSie(e);
+}
+
+} // namespace
+
+void ZapiszXLSX(const Skoroszyt &s, const QString &sciezka, const QList<Skoroszyt> &dalsze) {
+    // The library prints its numbers (widths, heights, margins, font sizes, cell values) with
+    // printf, most of them in workbook_close: the guard outlives every call below, the closing
+    // one on an exception included.
+    const LiczbyZKropka kropka;
+    lxw_workbook *wb = workbook_new(QFile::encodeName(sciezka).constData());
+    if (!wb)
+        throw OrvelloBlad(QStringLiteral("Nie można utworzyć pliku XLSX."));
+    // Whatever happens below, the workbook is closed (and so freed) exactly once.
+    struct Zamknij {
+        lxw_workbook *wb;
+        ~Zamknij() {
+            if (wb)
+                workbook_close(wb);
+        }
+    } zamknij{wb};
+
+    QStringList nazwy;
+    zapiszArkusz(wb, s, 1, nazwy);
+    for (qsizetype i = 0; i < dalsze.size(); ++i)
+        zapiszArkusz(wb, dalsze[i], int(i + 2), nazwy);
 
     zamknij.wb = nullptr;
+    lxw_error e = LXW_NO_ERROR;
     int kod = 0;
     {
         // The library prints its own lines on failure; the reason reaches the user from here.

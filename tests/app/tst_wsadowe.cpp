@@ -41,6 +41,8 @@ private slots:
     void raport();
     void bledyRaportu_data();
     void bledyRaportu();
+    void raportWynikow_data();
+    void raportWynikow();
     void eksportPunktow_data();
     void eksportPunktow();
     void bledyEksportuPunktow_data();
@@ -177,6 +179,15 @@ void TestWsadowe::rozbior_data() {
                                            << QStringList{} << "--help nie przyjmuje wartości";
     QTest::newRow("--export-xls") << QStringList{"--export-xls", "p.velm", "r.xls"} << true
                                   << R::Raport << QStringList{"p.velm", "r.xls"} << "";
+    QTest::newRow("--export-xls --wyniki")
+        << QStringList{"--export-xls", "p.velm", "r.xlsx", "--wyniki"} << true << R::Raport
+        << QStringList{"p.velm", "r.xlsx"} << "";
+    QTest::newRow("--wyniki without --export-xls")
+        << QStringList{"--points", "p.velm", "--wyniki"} << true << R::Blad << QStringList{}
+        << "--wyniki dotyczy raportu";
+    QTest::newRow("--wyniki with a value")
+        << QStringList{"--export-xls", "p.velm", "r.xls", "--wyniki=tak"} << true << R::Blad
+        << QStringList{} << "--wyniki nie przyjmuje wartości";
     QTest::newRow("--export-xls without the report")
         << QStringList{"--export-xls", "p.velm"} << true << R::Blad << QStringList{}
         << "--export-xls";
@@ -613,6 +624,60 @@ void TestWsadowe::bledyRaportu() {
     QVERIFY2(bledy.contains(komunikat), qPrintable(bledy));
     QVERIFY(!bledy.contains(u'\r'));
     QVERIFY(!QFile::exists(cel));
+}
+
+void TestWsadowe::raportWynikow_data() {
+    QTest::addColumn<QString>("nazwa");
+    QTest::addColumn<bool>("zLimitami");
+    QTest::newRow("xls with limits") << "r.xls" << true;
+    QTest::newRow("xls without limits") << "r.xls" << false;
+    QTest::newRow("xlsx without limits") << "r.xlsx" << false;
+}
+
+// --wyniki writes the report with results, no template needed; without a limits table it is
+// still written, with one warning line.
+void TestWsadowe::raportWynikow() {
+    QFETCH(QString, nazwa);
+    QFETCH(bool, zLimitami);
+    QTemporaryDir dir;
+    Konfiguracja k;
+    if (zLimitami)
+        k.Limity = TabelaLimitow::Wczytaj(kPliki + QStringLiteral("/LimityPEM.csv"));
+    else
+        k.BladLimitow = QStringLiteral("Nie można odczytać pliku wartości dopuszczalnych „x”");
+    const QString cel = dir.filePath(nazwa);
+    const Polecenie p = RozbierzWiersz({QStringLiteral("orvello"), QStringLiteral("--export-xls"),
+                                        projektZPunktami(dir), cel, QStringLiteral("--wyniki")});
+    QVERIFY(p.wyniki);
+    QString wyjscie, bledy;
+    QTextStream w(&wyjscie), b(&bledy);
+    // The folder of data files has no template: the report with results needs none.
+    QCOMPARE(UruchomWsadowo(p, k, dir.path(), w, b), 0);
+    b.flush();
+    const QStringList linie = bledy.split(u'\n', Qt::SkipEmptyParts);
+    if (zLimitami) {
+        QCOMPARE(bledy, QString());
+    } else {
+        QCOMPARE(linie.size(), 1);
+        QVERIFY2(linie[0].startsWith(QStringLiteral("orvello: ostrzeżenie: Nie można odczytać")) &&
+                     linie[0].endsWith(QStringLiteral("brak danych")),
+                 qPrintable(bledy));
+    }
+    QVERIFY(QFileInfo(cel).size() > 0);
+    if (FormatSkoroszytuZNazwy(cel) != FormatSkoroszytu::XLS)
+        return; // the .xlsx is read back by openpyxl in the report's own test
+    const Skoroszyt s = WczytajXLS(cel);
+    QCOMPARE(s.nazwaArkusza, QStringLiteral("Raport z wynikami"));
+    QCOMPARE(s.strona.stopka, QStringLiteral("&C&\"Arial\"&8Strona &P z &N"));
+    // Two points sorted by azimuth under the headings; the second with its description.
+    int n = 0;
+    while (n < s.wiersze() && s.komorka(n, 0).tekst != u"Nr")
+        ++n;
+    ++n;
+    QVERIFY(n < s.wiersze());
+    QCOMPARE(s.komorka(n, 1).liczba, 45.0);
+    QCOMPARE(s.komorka(n + 1, 8).tekst, QStringLiteral("wschód"));
+    QCOMPARE(s.komorka(n, 3).liczba, 52.0006256); // as the points window shows it
 }
 
 namespace {

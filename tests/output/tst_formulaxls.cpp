@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(WartoscXls)
+
 class TestFormulaXls : public QObject {
     Q_OBJECT
 private slots:
@@ -14,6 +16,8 @@ private slots:
     void zagniezdzenie();
     void adresy_data();
     void adresy();
+    void oblicz_data();
+    void oblicz();
 };
 
 void TestFormulaXls::tokeny_data() {
@@ -45,6 +49,18 @@ void TestFormulaXls::tokeny_data() {
     QTest::newRow("sum of a range")
         << "=SUM(A1:B2)" << QByteArray::fromHex("25 0000 0100 00C0 01C0 42 01 0400");
     QTest::newRow("text") << "=\"ł\"" << QByteArray::fromHex("17 01 01 4201");
+    // Function numbers 36 (AND), 37 (OR) and 129 (ISBLANK) as xlrd's table of Excel's built-in
+    // functions has them.
+    QTest::newRow("OR") << "=OR(A1=\"\",B1=\"\")"
+                        << QByteArray::fromHex(
+                               "44000000C0 170001 0B 44000001C0 170001 0B 42022500");
+    QTest::newRow("AND") << "=AND(A1,TRUE)" << QByteArray::fromHex("44000000C0 1D01 42022400");
+    QTest::newRow("ISBLANK") << "=ISBLANK(C3)" << QByteArray::fromHex("44020002C0 418100");
+    // The report's J6: empty while the probe factor or H is empty.
+    QTest::newRow("J6") << "=IF(OR(I6=\"\",H6=\"\"),\"\",H6*I6)"
+                        << QByteArray::fromHex("44050008C0 170001 0B 44050007C0 170001 0B 42022500 "
+                                               "19020700 170001 19081200 44050007C0 44050008C0 05 "
+                                               "19080300 42030100");
 }
 
 void TestFormulaXls::tokeny() {
@@ -118,6 +134,57 @@ void TestFormulaXls::adresy() {
     QCOMPARE(a.wiersz, wiersz);
     QCOMPARE(a.kolumna, kolumna);
     QCOMPARE(a.kolumnaWzgledna, !tekst.startsWith(u'$'));
+}
+
+void TestFormulaXls::oblicz_data() {
+    // A1 3.2, B1 empty, C1 "", D1 "x", E1 #DIV/0! (an error value), F1 0.
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<WartoscXls>("wynik");
+    const WartoscXls prawda = WartoscXls::logiczna(true), falsz = WartoscXls::logiczna(false);
+    QTest::newRow("OR one true") << "=OR(B1=\"\",A1=\"\")" << prawda;
+    QTest::newRow("OR none") << "=OR(A1=\"\",D1=\"\")" << falsz;
+    QTest::newRow("AND all") << "=AND(B1=\"\",C1=\"\",A1>3)" << prawda;
+    QTest::newRow("AND one false") << "=AND(B1=\"\",A1>4)" << falsz;
+    QTest::newRow("AND a number") << "=AND(A1,F1)" << falsz;
+    QTest::newRow("OR skips empty cells") << "=OR(B1,A1)" << prawda;
+    QTest::newRow("OR of empty cells only") << "=OR(B1)" << WartoscXls::blad("#VALUE!");
+    QTest::newRow("OR of text") << "=OR(D1)" << WartoscXls::blad("#VALUE!");
+    QTest::newRow("OR passes an error") << "=OR(E1,TRUE)" << WartoscXls::blad("#DIV/0!");
+    QTest::newRow("ISBLANK empty") << "=ISBLANK(B1)" << prawda;
+    QTest::newRow("ISBLANK empty text") << "=ISBLANK(C1)" << falsz;
+    QTest::newRow("ISBLANK number") << "=ISBLANK(A1)" << falsz;
+    // The report's formulas: empty text while an input is empty, the product otherwise.
+    QTest::newRow("J empty") << "=IF(OR(B1=\"\",A1=\"\"),\"\",A1*B1)" << WartoscXls::zTekstem({});
+    QTest::newRow("J") << "=IF(OR(F1=\"\",A1=\"\"),\"\",A1*2)" << WartoscXls::zLiczba(6.4);
+    QTest::newRow("text result") << "=IF(A1<=4,\"dotrzymany\",\"przekroczony\")"
+                                 << WartoscXls::zTekstem(QStringLiteral("dotrzymany"));
+}
+
+void TestFormulaXls::oblicz() {
+    QFETCH(QString, formula);
+    QFETCH(WartoscXls, wynik);
+    const auto komorka = [](int w, int k) -> WartoscXls {
+        if (w != 0)
+            return {};
+        switch (k) {
+        case 0:
+            return WartoscXls::zLiczba(3.2);
+        case 2:
+            return WartoscXls::zTekstem({});
+        case 3:
+            return WartoscXls::zTekstem(QStringLiteral("x"));
+        case 4:
+            return WartoscXls::blad("#DIV/0!");
+        case 5:
+            return WartoscXls::zLiczba(0);
+        default:
+            return {};
+        }
+    };
+    const WartoscXls v = ObliczFormule(formula, komorka, 10, 10);
+    QCOMPARE(int(v.rodzaj), int(wynik.rodzaj));
+    QCOMPARE(v.tekst, wynik.tekst);
+    QCOMPARE(v.liczba, wynik.liczba);
 }
 
 QTEST_GUILESS_MAIN(TestFormulaXls)

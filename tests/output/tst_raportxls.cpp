@@ -89,6 +89,7 @@ private slots:
     void nazwyKolumn();
     void komorkiWracajaBezZmian_data();
     void komorkiWracajaBezZmian();
+    void tekstoweWynikiFormul();
     void kopiaFormuly_data();
     void kopiaFormuly();
 };
@@ -124,22 +125,33 @@ void TestRaportXls::formulyPierwszegoWiersza() {
 void TestRaportXls::formulyKolumn_data() {
     QTest::addColumn<int>("kolumna");
     QTest::addColumn<QString>("formula");
-    QTest::newRow("G") << 6 << "=E12*F12/100";
-    QTest::newRow("H") << 7 << "=E12+G12";
-    QTest::newRow("J") << 9 << "=H12*I12";
-    QTest::newRow("M") << 12 << "=IF(K12<>0,J12/K12,0)";
-    QTest::newRow("N") << 13 << "=J12/(PI()*120)";
-    QTest::newRow("O") << 14 << "=IF(L12<>0,N12/L12,0)";
-    QTest::newRow("P has none") << 15 << "";
+    QTest::addColumn<bool>("pustyWynik"); // the stored result: an empty text, else 0
+    QTest::newRow("G") << 6 << "=E12*F12/100" << false;
+    QTest::newRow("H") << 7 << "=E12+G12" << false;
+    QTest::newRow("J") << 9 << "=IF(OR(I12=\"\",H12=\"\"),\"\",H12*I12)" << true;
+    QTest::newRow("M") << 12 << "=IF(OR(K12=\"\",J12=\"\"),\"\",J12/K12)" << true;
+    QTest::newRow("N") << 13 << "=J12/(PI()*120)" << false;
+    QTest::newRow("O") << 14 << "=IF(OR(L12=\"\",N12=\"\"),\"\",N12/L12)" << true;
+    QTest::newRow("P has none") << 15 << "" << false;
 }
 
 void TestRaportXls::formulyKolumn() {
     QFETCH(int, kolumna);
     QFETCH(QString, formula);
+    QFETCH(bool, pustyWynik);
     QCOMPARE(FormulaKolumny(kolumna, 12), formula);
-    // Row 12 of a report: an 11-row template and its first point.
-    const Raport r = ZbudujRaport(szablon(11), {punkt(0)}, RodzajStopki::Brak, {});
-    QCOMPARE(r.arkusz.komorka(11, kolumna).tekst, formula);
+    // Row 12 of a report: an 11-row template and its first point; row 13 the second, its
+    // formulas filled down.
+    const Raport r = ZbudujRaport(szablon(11), {punkt(0), punkt(1)}, RodzajStopki::Brak, {});
+    for (int w : {11, 12}) {
+        QCOMPARE(r.arkusz.komorka(w, kolumna).tekst, FormulaKolumny(kolumna, w + 1));
+        const auto wynik = r.arkusz.tekstWyniku(w, kolumna);
+        QCOMPARE(wynik.has_value(), pustyWynik);
+        if (wynik)
+            QVERIFY(wynik->isEmpty());
+        if (!formula.isEmpty())
+            QCOMPARE(r.arkusz.liczba(w, kolumna), 0.0);
+    }
 }
 
 void TestRaportXls::opisAlboWspolrzedne() {
@@ -432,6 +444,33 @@ void TestRaportXls::komorkiWracajaBezZmian() {
     QCOMPARE(s.komorka(wiersz, 0), Komorka::zFormula(formula, 2.5, 1));
     QCOMPARE(s.komorka(wiersz, 1), Komorka::zTekstem(formula));
     QCOMPARE(s.komorka(wiersz + 2, 1), Komorka{});
+}
+
+// A formula's text result stays with its cell when the sheet grows, narrows or gets its texts
+// packed again, and goes when the cell is set anew.
+void TestRaportXls::tekstoweWynikiFormul() {
+    Skoroszyt s;
+    s.ustawRozmiar(3, 4);
+    s.ustawKomorke(1, 2, Komorka::zFormula(QStringLiteral("=IF(A2=\"\",\"\",\"tak\")"), 0));
+    s.ustawKomorke(2, 3, Komorka::zFormula(QStringLiteral("=A3"), 5));
+    s.ustawTekstWyniku(1, 2, u"przekroczony");
+    s.ustawTekstWyniku(2, 3, {});
+    s.ustawKomorke(0, 0, Komorka::zTekstem(QStringLiteral("x")));
+    s.ustawTekstWyniku(0, 0, u"nie formuła"); // not a formula: ignored
+    QVERIFY(!s.tekstWyniku(0, 0));
+    s.ustawRozmiar(4, 6); // wider: the cells move within the block
+    QCOMPARE(s.tekstWyniku(1, 2)->toString(), QStringLiteral("przekroczony"));
+    QVERIFY(s.tekstWyniku(2, 3) && s.tekstWyniku(2, 3)->isEmpty());
+    QVERIFY(!s.tekstWyniku(1, 3));
+    QCOMPARE(s.liczba(2, 3), 0.0);
+    s.ustawRozmiar(4, 3); // narrower: column D goes, and its result with it
+    QVERIFY(!s.tekstWyniku(2, 2));
+    QCOMPARE(s.tekstWyniku(1, 2)->toString(), QStringLiteral("przekroczony"));
+    s.ustawRozmiar(4, 4);
+    QVERIFY(!s.tekstWyniku(2, 3));
+    s.ustawKomorke(1, 2, Komorka::zFormula(QStringLiteral("=1"), 1));
+    QVERIFY(!s.tekstWyniku(1, 2));
+    QCOMPARE(s.liczba(1, 2), 1.0);
 }
 
 void TestRaportXls::kopiaFormuly_data() {

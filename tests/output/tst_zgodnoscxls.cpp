@@ -255,10 +255,11 @@ void TestZgodnoscXls::libreOffice() {
     } formuly[] = {
         {6, QStringLiteral("[.E%1]*[.F%1]/100").arg(R), 2.0, 2},
         {7, QStringLiteral("[.E%1]+[.G%1]").arg(R), 12.0, 2},
-        {9, QStringLiteral("[.H%1]*[.I%1]").arg(R), 18.0, 2},
-        {12, QStringLiteral("IF([.K%1]<>0;[.J%1]/[.K%1];0)").arg(R), 3.6, 3},
+        {9, QStringLiteral("IF(OR([.I%1]=\"\";[.H%1]=\"\");\"\";[.H%1]*[.I%1])").arg(R), 18.0, 2},
+        {12, QStringLiteral("IF(OR([.K%1]=\"\";[.J%1]=\"\");\"\";[.J%1]/[.K%1])").arg(R), 3.6, 3},
         {13, QStringLiteral("[.J%1]/(PI()*120)").arg(R), 18.0 / (M_PI * 120), 4},
-        {14, QStringLiteral("IF([.L%1]<>0;[.N%1]/[.L%1];0)").arg(R), 18.0 / (M_PI * 120) / 0.1, 3},
+        {14, QStringLiteral("IF(OR([.L%1]=\"\";[.N%1]=\"\");\"\";[.N%1]/[.L%1])").arg(R),
+         18.0 / (M_PI * 120) / 0.1, 3},
     };
     for (const auto &f : formuly) {
         const KomorkaOds k = c(w, f.k);
@@ -268,8 +269,15 @@ void TestZgodnoscXls::libreOffice() {
         const auto m = liczba.match(k.tekst);
         QVERIFY2(m.hasMatch() && m.captured(1).size() == f.miejsca, qPrintable(k.tekst));
     }
-    // Empty inputs of the second point: its formulas come to 0.
-    QCOMPARE(c(w + 1, 12).wartosc, QStringLiteral("0"));
+    // Empty inputs of the second point: G and H come to 0; J, which needs the probe factor, and
+    // M, which needs the limit, are empty, not 0.
+    QCOMPARE(c(w + 1, 6).wartosc, QStringLiteral("0"));
+    QCOMPARE(c(w + 1, 7).wartosc, QStringLiteral("0"));
+    for (int k : {9, 12}) {
+        QVERIFY2(!c(w + 1, k).formula.isEmpty(), qPrintable(QString::number(k)));
+        QVERIFY2(c(w + 1, k).wartosc.isEmpty() && c(w + 1, k).tekst.isEmpty(),
+                 qPrintable(c(w + 1, k).tekst));
+    }
     QVERIFY(o.xml.contains(QStringLiteral("style:print-orientation=\"landscape\"")));
     // Type 1: the footer text in the page footer.
     QVERIFY2(o.stopka.contains(kStopka), qPrintable(o.stopka));

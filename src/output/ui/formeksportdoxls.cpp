@@ -15,11 +15,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
@@ -145,6 +147,19 @@ TForm_EksportDoXLS::TForm_EksportDoXLS(Dokument &dokument, Konfiguracja &konfigu
     kreska->setFrameShape(QFrame::VLine);
     kreska->setFrameShadow(QFrame::Sunken);
     pasek->addWidget(kreska);
+    pasek->addWidget(new QLabel(QStringLiteral(" Układ: "), pasek));
+    cbUklad = new QComboBox(pasek);
+    cbUklad->setObjectName(QStringLiteral("cbUklad"));
+    cbUklad->addItems({QStringLiteral("Szablon"), QStringLiteral("Raport z wynikami")});
+    cbUklad->setToolTip(QStringLiteral("Szablon: raport z pliku szablonu. Raport z wynikami: "
+                                       "punkty z wynikami pomiarów, wynik, wartość dopuszczalna, "
+                                       "ocena i wniosek; w pliku .xlsx także arkusz „Pomiary "
+                                       "szerokopasmowe”."));
+    pasek->addWidget(cbUklad);
+    auto *kreska2 = new QFrame(pasek);
+    kreska2->setFrameShape(QFrame::VLine);
+    kreska2->setFrameShadow(QFrame::Sunken);
+    pasek->addWidget(kreska2);
     cbOtworz = new QCheckBox(QStringLiteral("Otwórz po eksporcie"), pasek);
     cbOtworz->setObjectName(QStringLiteral("cbOtworz"));
     pasek->addWidget(cbOtworz);
@@ -168,6 +183,7 @@ TForm_EksportDoXLS::TForm_EksportDoXLS(Dokument &dokument, Konfiguracja &konfigu
     uklad->addWidget(SG1);
 
     connect(aZapisz, &QAction::triggered, this, &TForm_EksportDoXLS::aZapiszExecute);
+    connect(cbUklad, &QComboBox::currentIndexChanged, this, [this] { ZbudujPodglad(); });
     connect(cbOtworz, &QCheckBox::toggled, this,
             [this](bool on) { m_konfiguracja.Opcje.OtworzPoEksporcie = on; });
 }
@@ -176,22 +192,30 @@ bool TForm_EksportDoXLS::ZbudujPodglad() {
     cbOtworz->setChecked(m_konfiguracja.Opcje.OtworzPoEksporcie);
     const bool kursor = KursorCzekaj();
     try {
-        m_raport = RaportPunktow(m_dokument.Punkty(), m_konfiguracja.Opcje, m_plikSzablonu);
+        if (zWynikami())
+            m_wyniki = RaportWynikowDokumentu(m_dokument, m_konfiguracja.Limity);
+        else
+            m_raport = RaportPunktow(m_dokument.Punkty(), m_konfiguracja.Opcje, m_plikSzablonu);
         KursorNormalny(kursor);
     } catch (const OrvelloBlad &b) {
         KursorNormalny(kursor);
         m_raport = Raport{};
+        m_wyniki = RaportWynikow{};
+        SG1->clearSpans();
         m_model->ustaw(Skoroszyt{});
         m_dm.Komunikat(b.komunikat(), TDM::IkonaBlad, TDM::PrzyciskOK,
                        QStringLiteral("Nie można przygotować eksportu do XLS"));
         return false;
     }
-    pokazPodglad();
+    pokazPodglad(zWynikami() ? m_wyniki.arkusz : m_raport.arkusz);
     return true;
 }
 
-void TForm_EksportDoXLS::pokazPodglad() {
-    const Skoroszyt &s = m_raport.arkusz;
+bool TForm_EksportDoXLS::zWynikami() const {
+    return cbUklad->currentIndex() == 1;
+}
+
+void TForm_EksportDoXLS::pokazPodglad(const Skoroszyt &s) {
     SG1->clearSpans();
     m_model->ustaw(s);
     const int zero = qMax(1, SG1->fontMetrics().horizontalAdvance(u'0'));
@@ -270,9 +294,14 @@ void TForm_EksportDoXLS::ulozNaEkranie() {
 void TForm_EksportDoXLS::aZapiszExecute() {
     ZapytanieOPlik z;
     z.zapis = true;
-    z.proponowany = NazwaEksportu(m_dokument.NazwaPliku(), QStringLiteral(".xls"));
-    z.filtr = QStringLiteral("Pliki XLS (*.xls);;Pliki XLSX (*.xlsx);;Wszystkie pliki (*)");
-    z.rozszerzenie = QStringLiteral("xls");
+    // The report with results is proposed as .xlsx: only that holds the register's sheet.
+    const bool wyniki = zWynikami();
+    z.proponowany = NazwaEksportu(m_dokument.NazwaPliku(),
+                                  wyniki ? QStringLiteral(".xlsx") : QStringLiteral(".xls"));
+    z.filtr = wyniki
+                  ? QStringLiteral("Pliki XLSX (*.xlsx);;Pliki XLS (*.xls);;Wszystkie pliki (*)")
+                  : QStringLiteral("Pliki XLS (*.xls);;Pliki XLSX (*.xlsx);;Wszystkie pliki (*)");
+    z.rozszerzenie = wyniki ? QStringLiteral("xlsx") : QStringLiteral("xls");
     const QString plik = m_dm.WybierzPlik(z);
     if (plik.isEmpty())
         return;
@@ -286,7 +315,10 @@ void TForm_EksportDoXLS::aZapiszExecute() {
     }
     const bool kursor = KursorCzekaj();
     try {
-        ZapiszSkoroszyt(m_raport.arkusz, plik);
+        if (wyniki)
+            ZapiszRaportWynikow(m_wyniki, plik);
+        else
+            ZapiszSkoroszyt(m_raport.arkusz, plik);
         KursorNormalny(kursor);
     } catch (const OrvelloBlad &b) {
         KursorNormalny(kursor);

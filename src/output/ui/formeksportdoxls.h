@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/raportwynikow.h"
 #include "output/raportxls.h"
 #include "points/ui/eksportraportu.h"
 
@@ -12,11 +13,13 @@ class Konfiguracja;
 class ModelPodgladu;
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QTableView;
 class TDM;
 
-// The export window: the report built from the template and the points, shown read-only, and
-// "Zapisz" to write it as .xls or .xlsx. Modal; one instance for the run.
+// The export window: the report built from the template and the points, or (layout "Raport z
+// wynikami") the report with results built without one, shown read-only, and "Zapisz" to write
+// it as .xls or .xlsx. Modal; one instance for the run.
 class TForm_EksportDoXLS : public QDialog, public EksportRaportu {
     Q_OBJECT
 public:
@@ -28,14 +31,19 @@ public:
     // cannot be read, says so and shows nothing.
     int PokazEksport() override;
 
-    // The four steps of every showing; false (and a message) when the template is unusable.
+    // The four steps of every showing; false (and a message) when the template is unusable or
+    // the report cannot be built.
     bool ZbudujPodglad();
     void aZapiszExecute();
 
     const Raport &raport() const { return m_raport; }
+    const RaportWynikow &raportWynikow() const { return m_wyniki; }
+    // The layout chosen: the template's (the default) or the report with results.
+    bool zWynikami() const;
 
     QAction *aZapisz = nullptr;
     QCheckBox *cbOtworz = nullptr; // "Otwórz po eksporcie"
+    QComboBox *cbUklad = nullptr;  // "Układ:" "Szablon" or "Raport z wynikami"
     QTableView *SG1 = nullptr;
 
     // Test seam: how a written file is opened (the desktop's program for it by default).
@@ -43,7 +51,7 @@ public:
     void ustawOtwieracza(Otwieracz o) { m_otwieracz = std::move(o); }
 
 private:
-    void pokazPodglad();
+    void pokazPodglad(const Skoroszyt &s);
     // Pixels the texts of grid row `wiersz` need, wrapped in their cells (merged ones included).
     int wysokoscTresci(int wiersz) const;
     // The window's size, centred on its owner, within the free area of the owner's screen.
@@ -54,6 +62,7 @@ private:
     QString m_plikSzablonu;
     TDM &m_dm;
     Raport m_raport;
+    RaportWynikow m_wyniki;
     ModelPodgladu *m_model = nullptr;
     Otwieracz m_otwieracz;
 };

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QScreen>
 #include <QSignalSpy>
@@ -59,6 +60,7 @@ private slots:
     void zlySzablon_data();
     void zlySzablon();
     void dwaRazyTenSam();
+    void ukladZWynikami();
     void niskiWierszPodpisow();
     void zrzutEkranu();
 
@@ -139,7 +141,11 @@ void TestFormEksportDoXLS::podglad() {
         WYMAGAJ(m->index(szablon, 6).data().toString() == u"0,00");
         WYMAGAJ(m->index(szablon, 6).data(Qt::ToolTipRole).toString() ==
                 QStringLiteral("=E%1*F%1/100").arg(szablon + 1));
-        WYMAGAJ(m->index(szablon, 13).data().toString() == u"0,0000");
+        // J and M wait for the probe factor and the limit: empty, not 0.
+        WYMAGAJ(m->index(szablon, 9).data().toString().isEmpty());
+        WYMAGAJ(m->index(szablon, 12).data().toString().isEmpty());
+        WYMAGAJ(m->index(szablon, 13).data(Qt::ToolTipRole).toString() ==
+                QStringLiteral("=J%1/(PI()*120)").arg(szablon + 1));
         // Formula cells in the colour of the template's G cell in its last row.
         const QVariant kolorG = m->index(szablon - 1, 6).data(Qt::BackgroundRole);
         WYMAGAJ(kolorG.isValid());
@@ -280,6 +286,41 @@ void TestFormEksportDoXLS::zlySzablon() {
     QVERIFY2(m_dm->komunikaty.first().tresc.contains(szablon),
              qPrintable(m_dm->komunikaty.first().tresc));
     QCOMPARE(okno.SG1->model()->rowCount(), 0);
+}
+
+// The second layout needs no template: the report with results, its formulas shown computed,
+// proposed and written as .xlsx with the register's sheet.
+void TestFormEksportDoXLS::ukladZWynikami() {
+    m_konf->Limity = TabelaLimitow::Wczytaj(QStringLiteral(ORVELLO_ZRODLA "/Pliki/LimityPEM.csv"));
+    WynikPomiaru w;
+    w.E = QStringLiteral("3.20");
+    w.U = QStringLiteral("40");
+    w.K = QStringLiteral("1.05");
+    w.Czestotliwosc = QStringLiteral("800");
+    m_dok->Punkty().UstawWynik(m_dok->Punkty().WierszePunktow().first(), w);
+    TForm_EksportDoXLS okno(*m_dok, *m_konf, m_dir.filePath("brak.xls"), *m_dm);
+    QCOMPARE(okno.cbUklad->currentText(), QStringLiteral("Szablon")); // the default
+    QVERIFY(!okno.zWynikami());
+    okno.cbUklad->setCurrentIndex(1); // rebuilds the preview
+    QVERIFY(okno.zWynikami());
+    QVERIFY(m_dm->komunikaty.isEmpty());
+    const RaportWynikow &r = okno.raportWynikow();
+    const QAbstractItemModel *m = okno.SG1->model();
+    QCOMPARE(m->rowCount(), r.arkusz.wiersze());
+    const int n = r.WierszNaglowkow;
+    QCOMPARE(m->index(n, KolumnaWynikow::Nr).data().toString(), QStringLiteral("Nr"));
+    QCOMPARE(m->index(n + 1, KolumnaWynikow::Wynik).data().toString(), QStringLiteral("4,704"));
+    QCOMPARE(m->index(n + 1, KolumnaWynikow::Ocena).data().toString(),
+             QStringLiteral("dotrzymany"));
+    QCOMPARE(m->index(n + 2, KolumnaWynikow::Ocena).data().toString(), QString());
+    const QString cel = m_dir.filePath("wyniki.xlsx");
+    m_dm->pliki << cel;
+    okno.ustawOtwieracza([](const QUrl &) { return true; });
+    okno.aZapiszExecute();
+    QCOMPARE(m_dm->pytaniaOPlik.size(), 1);
+    QCOMPARE(m_dm->pytaniaOPlik.first().proponowany, QStringLiteral("Nowy_Export.xlsx"));
+    QVERIFY(QFileInfo(cel).size() > 0);
+    QVERIFY(m_dm->komunikaty.isEmpty());
 }
 
 void TestFormEksportDoXLS::dwaRazyTenSam() {
