@@ -79,8 +79,10 @@ int celNazwy(const QString &znormalizowana) {
 }
 
 // One line into fields: a field that starts with '"' runs to the next lone '"', a doubled one
-// standing for one. `otwarty` tells a quote left open at the end of the line.
+// standing for one. `otwarty` tells a quote left open at the end of the line. Fields beyond one
+// more than any file may have are not kept: such a line is refused for its width anyway.
 QStringList pola(QStringView linia, QChar separator, bool *otwarty = nullptr) {
+    constexpr qsizetype kMaksPol = MaksKolumnImportu + 1;
     QStringList wynik;
     QString pole;
     bool wCudzyslowie = false;
@@ -102,6 +104,8 @@ QStringList pola(QStringView linia, QChar separator, bool *otwarty = nullptr) {
         }
         if (c == separator) {
             wynik << pole;
+            if (wynik.size() == kMaksPol)
+                return wynik;
             pole.clear();
             poczatekPola = true;
             continue;
@@ -285,6 +289,10 @@ std::optional<PlikPomiarow> PlikPomiarow::zBajtow(const QByteArray &bajty, QStri
         tekst.chop(1);
     tekst.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     tekst.replace(u'\r', u'\n');
+    if (tekst.count(u'\n') >= MaksLiniiImportu)
+        return odmowa(QStringLiteral("Plik ma więcej niż %1 linii: to nie jest plik wyników "
+                                     "pomiarów.")
+                          .arg(MaksLiniiImportu));
     const QList<QStringView> linie = QStringView(tekst).split(u'\n');
     for (qsizetype i = 0; i < linie.size(); ++i)
         for (const QChar c : linie[i])
@@ -339,6 +347,10 @@ std::optional<PlikPomiarow> PlikPomiarow::zBajtow(const QByteArray &bajty, QStri
             continue; // a row of separators only
         if (p.liniaNaglowka == 0)
             p.liczbaKolumn = std::max(p.liczbaKolumn, int(niepuste));
+        if (p.wiersze.size() == MaksWierszyImportu)
+            return odmowa(QStringLiteral("Plik ma więcej niż %1 wierszy danych: to nie jest "
+                                         "plik wyników pomiarów jednego obiektu.")
+                              .arg(MaksWierszyImportu));
         p.wiersze << w;
     }
     if (p.liczbaKolumn > MaksKolumnImportu)

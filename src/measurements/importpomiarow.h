@@ -22,6 +22,10 @@ class ModelPunktow;
 inline constexpr qint64 MaksBajtowImportu = qint64(32) << 20;
 // More columns than any meter writes; a file with more is not a results file.
 inline constexpr int MaksKolumnImportu = 64;
+// Lines and data rows of a file: a meter's export holds hundreds, the longest list of points a
+// project may hold a hundred thousand. More is refused before fields are cut from it.
+inline constexpr int MaksLiniiImportu = 1'000'000;
+inline constexpr int MaksWierszyImportu = 200'000;
 // Layouts remembered in the settings.
 inline constexpr int MaksZapamietanychUkladow = 50;
 
@@ -66,7 +70,8 @@ struct PlikPomiarow {
     int liczbaKolumn = 0;  // the header's fields, or the most fields of a row without one
 
     // The file at the path: refused with the reason (in the user's words) when it cannot be
-    // read, is larger than MaksBajtowImportu, holds no row, or is not text.
+    // read, is larger than MaksBajtowImportu, holds no row or more than MaksLiniiImportu lines,
+    // MaksWierszyImportu rows or MaksKolumnImportu columns, or is not text.
     static std::optional<PlikPomiarow> wczytaj(const QString &sciezka, QString *blad);
     static std::optional<PlikPomiarow> zBajtow(const QByteArray &bajty, QString *blad);
 

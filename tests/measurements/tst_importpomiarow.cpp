@@ -184,6 +184,13 @@ void TestImportPomiarow::plikOdrzucony_data() {
     QTest::newRow("za dużo kolumn")
         << (QByteArray("nr;E") + QByteArray(";x").repeated(MaksKolumnImportu) + "\n1;2\n")
         << "więcej niż 64 kolumn";
+    QTest::newRow("same separatory w jednej linii")
+        << QByteArray(8 << 20, ';') << "nie ma żadnego wiersza";
+    QTest::newRow("za dużo linii")
+        << (QByteArray("nr;E\n1;2\n") + QByteArray(MaksLiniiImportu, '\n')) << "więcej niż";
+    QTest::newRow("za dużo wierszy")
+        << (QByteArray("nr;E\n") + QByteArray("1;2\n").repeated(MaksWierszyImportu + 1))
+        << "wierszy danych";
 }
 
 void TestImportPomiarow::plikOdrzucony() {
