@@ -61,7 +61,7 @@ TForm_ImportPomiarow::TForm_ImportPomiarow(ModelPunktow &punkty, Ustawienia &ust
     setObjectName(QStringLiteral("Form_ImportPomiarow"));
     setWindowTitle(QStringLiteral("Import wyników pomiarów"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
-    resize(760, 640);
+    resize(760, 760);
 
     m_nazwaPliku = new QLabel(this);
     m_nazwaPliku->setObjectName(QStringLiteral("lbPlik"));
@@ -95,6 +95,8 @@ TForm_ImportPomiarow::TForm_ImportPomiarow(ModelPunktow &punkty, Ustawienia &ust
     podzial->addWidget(grupa(QStringLiteral("Kolumny"), m_kolumny));
     podzial->addWidget(grupa(QStringLiteral("Zmiany wyników"), m_zmiany));
     podzial->addWidget(grupa(QStringLiteral("Wiersze pominięte"), m_problemy));
+    // The mapping and the changes are what the user works with; the file's lines are a glance.
+    podzial->setSizes({100, 220, 220, 110});
 
     auto *przyciski = new QDialogButtonBox(this);
     m_btnImportuj = przyciski->addButton(QStringLiteral("Importuj"), QDialogButtonBox::AcceptRole);
