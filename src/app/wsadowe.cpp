@@ -1,6 +1,7 @@
 #include "wsadowe.h"
 
 #include "map/uslugamapowa.h"
+#include "measurements/importpomiarow.h"
 #include "output/eksportobrazu.h"
 #include "output/eksportpunktow.h"
 #include "output/opcjewydruku.h"
@@ -37,6 +38,7 @@ const QString kPapier = QStringLiteral("papier");
 const QString kOrientacja = QStringLiteral("orientacja");
 const QString kSkala = QStringLiteral("skala");
 const QString kWyniki = QStringLiteral("wyniki");
+const QString kImportPomiarow = QStringLiteral("import-pomiary");
 
 // The options the program knows, in the order of the help text. The parser and the help are made
 // from this one table; Qt's own help and version options would bring English texts.
@@ -100,6 +102,13 @@ const QList<Opcja> &opcje() {
                         "500, 1000, 2000, 2500, 5000, 10000, 25000, w której arkusz mieści się "
                         "na stronie."),
          QStringLiteral("mianownika skali")},
+        {{kImportPomiarow},
+         QStringLiteral("projekt.velm"),
+         QStringLiteral("Po projekcie: wyniki.csv wynik.velm. Wpisuje wyniki pomiarów z pliku "
+                        "CSV miernika lub arkusza (separator ;, tabulator lub przecinek, nagłówek "
+                        "z nazwami kolumn) do punktów o numerach z kolumny numeru, takich jak w "
+                        "--points, i zapisuje projekt do pliku wynik.velm. Wiersze, których nie "
+                        "da się wpisać, wypisuje z numerem linii i powodem.")},
         {{kKafle},
          QStringLiteral("szablon"),
          QStringLiteral("Po szablonie adresu usługi mapowej: SZER DŁ ZOOM SZERxWYS projekt.velm. "
@@ -344,6 +353,22 @@ Polecenie rozbierzKafle(const QCommandLineParser &p, Polecenie wynik) {
     return wynik;
 }
 
+// --import-pomiary PROJECT VALUES.csv OUT.velm, alone.
+Polecenie rozbierzImportPomiarow(const QCommandLineParser &p, Polecenie wynik) {
+    const bool inne = p.isSet(kPunkty) || p.isSet(kRysuj) || p.isSet(kRaport) ||
+                      p.isSet(kEksportPunktow) || p.isSet(kPDF) || p.isSet(kKafle);
+    if (inne || p.values(kImportPomiarow).size() > 1 || p.positionalArguments().size() != 2) {
+        wynik.rodzaj = Polecenie::Rodzaj::Blad;
+        wynik.blad = QStringLiteral("--import-pomiary przyjmuje projekt, plik wyników i projekt "
+                                    "do zapisania: --import-pomiary projekt.velm wyniki.csv "
+                                    "wynik.velm");
+        return wynik;
+    }
+    wynik.rodzaj = Polecenie::Rodzaj::ImportPomiarow;
+    wynik.pliki = QStringList{p.value(kImportPomiarow)} + p.positionalArguments();
+    return wynik;
+}
+
 } // namespace
 
 bool CzyWsadowe(const QStringList &argumenty) {
@@ -397,6 +422,8 @@ Polecenie RozbierzWiersz(const QStringList &argumenty) {
     wynik.wyniki = p.isSet(kWyniki);
     if (p.isSet(kKafle))
         return rozbierzKafle(p, wynik);
+    if (p.isSet(kImportPomiarow))
+        return rozbierzImportPomiarow(p, wynik);
     // Commands that take a project and one output file.
     const struct {
         const QString &opcja;
@@ -472,6 +499,76 @@ QString TabelaPunktow(const ModelPunktow &punkty, std::optional<UkladPL> uklad, 
     return linie.join(u'\n') + u'\n';
 }
 
+namespace {
+
+// --import-pomiary: the project read as the other commands read it and its points numbered as
+// --points shows them, the file's rows put into their results, the project written to the third
+// file. Rows that cannot go in are warnings; no row that can, or a file that is no results file,
+// fails the command.
+int uruchomImportPomiarow(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
+                          QTextStream &bledy) {
+    const QString program = QStringLiteral("orvello");
+    const QString projekt = polecenie.pliki.value(0);
+    const QString csv = polecenie.pliki.value(1);
+    const QString cel = polecenie.pliki.value(2);
+    if (RozszerzeniePliku(cel) != u".velm") {
+        bledy << program << ": " << cel << ": projekt zapisuje się tylko jako .velm\n";
+        return KodZlychDanych;
+    }
+    for (const QString &plik : {projekt, csv}) {
+        if (const QString blad = bladPliku(plik); !blad.isEmpty()) {
+            bledy << program << ": " << plik << ": " << blad << u'\n';
+            return KodZlychDanych;
+        }
+    }
+    QString blad;
+    const std::optional<PlikPomiarow> wyniki = PlikPomiarow::wczytaj(csv, &blad);
+    if (!wyniki) {
+        bledy << program << ": " << csv << ": " << blad << u'\n';
+        return KodZlychDanych;
+    }
+    Dokument dokument(konfiguracja);
+    dokument.NowyProjekt();
+    bledy.flush();
+    const WynikOdczytu odczyt = [&] {
+        const FiltrBledow cisza(nieLibpng);
+        return WczytajProjekt(dokument, projekt);
+    }();
+    for (const QString &uwaga : odczyt.uwagi)
+        bledy << program << ": " << projekt << ": ostrzeżenie: " << wJednejLinii(uwaga) << u'\n';
+    for (const ZgloszenieBledu &b : odczyt.bledy)
+        bledy << program << ": " << projekt << ": [" << b.miejsce << "] "
+              << wJednejLinii(b.komunikat) << u'\n';
+    if (!odczyt.bledy.isEmpty())
+        return KodZlychDanych;
+
+    ModelPunktow &punkty = dokument.Punkty();
+    punkty.UsunNiekompletne();
+    punkty.SortujPunkty();
+    punkty.NumerujPunkty();
+    const PodgladImportu podglad =
+        PrzygotujImport(*wyniki, MapowanieZNaglowka(wyniki->naglowek), punkty);
+    if (!podglad.blad.isEmpty()) {
+        bledy << program << ": " << csv << ": " << podglad.blad << u'\n';
+        return KodZlychDanych;
+    }
+    for (const ProblemImportu &p : podglad.problemy)
+        bledy << program << ": " << csv << ":" << p.linia << ": "
+              << (podglad.zmiany.isEmpty() ? QString() : QStringLiteral("ostrzeżenie: "))
+              << wJednejLinii(p.powod) << u'\n';
+    if (podglad.zmiany.isEmpty()) {
+        bledy << program << ": " << csv << ": żaden wiersz nie trafił do punktów projektu\n";
+        return KodZlychDanych;
+    }
+    ZastosujImport(punkty, podglad);
+    const QList<ZgloszenieBledu> zapis = ZapiszProjekt(dokument, cel);
+    for (const ZgloszenieBledu &b : zapis)
+        bledy << program << ": " << cel << ": " << wJednejLinii(b.komunikat) << u'\n';
+    return zapis.isEmpty() ? 0 : KodZlychDanych;
+}
+
+} // namespace
+
 UstawieniaWydruku WydrukPolecenia(const Polecenie &polecenie, const OpcjeWydruku &opcje) {
     UstawieniaWydruku u = UstawieniaZOpcji(opcje);
     if (polecenie.papierPodany)
@@ -502,6 +599,8 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
         // Fetching needs the network library: UruchomKafleWsadowo runs it.
         bledy << program << ": --tiles nie jest dostępne w tym poleceniu\n";
         return KodZlegoUzycia;
+    case Polecenie::Rodzaj::ImportPomiarow:
+        return uruchomImportPomiarow(polecenie, konfiguracja, bledy);
     case Polecenie::Rodzaj::Punkty:
     case Polecenie::Rodzaj::Rysuj:
     case Polecenie::Rodzaj::Raport:

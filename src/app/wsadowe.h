@@ -29,7 +29,9 @@ struct Polecenie {
                         // or .csv
         PDF,            // --export-pdf PROJECT OUT: the print-ready pages as PDF
         Kafle, // --tiles TEMPLATE LAT LON ZOOM WxH OUT: a stage-1 project from a map service
-        Blad,  // bad usage: `blad` says why
+        ImportPomiarow, // --import-pomiary PROJECT VALUES.csv OUT: the project with the file's
+                        // results of its points
+        Blad,           // bad usage: `blad` says why
     };
     Rodzaj rodzaj = Rodzaj::Okno;
     QStringList pliki;

@@ -26,6 +26,7 @@ const QString kLaboratorium = QStringLiteral("Laboratorium");
 const QString kWydruk = QStringLiteral("Wydruk");
 const QString kUslugi = QStringLiteral("UslugiMapowe");
 const QString kArkuszUslugi = QStringLiteral("ArkuszZUslugi");
+const QString kImportPomiarow = QStringLiteral("ImportPomiarow");
 constexpr int kMaksUslug = 100;
 
 bool czyRodzajUslugi(const QString &r) {
@@ -117,6 +118,34 @@ void wczytajWydruk(const IniFile &ini, const OpcjeWydruku &d, OpcjeWydruku &w, Q
             uwaga(QStringLiteral("Pierscienie"), QStringLiteral("metrów jak „50, 100, 200”"));
     }
     w.PdfA = ini.czytajBool(kWydruk, QStringLiteral("PDFA"), d.PdfA);
+}
+
+// Section [ImportPomiarow]: pairs of a layout and its mapping, numbered from 1 to
+// MaksMapowanImportu. Whether a mapping fits its file is judged when a file is opened; here only
+// what cannot be one: an empty half, a layout already listed.
+void wczytajMapowaniaImportu(const IniFile &ini, QList<QPair<QString, QString>> &lista,
+                             QStringList *uwagi) {
+    if (!ini.czySekcja(kImportPomiarow))
+        return;
+    lista.clear();
+    for (int i = 1; i <= Ustawienia::MaksMapowanImportu; ++i) {
+        const QString uklad = ini.czytajTekst(kImportPomiarow, QStringLiteral("Uklad%1").arg(i));
+        const QString mapowanie =
+            ini.czytajTekst(kImportPomiarow, QStringLiteral("Mapowanie%1").arg(i));
+        if (uklad.isEmpty() && mapowanie.isEmpty())
+            continue;
+        const bool powtorzony = std::any_of(lista.begin(), lista.end(),
+                                            [&](const auto &w) { return w.first == uklad; });
+        if (uklad.isEmpty() || mapowanie.isEmpty() || powtorzony) {
+            if (uwagi)
+                uwagi->append(QStringLiteral("[%1] układ %2: potrzebne Uklad%2 i Mapowanie%2, "
+                                             "każdy układ raz; pominięto")
+                                  .arg(kImportPomiarow)
+                                  .arg(i));
+            continue;
+        }
+        lista.append({uklad, mapowanie});
+    }
 }
 
 } // namespace
@@ -293,6 +322,8 @@ Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &d, QStringLis
         a.Zoom = wZakresie(ini, kArkuszUslugi, QStringLiteral("Zoom"), d.DefZoom, 0, 30, uwagi);
     }
 
+    wczytajMapowaniaImportu(ini, u.MapowaniaImportu, uwagi);
+
     // A section that is there replaces the shipped list, even with no entry left in it.
     if (ini.czySekcja(kUslugi)) {
         u.UslugiMapowe.clear();
@@ -440,6 +471,18 @@ void ZapiszUstawienia(IniFile &ini, const Ustawienia &u, int stanTeraz,
         ini.zapiszInt(kArkuszUslugi, QStringLiteral("Szer"), a.Rozmiar.width());
         ini.zapiszInt(kArkuszUslugi, QStringLiteral("Wys"), a.Rozmiar.height());
         ini.zapiszInt(kArkuszUslugi, QStringLiteral("Zoom"), a.Zoom);
+    }
+
+    // Written only once a mapping was accepted: a settings file without imports stays as it was.
+    if (!u.MapowaniaImportu.isEmpty() || ini.czySekcja(kImportPomiarow)) {
+        ini.usunSekcje(kImportPomiarow);
+        for (int i = 0; i < u.MapowaniaImportu.size() && i < Ustawienia::MaksMapowanImportu; ++i) {
+            const QString n = QString::number(i + 1);
+            ini.zapiszTekst(kImportPomiarow, QStringLiteral("Uklad") + n,
+                            u.MapowaniaImportu[i].first);
+            ini.zapiszTekst(kImportPomiarow, QStringLiteral("Mapowanie") + n,
+                            u.MapowaniaImportu[i].second);
+        }
     }
 }
 

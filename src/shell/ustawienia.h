@@ -107,6 +107,11 @@ struct Ustawienia {
     static QList<WpisUslugi> DomyslneUslugi();
     // "ArkuszZUslugi": Usluga, Szer, Wys, Zoom.
     OstatniArkuszUslugi ArkuszUslugi;
+    // "ImportPomiarow": the column mapping the results import was last accepted with, per layout
+    // of a file (its normalised header → the mapping as text), newest first; UkladN and
+    // MapowanieN for N = 1, 2, ..., at most MaksMapowanImportu of them.
+    QList<QPair<QString, QString>> MapowaniaImportu;
+    static constexpr int MaksMapowanImportu = 50;
 
     // The defaults of a first run; the window bounds default to the window's current ones.
     static Ustawienia domyslne(const QRect &biezaceOkno = {}, const QString &defMapaURL = {});
