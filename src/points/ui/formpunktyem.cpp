@@ -1,5 +1,6 @@
 #include "formpunktyem.h"
 
+#include "measurements/ui/formimportpomiarow.h"
 #include "output/eksportobrazu.h"
 #include "output/eksportpunktow.h"
 #include "points/kolumnyukladow.h"
@@ -289,6 +290,7 @@ TForm_PunktyEM::TForm_PunktyEM(Dokument &dokument, EdytorPunktuRecznego &punktRe
     });
     dodajPlanICofanie(pasek);
     dodajKolumnyUkladow(pasek);
+    dodajPomiary(pasek);
     OdswiezAkcje();
 }
 
@@ -307,6 +309,7 @@ void TForm_PunktyEM::OdswiezAkcje() {
     aSortuj->setEnabled(punkty);
     aEksport->setEnabled(punkty);
     aEksportPunktow->setEnabled(punkty && m_dm && m_znaczniki);
+    aImportPomiarow->setEnabled(punkty && m_dm);
     aEdytuj->setEnabled(m_model->TypPunktu(biezacyWiersz()) == QLatin1String("R"));
 }
 
@@ -543,6 +546,40 @@ void TForm_PunktyEM::pokazMenuSiatki(const QPoint &miejsce) {
     menu.addAction(aKopiujStopnie);
     menu.addAction(aKopiujWiersze);
     menu.exec(SG1->viewport()->mapToGlobal(miejsce));
+}
+
+void TForm_PunktyEM::dodajPomiary(QToolBar *pasek) {
+    mPomiary = new QMenu(QStringLiteral("Pomiary"), this);
+    mPomiary->setObjectName(QStringLiteral("mPomiary"));
+    mPomiary->menuAction()->setObjectName(QStringLiteral("aPomiary"));
+    mPomiary->menuAction()->setToolTip(QStringLiteral("Wyniki pomiarów punktów"));
+    aImportPomiarow =
+        mPomiary->addAction(QStringLiteral("Importuj…"), this, &TForm_PunktyEM::importujPomiary);
+    aImportPomiarow->setObjectName(QStringLiteral("aImportPomiarow"));
+    pasek->addWidget(separator(pasek));
+    pasek->addAction(mPomiary->menuAction());
+    if (auto *b = qobject_cast<QToolButton *>(pasek->widgetForAction(mPomiary->menuAction())))
+        b->setPopupMode(QToolButton::InstantPopup);
+}
+
+void TForm_PunktyEM::importujPomiary() {
+    if (!m_dm)
+        return;
+    // The numbers of the file are those the list shows once it is in order.
+    {
+        const ModelPunktow::Krok krok(*m_model, QStringLiteral("porządkowanie listy"));
+        m_model->UsunNiekompletne();
+        m_model->SortujPunkty();
+        m_model->NumerujPunkty();
+    }
+    ZapytanieOPlik z;
+    z.filtr = QStringLiteral("Wyniki pomiarów (*.csv *.txt);;Wszystkie pliki (*)");
+    const QString plik = m_dm->WybierzPlik(z);
+    if (plik.isEmpty())
+        return;
+    TForm_ImportPomiarow okno(*m_model, m_ustawienia, *m_dm, this);
+    if (okno.Importuj(plik))
+        m_zakladki->setCurrentWidget(m_wyniki);
 }
 
 void TForm_PunktyEM::dodajKolumnyUkladow(QToolBar *pasek) {

@@ -88,6 +88,9 @@ public:
     QAction *aKopiujWiersze = nullptr;
     // "Widok": the PL-1992 and the PL-2000 columns (x, y), each shown or hidden.
     QMenu *mWidok = nullptr;
+    // "Pomiary ▸ Importuj…": the results of a meter's or a spreadsheet's file.
+    QMenu *mPomiary = nullptr;
+    QAction *aImportPomiarow = nullptr;
     QAction *aKolumnyPL1992 = nullptr;
     QAction *aKolumnyPL2000 = nullptr;
 
@@ -118,6 +121,8 @@ private:
     void pokazMenuSiatki(const QPoint &miejsce);
     QModelIndex komorka(int wiersz, int kolumna) const;
     void dodajKolumnyUkladow(QToolBar *pasek);
+    void dodajPomiary(QToolBar *pasek);
+    void importujPomiary();
     void pokazKolumnyUkladow();
     void pokazNoteAzymutow();
 

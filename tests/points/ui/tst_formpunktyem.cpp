@@ -107,6 +107,7 @@ private slots:
     void kolumnyUkladow();
     void kolumnyUkladowPoEdycji();
     void wynikiPomiarow();
+    void importPomiarowZMenu();
     void zrzutEkranu();
 
 private:
@@ -847,6 +848,44 @@ void TestFormPunktyEM::wynikiPomiarow() {
         QTRY_VERIFY(wniosek->text().contains(QLatin1String("w punkcie nr 1")));
         QVERIFY(m_okno->grab().save(folder + QStringLiteral("/punkty_wyniki.png")));
     }
+}
+
+// "Pomiary ▸ Importuj…": the file asked for, the dialog shown, its "Importuj" writes the file's
+// results into the points, and the tab of results comes to the front.
+void TestFormPunktyEM::importPomiarowZMenu() {
+    wstaw({"0/100/W", "90/200/W"});
+    m_okno->show();
+    QVERIFY(!m_okno->aImportPomiarow->isEnabled()); // no file dialog service given yet
+    const ZnacznikiArkusza znaczniki;
+    m_okno->ustawEksportPunktow(*m_dm, znaczniki);
+    QVERIFY(m_okno->aImportPomiarow->isEnabled());
+    QTemporaryDir dir;
+    const QString plik = dir.filePath(QStringLiteral("wyniki.csv"));
+    {
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Nr;E [V/m];U [%];k;f [MHz]\n2;3,20;40;1,05;800\n");
+    }
+    m_dm->pliki = {QString(), plik}; // cancelled first, then chosen
+    m_okno->aImportPomiarow->trigger();
+    QVERIFY(m->Wynik(1).pusty());
+    bool kliknieto = false;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(qobject_cast<QDialog *>(QApplication::activeModalWidget()));
+        auto *b = QApplication::activeModalWidget()->findChild<QPushButton *>(
+            QStringLiteral("btnImportuj"));
+        QVERIFY(b && b->isEnabled());
+        b->click();
+        kliknieto = true;
+    });
+    m_okno->aImportPomiarow->trigger();
+    QVERIFY(kliknieto);
+    QCOMPARE(m->Wynik(1).E, QStringLiteral("3.20"));
+    QVERIFY(m->Wynik(0).pusty());
+    QCOMPARE(m_okno->findChild<QTabWidget *>(QStringLiteral("zakladki"))->currentWidget(),
+             static_cast<QWidget *>(m_okno->wyniki()));
+    m->Cofanie().undo();
+    QVERIFY(m->Wynik(1).pusty());
 }
 
 void TestFormPunktyEM::zrzutEkranu() {
