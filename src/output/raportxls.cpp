@@ -134,7 +134,7 @@ QString FormulaKolumny(int kolumna, int wiersz) {
         wzor = "=IF(OR(Kx=\"\",Jx=\"\"),\"\",Jx/Kx)";
         break;
     case 13:
-        wzor = "=Jx/(PI()*120)";
+        wzor = "=IF(Jx=\"\",\"\",Jx/(PI()*120))";
         break;
     case 14:
         wzor = "=IF(OR(Lx=\"\",Nx=\"\"),\"\",Nx/Lx)";

@@ -147,7 +147,7 @@ void TestModelPodgladu::formuly_data() {
     QTest::newRow("IF, taken") << "=IF(E1<>0,J1/E1,0)"
                                << "0.000"
                                << "1,800";
-    QTest::newRow("N") << "=J1/(PI()*120)"
+    QTest::newRow("N") << "=IF(J1=\"\",\"\",J1/(PI()*120))"
                        << "0.0000"
                        << "0,0477";
     QTest::newRow("division by zero") << "=J1/L1"

@@ -130,7 +130,7 @@ void TestRaportXls::formulyKolumn_data() {
     QTest::newRow("H") << 7 << "=E12+G12" << false;
     QTest::newRow("J") << 9 << "=IF(OR(I12=\"\",H12=\"\"),\"\",H12*I12)" << true;
     QTest::newRow("M") << 12 << "=IF(OR(K12=\"\",J12=\"\"),\"\",J12/K12)" << true;
-    QTest::newRow("N") << 13 << "=J12/(PI()*120)" << false;
+    QTest::newRow("N") << 13 << "=IF(J12=\"\",\"\",J12/(PI()*120))" << false;
     QTest::newRow("O") << 14 << "=IF(OR(L12=\"\",N12=\"\"),\"\",N12/L12)" << true;
     QTest::newRow("P has none") << 15 << "" << false;
 }

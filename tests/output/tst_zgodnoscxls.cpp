@@ -257,7 +257,8 @@ void TestZgodnoscXls::libreOffice() {
         {7, QStringLiteral("[.E%1]+[.G%1]").arg(R), 12.0, 2},
         {9, QStringLiteral("IF(OR([.I%1]=\"\";[.H%1]=\"\");\"\";[.H%1]*[.I%1])").arg(R), 18.0, 2},
         {12, QStringLiteral("IF(OR([.K%1]=\"\";[.J%1]=\"\");\"\";[.J%1]/[.K%1])").arg(R), 3.6, 3},
-        {13, QStringLiteral("[.J%1]/(PI()*120)").arg(R), 18.0 / (M_PI * 120), 4},
+        {13, QStringLiteral("IF([.J%1]=\"\";\"\";[.J%1]/(PI()*120))").arg(R), 18.0 / (M_PI * 120),
+         4},
         {14, QStringLiteral("IF(OR([.L%1]=\"\";[.N%1]=\"\");\"\";[.N%1]/[.L%1])").arg(R),
          18.0 / (M_PI * 120) / 0.1, 3},
     };

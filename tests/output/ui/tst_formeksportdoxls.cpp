@@ -145,7 +145,7 @@ void TestFormEksportDoXLS::podglad() {
         WYMAGAJ(m->index(szablon, 9).data().toString().isEmpty());
         WYMAGAJ(m->index(szablon, 12).data().toString().isEmpty());
         WYMAGAJ(m->index(szablon, 13).data(Qt::ToolTipRole).toString() ==
-                QStringLiteral("=J%1/(PI()*120)").arg(szablon + 1));
+                QStringLiteral("=IF(J%1=\"\",\"\",J%1/(PI()*120))").arg(szablon + 1));
         // Formula cells in the colour of the template's G cell in its last row.
         const QVariant kolorG = m->index(szablon - 1, 6).data(Qt::BackgroundRole);
         WYMAGAJ(kolorG.isValid());
