@@ -171,6 +171,7 @@ void Dokument::NowyProjekt() {
     Georeferencja = {};
     UstawGeodezjeWGS84(u.GeodezjaWGS84);
     UstawStrefePL2000(0);
+    UstawAnteny({});
     DaneObiektu propozycja;
     propozycja.Laboratorium = u.Laboratorium;
     propozycja.NrAkredytacji = u.NrAkredytacji;
@@ -201,6 +202,13 @@ void Dokument::UstawObiekt(const DaneObiektu &obiekt) {
     m_obiekt = obiekt;
     m_obiektZUstawien = false;
     emit obiektZmieniony();
+}
+
+void Dokument::UstawAnteny(const Instalacja &anteny) {
+    if (anteny == m_anteny)
+        return;
+    m_anteny = anteny;
+    emit antenyZmienione();
 }
 
 void Dokument::UstawGeodezjeWGS84(bool wgs84) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "antennas/antena.h"
 #include "daneobiektu.h"
 #include "geo/geodezja.h"
 #include "map/projekcjaarkusza.h"
@@ -147,6 +148,12 @@ public:
     bool ObiektZUstawien() const { return m_obiektZUstawien; }
     void UstawObiekt(const DaneObiektu &obiekt);
 
+    // The site's antennas ([Anteny]), what the predicted field and the sector lines come from.
+    // The setter emits antenyZmienione when they change; as with UstawObiekt, the command that
+    // changes them marks the document.
+    const Instalacja &Anteny() const { return m_anteny; }
+    void UstawAnteny(const Instalacja &anteny);
+
     Odniesienie odniesienie() const;
     // "N 52°0'0.00\",  E 20°0'0.00\"": the reference point as the tool bar and the points window
     // show it.
@@ -168,8 +175,10 @@ signals:
     // point: polozenieZmienione says that).
     void ukladZmieniony();
     void obiektZmieniony();
+    void antenyZmienione();
 
 private:
+    Instalacja m_anteny;
     DaneObiektu m_obiekt;
     bool m_obiektZUstawien = false; // m_obiekt is the settings' proposal, not yet confirmed
     bool m_geodezjaWGS84 = false;

@@ -5,6 +5,7 @@
 #include "kodowaniepng.h"
 #include "konfiguracja.h"
 #include "shell/inifile.h"
+#include "shell/tekst.h"
 #include "shell/wtle.h"
 
 #include <QBuffer>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QFuture>
 #include <QImageReader>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -30,6 +32,8 @@ namespace {
 const QString kDane = QStringLiteral("Dane");
 const QString kMapa = QStringLiteral("Mapa");
 const QString kObiekt = QStringLiteral("Obiekt");
+const QString kAnteny = QStringLiteral("Anteny");
+constexpr int kMaksAnten = 999;
 
 QString kluczObrazu(int n) {
     return QLatin1String("PNG") + QString::number(n);
@@ -190,6 +194,54 @@ void zapiszGeodezje(IniFile &ini, const Dokument &d) {
         ini.zapiszInt(kDane, QStringLiteral("StrefaPL2000"), d.StrefaPL2000Ustalona());
     else
         ini.usunKlucz(kDane, QStringLiteral("StrefaPL2000"));
+}
+
+// The antennas of [Anteny]: Anten=N, then A01 … AN; a line that is no antenna is dropped with a
+// note. A file without the section has none.
+Instalacja czytajAnteny(const IniFile &ini, QStringList &uwagi) {
+    Instalacja i;
+    if (!ini.czySekcja(kAnteny))
+        return i;
+    // "Anten" may be anything: at most as many lines as a site has antennas are looked for.
+    const int n = std::clamp(ini.czytajInt(kAnteny, QStringLiteral("Anten"), 0), 0, kMaksAnten);
+    for (int k = 1; k <= n; ++k) {
+        const QString klucz = QStringLiteral("A%1").arg(k, 2, 10, QLatin1Char('0'));
+        const QString linia = ini.czytajTekst(kAnteny, klucz);
+        if (linia.isEmpty())
+            continue;
+        QString blad;
+        if (const std::optional<Antena> a = TekstNaAntene(linia, &blad))
+            i.Anteny.append(*a);
+        else
+            uwagi << QStringLiteral("[Anteny] %1 pominięta: %2").arg(klucz, blad);
+    }
+    double h = i.WysokoscPomiaru;
+    const QString tekstH = ini.czytajTekst(kAnteny, QStringLiteral("WysokoscPomiaru"));
+    if (!tekstH.isEmpty()) {
+        if (Liczby::naRzeczywista(tekstH, h) && h >= 0 && h <= 1000)
+            i.WysokoscPomiaru = h;
+        else
+            uwagi << QStringLiteral("[Anteny] WysokoscPomiaru=%1 pominięta: oczekiwano 0 do "
+                                    "1000 m; przyjęto 2")
+                         .arg(tekstH.left(20));
+    }
+    i.OdbicieOdGruntu = ini.czytajBool(kAnteny, QStringLiteral("OdbicieOdGruntu"), false);
+    return i;
+}
+
+// Written only for a project with antennas.
+void zapiszAnteny(IniFile &ini, const Instalacja &i) {
+    ini.usunSekcje(kAnteny);
+    if (i.pusta())
+        return;
+    ini.zapiszInt(kAnteny, QStringLiteral("Anten"), int(i.Anteny.size()));
+    for (qsizetype k = 0; k < i.Anteny.size(); ++k)
+        ini.zapiszTekst(kAnteny, QStringLiteral("A%1").arg(k + 1, 2, 10, QLatin1Char('0')),
+                        AntenaNaTekst(i.Anteny[k]));
+    ini.zapiszTekst(kAnteny, QStringLiteral("WysokoscPomiaru"),
+                    QString::number(i.WysokoscPomiaru, 'g', 15));
+    if (i.OdbicieOdGruntu)
+        ini.zapiszBool(kAnteny, QStringLiteral("OdbicieOdGruntu"), true);
 }
 
 // The site data of [Obiekt]; a file without the section (the Windows program's) has none.
@@ -535,6 +587,7 @@ WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
         d.UstawZoom(ini.czytajInt(kDane, QStringLiteral("Zoom"), u.DefZoom));
         czytajGeodezje(ini, d, wynik.uwagi);
         d.UstawObiekt(czytajObiekt(ini));
+        d.UstawAnteny(czytajAnteny(ini, wynik.uwagi));
         wynik.etapZPliku = normalizujEtap(ini.czytajInt(kDane, QStringLiteral("Etap"), 0));
         d.Punkty().WczytajPunkty(ini, &wynik.uwagi);
         d.Georeferencja = czytajOpisArkusza(ini);
@@ -599,6 +652,7 @@ QList<ZgloszenieBledu> ZapiszProjekt(Dokument &d, const QString &sciezka) {
         ini.zapiszInt(kDane, QStringLiteral("Etap"), d.Etap());
         zapiszGeodezje(ini, d);
         zapiszObiekt(ini, d.ObiektDoZapisu());
+        zapiszAnteny(ini, d.Anteny());
         d.Punkty().ZapiszPunkty(ini);
         const bool zObrazem = d.Etap() > 0;
         zapiszOpisArkusza(ini, d.Georeferencja, zObrazem);

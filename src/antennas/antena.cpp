@@ -1,0 +1,110 @@
+#include "antena.h"
+
+#include "shell/tekst.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace {
+
+QString liczba(double v) {
+    return QString::number(v, 'g', 15);
+}
+
+bool wZakresie(double v, double od, double doW) {
+    return std::isfinite(v) && v >= od && v <= doW;
+}
+
+} // namespace
+
+QString BladAnteny(const Antena &a) {
+    if (!wZakresie(a.Azymut, 0, 360))
+        return QStringLiteral("azymut musi być od 0 do 360°");
+    if (!wZakresie(a.Wysokosc, 0, 1000))
+        return QStringLiteral("wysokość anteny musi być od 0 do 1000 m");
+    if (!wZakresie(a.Pochylenie, -90, 90))
+        return QStringLiteral("pochylenie musi być od −90 do 90°");
+    if (!wZakresie(a.EIRP, 0, 1e7) || a.EIRP <= 0)
+        return QStringLiteral("EIRP musi być większa od 0 i nie większa niż 10 MW");
+    if (!wZakresie(a.Czestotliwosc, 0, 300000))
+        return QStringLiteral("częstotliwość musi być od 0 do 300000 MHz");
+    if (a.SzerokoscH && (!wZakresie(*a.SzerokoscH, 0, 360) || *a.SzerokoscH <= 0))
+        return QStringLiteral("szerokość wiązki poziomej musi być większa od 0 i do 360°");
+    if (a.SzerokoscV && (!wZakresie(*a.SzerokoscV, 0, 180) || *a.SzerokoscV <= 0))
+        return QStringLiteral("szerokość wiązki pionowej musi być większa od 0 i do 180°");
+    return {};
+}
+
+Antena NormalizujAntene(Antena a) {
+    if (std::isfinite(a.Azymut)) {
+        a.Azymut = std::fmod(a.Azymut, 360.0);
+        if (a.Azymut < 0)
+            a.Azymut += 360.0;
+        if (a.Azymut >= 360.0)
+            a.Azymut = 0;
+    }
+    return a;
+}
+
+QString AntenaNaTekst(const Antena &a) {
+    const auto opcja = [](const std::optional<double> &v) { return v ? liczba(*v) : QString(); };
+    return QStringList{liczba(a.Azymut),
+                       liczba(a.Wysokosc),
+                       liczba(a.Pochylenie),
+                       liczba(a.EIRP),
+                       a.Czestotliwosc > 0 ? liczba(a.Czestotliwosc) : QString(),
+                       opcja(a.SzerokoscH),
+                       opcja(a.SzerokoscV),
+                       a.Opis}
+        .join(u';');
+}
+
+std::optional<Antena> TekstNaAntene(const QString &linia, QString *blad) {
+    const auto odmowa = [blad](const QString &powod) -> std::optional<Antena> {
+        if (blad)
+            *blad = powod;
+        return std::nullopt;
+    };
+    // Seven fields, then the description: the rest of the line, which may hold ";".
+    QStringList pola;
+    qsizetype od = 0;
+    while (pola.size() < 7 && od <= linia.size()) {
+        const qsizetype sr = linia.indexOf(u';', od);
+        pola << linia.mid(od, sr < 0 ? -1 : sr - od).trimmed();
+        od = sr < 0 ? linia.size() + 1 : sr + 1;
+    }
+    if (pola.size() < 4)
+        return odmowa(QStringLiteral("oczekiwano co najmniej azymutu, wysokości, pochylenia i "
+                                     "EIRP"));
+    while (pola.size() < 7)
+        pola << QString();
+    const auto czytaj = [](const QString &t, double &v) {
+        return Liczby::naRzeczywista(t, v) || FormatTDM::naLiczbe(t, v);
+    };
+    Antena a;
+    if (!czytaj(pola[0], a.Azymut) || !czytaj(pola[1], a.Wysokosc) ||
+        !czytaj(pola[2], a.Pochylenie) || !czytaj(pola[3], a.EIRP))
+        return odmowa(QStringLiteral("azymut, wysokość, pochylenie i EIRP muszą być liczbami"));
+    if (!pola[4].isEmpty() && !czytaj(pola[4], a.Czestotliwosc))
+        return odmowa(QStringLiteral("częstotliwość „%1” nie jest liczbą").arg(pola[4].left(20)));
+    for (const auto &[i, cel] : {std::pair{5, &a.SzerokoscH}, std::pair{6, &a.SzerokoscV}}) {
+        if (pola[i].isEmpty())
+            continue;
+        double v = 0;
+        if (!czytaj(pola[i], v))
+            return odmowa(
+                QStringLiteral("szerokość wiązki „%1” nie jest liczbą").arg(pola[i].left(20)));
+        *cel = v;
+    }
+    a.Opis = od <= linia.size() ? linia.mid(od) : QString();
+    const QString powod = BladAnteny(a);
+    if (!powod.isEmpty())
+        return odmowa(powod);
+    return NormalizujAntene(a);
+}
+
+QString EtykietaAnteny(int numer, const Antena &a) {
+    return QStringLiteral("S%1 %2° %3 W")
+        .arg(numer)
+        .arg(QString::number(a.Azymut, 'g', 15), QString::number(a.EIRP, 'g', 15));
+}
