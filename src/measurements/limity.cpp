@@ -6,20 +6,23 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QScopeGuard>
 #include <cmath>
 
 namespace {
 
 // A limit formula of f: numbers, f, + - * / ^, parentheses and sqrt(). Parsed again at every
-// evaluation: a table has a handful of short formulas.
-class Wyrazenie {
+// use: a table has a handful of short formulas. What a formula gives is the semantics' (its
+// value, or the same formula in a spreadsheet's words), so that both read the same grammar.
+template <typename Semantyka> class Wyrazenie {
 public:
-    Wyrazenie(QStringView t, double f) : m_t(t), m_f(f) {}
+    using T = typename Semantyka::Typ;
+    Wyrazenie(QStringView t, Semantyka sem) : m_t(t), m_sem(std::move(sem)) {}
 
-    // The value, or none for a text that is not such a formula.
-    std::optional<double> oblicz() {
-        const std::optional<double> v = suma();
+    // The result, or none for a text that is not such a formula.
+    std::optional<T> oblicz() {
+        std::optional<T> v = suma();
         pomin();
         if (!v || m_i != m_t.size())
             return std::nullopt;
@@ -39,51 +42,48 @@ private:
         }
         return false;
     }
-    std::optional<double> suma() {
-        std::optional<double> v = iloczyn();
+    std::optional<T> dzialanie(const std::optional<T> &a, QChar op, const std::optional<T> &b) {
+        if (!a || !b)
+            return std::nullopt;
+        return m_sem.dzialanie(*a, op, *b);
+    }
+    std::optional<T> suma() {
+        std::optional<T> v = iloczyn();
         while (v) {
-            if (jest(u'+')) {
-                const auto b = iloczyn();
-                v = b ? std::optional(*v + *b) : std::nullopt;
-            } else if (jest(u'-')) {
-                const auto b = iloczyn();
-                v = b ? std::optional(*v - *b) : std::nullopt;
-            } else {
+            if (jest(u'+'))
+                v = dzialanie(v, u'+', iloczyn());
+            else if (jest(u'-'))
+                v = dzialanie(v, u'-', iloczyn());
+            else
                 break;
-            }
         }
         return v;
     }
-    std::optional<double> iloczyn() {
-        std::optional<double> v = potega();
+    std::optional<T> iloczyn() {
+        std::optional<T> v = potega();
         while (v) {
-            if (jest(u'*')) {
-                const auto b = potega();
-                v = b ? std::optional(*v * *b) : std::nullopt;
-            } else if (jest(u'/')) {
-                const auto b = potega();
-                v = b ? std::optional(*v / *b) : std::nullopt;
-            } else {
+            if (jest(u'*'))
+                v = dzialanie(v, u'*', potega());
+            else if (jest(u'/'))
+                v = dzialanie(v, u'/', potega());
+            else
                 break;
-            }
         }
         return v;
     }
-    std::optional<double> potega() {
-        const std::optional<double> a = czynnik();
-        if (a && jest(u'^')) {
-            const auto b = potega(); // right-associative, as written on paper
-            return b ? std::optional(std::pow(*a, *b)) : std::nullopt;
-        }
+    std::optional<T> potega() {
+        const std::optional<T> a = czynnik();
+        if (a && jest(u'^'))
+            return dzialanie(a, u'^', potega()); // right-associative, as written on paper
         return a;
     }
-    std::optional<double> czynnik() {
+    std::optional<T> czynnik() {
         if (++m_glebokosc > 64)
             return std::nullopt; // a hostile file's nesting is not followed down the stack
         const auto wyjdz = qScopeGuard([this] { --m_glebokosc; });
         if (jest(u'-')) {
             const auto v = czynnik();
-            return v ? std::optional(-*v) : std::nullopt;
+            return v ? std::optional(m_sem.minus(*v)) : std::nullopt;
         }
         if (jest(u'(')) {
             const auto v = suma();
@@ -97,30 +97,75 @@ private:
             double v = 0;
             if (!FormatTDM::naLiczbe(m_t.sliced(od, m_i - od), v))
                 return std::nullopt;
-            return v;
+            return m_sem.liczba(v);
         }
         while (m_i < m_t.size() && m_t[m_i].isLetter())
             ++m_i;
         const QString slowo = m_t.sliced(od, m_i - od).toString().toLower();
         if (slowo == u"f")
-            return m_f;
+            return m_sem.f();
         if (slowo == u"sqrt" && jest(u'(')) {
             const auto v = suma();
-            return v && jest(u')') ? std::optional(std::sqrt(*v)) : std::nullopt;
+            return v && jest(u')') ? std::optional(m_sem.pierwiastek(*v)) : std::nullopt;
         }
         return std::nullopt;
     }
 
     QStringView m_t;
-    double m_f;
+    Semantyka m_sem;
     qsizetype m_i = 0;
     int m_glebokosc = 0;
 };
 
+// The value at a frequency.
+struct Wartosc {
+    using Typ = double;
+    double czestotliwosc;
+    double liczba(double v) const { return v; }
+    double f() const { return czestotliwosc; }
+    double minus(double v) const { return -v; }
+    double pierwiastek(double v) const { return std::sqrt(v); }
+    double dzialanie(double a, QChar op, double b) const {
+        switch (op.unicode()) {
+        case u'+':
+            return a + b;
+        case u'-':
+            return a - b;
+        case u'*':
+            return a * b;
+        case u'/':
+            return a / b;
+        default:
+            return std::pow(a, b);
+        }
+    }
+};
+
+// The same formula for a spreadsheet, every operation in parentheses of its own: the table's
+// "^" groups from the right and the spreadsheets' from the left, so no precedence is left to
+// either.
+struct Arkusz {
+    using Typ = QString;
+    QString komorka;
+    QString liczba(double v) const {
+        return QString::number(v, 'g', QLocale::FloatingPointShortest);
+    }
+    QString f() const { return komorka; }
+    QString minus(const QString &v) const { return QStringLiteral("(-") + v + u')'; }
+    QString pierwiastek(const QString &v) const { return QStringLiteral("SQRT(") + v + u')'; }
+    QString dzialanie(const QString &a, QChar op, const QString &b) const {
+        return u'(' + a + op + b + u')';
+    }
+};
+
+std::optional<double> oblicz(QStringView formula, double f) {
+    return Wyrazenie<Wartosc>(formula, Wartosc{f}).oblicz();
+}
+
 std::optional<double> wartosc(const QString &formula, double f) {
     if (formula.trimmed().isEmpty())
         return std::nullopt;
-    const std::optional<double> v = Wyrazenie(formula, f).oblicz();
+    const std::optional<double> v = oblicz(formula, f);
     if (!v || !std::isfinite(*v) || *v <= 0)
         return std::nullopt;
     return v;
@@ -182,7 +227,7 @@ TabelaLimitow TabelaLimitow::Czytaj(const QByteArray &tresc, const QString &nazw
         z.H = pola.value(3);
         z.S = pola.value(4);
         for (const QString *formula : {&z.E, &z.H, &z.S}) {
-            if (!formula->isEmpty() && !Wyrazenie(*formula, z.Od).oblicz())
+            if (!formula->isEmpty() && !oblicz(*formula, z.Od))
                 throw blad(i + 1, QStringLiteral("„%1” nie jest liczbą ani wzorem od f "
                                                  "(na przykład 1.375*sqrt(f))")
                                       .arg(*formula));
@@ -230,6 +275,10 @@ QString TabelaLimitow::Zrodlo() const {
     if (Data.isEmpty())
         return Akt;
     return Akt.isEmpty() ? Data : Akt + QStringLiteral(", ") + Data;
+}
+
+std::optional<QString> WzorArkusza(const QString &formula, const QString &komorkaF) {
+    return Wyrazenie<Arkusz>(formula, Arkusz{komorkaF}).oblicz();
 }
 
 QString PlikLimitow(const QString &folderDanych, const QString &folderPlikow) {

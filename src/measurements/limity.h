@@ -51,6 +51,11 @@ public:
     QString Zrodlo() const;
 };
 
+// A limit formula of the table in a spreadsheet's words with the frequency in `komorkaF`
+// ("1.375*sqrt(f)" → "(1.375*SQRT(O12))"), so that a workbook computes what the table says;
+// none for a text the table would not read.
+std::optional<QString> WzorArkusza(const QString &formula, const QString &komorkaF);
+
 // The limits file a lab uses: its own copy in the program's data folder when there is one, else
 // the shipped one in `folderPlikow`; empty when neither exists.
 QString PlikLimitow(const QString &folderDanych, const QString &folderPlikow);

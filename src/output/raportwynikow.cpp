@@ -31,116 +31,6 @@ QString liczbaFormuly(double v) {
     return QString::number(v, 'g', QLocale::FloatingPointShortest);
 }
 
-// A limit of the table (numbers, f, + - * / ^, parentheses, sqrt()) in the spreadsheet's words,
-// every operation in parentheses of its own: the table's "^" groups from the right and the
-// spreadsheets' from the left, so no precedence is left to either.
-class Tlumacz {
-public:
-    Tlumacz(QStringView t, const QString &f) : m_t(t), m_f(f) {}
-
-    std::optional<QString> calosc() {
-        std::optional<QString> v = suma();
-        pomin();
-        if (!v || m_i != m_t.size())
-            return std::nullopt;
-        return v;
-    }
-
-private:
-    void pomin() {
-        while (m_i < m_t.size() && m_t[m_i].isSpace())
-            ++m_i;
-    }
-    bool jest(QChar c) {
-        pomin();
-        if (m_i < m_t.size() && m_t[m_i] == c) {
-            ++m_i;
-            return true;
-        }
-        return false;
-    }
-    static std::optional<QString> razem(const std::optional<QString> &a, QChar op,
-                                        const std::optional<QString> &b) {
-        if (!a || !b)
-            return std::nullopt;
-        return u'(' + *a + op + *b + u')';
-    }
-    std::optional<QString> suma() {
-        std::optional<QString> v = iloczyn();
-        while (v) {
-            if (jest(u'+'))
-                v = razem(v, u'+', iloczyn());
-            else if (jest(u'-'))
-                v = razem(v, u'-', iloczyn());
-            else
-                break;
-        }
-        return v;
-    }
-    std::optional<QString> iloczyn() {
-        std::optional<QString> v = potega();
-        while (v) {
-            if (jest(u'*'))
-                v = razem(v, u'*', potega());
-            else if (jest(u'/'))
-                v = razem(v, u'/', potega());
-            else
-                break;
-        }
-        return v;
-    }
-    std::optional<QString> potega() {
-        const std::optional<QString> a = czynnik();
-        if (a && jest(u'^'))
-            return razem(a, u'^', potega());
-        return a;
-    }
-    std::optional<QString> czynnik() {
-        // As deep as the table's reader follows, and no deeper.
-        if (++m_glebokosc > 64)
-            return std::nullopt;
-        struct Wyjdz {
-            int &g;
-            ~Wyjdz() { --g; }
-        } wyjdz{m_glebokosc};
-        if (jest(u'-')) {
-            const auto v = czynnik();
-            return v ? std::optional(QStringLiteral("(-") + *v + u')') : std::nullopt;
-        }
-        if (jest(u'(')) {
-            const auto v = suma();
-            return v && jest(u')') ? v : std::nullopt;
-        }
-        pomin();
-        const qsizetype od = m_i;
-        while (m_i < m_t.size() && (m_t[m_i].isDigit() || m_t[m_i] == u'.'))
-            ++m_i;
-        if (m_i > od) {
-            bool ok = false;
-            const double v = m_t.sliced(od, m_i - od).toDouble(&ok);
-            if (!ok || !std::isfinite(v))
-                return std::nullopt;
-            return liczbaFormuly(v);
-        }
-        while (m_i < m_t.size() && m_t[m_i].isLetter())
-            ++m_i;
-        const QString slowo = m_t.sliced(od, m_i - od).toString().toLower();
-        if (slowo == u"f")
-            return m_f;
-        if (slowo == u"sqrt" && jest(u'(')) {
-            const auto v = suma();
-            return v && jest(u')') ? std::optional(QStringLiteral("SQRT(") + *v + u')')
-                                   : std::nullopt;
-        }
-        return std::nullopt;
-    }
-
-    QStringView m_t;
-    const QString &m_f;
-    qsizetype m_i = 0;
-    int m_glebokosc = 0;
-};
-
 // "0.00" for a number typed with two decimals: the workbook shows what was typed.
 QString formatCyfr(const QString &tekst) {
     const qsizetype kropka = tekst.indexOf(u'.');
@@ -312,7 +202,7 @@ std::optional<QString> FormulaLimitu(const TabelaLimitow &limity, const QString 
         const bool ostatni = i + 1 == limity.Zakresy.size() || limity.Zakresy[i + 1].Od > z.Do;
         QString wartosc = QStringLiteral("\"\"");
         if (!z.E.trimmed().isEmpty()) {
-            const std::optional<QString> e = Tlumacz(z.E, f).calosc();
+            const std::optional<QString> e = WzorArkusza(z.E, f);
             if (!e)
                 return std::nullopt;
             wartosc = QStringLiteral("ROUND(%1,2)").arg(*e);
