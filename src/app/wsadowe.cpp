@@ -302,6 +302,25 @@ QString wJednejLinii(QString t) {
     return t;
 }
 
+// Reads the project for a command: its notes said as warnings, its failures said with their
+// places; false when it could not be read, and the command ends with KodZlychDanych.
+bool wczytajDoPolecenia(Dokument &dokument, const QString &plik, const QString &program,
+                        QTextStream &bledy) {
+    dokument.NowyProjekt();
+    bledy.flush();
+    const WynikOdczytu odczyt = [&] {
+        const FiltrBledow cisza(nieLibpng);
+        return WczytajProjekt(dokument, plik);
+    }();
+    // Values the reader left out: said, and the command goes on.
+    for (const QString &uwaga : odczyt.uwagi)
+        bledy << program << ": " << plik << ": ostrzeżenie: " << wJednejLinii(uwaga) << u'\n';
+    for (const ZgloszenieBledu &b : odczyt.bledy)
+        bledy << program << ": " << plik << ": [" << b.miejsce << "] " << wJednejLinii(b.komunikat)
+              << u'\n';
+    return odczyt.bledy.isEmpty();
+}
+
 // --tiles TEMPLATE LAT LON ZOOM WxH OUT.velm, each checked before anything is fetched.
 Polecenie rozbierzKafle(const QCommandLineParser &p, Polecenie wynik) {
     const QStringList a = p.positionalArguments();
@@ -528,18 +547,7 @@ int uruchomImportPomiarow(const Polecenie &polecenie, const Konfiguracja &konfig
         return KodZlychDanych;
     }
     Dokument dokument(konfiguracja);
-    dokument.NowyProjekt();
-    bledy.flush();
-    const WynikOdczytu odczyt = [&] {
-        const FiltrBledow cisza(nieLibpng);
-        return WczytajProjekt(dokument, projekt);
-    }();
-    for (const QString &uwaga : odczyt.uwagi)
-        bledy << program << ": " << projekt << ": ostrzeżenie: " << wJednejLinii(uwaga) << u'\n';
-    for (const ZgloszenieBledu &b : odczyt.bledy)
-        bledy << program << ": " << projekt << ": [" << b.miejsce << "] "
-              << wJednejLinii(b.komunikat) << u'\n';
-    if (!odczyt.bledy.isEmpty())
+    if (!wczytajDoPolecenia(dokument, projekt, program, bledy))
         return KodZlychDanych;
 
     ModelPunktow &punkty = dokument.Punkty();
@@ -641,22 +649,8 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
         return KodZlychDanych;
     }
     Dokument dokument(konfiguracja);
-    dokument.NowyProjekt();
-    bledy.flush();
-    const WynikOdczytu odczyt = [&] {
-        const FiltrBledow cisza(nieLibpng);
-        return WczytajProjekt(dokument, plik);
-    }();
-    // Values the reader left out: said, and the command goes on.
-    for (const QString &uwaga : odczyt.uwagi)
-        bledy << program << ": " << plik << ": ostrzeżenie: " << wJednejLinii(uwaga) << u'\n';
-    if (!odczyt.bledy.isEmpty()) {
-        for (const ZgloszenieBledu &b : odczyt.bledy)
-            bledy << program << ": " << plik << ": [" << b.miejsce << "] "
-                  << QString(b.komunikat).replace(QStringLiteral("\r\n"), QStringLiteral(" "))
-                  << u'\n';
+    if (!wczytajDoPolecenia(dokument, plik, program, bledy))
         return KodZlychDanych;
-    }
     // The drawn sheet of --render and --export-pdf, as the main window draws it after opening the
     // project; false when it cannot be drawn, said on `bledy`.
     ZnacznikiArkusza znaczniki;
