@@ -321,6 +321,19 @@ bool wczytajDoPolecenia(Dokument &dokument, const QString &plik, const QString &
     return odczyt.bledy.isEmpty();
 }
 
+// Without a limits table the results' verdicts are all "brak danych": said once, and the
+// command goes on.
+void ostrzezOLimitach(const Konfiguracja &k, const QString &program, const QString &gdzie,
+                      QTextStream &bledy) {
+    if (k.BladLimitow.isEmpty() && !k.Limity.pusta())
+        return;
+    bledy << program << ": ostrzeżenie: "
+          << wJednejLinii(k.BladLimitow.isEmpty()
+                              ? QStringLiteral("brak tabeli wartości dopuszczalnych")
+                              : k.BladLimitow)
+          << "; oceny " << gdzie << ": brak danych\n";
+}
+
 // --tiles TEMPLATE LAT LON ZOOM WxH OUT.velm, each checked before anything is fetched.
 Polecenie rozbierzKafle(const QCommandLineParser &p, Polecenie wynik) {
     const QStringList a = p.positionalArguments();
@@ -693,6 +706,8 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
     punkty.NumerujPunkty();
     if (pdf) {
         const QString cel = polecenie.pliki.value(1);
+        if (dokument.Punkty().MaWyniki())
+            ostrzezOLimitach(konfiguracja, program, QStringLiteral("na wydruku"), bledy);
         try {
             ZapiszPDF(dokument, WydrukPolecenia(polecenie, konfiguracja.Opcje.Wydruk), cel,
                       znaczniki);
@@ -731,13 +746,7 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
             if (polecenie.wyniki) {
                 // Without a limits table the report is still written, every verdict "brak
                 // danych"; the reason is said once.
-                if (!konfiguracja.BladLimitow.isEmpty() || konfiguracja.Limity.pusta())
-                    bledy << program << ": ostrzeżenie: "
-                          << wJednejLinii(
-                                 konfiguracja.BladLimitow.isEmpty()
-                                     ? QStringLiteral("brak tabeli wartości dopuszczalnych")
-                                     : konfiguracja.BladLimitow)
-                          << "; oceny w raporcie: brak danych\n";
+                ostrzezOLimitach(konfiguracja, program, QStringLiteral("w raporcie"), bledy);
                 ZapiszRaportWynikow(RaportWynikowDokumentu(dokument, konfiguracja.Limity), cel);
             } else {
                 ZapiszSkoroszyt(

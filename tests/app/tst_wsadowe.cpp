@@ -55,6 +55,7 @@ private slots:
     void rozbiorWydruku();
     void wydrukPDF_data();
     void wydrukPDF();
+    void wydrukWynikowBezLimitow();
     void wydrukZUstawien_data();
     void wydrukZUstawien();
     void wydrukPDFZUstawien();
@@ -972,6 +973,34 @@ void TestWsadowe::rozbiorWydruku() {
         RozbierzWiersz({"orvello", "--render", "p.velm", "o.png", "--papier", "A3"});
     QCOMPARE(bez.rodzaj, Polecenie::Rodzaj::Blad);
     QVERIFY2(bez.blad.contains(QStringLiteral("--papier dotyczy wydruku")), qPrintable(bez.blad));
+}
+
+// A print of results without a limits table is still made, its verdicts "brak danych", and the
+// reason is said once.
+void TestWsadowe::wydrukWynikowBezLimitow() {
+    QTemporaryDir dir;
+    Konfiguracja k;
+    k.BladLimitow = QStringLiteral("Brak pliku wartości dopuszczalnych LimityPEM.csv");
+    const QString projekt = projektZArkuszem(dir, k);
+    QVERIFY(!projekt.isEmpty());
+    {
+        Dokument d(k);
+        QVERIFY(WczytajProjekt(d, projekt).wczytany);
+        WynikPomiaru r;
+        r.E = QStringLiteral("3.2");
+        d.Punkty().UstawWynik(d.Punkty().WierszePunktow().front(), r);
+        QVERIFY(ZapiszProjekt(d, projekt).isEmpty());
+    }
+    const QString cel = dir.filePath(QStringLiteral("w.pdf"));
+    const Polecenie p =
+        RozbierzWiersz({QStringLiteral("orvello"), QStringLiteral("--export-pdf"), projekt, cel});
+    QString wyjscie, bledy;
+    QTextStream w(&wyjscie), b(&bledy);
+    QCOMPARE(UruchomWsadowo(p, k, kPliki, w, b), 0);
+    b.flush();
+    QCOMPARE(bledy, QStringLiteral("orvello: ostrzeżenie: Brak pliku wartości dopuszczalnych "
+                                   "LimityPEM.csv; oceny na wydruku: brak danych\n"));
+    QVERIFY(QFileInfo(cel).size() > 0);
 }
 
 void TestWsadowe::wydrukPDF_data() {
