@@ -331,6 +331,9 @@ RaportWynikow ZbudujRaportWynikow(const ModelPunktow &punkty, const DaneObiektu 
         b.tekst(r.WierszNaglowkow, k, naglowek(k), fNaglowek);
         s.ustawSzerokoscKolumny(k, szerokosci[k] * 256);
     }
+    // Room for three lines of the wrapped headings ("Wynik E·k·(1+U/100) [V/m]"): a row of the
+    // default height would let them run over the first point.
+    s.ustawWysokoscWiersza(r.WierszNaglowkow, 3 * 240 + 60);
 
     // The point rows.
     const int fTekst = b.format();
