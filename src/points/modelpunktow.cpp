@@ -141,6 +141,10 @@ void ModelPunktow::odtworz(const std::vector<Operacja> &operacje, bool naprzod) 
 }
 
 void ModelPunktow::ustawKomorke(int wiersz, int kolumna, const QString &tekst) {
+    if (kolumna >= kWynik) {
+        ustawWynikKomorki(wiersz, kolumna - kWynik, tekst);
+        return;
+    }
     QString &komorka = m_wiersze[wiersz][size_t(kolumna)];
     if (komorka == tekst)
         return; // an unchanged cell is not rewritten, nor repainted
@@ -150,12 +154,24 @@ void ModelPunktow::ustawKomorke(int wiersz, int kolumna, const QString &tekst) {
         m_wiersze[wiersz].wspolrzedne.reset();
     if (kolumna == kAzymut || kolumna == kDystans)
         m_wiersze[wiersz].liczby.reset();
-    if (kolumna >= kWynik) {
-        emit wynikZmieniony(wiersz);
-        return;
-    }
     const QModelIndex i = index(wiersz, kolumna);
     emit dataChanged(i, i);
+}
+
+void ModelPunktow::ustawWynikKomorki(int wiersz, int pole, const QString &tekst) {
+    Wiersz &w = m_wiersze[wiersz];
+    const QString stary = w.wyniki ? (*w.wyniki)[size_t(pole)] : QString();
+    if (stary == tekst)
+        return;
+    zapisz({Operacja::Komorka{wiersz, kWynik + pole, stary, tekst}});
+    auto nowe = w.wyniki ? std::make_shared<std::array<QString, WynikPomiaru::LiczbaPol>>(*w.wyniki)
+                         : std::make_shared<std::array<QString, WynikPomiaru::LiczbaPol>>();
+    (*nowe)[size_t(pole)] = tekst;
+    if (std::all_of(nowe->begin(), nowe->end(), [](const QString &t) { return t.isEmpty(); }))
+        w.wyniki.reset();
+    else
+        w.wyniki = std::move(nowe);
+    emit wynikZmieniony(wiersz);
 }
 
 QList<ModelPunktow::Wiersz> ModelPunktow::usunWiersze(const QList<int> &wiersze) {
@@ -257,7 +273,10 @@ int ModelPunktow::columnCount(const QModelIndex &parent) const {
 QString ModelPunktow::tekst(int wiersz, int kolumna) const {
     if (wiersz < 0 || wiersz >= m_wiersze.size() || kolumna < 0 || kolumna >= LiczbaPol)
         return {};
-    return m_wiersze[wiersz][size_t(kolumna)];
+    const Wiersz &w = m_wiersze[wiersz];
+    if (kolumna >= kWynik)
+        return w.wyniki ? (*w.wyniki)[size_t(kolumna - kWynik)] : QString();
+    return w[size_t(kolumna)];
 }
 
 void ModelPunktow::ustawTekst(int wiersz, int kolumna, const QString &tekst) {
@@ -486,7 +505,7 @@ void ModelPunktow::UsunNiekompletne() {
         if (!w[kAzymut].isEmpty() && !w[kDystans].isEmpty())
             continue;
         usuwane << i;
-        zmiana = zmiana ||
+        zmiana = zmiana || w.wyniki ||
                  std::any_of(w.begin(), w.end(), [](const QString &t) { return !t.isEmpty(); });
     }
     if (usuwane.isEmpty())
@@ -651,7 +670,7 @@ WynikPomiaru ModelPunktow::Wynik(int wiersz) const {
     if (wiersz < 0 || wiersz >= m_wiersze.size())
         return r;
     for (int p = 0; p < WynikPomiaru::LiczbaPol; ++p)
-        r.ustawPole(WynikPomiaru::Pole(p), m_wiersze[wiersz][size_t(kWynik + p)]);
+        r.ustawPole(WynikPomiaru::Pole(p), tekst(wiersz, kWynik + p));
     return r;
 }
 

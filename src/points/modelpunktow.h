@@ -11,6 +11,7 @@
 #include <QUndoStack>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -180,7 +181,10 @@ private:
     // A row's cells, and its N and E as WierszDoPunktu reads them from the degree, minute and
     // second cells: kept until one of those cells changes, so that a render does not parse
     // the texts of every point again.
-    struct Wiersz : std::array<QString, LiczbaPol> {
+    struct Wiersz : std::array<QString, LiczbaKolumn> {
+        // The results' cells (kWynik …), shared by the copies the history keeps and replaced,
+        // never changed in place; none for a row without results, which most rows are.
+        std::shared_ptr<const std::array<QString, WynikPomiaru::LiczbaPol>> wyniki;
         mutable std::optional<std::pair<TWspolrzedna, TWspolrzedna>> wspolrzedne;
         // The azimuth and distance cells as whole numbers (none where they hold none), read
         // once while the cells stay: every render reads every row.
@@ -200,6 +204,7 @@ private:
     void zapisz(Operacja op);
     void odtworz(const std::vector<Operacja> &operacje, bool naprzod);
     void ustawKomorke(int wiersz, int kolumna, const QString &tekst);
+    void ustawWynikKomorki(int wiersz, int pole, const QString &tekst);
     QList<Wiersz> usunWiersze(const QList<int> &wiersze);                     // ascending
     void wstawWiersze(const QList<int> &wiersze, const QList<Wiersz> &tresc); // ascending
     void ustawLiczbe(int liczba);
