@@ -9,7 +9,7 @@ PAKIETY=(
     libgsf-1-dev libxlsxwriter-dev libpng-dev
     libreoffice-calc-nogui python3-xlrd python3-xlwt python3-openpyxl poppler-utils qpdf mupdf-tools
     fonts-dejavu-core xvfb xauth
-    desktop-file-utils appstream shared-mime-info xdotool x11-utils
+    desktop-file-utils appstream shared-mime-info xdotool x11-utils openbox
     dpkg-dev file libqt6webenginecore6-bin libqt6svg6
     dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-xlib imagemagick libglib2.0-bin
     clang libclang-rt-14-dev

@@ -5,6 +5,7 @@
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
 #include "project/projekt.h"
+#include "shell/inifile.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -13,12 +14,14 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -42,6 +45,7 @@ private slots:
     void oknoOtwieraProjekt_data();
     void oknoOtwieraProjekt();
     void bladStartuNadOknem();
+    void polozenieOknaPodMenedzerem();
     void rootBezPiaskownicy();
     void bezFolderuPlikow_data();
     void bezFolderuPlikow();
@@ -361,7 +365,9 @@ bool TestProgram::uruchomOkno(QProcess &p, const QTemporaryDir &dir, const QStri
     const QString runtime = dir.filePath("runtime");
     if (!QDir().mkpath(dane) || !QDir().mkpath(runtime) ||
         !QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
-        !zapiszPlik(dane + "Orvello.ini", "[Opcje]\r\nDefMapaURL=about:blank\r\n"))
+        // A second start in the same folder finds the settings the first one left.
+        !(QFile::exists(dane + "Orvello.ini") ||
+          zapiszPlik(dane + "Orvello.ini", "[Opcje]\r\nDefMapaURL=about:blank\r\n")))
         return false;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
@@ -378,6 +384,62 @@ bool TestProgram::uruchomOkno(QProcess &p, const QTemporaryDir &dir, const QStri
 }
 
 namespace {
+// An X server of the test's own on a display it picks itself, with the X clients the test runs
+// on it. Gone, and waited for, when it goes: a server still shutting down keeps its display's
+// sockets, and the next server on the same number would not get its clients.
+class SerwerX {
+public:
+    bool uruchom() {
+        m_x.start(QStringLiteral("Xvfb"),
+                  {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        if (!m_x.waitForReadyRead(30000))
+            return false;
+        m_env.insert("DISPLAY", u':' + QString::fromLatin1(m_x.readAllStandardOutput()).trimmed());
+        m_env.insert("QT_QPA_PLATFORM", "xcb");
+        return true;
+    }
+    ~SerwerX() {
+        for (QProcess *p : {&m_wm, &m_x}) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->terminate();
+            if (!p->waitForFinished(60000)) {
+                p->kill();
+                p->waitForFinished(10000);
+            }
+        }
+    }
+    // A window manager on the display, as a desktop has one.
+    bool zMenedzeremOkien() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(m_env);
+        m_wm.setProcessEnvironment(env);
+        m_wm.start(QStringLiteral("openbox"), {});
+        return m_wm.waitForStarted();
+    }
+    // What the program started on this display needs: DISPLAY and the xcb platform.
+    const QProcessEnvironment &srodowisko() const { return m_env; }
+    // What an X client prints: xdotool's window ids, xwininfo's tree.
+    QString wypisz(const QString &program, const QStringList &argumenty) const {
+        QProcess q;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(m_env);
+        q.setProcessEnvironment(env);
+        q.start(program, argumenty);
+        q.waitForFinished(10000);
+        return QString::fromLatin1(q.readAllStandardOutput());
+    }
+    QStringList widoczne(const QString &nazwa) const {
+        return wypisz("xdotool", {"search", "--onlyvisible", "--name", nazwa})
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QProcess m_x;
+    QProcess m_wm;
+    QProcessEnvironment m_env;
+};
+
 // Ends a program that waits in its window.
 void zakoncz(QProcess &p) {
     if (p.state() == QProcess::NotRunning)
@@ -430,28 +492,13 @@ void TestProgram::bladStartuNadOknem() {
     for (const char *narzedzie : {"Xvfb", "xdotool", "xwininfo"})
         QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(narzedzie)).isEmpty(), narzedzie);
     QTemporaryDir dir;
-    QProcess x;
-    x.start(QStringLiteral("Xvfb"),
-            {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-    QVERIFY(x.waitForReadyRead(30000));
-    const QString ekran = u':' + QString::fromLatin1(x.readAllStandardOutput()).trimmed();
-    QProcessEnvironment naEkranie;
-    naEkranie.insert("DISPLAY", ekran);
-    naEkranie.insert("QT_QPA_PLATFORM", "xcb");
-    // What an X client of this test prints: xdotool's window ids, xwininfo's tree.
-    auto wypisz = [&](const QString &program, const QStringList &argumenty) {
-        QProcess q;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(naEkranie);
-        q.setProcessEnvironment(env);
-        q.start(program, argumenty);
-        q.waitForFinished(10000);
-        return QString::fromLatin1(q.readAllStandardOutput());
+    auto x = std::make_unique<SerwerX>();
+    QVERIFY(x->uruchom());
+    const QProcessEnvironment naEkranie = x->srodowisko();
+    const auto wypisz = [&](const QString &program, const QStringList &argumenty) {
+        return x->wypisz(program, argumenty);
     };
-    auto widoczne = [&](const QString &nazwa) {
-        return wypisz("xdotool", {"search", "--onlyvisible", "--name", nazwa})
-            .split(u'\n', Qt::SkipEmptyParts);
-    };
+    const auto widoczne = [&](const QString &nazwa) { return x->widoczne(nazwa); };
 
     QVERIFY(zapiszPlik(dir.filePath("zly.velm"), "[Dane]\r\nEtap=2\r\n[Mapa]\r\nPNG1=0\r\n"));
     QProcess p;
@@ -468,13 +515,7 @@ void TestProgram::bladStartuNadOknem() {
     const QString stos = wypisz("xwininfo", {"-root", "-children"});
     const QString wypisane = QString::fromUtf8(p.readAll());
     zakoncz(p);
-    // Gone before the next test starts a server: one still shutting down keeps its display's
-    // sockets, and the next server on the same number would not get its clients.
-    x.terminate();
-    if (!x.waitForFinished(60000)) {
-        x.kill();
-        x.waitForFinished(10000);
-    }
+    x.reset();
     QCOMPARE(bledy.size(), 1);
     QVERIFY2(okna.size() == 1,
              qPrintable(QStringLiteral("main window not on the screen; ") + wypisane));
@@ -483,6 +524,58 @@ void TestProgram::bladStartuNadOknem() {
     };
     QVERIFY2(miejsce(bledy[0]) >= 0 && miejsce(okna[0]) >= 0, qPrintable(stos));
     QVERIFY2(miejsce(bledy[0]) < miejsce(okna[0]), qPrintable(stos));
+}
+
+// Under a window manager the window comes back where it was closed, started twice: the stored
+// position is that of the window's own area, restored as such, not a frame position restored
+// as the window's, which climbed by the caption's height at every start.
+void TestProgram::polozenieOknaPodMenedzerem() {
+    for (const char *narzedzie : {"Xvfb", "openbox", "xdotool", "xwininfo"})
+        QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(narzedzie)).isEmpty(), narzedzie);
+    QTemporaryDir dir;
+    SerwerX x;
+    QVERIFY(x.uruchom());
+    QVERIFY(x.zMenedzeremOkien());
+    const auto polozenie = [&](const QString &okno) {
+        const QString opis = x.wypisz("xwininfo", {"-id", okno});
+        const QRegularExpression wzor(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)\\s+"
+                                                     "Absolute upper-left Y:\\s+(-?\\d+)"));
+        const QRegularExpressionMatch m = wzor.match(opis);
+        return m.hasMatch() ? QPoint(m.captured(1).toInt(), m.captured(2).toInt()) : QPoint(-1, -1);
+    };
+    const QString ustawienia = dir.filePath("config/Quarnel/Orvello/Orvello.ini");
+    QList<QPoint> naEkranie, zapisane;
+    for (int start = 0; start < 2; ++start) {
+        QProcess p;
+        QVERIFY(uruchomOkno(p, dir, {}, x.srodowisko()));
+        QStringList okna;
+        QElapsedTimer czas;
+        czas.start();
+        while ((okna = x.widoczne(QStringLiteral("Orvello"))).isEmpty() &&
+               p.state() == QProcess::Running && czas.elapsed() < 60000)
+            QTest::qWait(200);
+        QVERIFY2(!okna.isEmpty(), p.readAll().constData());
+        // Where the window stands once the manager has framed it and it stays.
+        QPoint miejsce = polozenie(okna[0]);
+        for (int i = 0, stoi = 0; i < 60 && stoi < 5; ++i) {
+            QTest::qWait(200);
+            const QPoint teraz = polozenie(okna[0]);
+            stoi = teraz == miejsce ? stoi + 1 : 0;
+            miejsce = teraz;
+        }
+        naEkranie << miejsce;
+        x.wypisz("xdotool", {"windowactivate", "--sync", okna[0], "key", "ctrl+q"});
+        if (!p.waitForFinished(30000)) {
+            zakoncz(p);
+            QFAIL("Ctrl+Q did not close the window");
+        }
+        const IniFile ini(ustawienia);
+        zapisane << QPoint(ini.czytajInt(QStringLiteral("Okno"), QStringLiteral("OdLewej"), -1),
+                           ini.czytajInt(QStringLiteral("Okno"), QStringLiteral("OdGory"), -1));
+    }
+    QCOMPARE(naEkranie[1], naEkranie[0]);
+    QCOMPARE(zapisane[1], zapisane[0]);
+    QCOMPARE(zapisane[0], naEkranie[0]);
 }
 
 // As root without the browser engine's "--no-sandbox", Chromium would end the whole program at

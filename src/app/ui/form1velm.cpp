@@ -500,8 +500,10 @@ void TForm_1VELM::WczytajUstawienia() {
     if (!ekran)
         ekran = screen();
     const QRect okno = DopasujDoEkranu(Opcje.Okno, ekran ? ekran->availableGeometry() : QRect());
-    move(okno.topLeft());
-    resize(okno.size());
+    // The window's own area, not its frame: the frame a window manager adds is not known yet at
+    // the first show, and a frame position restored as the window's would move it up by its
+    // caption at every start.
+    setGeometry(okno);
     m_ostatnieNormalne = okno;
     AdvEdit1->setFixedWidth(std::max(60, Opcje.AE1Width));
     m_akcje.aPokazInfo->setChecked(Opcje.PokazInfo);
@@ -515,7 +517,7 @@ void TForm_1VELM::WczytajUstawienia() {
 void TForm_1VELM::ZapiszUstawienia() {
     const int stan = isMinimized() ? 1 : isMaximized() ? 2 : 0;
     Ustawienia &Opcje = m_konfiguracja.Opcje;
-    Opcje.Okno = stan == 0 ? QRect(pos(), size()) : m_ostatnieNormalne;
+    Opcje.Okno = stan == 0 ? geometry() : m_ostatnieNormalne;
     Opcje.AE1Width = AdvEdit1->width();
     Opcje.PokazInfo = m_akcje.aPokazInfo->isChecked();
     try {
@@ -532,7 +534,7 @@ void TForm_1VELM::changeEvent(QEvent *e) {
     if (e->type() == QEvent::WindowStateChange) {
         auto *z = static_cast<QWindowStateChangeEvent *>(e);
         if (z->oldState() == Qt::WindowNoState)
-            m_ostatnieNormalne = QRect(pos(), size());
+            m_ostatnieNormalne = geometry();
     }
     QMainWindow::changeEvent(e);
 }
