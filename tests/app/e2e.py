@@ -396,6 +396,30 @@ if po != przed:
     zrzut("arkusz-po-oknie-punktow")
     blad(f"the sheet was not painted again where the points window had been: {po}, before {przed}")
 
+# A measured value on the tab of results, typed with a decimal comma: the grid keeps it with a
+# point and the first value brings no frequency here (none in the settings).
+klik(punkty_em)
+okno_punktow = dialog(app)
+time.sleep(1.0)
+klik(znajdz(okno_punktow, "label", "Liczba punktów:"))
+klik(znajdz(okno_punktow, "page tab", "Wyniki pomiarów"))
+time.sleep(0.6)
+czekaj(lambda: znajdz(okno_punktow, "table") is not None, "the grid of results")
+siatka_wynikow = znajdz(okno_punktow, "table").queryTable()
+naglowki = [siatka_wynikow.getColumnDescription(k) for k in range(siatka_wynikow.nColumns)]
+if "E [V/m]" not in naglowki:
+    blad("the tab of results has no column E [V/m]: " + str(naglowki))
+kolumna_e = naglowki.index("E [V/m]")
+klik(siatka_wynikow.getAccessibleAt(0, kolumna_e), razy=2)
+time.sleep(0.4)
+klawisz("ctrl+a")
+pisz("3,20")
+klawisz("Return")
+czekaj(lambda: siatka_wynikow.getAccessibleAt(0, kolumna_e).name == "3.20", "the value in the grid")
+zrzut("wyniki-pomiarow")
+klawisz("Escape")
+czekaj(lambda: znajdz(app, "dialog") is None, "the points window to close")
+
 # A manual point: right click on the sheet, "Dodaj punkt ręczny", a description, OK.
 # Up and to the right of the reference point, inside the sheet.
 e = znajdz(okno, "layered pane").queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -531,6 +555,11 @@ if [a for a in azymuty if a in (45, 135, 270)] != [45, 135, 270]:
     blad("the computed points did not come back: " + str(azymuty))
 if not any(w.endswith("\tRęczny\tSlup przy drodze") for w in punkty):
     blad("the manual point with its description did not come back")
+with open(PROJEKT, "rb") as f:
+    projekt = f.read().decode("cp1250")
+if "[Pomiary]" not in projekt or not re.search(r"P\d+=45;40;3\.20;;;;;0;;", projekt):
+    blad("the measured value is not in the project's [Pomiary]: " +
+         projekt[projekt.find("[Pomiary]"):][:200])
 png = os.path.join(DOM, "render.png")
 subprocess.run([PROGRAM, "--render", PROJEKT, png], env=wsadowe, check=True)
 rozmiar = lambda p: subprocess.run(["identify", "-format", "%wx%h", p], capture_output=True,
