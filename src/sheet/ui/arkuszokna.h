@@ -11,6 +11,7 @@ class Dokument;
 class EdytorPunktuRecznego;
 class Konfiguracja;
 class ObszarArkusza;
+class QAction;
 class TDM;
 
 // The sheet in the main window: the sheet area shows the document's capture with the crop frame
@@ -43,6 +44,11 @@ public:
     // "Zapisz do JPG": the sheet as shown, with its world files.
     void ZapiszObraz();
 
+    // "Sektory anten" and "Maksima prognozy": checkable, as the settings' [Anteny] keep them;
+    // switching one draws the sheet anew. For the sheet's menu.
+    QAction *aPokazSektory = nullptr;
+    QAction *aPokazMaksima = nullptr;
+
 signals:
     // How many points lie off the cropped sheet, for the status bar; empty when none or when no
     // sheet is drawn.
@@ -50,6 +56,11 @@ signals:
 
 private:
     void sledzPunkty();
+    void sledzAnteny();
+    // The cropped sheet drawn anew once the event loop is free, once for all that came meanwhile.
+    void zaplanujRysowanie();
+    // What the next render draws of the antennas; the maxima searched only after a change.
+    const AntenyArkusza &anteny();
 
     Dokument &m_dokument;
     Konfiguracja &m_konfiguracja;
@@ -63,4 +74,8 @@ private:
     quint64 m_zmianyPunktow = 0;
     quint64 m_narysowaneZmiany = 0;
     bool m_rysowanieZaplanowane = false;
+    // The antennas as the sheet draws them; the maxima hold for the document's antennas while
+    // m_maksimaAktualne.
+    AntenyArkusza m_anteny;
+    bool m_maksimaAktualne = false;
 };
