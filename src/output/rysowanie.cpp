@@ -390,8 +390,9 @@ void rysujAnteny(QPainter &p, const Dokument &d, const AntenyArkusza &anteny, Sl
             const QString tekst = TekstMaksimum(m.E);
             const double tw = miara.horizontalAdvance(tekst);
             const double th = miara.height();
+            // Above and right of the marker, clear of a sector line through it either way.
             const QPointF lg =
-                naArkusz(QPointF(q.x() + kPromien + 3, q.y() - th / 2), tw, th, rozmiar);
+                naArkusz(QPointF(q.x() + kPromien + 1, q.y() - kPromien - th), tw, th, rozmiar);
             p.drawText(QPointF(lg.x(), lg.y() + miara.ascent()), tekst);
             oznacz(QRectF(q.x() - kPromien, q.y() - kPromien, 2 * kPromien, 2 * kPromien), 3);
             oznacz(QRectF(lg, QSizeF(tw, th)), th);
