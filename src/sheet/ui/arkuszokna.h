@@ -15,8 +15,9 @@ class QAction;
 class TDM;
 
 // The sheet in the main window: the sheet area shows the document's capture with the crop frame
-// (stage 1) or its cropped sheet drawn with the plan (stage 2), drawn anew as the points change;
-// and the commands that work on it: the crop, the point info, a manual point, the picture export.
+// (stage 1) or its cropped sheet drawn with the plan (stage 2), drawn anew as the points, the
+// antennas or their display choices change; and the commands that work on it: the crop, the point
+// info, a manual point, the picture export.
 class ArkuszOkna : public QObject {
     Q_OBJECT
 public:
@@ -70,7 +71,8 @@ private:
     std::function<EdytorPunktuRecznego &()> m_edytor;
     // What the last render drew over the sheet view's picture, for the next to put back.
     SladRysunku m_slad;
-    // Changes of the points seen, and how many of them the sheet shows.
+    // Changes seen (of the points, the antennas, the choices of what shows), and how many of
+    // them the sheet shows.
     quint64 m_zmianyPunktow = 0;
     quint64 m_narysowaneZmiany = 0;
     bool m_rysowanieZaplanowane = false;
