@@ -2,13 +2,17 @@
 
 #include "shell/tekst.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <cmath>
 
 namespace {
 
+// The shortest text that reads back as the same double (15 digits would turn 0.1 + 0.2 into
+// 0.3), without an exponent but for tiny values, which would take hundreds of zeros.
 QString liczba(double v) {
-    return QString::number(v, 'g', 15);
+    const bool malutka = v != 0 && std::abs(v) < 1e-4;
+    return QString::number(v, malutka ? 'g' : 'f', QLocale::FloatingPointShortest);
 }
 
 bool wZakresie(double v, double od, double doW) {

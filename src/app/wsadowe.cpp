@@ -1,5 +1,6 @@
 #include "wsadowe.h"
 
+#include "antennas/prognoza.h"
 #include "map/uslugamapowa.h"
 #include "measurements/importpomiarow.h"
 #include "output/eksportobrazu.h"
@@ -39,6 +40,7 @@ const QString kOrientacja = QStringLiteral("orientacja");
 const QString kSkala = QStringLiteral("skala");
 const QString kWyniki = QStringLiteral("wyniki");
 const QString kImportPomiarow = QStringLiteral("import-pomiary");
+const QString kPrognoza = QStringLiteral("prognoza");
 
 // The options the program knows, in the order of the help text. The parser and the help are made
 // from this one table; Qt's own help and version options would bring English texts.
@@ -109,6 +111,13 @@ const QList<Opcja> &opcje() {
                         "z nazwami kolumn) do punktów o numerach z kolumny numeru, takich jak w "
                         "--points, i zapisuje projekt do pliku wynik.velm. Wiersze, których nie "
                         "da się wpisać, wypisuje z numerem linii i powodem.")},
+        {{kPrognoza},
+         QStringLiteral("projekt.velm"),
+         QStringLiteral("Wypisuje prognozę natężenia pola anten projektu (prognoza uproszczona: "
+                        "pole dalekie, charakterystyka modelowa): wiersz nagłówka Nr, Azymut, "
+                        "Dystans, Eprog [V/m], wiersz na punkt jak w --points, potem wiersz "
+                        "„max” na antenę z jej azymutem, odległością i wartością maksimum; "
+                        "kolumny rozdzielone tabulatorem.")},
         {{kKafle},
          QStringLiteral("szablon"),
          QStringLiteral("Po szablonie adresu usługi mapowej: SZER DŁ ZOOM SZERxWYS projekt.velm. "
@@ -403,6 +412,22 @@ Polecenie rozbierzImportPomiarow(const QCommandLineParser &p, Polecenie wynik) {
 
 } // namespace
 
+// --prognoza PROJECT, alone.
+Polecenie rozbierzPrognoze(const QCommandLineParser &p, Polecenie wynik) {
+    const bool inne = p.isSet(kPunkty) || p.isSet(kRysuj) || p.isSet(kRaport) ||
+                      p.isSet(kEksportPunktow) || p.isSet(kPDF) || p.isSet(kImportPomiarow) ||
+                      p.isSet(kKafle);
+    if (inne || p.values(kPrognoza).size() > 1 || !p.positionalArguments().isEmpty()) {
+        wynik.rodzaj = Polecenie::Rodzaj::Blad;
+        wynik.blad = QStringLiteral("--prognoza przyjmuje dokładnie jeden projekt: --prognoza "
+                                    "projekt.velm");
+        return wynik;
+    }
+    wynik.rodzaj = Polecenie::Rodzaj::Prognoza;
+    wynik.pliki = p.values(kPrognoza);
+    return wynik;
+}
+
 bool CzyWsadowe(const QStringList &argumenty) {
     return RozbierzWiersz(argumenty).rodzaj != Polecenie::Rodzaj::Okno;
 }
@@ -452,6 +477,8 @@ Polecenie RozbierzWiersz(const QStringList &argumenty) {
         return wynik;
     }
     wynik.wyniki = p.isSet(kWyniki);
+    if (p.isSet(kPrognoza))
+        return rozbierzPrognoze(p, wynik);
     if (p.isSet(kKafle))
         return rozbierzKafle(p, wynik);
     if (p.isSet(kImportPomiarow))
@@ -531,7 +558,63 @@ QString TabelaPunktow(const ModelPunktow &punkty, std::optional<UkladPL> uklad, 
     return linie.join(u'\n') + u'\n';
 }
 
+QString TabelaPrognozy(const ModelPunktow &punkty, const Instalacja &anteny) {
+    QStringList linie{QStringLiteral("Nr\tAzymut\tDystans\tEprog")};
+    const auto e4 = [](double e) { return QString::number(std::isfinite(e) ? e : 0.0, 'f', 4); };
+    for (const int w : punkty.WierszePunktow()) {
+        const TPunkt p = punkty.WierszDoPunktu(w);
+        linie << QStringList{punkty.tekst(w, ModelPunktow::kNr).trimmed(),
+                             QString::number(p.Azymut), QString::number(p.Dystans),
+                             e4(PrognozaE(anteny, p.Azymut, p.Dystans))}
+                     .join(u'\t');
+    }
+    for (const Antena &a : anteny.Anteny) {
+        const MaksimumPrognozy m = MaksimumNaAzymucie(anteny, a.Azymut);
+        linie << QStringList{QStringLiteral("max"), QString::number(a.Azymut, 'g', 15),
+                             QString::number(m.Dystans, 'f', 1), e4(m.E)}
+                     .join(u'\t');
+    }
+    return linie.join(u'\n') + u'\n';
+}
+
 namespace {
+
+// --prognoza: the project read as the other commands read it, its points numbered as --points
+// shows them; a project without antennas has nothing to estimate.
+int uruchomPrognoze(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
+                    QTextStream &wyjscie, QTextStream &bledy) {
+    const QString program = QStringLiteral("orvello");
+    const QString projekt = polecenie.pliki.value(0);
+    if (const QString blad = bladPliku(projekt); !blad.isEmpty()) {
+        bledy << program << ": " << projekt << ": " << blad << u'\n';
+        return KodZlychDanych;
+    }
+    Dokument dokument(konfiguracja);
+    dokument.NowyProjekt();
+    bledy.flush();
+    const WynikOdczytu odczyt = [&] {
+        const FiltrBledow cisza(nieLibpng);
+        return WczytajProjekt(dokument, projekt);
+    }();
+    for (const QString &uwaga : odczyt.uwagi)
+        bledy << program << ": " << projekt << ": ostrzeżenie: " << wJednejLinii(uwaga) << u'\n';
+    for (const ZgloszenieBledu &b : odczyt.bledy)
+        bledy << program << ": " << projekt << ": [" << b.miejsce << "] "
+              << wJednejLinii(b.komunikat) << u'\n';
+    if (!odczyt.bledy.isEmpty())
+        return KodZlychDanych;
+    if (dokument.Anteny().pusta()) {
+        bledy << program << ": " << projekt
+              << ": projekt nie ma anten (sekcja [Anteny]), nie ma czego prognozować\n";
+        return KodZlychDanych;
+    }
+    ModelPunktow &punkty = dokument.Punkty();
+    punkty.UsunNiekompletne();
+    punkty.SortujPunkty();
+    punkty.NumerujPunkty();
+    wyjscie << TabelaPrognozy(punkty, dokument.Anteny());
+    return 0;
+}
 
 // --import-pomiary: the project read as the other commands read it and its points numbered as
 // --points shows them, the file's rows put into their results, the project written to the third
@@ -622,6 +705,8 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
         return KodZlegoUzycia;
     case Polecenie::Rodzaj::ImportPomiarow:
         return uruchomImportPomiarow(polecenie, konfiguracja, bledy);
+    case Polecenie::Rodzaj::Prognoza:
+        return uruchomPrognoze(polecenie, konfiguracja, wyjscie, bledy);
     case Polecenie::Rodzaj::Punkty:
     case Polecenie::Rodzaj::Rysuj:
     case Polecenie::Rodzaj::Raport:

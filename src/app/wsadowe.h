@@ -9,6 +9,7 @@
 #include <optional>
 
 class Konfiguracja;
+struct Instalacja;
 struct OpcjeWydruku;
 class ModelPunktow;
 class QTextStream;
@@ -31,6 +32,7 @@ struct Polecenie {
         Kafle, // --tiles TEMPLATE LAT LON ZOOM WxH OUT: a stage-1 project from a map service
         ImportPomiarow, // --import-pomiary PROJECT VALUES.csv OUT: the project with the file's
                         // results of its points
+        Prognoza,       // --prognoza PROJECT: the predicted field at the points and its maxima
         Blad,           // bad usage: `blad` says why
     };
     Rodzaj rodzaj = Rodzaj::Okno;
@@ -83,3 +85,8 @@ int UruchomWsadowo(const Polecenie &polecenie, const Konfiguracja &konfiguracja,
 // has them empty.
 QString TabelaPunktow(const ModelPunktow &punkty, std::optional<UkladPL> uklad = std::nullopt,
                       int strefa = 0);
+
+// The table of --prognoza: "Nr\tAzymut\tDystans\tEprog", a row per numbered point in order with
+// PrognozaE at its azimuth and distance (4 decimals), then a row per antenna, "max", its azimuth,
+// the distance (1 decimal) and E (4 decimals) of MaksimumNaAzymucie on it; "." throughout.
+QString TabelaPrognozy(const ModelPunktow &punkty, const Instalacja &anteny);

@@ -300,11 +300,146 @@ QPoint RzutArkusza(float fi, float lambda, float fi0, float lambda0, qint32 skal
 
 namespace {
 
+const QColor kSektor(0, 70, 200);
+const QColor kMaksimum(200, 0, 160);
+
+// The spot at `dystans` metres along `azymut` in the sheet's degrees: the project's geodesy gives
+// the degrees of a metre north and east at the reference point, and a kilometre or two around it
+// is a plane (a sector's length on the sheet, the estimate's reach of 1000 m).
+QPointF naAzymucie(const Odniesienie &o, const ProjekcjaArkusza &projekcja, double azymut,
+                   double dystans) {
+    constexpr double kBaza = 1000.0;
+    const double fi0 = NaStopnie(o.N);
+    const double lambda0 = NaStopnie(o.E);
+    const double naMetrN = (double(WspNPunktu(o, 0, qint32(kBaza))) - fi0) / kBaza;
+    const double naMetrE = (double(WspEPunktu(o, 90, qint32(kBaza))) - lambda0) / kBaza;
+    const double a = azymut * M_PI / 180.0;
+    const QPointF q = projekcja.NaPiksel(fi0 + dystans * std::cos(a) * naMetrN,
+                                         lambda0 + dystans * std::sin(a) * naMetrE);
+    return {std::isfinite(q.x()) ? q.x() : 0.0, std::isfinite(q.y()) ? q.y() : 0.0};
+}
+
+// A text of `miara` kept on a sheet of `rozmiar`: its top left corner moved in where it would
+// stand out.
+QPointF naArkusz(QPointF lewyGorny, double szer, double wys, QSize rozmiar) {
+    return {std::clamp(lewyGorny.x(), 0.0, std::max(0.0, rozmiar.width() - szer)),
+            std::clamp(lewyGorny.y(), 0.0, std::max(0.0, rozmiar.height() - wys))};
+}
+
+// The antennas over the drawn sheet: sector lines with their labels, the maxima with their E, and
+// the legend in the bottom left corner. Marks in `slad` what it draws over.
+void rysujAnteny(QPainter &p, const Dokument &d, const AntenyArkusza &anteny, SladRysunku *slad,
+                 double pismo) {
+    const QSize rozmiar = d.ObrazArkusza().size();
+    const ProjekcjaArkusza projekcja = d.Projekcja();
+    const Odniesienie o = d.odniesienie();
+    const QPointF srodek(projekcja.Odniesienie());
+    const QRectF krawedz(0, 0, rozmiar.width() - 1, rozmiar.height() - 1);
+    const auto oznacz = [slad](const QRectF &r, double margines) {
+        if (slad != nullptr)
+            slad->Prostokat(r, margines);
+    };
+    const QFont pismoEtykiety = czcionka(9.0 * pismo);
+    const QFontMetricsF miara(pismoEtykiety, p.device());
+    p.save();
+    p.setFont(pismoEtykiety);
+    p.setBrush(Qt::NoBrush);
+    // The reference pixel may lie off a cropped sheet: a sector that never meets the sheet
+    // draws nothing.
+    const bool srodekNaArkuszu = krawedz.contains(srodek);
+    if (anteny.Sektory && srodekNaArkuszu) {
+        for (qsizetype i = 0; i < anteny.Anteny.size(); ++i) {
+            const Antena &a = anteny.Anteny[i];
+            const QPointF kierunek = naAzymucie(o, projekcja, a.Azymut, 1000.0) - srodek;
+            const double dlugosc = std::hypot(kierunek.x(), kierunek.y());
+            if (!(dlugosc > 0))
+                continue;
+            // Far beyond any edge, then cut at the sheet's.
+            const double daleko = 2.0 * (rozmiar.width() + rozmiar.height()) + 10.0;
+            const QPointF koniec = przytnij(srodek, srodek + kierunek / dlugosc * daleko, krawedz);
+            QPen pioro(kSektor, 1.5, Qt::DashLine);
+            p.setPen(pioro);
+            p.drawLine(QLineF(srodek, koniec));
+            if (slad != nullptr)
+                slad->Odcinek(QLineF(srodek, koniec), 3.0);
+            // The label a little inside the edge, beside the line's end.
+            const QString tekst = EtykietaAnteny(int(i) + 1, a);
+            const double tw = miara.horizontalAdvance(tekst);
+            const double th = miara.height();
+            const QPointF przed = koniec - kierunek / dlugosc * std::min(40.0, dlugosc);
+            const QPointF lg =
+                naArkusz(QPointF(przed.x() + 4, przed.y() - th - 2), tw, th, rozmiar);
+            p.setPen(kSektor);
+            p.drawText(QPointF(lg.x(), lg.y() + miara.ascent()), tekst);
+            oznacz(QRectF(lg, QSizeF(tw, th)), th);
+        }
+    }
+    if (anteny.Maksima) {
+        for (qsizetype i = 0; i < anteny.Anteny.size() && i < anteny.MaksimaAnten.size(); ++i) {
+            const MaksimumPrognozy &m = anteny.MaksimaAnten[i];
+            if (!(m.E > 0) || !std::isfinite(m.E))
+                continue;
+            const QPointF q = naAzymucie(o, projekcja, anteny.Anteny[i].Azymut, m.Dystans);
+            if (!krawedz.contains(q))
+                continue;
+            constexpr double kPromien = 5.0;
+            p.setPen(QPen(kMaksimum, 2.0));
+            p.drawEllipse(q, kPromien, kPromien);
+            p.drawLine(QLineF(q - QPointF(kPromien, 0), q + QPointF(kPromien, 0)));
+            p.drawLine(QLineF(q - QPointF(0, kPromien), q + QPointF(0, kPromien)));
+            const QString tekst = TekstMaksimum(m.E);
+            const double tw = miara.horizontalAdvance(tekst);
+            const double th = miara.height();
+            // Above and right of the marker, clear of a sector line through it either way.
+            const QPointF lg =
+                naArkusz(QPointF(q.x() + kPromien + 1, q.y() - kPromien - th), tw, th, rozmiar);
+            p.drawText(QPointF(lg.x(), lg.y() + miara.ascent()), tekst);
+            oznacz(QRectF(q.x() - kPromien, q.y() - kPromien, 2 * kPromien, 2 * kPromien), 3);
+            oznacz(QRectF(lg, QSizeF(tw, th)), th);
+        }
+    }
+
+    // The legend: a line per sector, one for the maxima.
+    QStringList linie;
+    if (anteny.Sektory)
+        for (qsizetype i = 0; i < anteny.Anteny.size(); ++i)
+            linie << EtykietaAnteny(int(i) + 1, anteny.Anteny[i]);
+    if (anteny.Maksima)
+        linie << QStringLiteral("maks. E: ") + OpisPrognozy();
+    double szer = 0;
+    for (const QString &l : std::as_const(linie))
+        szer = std::max(szer, miara.horizontalAdvance(l));
+    const double wiersz = miara.height() + 2;
+    constexpr double kSymbol = 18.0;
+    const QSizeF wymiar(szer + kSymbol + 12, linie.size() * wiersz + 8);
+    const QRectF ramka(QPointF(6, rozmiar.height() - 6 - wymiar.height()), wymiar);
+    p.setPen(QPen(Qt::black, 1.0));
+    p.setBrush(QColor(255, 255, 255, 220));
+    p.drawRect(ramka);
+    p.setBrush(Qt::NoBrush);
+    for (qsizetype i = 0; i < linie.size(); ++i) {
+        const double y = ramka.top() + 4 + i * wiersz;
+        const double srodekY = y + wiersz / 2;
+        const bool sektor = anteny.Sektory && i < anteny.Anteny.size();
+        if (sektor) {
+            p.setPen(QPen(kSektor, 1.5, Qt::DashLine));
+            p.drawLine(QLineF(ramka.left() + 4, srodekY, ramka.left() + 4 + kSymbol - 4, srodekY));
+        } else {
+            p.setPen(QPen(kMaksimum, 2.0));
+            p.drawEllipse(QPointF(ramka.left() + 4 + kSymbol / 2 - 2, srodekY), 4.0, 4.0);
+        }
+        p.setPen(sektor ? kSektor : kMaksimum);
+        p.drawText(QPointF(ramka.left() + 8 + kSymbol, y + 1 + miara.ascent()), linie[i]);
+    }
+    oznacz(ramka, 2);
+    p.restore();
+}
+
 // Draws the sheet onto `p`: the picture itself only with `tlo`, when `p`'s device does not
 // hold it already. Marks in `slad` (when given) everything drawn over the picture. Font sizes are
 // multiplied by `pismo`.
 int rysuj(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z, SladRysunku *slad, bool tlo,
-          double pismo = 1.0) {
+          double pismo = 1.0, const AntenyArkusza *anteny = nullptr) {
     const QImage &arkusz = d.ObrazArkusza();
     const auto oznacz = [slad](const QRectF &r, double margines) {
         if (slad != nullptr)
@@ -481,24 +616,49 @@ int rysuj(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z, SladRysunku
         p.drawText(QPointF(px, py + miaraEtykiety.ascent()), tekst);
         oznacz(QRectF(px, py, tw, th), th);
     }
+    if (anteny != nullptr && !anteny->puste() && !rozmiar.isEmpty())
+        rysujAnteny(p, d, *anteny, slad, pismo);
     p.restore();
     return licznik;
 }
 
 } // namespace
 
-int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
-    return rysuj(p, d, z, nullptr, true);
+QList<MaksimumPrognozy> AntenyArkusza::Wylicz(const Instalacja &instalacja) {
+    QList<MaksimumPrognozy> maksima;
+    maksima.reserve(instalacja.Anteny.size());
+    for (const Antena &a : instalacja.Anteny)
+        maksima.append(MaksimumNaAzymucie(instalacja, a.Azymut));
+    return maksima;
 }
 
-int RysujNaArkuszu(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z) {
+QString TekstMaksimum(double e) {
+    return QString::number(std::isfinite(e) ? e : 0.0, 'f', 2).replace(u'.', u',') +
+           QStringLiteral(" V/m");
+}
+
+QPointF PikselNaAzymucie(const Dokument &d, double azymut, double dystans) {
+    const ProjekcjaArkusza projekcja = d.Projekcja();
+    if (!projekcja.Wazna())
+        return QPointF(projekcja.Odniesienie());
+    return naAzymucie(d.odniesienie(), projekcja, azymut, dystans);
+}
+
+int RysujArkusz(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z,
+                const AntenyArkusza *anteny) {
+    return rysuj(p, d, z, nullptr, true, 1.0, anteny);
+}
+
+int RysujNaArkuszu(QPainter &p, const Dokument &d, const ZnacznikiArkusza &z,
+                   const AntenyArkusza *anteny) {
     // The sheet's pictures take point sizes at 96 dpi (RysujArkusz sets it): the same size in
     // sheet pixels on a device of any resolution.
     const int dpi = p.device() != nullptr ? p.device()->logicalDpiY() : 96;
-    return rysuj(p, d, z, nullptr, false, dpi > 0 ? 96.0 / dpi : 1.0);
+    return rysuj(p, d, z, nullptr, false, dpi > 0 ? 96.0 / dpi : 1.0, anteny);
 }
 
-int RysujArkusz(const Dokument &d, const ZnacznikiArkusza &z, QImage &cel, SladRysunku *slad) {
+int RysujArkusz(const Dokument &d, const ZnacznikiArkusza &z, QImage &cel, SladRysunku *slad,
+                const AntenyArkusza *anteny) {
     const QImage &arkusz = d.ObrazArkusza();
     if (arkusz.isNull()) {
         cel = QImage();
@@ -523,16 +683,16 @@ int RysujArkusz(const Dokument &d, const ZnacznikiArkusza &z, QImage &cel, SladR
     if (slad != nullptr)
         slad->Zacznij(arkusz.size());
     QPainter p(&cel);
-    const int licznik = rysuj(p, d, z, slad, !zSladu);
+    const int licznik = rysuj(p, d, z, slad, !zSladu, 1.0, anteny);
     p.end();
     if (slad != nullptr)
         slad->Zakoncz(cel, arkusz);
     return licznik;
 }
 
-QImage RysujArkusz(const Dokument &d, const ZnacznikiArkusza &z) {
+QImage RysujArkusz(const Dokument &d, const ZnacznikiArkusza &z, const AntenyArkusza *anteny) {
     QImage wynik;
-    RysujArkusz(d, z, wynik);
+    RysujArkusz(d, z, wynik, nullptr, anteny);
     return wynik;
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "antennas/antena.h"
+#include "antennas/prognoza.h"
+
 #include <QImage>
+#include <QList>
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 
 class Dokument;
@@ -19,6 +24,27 @@ struct ZnacznikiArkusza {
     // "Grot.png", "PunktReferenc.png", "PunktPomiar.png" in `folder` (ending in "/").
     static ZnacznikiArkusza wczytaj(const QString &folder);
 };
+
+// What the sheet shows of the project's antennas beside its points (the settings' [Anteny]):
+// each antenna's azimuth as a sector line from the reference point to the sheet's edge with its
+// label (EtykietaAnteny), and the maximum of the predicted field along it as a marker with its E;
+// a legend lists the sectors and says what the maxima are (OpisPrognozy). Nothing of it is drawn
+// while both are off or there are no antennas: the sheet is then drawn as without it.
+struct AntenyArkusza {
+    bool Sektory = false;
+    bool Maksima = false;
+    QList<Antena> Anteny;
+    // MaksimumNaAzymucie of the site on each antenna's azimuth, in the antennas' order: searched
+    // once when the antennas change (Wylicz), never per render.
+    QList<MaksimumPrognozy> MaksimaAnten;
+
+    bool puste() const { return Anteny.isEmpty() || (!Sektory && !Maksima); }
+    // The maxima of the site's antennas, one per antenna on its azimuth.
+    static QList<MaksimumPrognozy> Wylicz(const Instalacja &instalacja);
+};
+
+// "1,09 V/m": a maximum's E as the sheet labels it.
+QString TekstMaksimum(double e);
 
 // The end of one ray on the sheet, where its label goes: the arrowhead's centre, or the bar of a
 // ray stopped at the sheet's edge. In double: an end off the sheet stays on its ray's side.
@@ -39,20 +65,27 @@ QPoint RzutArkusza(float fi, float lambda, float fi0, float lambda0, qint32 skal
 // across it, and its label stands there.
 // Returns the number of point markers drawn (LicznikPunktow). Without a scale for the document's
 // zoom only the picture and the reference marker are drawn.
-int RysujArkusz(QPainter &p, const Dokument &dokument, const ZnacznikiArkusza &znaczniki);
+// With `anteny`, what it asks for of the antennas over the rest.
+int RysujArkusz(QPainter &p, const Dokument &dokument, const ZnacznikiArkusza &znaczniki,
+                const AntenyArkusza *anteny = nullptr);
 // The same into `cel`, a picture the caller keeps between renders: it is drawn over in place when
 // it has the sheet's size and nothing else shares it, and replaced by a new one otherwise. A null
 // sheet leaves it null. With `slad`, kept beside `cel`, a render of the same sheet puts back only
 // what the last one drew over. Returns LicznikPunktow.
 int RysujArkusz(const Dokument &dokument, const ZnacznikiArkusza &znaczniki, QImage &cel,
-                SladRysunku *slad = nullptr);
+                SladRysunku *slad = nullptr, const AntenyArkusza *anteny = nullptr);
 // The same into a new picture of the sheet's size.
-QImage RysujArkusz(const Dokument &dokument, const ZnacznikiArkusza &znaczniki);
+QImage RysujArkusz(const Dokument &dokument, const ZnacznikiArkusza &znaczniki,
+                   const AntenyArkusza *anteny = nullptr);
 // What RysujArkusz draws over the picture (rays, arrowheads, markers, numbers, labels) without
 // the picture, onto `p` whose coordinates are the sheet's pixels under any transform and whose
 // device may be a vector one (lines stay lines, texts stay texts). Texts are as large in sheet
 // pixels as on the drawn sheet, whatever the device's resolution. Returns LicznikPunktow.
-int RysujNaArkuszu(QPainter &p, const Dokument &dokument, const ZnacznikiArkusza &znaczniki);
+int RysujNaArkuszu(QPainter &p, const Dokument &dokument, const ZnacznikiArkusza &znaczniki,
+                   const AntenyArkusza *anteny = nullptr);
+// Where a spot `dystans` metres from the reference point along `azymut` degrees lies on the
+// sheet (not rounded); the reference pixel itself without a scale.
+QPointF PikselNaAzymucie(const Dokument &dokument, double azymut, double dystans);
 
 // How many of the point markers that RysujArkusz places fall off the sheet (their centre outside
 // the picture); 0 without a scale for the document's zoom, when nothing is placed.

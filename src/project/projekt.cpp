@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QFuture>
 #include <QImageReader>
+#include <QLocale>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -239,7 +240,7 @@ void zapiszAnteny(IniFile &ini, const Instalacja &i) {
         ini.zapiszTekst(kAnteny, QStringLiteral("A%1").arg(k + 1, 2, 10, QLatin1Char('0')),
                         AntenaNaTekst(i.Anteny[k]));
     ini.zapiszTekst(kAnteny, QStringLiteral("WysokoscPomiaru"),
-                    QString::number(i.WysokoscPomiaru, 'g', 15));
+                    QString::number(i.WysokoscPomiaru, 'g', QLocale::FloatingPointShortest));
     if (i.OdbicieOdGruntu)
         ini.zapiszBool(kAnteny, QStringLiteral("OdbicieOdGruntu"), true);
 }

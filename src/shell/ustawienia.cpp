@@ -24,6 +24,7 @@ const QString kGeodezja = QStringLiteral("Geodezja");
 const QString kPomiary = QStringLiteral("Pomiary");
 const QString kLaboratorium = QStringLiteral("Laboratorium");
 const QString kWydruk = QStringLiteral("Wydruk");
+const QString kAnteny = QStringLiteral("Anteny");
 const QString kUslugi = QStringLiteral("UslugiMapowe");
 const QString kArkuszUslugi = QStringLiteral("ArkuszZUslugi");
 const QString kImportPomiarow = QStringLiteral("ImportPomiarow");
@@ -293,6 +294,8 @@ Ustawienia WczytajUstawienia(const IniFile &ini, const Ustawienia &d, QStringLis
                               .arg(kPomiary, f, blad));
     }
     wczytajWydruk(ini, d.Wydruk, u.Wydruk, uwagi);
+    u.PokazSektory = ini.czytajBool(kAnteny, QStringLiteral("PokazSektory"), d.PokazSektory);
+    u.PokazMaksima = ini.czytajBool(kAnteny, QStringLiteral("PokazMaksima"), d.PokazMaksima);
     // "KafelN=512;template"; other sizes and lines without a template are dropped with a note.
     if (ini.czySekcja(kOdwzorowanie))
         u.KafleSzablonow.clear();
@@ -434,6 +437,8 @@ void ZapiszUstawienia(IniFile &ini, const Ustawienia &u, int stanTeraz,
     ini.zapiszTekst(kWydruk, QStringLiteral("Pierscienie"),
                     PierscienieNaTekst(u.Wydruk.Pierscienie));
     ini.zapiszBool(kWydruk, QStringLiteral("PDFA"), u.Wydruk.PdfA);
+    ini.zapiszBool(kAnteny, QStringLiteral("PokazSektory"), u.PokazSektory);
+    ini.zapiszBool(kAnteny, QStringLiteral("PokazMaksima"), u.PokazMaksima);
 
     // A settings file of a program that never had the laboratory's data keeps no empty section.
     if (!u.Laboratorium.isEmpty() || !u.NrAkredytacji.isEmpty() || !u.Wykonali.isEmpty()) {

@@ -100,6 +100,11 @@ struct Ustawienia {
     QString CzestotliwoscPomiaru;
     // Section [Wydruk].
     OpcjeWydruku Wydruk;
+    // Section [Anteny]: what the sheet shows of the project's antennas beside its points: each
+    // antenna's azimuth as a sector line with its label (PokazSektory), the maximum of the
+    // predicted field along it (PokazMaksima). Off until chosen.
+    bool PokazSektory = false;
+    bool PokazMaksima = false;
     QList<QPair<QString, int>> KafleSzablonow;
     int KafelSzablonu(const QString &wzor) const;
     // "UslugiMapowe": NazwaN, RodzajN, KafelN, WzorN, AtrybucjaN for N = 1, 2, ...

@@ -59,6 +59,9 @@ private slots:
     void wydrukZUstawien_data();
     void wydrukZUstawien();
     void wydrukPDFZUstawien();
+    void prognoza();
+    void prognozaBezAnten_data();
+    void prognozaBezAnten();
 };
 
 namespace {
@@ -208,6 +211,16 @@ void TestWsadowe::rozbior_data() {
     QTest::newRow("--export-pdf without its file")
         << QStringList{"--export-pdf", "p.velm"} << true << R::Blad << QStringList{}
         << "--export-pdf przyjmuje projekt i jeden plik PDF";
+    QTest::newRow("--prognoza") << QStringList{"--prognoza", "p.velm"} << true << R::Prognoza
+                                << QStringList{"p.velm"} << "";
+    QTest::newRow("--prognoza with a second file")
+        << QStringList{"--prognoza", "p.velm", "q.velm"} << true << R::Blad << QStringList{}
+        << "--prognoza przyjmuje dokładnie jeden projekt";
+    QTest::newRow("--prognoza with --points")
+        << QStringList{"--prognoza", "p.velm", "--points", "q.velm"} << true << R::Blad
+        << QStringList{} << "--prognoza przyjmuje dokładnie jeden projekt";
+    QTest::newRow("--prognoza without its project")
+        << QStringList{"--prognoza"} << true << R::Blad << QStringList{} << "--prognoza";
 }
 
 void TestWsadowe::rozbior() {
@@ -1101,6 +1114,71 @@ void TestWsadowe::wydrukZUstawien() {
 }
 
 // The configuration the command runs with is what decides the paper of the file written.
+// The points in the grid's order with the estimate of the site's two antennas (the numbers of the
+// estimate's own formulas, summed as powers, from tests/data/anteny/prognoza_wzorcowa.py), then
+// each antenna's maximum on its azimuth: the second's lies at the foot of the mast, where the
+// first one's back lobe and its own wide beam add up.
+void TestWsadowe::prognoza() {
+    QTemporaryDir dir;
+    const QString plik = dir.filePath("p.velm");
+    QVERIFY(zapiszPlik(plik, cp1250("[Dane]\r\nWspolN=52°0'0.00\"\r\nWspolE=20°0'0.00\"\r\n"
+                                    "Zoom=17\r\nPunktow=3\r\n[Punkty]\r\n"
+                                    "P01=W;90;1000;;;wschód\r\n"
+                                    "P02=R;45;101;52°0'2.25\";20°0'3.85\";słup\r\n"
+                                    "P03=W;;5;;;niepełny\r\n"
+                                    "[Anteny]\r\nAnten=2\r\nA01=40;30;6;2000;;;;S1\r\n"
+                                    "A02=200;25;2;500;;90;10;S2\r\nWysokoscPomiaru=2\r\n")));
+    const Polecenie p =
+        RozbierzWiersz({QStringLiteral("orvello"), QStringLiteral("--prognoza"), plik});
+    QCOMPARE(p.rodzaj, Polecenie::Rodzaj::Prognoza);
+    QVERIFY(p.pomoc.contains(QStringLiteral("--prognoza <projekt.velm>")));
+    Konfiguracja k;
+    QString wyjscie, bledy;
+    QTextStream w(&wyjscie), b(&bledy);
+    QCOMPARE(UruchomWsadowo(p, k, QString(), w, b), 0);
+    w.flush();
+    b.flush();
+    QCOMPARE(bledy, QString());
+    QCOMPARE(wyjscie.split(u'\n'),
+             (QStringList{"Nr\tAzymut\tDystans\tEprog", "1\t45\t101\t0.2412", "2\t90\t1000\t0.0646",
+                          "max\t40\t195.3\t1.0892", "max\t200\t0.0\t0.7250", ""}));
+}
+
+void TestWsadowe::prognozaBezAnten_data() {
+    QTest::addColumn<QByteArray>("anteny");
+    QTest::addColumn<QString>("powod");
+    QTest::newRow("no section") << QByteArray() << "projekt nie ma anten";
+    QTest::newRow("only bad lines")
+        << QByteArray("[Anteny]\r\nAnten=2\r\nA01=40;30;6;0\r\nA02=abc\r\n")
+        << "projekt nie ma anten";
+}
+
+// A project without antennas has nothing to estimate: its reason in Polish, exit 1, no table.
+void TestWsadowe::prognozaBezAnten() {
+    QFETCH(QByteArray, anteny);
+    QFETCH(QString, powod);
+    QTemporaryDir dir;
+    const QString plik = dir.filePath("p.velm");
+    QVERIFY(zapiszPlik(plik, cp1250("[Dane]\r\nWspolN=52°0'0.00\"\r\nWspolE=20°0'0.00\"\r\n"
+                                    "Zoom=17\r\nPunktow=1\r\n[Punkty]\r\nP01=W;90;100;;;\r\n") +
+                                 anteny));
+    Konfiguracja k;
+    QString wyjscie, bledy;
+    QTextStream w(&wyjscie), b(&bledy);
+    Polecenie p;
+    p.rodzaj = Polecenie::Rodzaj::Prognoza;
+    p.pliki = {plik};
+    QCOMPARE(UruchomWsadowo(p, k, QString(), w, b), KodZlychDanych);
+    w.flush();
+    b.flush();
+    QCOMPARE(wyjscie, QString());
+    QVERIFY2(bledy.contains(powod), qPrintable(bledy));
+    QVERIFY2(bledy.endsWith(QStringLiteral("nie ma czego prognozować\n")), qPrintable(bledy));
+    // A file that is not there: the same exit.
+    p.pliki = {dir.filePath("brak.velm")};
+    QCOMPARE(UruchomWsadowo(p, k, QString(), w, b), KodZlychDanych);
+}
+
 void TestWsadowe::wydrukPDFZUstawien() {
     QTemporaryDir dir;
     Konfiguracja k;

@@ -137,6 +137,11 @@ private slots:
     void sladRysunku_data();
     void sladRysunku();
     void sladBezWspolrzednych();
+    void antenyWylaczone_data();
+    void antenyWylaczone();
+    void sektoryIMaksima();
+    void sladAnten();
+    void tekstMaksimum();
 
 private:
     void ustawArkusz(int w, int h);
@@ -908,6 +913,156 @@ void TestRysowanie::sladRysunku() {
     // Once more over the render just made: what a window does at every change.
     RysujArkusz(*m_dok, z, cel, &slad);
     QCOMPARE(cel, wynik);
+}
+
+namespace {
+
+// The reference antenna: EIRP 2000 W at 30 m, tilt 6°, its maximum 1.0886 V/m at 195.3 m.
+Antena antena(double azymut) {
+    Antena a;
+    a.Azymut = azymut;
+    a.Wysokosc = 30;
+    a.Pochylenie = 6;
+    a.EIRP = 2000;
+    return a;
+}
+
+AntenyArkusza antenyArkusza(const Instalacja &i, bool sektory, bool maksima) {
+    AntenyArkusza a;
+    a.Sektory = sektory;
+    a.Maksima = maksima;
+    a.Anteny = i.Anteny;
+    a.MaksimaAnten = AntenyArkusza::Wylicz(i);
+    return a;
+}
+
+// The sector lines' blue and the maxima's purple, smoothed.
+bool niebieski(QRgb c) {
+    return qBlue(c) > 150 && qRed(c) < 120 && qGreen(c) < 160 && qBlue(c) - qRed(c) > 60;
+}
+bool purpurowy(QRgb c) {
+    return qRed(c) > 120 && qGreen(c) < 90 && qBlue(c) > 90;
+}
+int ile(const QImage &obraz, const QRect &obszar, bool (*jaki)(QRgb)) {
+    int n = 0;
+    const QRect r = obszar.intersected(obraz.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += jaki(obraz.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// Nothing of the antennas while both options are off, or without antennas: the sheet's pixels
+// are those of a render without them.
+void TestRysowanie::antenyWylaczone_data() {
+    QTest::addColumn<bool>("zAntenami");
+    QTest::addColumn<bool>("sektory");
+    QTest::addColumn<bool>("maksima");
+    QTest::newRow("antennas, both off") << true << false << false;
+    QTest::newRow("no antennas, both on") << false << true << true;
+}
+
+void TestRysowanie::antenyWylaczone() {
+    QFETCH(bool, zAntenami);
+    QFETCH(bool, sektory);
+    QFETCH(bool, maksima);
+    m_dok->UstawArkusz(2, tloArkusza(640, 480, false));
+    dodaj(90, 100);
+    dodaj(200, 80);
+    const ZnacznikiArkusza z = ZnacznikiArkusza::wczytaj(folderWzorcow());
+    const QImage bez = RysujArkusz(*m_dok, z);
+    Instalacja i;
+    if (zAntenami)
+        i.Anteny = {antena(40), antena(160)};
+    m_dok->UstawAnteny(i);
+    const AntenyArkusza a = antenyArkusza(i, sektory, maksima);
+    QVERIFY(a.puste());
+    QCOMPARE(RysujArkusz(*m_dok, z, &a), bez);
+    QCOMPARE(RysujArkusz(*m_dok, z), bez);
+}
+
+// Antennas towards 90° (east, along the reference pixel's row) and 180° (south, down its
+// column): the sector lines run from the reference pixel to the sheet's edge, the maxima lie
+// 195.3 m out on them, and the legend stands in the bottom left corner.
+void TestRysowanie::sektoryIMaksima() {
+    Instalacja i;
+    i.Anteny = {antena(90), antena(180)};
+    m_dok->UstawAnteny(i);
+    const AntenyArkusza a = antenyArkusza(i, true, true);
+    QCOMPARE(a.MaksimaAnten.size(), 2);
+    QCOMPARE(QString::number(a.MaksimaAnten[0].Dystans, 'f', 1), QStringLiteral("195.3"));
+    const QImage obraz = RysujArkusz(*m_dok, znaczniki(), &a);
+    // Dashed: a stretch of 16 pixels always holds some of it; nothing off the lines.
+    for (int x = 520; x < 980; x += 40)
+        QVERIFY2(ile(obraz, QRect(x, 399, 16, 3), niebieski) > 0, qPrintable(QString::number(x)));
+    for (int y = 420; y < 700; y += 40)
+        QVERIFY2(ile(obraz, QRect(499, y, 3, 16), niebieski) > 0, qPrintable(QString::number(y)));
+    QCOMPARE(ile(obraz, QRect(0, 380, 480, 40), niebieski), 0);    // west of the centre
+    QCOMPARE(ile(obraz, QRect(480, 0, 40, 380), niebieski), 0);    // north of it
+    QCOMPARE(ile(obraz, QRect(600, 500, 300, 200), niebieski), 0); // between the two
+    // The labels near the lines' ends: blue text above the eastern one by the edge.
+    QVERIFY(ile(obraz, QRect(900, 370, 100, 28), niebieski) > 5);
+    // The maxima at their distance: the 195 m the points' geodesy places, within the tenth of a
+    // metre and the pixel's rounding.
+    for (const int az : {90, 180}) {
+        const QPointF q = PikselNaAzymucie(*m_dok, az, 195.3);
+        QVERIFY(std::abs(q.x() - naArkuszu(az, 195).x()) < 2.0);
+        QVERIFY(std::abs(q.y() - naArkuszu(az, 195).y()) < 2.0);
+        const QPoint c = q.toPoint();
+        QVERIFY2(ile(obraz, QRect(c - QPoint(1, 1), QSize(3, 3)), purpurowy) > 0,
+                 qPrintable(QStringLiteral("%1, %2").arg(c.x()).arg(c.y())));
+        // The ring's edge 5 pixels out, and nothing of it 3 pixels beyond that.
+        QVERIFY(ile(obraz, QRect(c + QPoint(-1, -6), QSize(3, 3)), purpurowy) > 0);
+        QCOMPARE(ile(obraz, QRect(c + QPoint(-2, -11), QSize(5, 2)), purpurowy), 0);
+        // Its E above and right of it, off both kinds of line.
+        QVERIFY(ile(obraz, QRect(c + QPoint(6, -24), QSize(55, 20)), purpurowy) > 10);
+    }
+    // The legend: both sectors and the maxima' line, in the corner.
+    const QRect legenda(0, 700, 500, 100);
+    QVERIFY(ile(obraz, legenda, niebieski) > 20);
+    QVERIFY(ile(obraz, legenda, purpurowy) > 20);
+    // The sectors only: no maxima anywhere.
+    const AntenyArkusza sektory = antenyArkusza(i, true, false);
+    QCOMPARE(ile(RysujArkusz(*m_dok, znaczniki(), &sektory), obraz.rect(), purpurowy), 0);
+    // The maxima only: no sector line away from the markers.
+    const AntenyArkusza maksima = antenyArkusza(i, false, true);
+    const QImage tylkoMaksima = RysujArkusz(*m_dok, znaczniki(), &maksima);
+    QCOMPARE(ile(tylkoMaksima, QRect(520, 399, 200, 3), niebieski), 0);
+    QVERIFY(ile(tylkoMaksima, legenda, purpurowy) > 20);
+}
+
+// The antennas drawn over a kept picture and then switched off: the record puts back all they
+// drew over, and the picture is the plain render again; on once more, as a fresh render.
+void TestRysowanie::sladAnten() {
+    m_dok->UstawArkusz(2, tloArkusza(640, 480, false));
+    dodaj(33, 90);
+    dodaj(200, 75);
+    Instalacja i;
+    i.Anteny = {antena(10), antena(130), antena(250)};
+    m_dok->UstawAnteny(i);
+    const ZnacznikiArkusza z = ZnacznikiArkusza::wczytaj(folderWzorcow());
+    const AntenyArkusza wlaczone = antenyArkusza(i, true, true);
+    const AntenyArkusza wylaczone = antenyArkusza(i, false, false);
+    QImage cel;
+    SladRysunku slad;
+    RysujArkusz(*m_dok, z, cel, &slad, &wlaczone);
+    const QImage z_antenami = RysujArkusz(*m_dok, z, &wlaczone);
+    QCOMPARE(cel, z_antenami);
+    QVERIFY(cel != RysujArkusz(*m_dok, z));
+    RysujArkusz(*m_dok, z, cel, &slad, &wylaczone);
+    QString blad = roznica(cel, RysujArkusz(*m_dok, z), 0);
+    QVERIFY2(blad.isEmpty(), qPrintable(blad));
+    RysujArkusz(*m_dok, z, cel, &slad, &wlaczone);
+    blad = roznica(cel, z_antenami, 0);
+    QVERIFY2(blad.isEmpty(), qPrintable(blad));
+}
+
+void TestRysowanie::tekstMaksimum() {
+    QCOMPARE(TekstMaksimum(1.0886448), QStringLiteral("1,09 V/m"));
+    QCOMPARE(TekstMaksimum(0.004), QStringLiteral("0,00 V/m"));
+    QCOMPARE(TekstMaksimum(qQNaN()), QStringLiteral("0,00 V/m"));
 }
 
 // A shape the record cannot place marks everything: the next render copies the whole sheet.

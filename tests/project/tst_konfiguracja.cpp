@@ -50,6 +50,7 @@ private slots:
     void ostatnieWPliku();
     void odwzorowanie();
     void geodezja();
+    void antenyNaArkuszu();
     void laboratorium();
     void wydruk_data();
     void wydruk();
@@ -507,6 +508,26 @@ void TestKonfiguracja::geodezja() {
     QVERIFY(d.GeodezjaWGS84());
     QVERIFY(d.odniesienie().Wgs84);
     QVERIFY(!d.Zmiany());
+}
+
+// What the sheet shows of the antennas: off without the section, each kept through a save.
+void TestKonfiguracja::antenyNaArkuszu() {
+    Konfiguracja k = wczytana(IniFile());
+    QVERIFY(!k.Opcje.PokazSektory);
+    QVERIFY(!k.Opcje.PokazMaksima);
+    k.Opcje.PokazMaksima = true;
+    IniFile ini;
+    k.zapisz(ini, 0);
+    QVERIFY2(ini.naBajty().contains("[Anteny]\r\nPokazSektory=0\r\nPokazMaksima=1\r\n"),
+             ini.naBajty().constData());
+    Konfiguracja odczytana = wczytana(ini);
+    QVERIFY(!odczytana.Opcje.PokazSektory);
+    QVERIFY(odczytana.Opcje.PokazMaksima);
+    odczytana.Opcje.PokazSektory = true;
+    odczytana.Opcje.PokazMaksima = false;
+    odczytana.zapisz(ini, 0);
+    QVERIFY(wczytana(ini).Opcje.PokazSektory);
+    QVERIFY(!wczytana(ini).Opcje.PokazMaksima);
 }
 
 // The laboratory's defaults of new projects: no section while none is set (a settings file of

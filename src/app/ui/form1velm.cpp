@@ -421,6 +421,9 @@ void TForm_1VELM::polaczArkusz() {
     popmenuImage1->addAction(m_akcje.aKopiujWspolrzedneUkladow);
     popmenuImage1->addSeparator();
     popmenuImage1->addAction(m_akcje.aSprawdzSkale);
+    popmenuImage1->addSeparator();
+    popmenuImage1->addAction(m_arkusz->aPokazSektory);
+    popmenuImage1->addAction(m_arkusz->aPokazMaksima);
 
     connect(ScrollBox1, &ObszarArkusza::nacisnietyLewy, this, [this] {
         if (m_akcje.aPokazInfo->isChecked() && m_dokument.Etap() == 2)

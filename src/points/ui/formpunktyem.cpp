@@ -3,6 +3,7 @@
 #include "measurements/ui/formimportpomiarow.h"
 #include "output/eksportobrazu.h"
 #include "output/eksportpunktow.h"
+#include "points/kolumnaprognozy.h"
 #include "points/kolumnyukladow.h"
 #include "points/kopiowanie.h"
 #include "points/modelpunktow.h"
@@ -135,7 +136,7 @@ TForm_PunktyEM::TForm_PunktyEM(Dokument &dokument, EdytorPunktuRecznego &punktRe
     resize(984, 511);
 
     m_model = &dokument.Punkty();
-    m_siatka = new KolumnyUkladow(dokument, this);
+    m_siatka = new KolumnaPrognozy(dokument, this);
 
     auto *pasek = new QToolBar(this);
     pasek->setObjectName(QStringLiteral("AdvPanel1"));
@@ -215,6 +216,7 @@ TForm_PunktyEM::TForm_PunktyEM(Dokument &dokument, EdytorPunktuRecznego &punktRe
     SG1->horizontalHeader()->setSectionsClickable(false);
     for (int k = 0; k < KolumnyUkladow::LiczbaKolumn; ++k)
         SG1->setColumnWidth(k, KolumnyUkladow::szerokoscKolumny(k));
+    SG1->setColumnWidth(KolumnaPrognozy::kEPrognoza, 100);
     // The grids' x and y stand beside the decimal degrees, before the degrees and minutes.
     for (int k = KolumnyUkladow::kX1992; k < KolumnyUkladow::LiczbaKolumn; ++k)
         SG1->horizontalHeader()->moveSection(k, k - KolumnyUkladow::kX1992 + ModelPunktow::kE + 1);
@@ -611,6 +613,12 @@ void TForm_PunktyEM::dodajKolumnyUkladow(QToolBar *pasek) {
     connect(&m_dokument, &Dokument::polozenieZmienione, this, &TForm_PunktyEM::pokazNoteAzymutow);
     connect(&m_dokument, &Dokument::ukladZmieniony, this, &TForm_PunktyEM::pokazNoteAzymutow);
     pokazKolumnyUkladow();
+    // The predicted field's column shows for a project with antennas.
+    const auto prognoza = [this] {
+        SG1->setColumnHidden(KolumnaPrognozy::kEPrognoza, m_dokument.Anteny().pusta());
+    };
+    connect(&m_dokument, &Dokument::antenyZmienione, this, prognoza);
+    prognoza();
 }
 
 void TForm_PunktyEM::pokazKolumnyUkladow() {

@@ -11,6 +11,7 @@
 #include "shell/blad.h"
 #include "shell/ui/dm.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +24,60 @@ ArkuszOkna::ArkuszOkna(Dokument &dokument, Konfiguracja &konfiguracja, TDM &dm,
     : QObject(parent), m_dokument(dokument), m_konfiguracja(konfiguracja), m_dm(dm),
       m_obszar(obszar), m_znaczniki(znaczniki), m_edytor(std::move(edytor)) {
     sledzPunkty();
+    sledzAnteny();
+}
+
+void ArkuszOkna::zaplanujRysowanie() {
+    ++m_zmianyPunktow;
+    if (m_rysowanieZaplanowane)
+        return;
+    m_rysowanieZaplanowane = true;
+    QTimer::singleShot(0, this, [this] {
+        m_rysowanieZaplanowane = false;
+        if (m_narysowaneZmiany != m_zmianyPunktow && m_dokument.Etap() == 2 &&
+            !m_dokument.ZrzutWToku())
+            Odswiez();
+    });
+}
+
+void ArkuszOkna::sledzAnteny() {
+    const auto opcja = [this](const char *nazwa, const QString &napis, bool Ustawienia::*pole) {
+        auto *a = new QAction(napis, this);
+        a->setObjectName(QLatin1String(nazwa));
+        a->setCheckable(true);
+        a->setChecked(m_konfiguracja.Opcje.*pole);
+        connect(a, &QAction::toggled, this, [this, pole](bool wlaczone) {
+            m_konfiguracja.Opcje.*pole = wlaczone;
+            zaplanujRysowanie();
+        });
+        return a;
+    };
+    aPokazSektory =
+        opcja("aPokazSektory", QStringLiteral("Sektory anten"), &Ustawienia::PokazSektory);
+    aPokazSektory->setStatusTip(QStringLiteral("Azymuty anten obiektu jako linie sektorów"));
+    aPokazMaksima =
+        opcja("aPokazMaksima", QStringLiteral("Maksima prognozy pola"), &Ustawienia::PokazMaksima);
+    aPokazMaksima->setStatusTip(
+        QStringLiteral("Maksimum prognozowanego natężenia pola na azymucie każdej anteny"));
+    connect(&m_dokument, &Dokument::antenyZmienione, this, [this] {
+        m_maksimaAktualne = false;
+        zaplanujRysowanie();
+    });
+}
+
+const AntenyArkusza &ArkuszOkna::anteny() {
+    const Ustawienia &u = m_konfiguracja.Opcje;
+    const Instalacja &instalacja = m_dokument.Anteny();
+    m_anteny.Sektory = u.PokazSektory;
+    m_anteny.Maksima = u.PokazMaksima;
+    m_anteny.Anteny = instalacja.Anteny;
+    // The search walks 10,000 steps per antenna: once per change of the antennas, and only when
+    // the maxima are shown.
+    if (m_anteny.Maksima && !m_maksimaAktualne) {
+        m_anteny.MaksimaAnten = AntenyArkusza::Wylicz(instalacja);
+        m_maksimaAktualne = true;
+    }
+    return m_anteny;
 }
 
 void ArkuszOkna::sledzPunkty() {
@@ -30,18 +85,7 @@ void ArkuszOkna::sledzPunkty() {
     // of the points draws the cropped sheet anew once the event loop is free, once for all the
     // changes that came meanwhile, and not at all when a direct redraw has shown them already.
     const ModelPunktow *punkty = &m_dokument.Punkty();
-    const auto zmiana = [this] {
-        ++m_zmianyPunktow;
-        if (m_rysowanieZaplanowane)
-            return;
-        m_rysowanieZaplanowane = true;
-        QTimer::singleShot(0, this, [this] {
-            m_rysowanieZaplanowane = false;
-            if (m_narysowaneZmiany != m_zmianyPunktow && m_dokument.Etap() == 2 &&
-                !m_dokument.ZrzutWToku())
-                Odswiez();
-        });
-    };
+    const auto zmiana = [this] { zaplanujRysowanie(); };
     connect(punkty, &QAbstractItemModel::dataChanged, this, zmiana);
     connect(punkty, &QAbstractItemModel::rowsInserted, this, zmiana);
     connect(punkty, &QAbstractItemModel::rowsRemoved, this, zmiana);
@@ -72,8 +116,9 @@ void ArkuszOkna::Pokaz(int etap) {
 
 void ArkuszOkna::Odswiez() {
     m_narysowaneZmiany = m_zmianyPunktow;
+    const AntenyArkusza &a = anteny();
     m_obszar.przerysujObraz(
-        [this](QImage &obraz) { RysujArkusz(m_dokument, m_znaczniki, obraz, &m_slad); });
+        [this, &a](QImage &obraz) { RysujArkusz(m_dokument, m_znaczniki, obraz, &m_slad, &a); });
     emit pozaArkuszem(TekstPozaArkuszem(PunktyPozaArkuszem(m_dokument)));
 }
 

@@ -11,11 +11,13 @@ class Dokument;
 class EdytorPunktuRecznego;
 class Konfiguracja;
 class ObszarArkusza;
+class QAction;
 class TDM;
 
 // The sheet in the main window: the sheet area shows the document's capture with the crop frame
-// (stage 1) or its cropped sheet drawn with the plan (stage 2), drawn anew as the points change;
-// and the commands that work on it: the crop, the point info, a manual point, the picture export.
+// (stage 1) or its cropped sheet drawn with the plan (stage 2), drawn anew as the points, the
+// antennas or their display choices change; and the commands that work on it: the crop, the point
+// info, a manual point, the picture export.
 class ArkuszOkna : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +45,11 @@ public:
     // "Zapisz do JPG": the sheet as shown, with its world files.
     void ZapiszObraz();
 
+    // "Sektory anten" and "Maksima prognozy": checkable, as the settings' [Anteny] keep them;
+    // switching one draws the sheet anew. For the sheet's menu.
+    QAction *aPokazSektory = nullptr;
+    QAction *aPokazMaksima = nullptr;
+
 signals:
     // How many points lie off the cropped sheet, for the status bar; empty when none or when no
     // sheet is drawn.
@@ -50,6 +57,11 @@ signals:
 
 private:
     void sledzPunkty();
+    void sledzAnteny();
+    // The cropped sheet drawn anew once the event loop is free, once for all that came meanwhile.
+    void zaplanujRysowanie();
+    // What the next render draws of the antennas; the maxima searched only after a change.
+    const AntenyArkusza &anteny();
 
     Dokument &m_dokument;
     Konfiguracja &m_konfiguracja;
@@ -59,8 +71,13 @@ private:
     std::function<EdytorPunktuRecznego &()> m_edytor;
     // What the last render drew over the sheet view's picture, for the next to put back.
     SladRysunku m_slad;
-    // Changes of the points seen, and how many of them the sheet shows.
+    // Changes seen (of the points, the antennas, the choices of what shows), and how many of
+    // them the sheet shows.
     quint64 m_zmianyPunktow = 0;
     quint64 m_narysowaneZmiany = 0;
     bool m_rysowanieZaplanowane = false;
+    // The antennas as the sheet draws them; the maxima hold for the document's antennas while
+    // m_maksimaAktualne.
+    AntenyArkusza m_anteny;
+    bool m_maksimaAktualne = false;
 };

@@ -1,8 +1,10 @@
+#include "antennas/prognoza.h"
 #include "dmtestowy.h"
 #include "measurements/limity.h"
 #include "oknatestowe.h"
 #include "output/rysowanie.h"
 #include "output/ui/formeksportdoxls.h"
+#include "points/kolumnaprognozy.h"
 #include "points/kolumnyukladow.h"
 #include "points/kopiowanie.h"
 #include "points/modelpunktow.h"
@@ -106,6 +108,7 @@ private slots:
     void kolumnyUkladow_data();
     void kolumnyUkladow();
     void kolumnyUkladowPoEdycji();
+    void kolumnaPrognozy();
     void wynikiPomiarow();
     void importPomiarowZMenu();
     void zrzutEkranu();
@@ -982,6 +985,36 @@ void TestFormPunktyEM::kolumnyUkladow() {
     QCOMPARE(m_okno->aKolumnyPL2000->isChecked(), !pl2000);
     QCOMPARE(m_okno->SG1->isColumnHidden(KolumnyUkladow::kY1992), pl1992);
     QCOMPARE(m_okno->SG1->isColumnHidden(KolumnyUkladow::kY2000), pl2000);
+}
+
+// The predicted field's column shows while the project has antennas, with the estimate at each
+// point (the reference antenna: 1.0872 V/m on its azimuth at 200 m, 0.1326 at 100 m 60° off).
+void TestFormPunktyEM::kolumnaPrognozy() {
+    naZastepcach();
+    wstaw({"40/200/W", "100/100/W"});
+    m_okno->show();
+    const int k = KolumnaPrognozy::kEPrognoza;
+    QVERIFY(m_okno->SG1->isColumnHidden(k));
+    Antena a;
+    a.Azymut = 40;
+    a.Wysokosc = 30;
+    a.Pochylenie = 6;
+    a.EIRP = 2000;
+    Instalacja i;
+    i.Anteny = {a};
+    m_dok->UstawAnteny(i);
+    QVERIFY(!m_okno->SG1->isColumnHidden(k));
+    const QAbstractItemModel *siatka = m_okno->SG1->model();
+    QCOMPARE(siatka->headerData(k, Qt::Horizontal).toString(), QStringLiteral("E prognoza [V/m]"));
+    QCOMPARE(siatka->headerData(k, Qt::Horizontal, Qt::ToolTipRole).toString(), OpisPrognozy());
+    QStringList komorki;
+    for (int w = 0; w < m->rowCount(); ++w)
+        komorki << m->tekst(w, ModelPunktow::kAzymut) + u'=' +
+                       siatka->data(siatka->index(w, k)).toString();
+    QCOMPARE(komorki, (QStringList{"40=1.0872", "100=0.1326"}));
+    QVERIFY(!(siatka->flags(siatka->index(0, k)) & Qt::ItemIsEditable));
+    m_dok->UstawAnteny(Instalacja{});
+    QVERIFY(m_okno->SG1->isColumnHidden(k));
 }
 
 // The grids' cells follow a point typed into the grid, the project's zone and the reference
