@@ -590,18 +590,7 @@ int uruchomPrognoze(const Polecenie &polecenie, const Konfiguracja &konfiguracja
         return KodZlychDanych;
     }
     Dokument dokument(konfiguracja);
-    dokument.NowyProjekt();
-    bledy.flush();
-    const WynikOdczytu odczyt = [&] {
-        const FiltrBledow cisza(nieLibpng);
-        return WczytajProjekt(dokument, projekt);
-    }();
-    for (const QString &uwaga : odczyt.uwagi)
-        bledy << program << ": " << projekt << ": ostrzeżenie: " << wJednejLinii(uwaga) << u'\n';
-    for (const ZgloszenieBledu &b : odczyt.bledy)
-        bledy << program << ": " << projekt << ": [" << b.miejsce << "] "
-              << wJednejLinii(b.komunikat) << u'\n';
-    if (!odczyt.bledy.isEmpty())
+    if (!wczytajDoPolecenia(dokument, projekt, program, bledy))
         return KodZlychDanych;
     if (dokument.Anteny().pusta()) {
         bledy << program << ": " << projekt
