@@ -53,10 +53,10 @@ void ArkuszOkna::sledzAnteny() {
         return a;
     };
     aPokazSektory =
-        opcja("aPokazSektory", QStringLiteral("Sektory anten"), &Ustawienia::PokazSektory);
+        opcja("aPokazSektory", QStringLiteral("Sektory &anten"), &Ustawienia::PokazSektory);
     aPokazSektory->setStatusTip(QStringLiteral("Azymuty anten obiektu jako linie sektorów"));
     aPokazMaksima =
-        opcja("aPokazMaksima", QStringLiteral("Maksima prognozy pola"), &Ustawienia::PokazMaksima);
+        opcja("aPokazMaksima", QStringLiteral("Maks&ima prognozy pola"), &Ustawienia::PokazMaksima);
     aPokazMaksima->setStatusTip(
         QStringLiteral("Maksimum prognozowanego natężenia pola na azymucie każdej anteny"));
     connect(&m_dokument, &Dokument::antenyZmienione, this, [this] {
