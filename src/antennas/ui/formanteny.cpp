@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,8 +105,7 @@ TForm_Anteny::TForm_Anteny(Dokument &dokument, TDM &dm, QWidget *parent)
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
     btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
-    // Enter in the table is no OK: it would end the editing of a whole site by accident.
-    for (QPushButton *b : {btnDodaj, btnUsun, btnImportuj, btnOK, btnAnuluj})
+    for (QPushButton *b : {btnDodaj, btnUsun, btnImportuj})
         b->setAutoDefault(false);
     auto *przyciski = new QDialogButtonBox(this);
     przyciski->addButton(btnOK, QDialogButtonBox::AcceptRole);
@@ -210,6 +210,18 @@ void TForm_Anteny::accept() {
         return;
     zapisz();
     QDialog::accept();
+}
+
+void TForm_Anteny::keyPressEvent(QKeyEvent *e) {
+    // Enter that ends a cell's editing comes here from the editor: it is no OK, which would close
+    // the editing of a whole site by accident.
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const QWidget *f = focusWidget();
+    if (enter && f && (f == tabela || tabela->isAncestorOf(f))) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void TForm_Anteny::closeEvent(QCloseEvent *e) {
