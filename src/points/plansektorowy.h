@@ -16,7 +16,7 @@ struct PlanSektorowy {
     QString Opis;         // optional description prefix
     // Points at the predicted field's maximum, (azimuth, distance) each, added with the others
     // whatever the distances of the list (PunktyMaksimumPrognozy).
-    QList<std::pair<int, int>> Maksima;
+    QList<std::pair<int, int>> Maksima = {};
 };
 
 // The sectors of the site's antennas: their distinct azimuths to the whole degree, normalised to

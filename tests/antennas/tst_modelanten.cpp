@@ -1,4 +1,5 @@
 #include "antennas/modelanten.h"
+#include "antenywzorcowe.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -7,10 +8,7 @@
 namespace {
 
 Antena antena(double azymut, double eirp = 2000) {
-    Antena a;
-    a.Azymut = azymut;
-    a.Wysokosc = 30;
-    a.Pochylenie = 6;
+    Antena a = AntenaWzorcowa(azymut);
     a.EIRP = eirp;
     a.Czestotliwosc = 800;
     a.Opis = QStringLiteral("LTE800");

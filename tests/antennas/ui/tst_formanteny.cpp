@@ -1,6 +1,7 @@
 #include "antennas/modelanten.h"
 #include "antennas/prognoza.h"
 #include "antennas/ui/formanteny.h"
+#include "antenywzorcowe.h"
 #include "oknatestowe.h"
 #include "project/dokument.h"
 #include "project/konfiguracja.h"
@@ -15,19 +16,6 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
-
-namespace {
-
-Antena antena(double azymut) {
-    Antena a;
-    a.Azymut = azymut;
-    a.Wysokosc = 30;
-    a.Pochylenie = 6;
-    a.EIRP = 2000;
-    return a;
-}
-
-} // namespace
 
 class TestFormAnteny : public QObject {
     Q_OBJECT
@@ -62,7 +50,7 @@ void TestFormAnteny::init() {
     m_dok = std::make_unique<Dokument>(*m_konf);
     m_dok->NowyProjekt();
     Instalacja i;
-    i.Anteny = {antena(40)};
+    i.Anteny = {AntenaWzorcowa(40)};
     m_dok->UstawAnteny(i);
     m_dok->UstawZmiany(false);
     m_dm = std::make_unique<TDM>(QString());
@@ -154,7 +142,7 @@ void TestFormAnteny::okIAnuluj() {
         QCOMPARE(m_dok->Anteny().Anteny[0].Azymut, 160.5);
         QVERIFY(m_dok->Anteny().OdbicieOdGruntu);
     } else {
-        QCOMPARE(m_dok->Anteny().Anteny, QList<Antena>{antena(40)});
+        QCOMPARE(m_dok->Anteny().Anteny, QList<Antena>{AntenaWzorcowa(40)});
     }
 }
 
@@ -258,9 +246,9 @@ void TestFormAnteny::import() {
     m_okno->UstawImport([&wywolan]() -> std::optional<QList<Antena>> {
         if (++wywolan == 1)
             return std::nullopt; // the user gave up
-        Antena zla = antena(10);
+        Antena zla = AntenaWzorcowa(10);
         zla.EIRP = 0;
-        return QList<Antena>{antena(160), zla, antena(280)};
+        return QList<Antena>{AntenaWzorcowa(160), zla, AntenaWzorcowa(280)};
     });
     QVERIFY(m_okno->btnImportuj->isVisible());
     QTest::mouseClick(m_okno->btnImportuj, Qt::LeftButton);
