@@ -4,6 +4,7 @@
 #include "shell/kodowanie.h"
 #include "shell/tekst.h"
 
+#include <QColor>
 #include <QUndoCommand>
 #include <algorithm>
 #include <cmath>
@@ -104,10 +105,20 @@ QVariant ModelAnten::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= LiczbaKolumn)
         return {};
     const int k = index.column();
+    // An empty beam width is the model's default: shown greyed, edited as empty.
+    const Antena &a = m_inst.Anteny[index.row()];
+    const bool domyslna =
+        (k == kSzerokoscH && !a.SzerokoscH) || (k == kSzerokoscV && !a.SzerokoscV);
     switch (role) {
     case Qt::DisplayRole:
+        return domyslna ? liczba(k == kSzerokoscH ? a.szerokoscH() : a.szerokoscV())
+                        : tekst(index.row(), k);
     case Qt::EditRole:
         return tekst(index.row(), k);
+    case Qt::ForegroundRole:
+        return domyslna ? QVariant(QColor(Qt::gray)) : QVariant();
+    case Qt::ToolTipRole:
+        return domyslna ? QVariant(QStringLiteral("Domyślna; wpisz, by podać inną")) : QVariant();
     case Qt::TextAlignmentRole:
         return k == kOpis ? QVariant() : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     default:

@@ -114,7 +114,10 @@ void TestModelAnten::edycja() {
     const QString przed = m.tekst(0, kolumna);
     QCOMPARE(m.setData(m.index(0, kolumna), wpisano), powod.isEmpty());
     QCOMPARE(m.tekst(0, kolumna), widac);
-    QCOMPARE(m.data(m.index(0, kolumna)).toString(), widac);
+    QCOMPARE(m.data(m.index(0, kolumna), Qt::EditRole).toString(), widac);
+    // An empty beam width shows the default it stands for.
+    if (kolumna == ModelAnten::kSzerokoscV && widac.isEmpty())
+        QCOMPARE(m.data(m.index(0, kolumna)).toString(), QStringLiteral("7"));
     QCOMPARE(m.Cofanie().count(), kroki);
     QCOMPARE(odmowy.size(), powod.isEmpty() ? 0 : 1);
     if (!powod.isEmpty()) {

@@ -133,6 +133,12 @@ TForm_Anteny::TForm_Anteny(Dokument &dokument, TDM &dm, QWidget *parent)
             tabela->setFocus();
         }
     });
+    // Delete in the table, as in the points window; a cell's editor keeps it for its text.
+    auto *aUsun = new QAction(this);
+    aUsun->setShortcut(QKeySequence::Delete);
+    aUsun->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    tabela->addAction(aUsun);
+    connect(aUsun, &QAction::triggered, btnUsun, &QPushButton::click);
     connect(btnUsun, &QPushButton::clicked, this, [this] {
         QList<int> wiersze;
         for (const QModelIndex &i : tabela->selectionModel()->selectedRows())

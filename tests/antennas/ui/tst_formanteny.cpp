@@ -181,6 +181,12 @@ void TestFormAnteny::cofnijDodanie() {
     m_okno->tabela->setFocus();
     QTest::keyClick(m_okno->tabela, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(m_okno->model()->rowCount(), 2);
+    m_okno->tabela->selectRow(1);
+    QTest::keyClick(m_okno->tabela, Qt::Key_Delete);
+    QCOMPARE(m_okno->model()->rowCount(), 1);
+    m_okno->tabela->setFocus();
+    QTest::keyClick(m_okno->tabela, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_okno->model()->rowCount(), 2);
 }
 
 // A height typed and OK pressed at once counts; one refused keeps the window open and says why;
