@@ -1,11 +1,13 @@
 #include "plansektorowy.h"
 
+#include "antennas/prognoza.h"
 #include "points/modelpunktow.h"
 #include "shell/tekst.h"
 
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -51,27 +53,72 @@ QList<TPunkt> PunktyPlanu(const PlanSektorowy &plan, const Odniesienie &o,
         sektory.emplace(normalizuj(a), int(sektory.size()) + 1);
     const QString prefiks = plan.Opis.trimmed();
 
+    // Every point once, by azimuth and then distance; true: at the estimate's maximum.
+    std::map<std::pair<int, int>, bool> miejsca;
+    for (const int a : AzymutyPlanu(plan)) {
+        for (const int d : std::as_const(dystanse))
+            miejsca.emplace(std::pair{a, d}, false);
+    }
+    for (const auto &[a, d] : plan.Maksima) {
+        if (d > 0 && d <= MaksDystans)
+            miejsca[{normalizuj(a), d}] = true;
+    }
+
     const QSet<std::pair<int, int>> sa(istniejace.begin(), istniejace.end());
     QList<TPunkt> punkty;
-    for (const int a : AzymutyPlanu(plan)) {
-        for (const int d : std::as_const(dystanse)) {
-            if (sa.contains({a, d}))
-                continue;
-            TPunkt p;
-            p.Azymut = a;
-            p.Dystans = d;
-            const WspolrzedneGeo w = WspolrzednePunktu(o, a, d);
-            p.N = w.N;
-            p.E = w.E;
-            p.Typ = QStringLiteral("W");
-            if (!prefiks.isEmpty()) {
-                const auto s = sektory.find(a);
-                p.Opis = prefiks + u' ' +
-                         (s != sektory.end() ? QStringLiteral("sektor %1").arg(s->second)
-                                             : QStringLiteral("kierunek pomocniczy"));
-            }
-            punkty << p;
+    for (const auto &[miejsce, maksimum] : miejsca) {
+        const auto [a, d] = miejsce;
+        if (sa.contains(miejsce))
+            continue;
+        TPunkt p;
+        p.Azymut = a;
+        p.Dystans = d;
+        const WspolrzedneGeo w = WspolrzednePunktu(o, a, d);
+        p.N = w.N;
+        p.E = w.E;
+        p.Typ = QStringLiteral("W");
+        if (!prefiks.isEmpty()) {
+            const auto s = sektory.find(a);
+            p.Opis = prefiks + u' ' +
+                     (s != sektory.end() ? QStringLiteral("sektor %1").arg(s->second)
+                                         : QStringLiteral("kierunek pomocniczy"));
         }
+        if (maksimum)
+            p.Opis = p.Opis.isEmpty() ? QStringLiteral("maksimum prognozy")
+                                      : p.Opis + QStringLiteral(", maksimum prognozy");
+        punkty << p;
+    }
+    return punkty;
+}
+
+QList<int> AzymutyPlanuZAnten(const Instalacja &i) {
+    QList<int> azymuty;
+    for (const Antena &a : i.Anteny) {
+        // A file's antenna is checked when read; a hostile number is no direction all the same.
+        if (std::isfinite(a.Azymut) && std::fabs(a.Azymut) < 1e6)
+            azymuty << normalizuj(int(std::lround(a.Azymut)));
+    }
+    std::sort(azymuty.begin(), azymuty.end());
+    azymuty.erase(std::unique(azymuty.begin(), azymuty.end()), azymuty.end());
+    return azymuty;
+}
+
+QList<std::pair<int, int>> PunktyMaksimumPrognozy(const Instalacja &i, const QList<int> &azymuty) {
+    QList<std::pair<int, int>> punkty;
+    if (i.pusta())
+        return punkty;
+    QList<int> kierunki;
+    for (const int a : azymuty)
+        kierunki << normalizuj(a);
+    std::sort(kierunki.begin(), kierunki.end());
+    kierunki.erase(std::unique(kierunki.begin(), kierunki.end()), kierunki.end());
+    for (const int a : std::as_const(kierunki)) {
+        const double d = MaksimumNaAzymucie(i, a).Dystans;
+        if (!std::isfinite(d))
+            continue;
+        const long m = std::lround(d);
+        if (m > 0 && m <= MaksDystans)
+            punkty.append({a, int(m)});
     }
     return punkty;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "antennas/antena.h"
 #include "geo/geodezja.h"
 
 #include <QList>
@@ -13,7 +14,19 @@ struct PlanSektorowy {
     int Przesuniecie = 0; // auxiliary directions at ± this many degrees; 0: none
     QList<int> Dystanse;  // whole metres; those not above 0 (or above MaksDystans) are left out
     QString Opis;         // optional description prefix
+    // Points at the predicted field's maximum, (azimuth, distance) each, added with the others
+    // whatever the distances of the list (PunktyMaksimumPrognozy).
+    QList<std::pair<int, int>> Maksima = {};
 };
+
+// The sectors of the site's antennas: their distinct azimuths to the whole degree, normalised to
+// 0..359 (359.6° is 0), ascending. Two antennas on one azimuth (two bands of a sector) make one.
+QList<int> AzymutyPlanuZAnten(const Instalacja &i);
+
+// For each of the directions (normalised, each once, ascending) the point at the whole metre
+// nearest to the distance of the estimate's maximum there (MaksimumNaAzymucie); none for a
+// maximum at the reference point itself or beyond MaksDystans, or without antennas.
+QList<std::pair<int, int>> PunktyMaksimumPrognozy(const Instalacja &i, const QList<int> &azymuty);
 
 // The directions of a plan, normalised to 0..359, each once, ascending: the sectors' azimuths and,
 // with an offset, each of them ± the offset. {30, 150, 270} ± 30 gives 0, 30, 60 … 300.
@@ -23,7 +36,8 @@ QList<int> AzymutyPlanu(const PlanSektorowy &plan);
 // rows already in the list), by azimuth and then distance, with their coordinates from `o`. Each
 // azimuth and distance once, whatever repeats in the plan. Descriptions: empty without a prefix;
 // with one, the prefix and "sektor N" (N counts the distinct sector azimuths in the order given)
-// or "kierunek pomocniczy".
+// or "kierunek pomocniczy". A point of Maksima is always described, "maksimum prognozy" after the
+// prefix and its sector when there is a prefix, so that the list says why it is there.
 QList<TPunkt> PunktyPlanu(const PlanSektorowy &plan, const Odniesienie &o,
                           const QList<std::pair<int, int>> &istniejace = {});
 

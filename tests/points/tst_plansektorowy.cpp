@@ -1,3 +1,5 @@
+#include "antennas/prognoza.h"
+#include "antenywzorcowe.h"
 #include "geo/geodezja.h"
 #include "points/modelpunktow.h"
 #include "points/plansektorowy.h"
@@ -55,6 +57,11 @@ private slots:
     void listaOdrzucona();
     void wModelu();
     void dwaRazyNicNieDodaje();
+    void zAnten_data();
+    void zAnten();
+    void maksimumPrognozy();
+    void punktyMaksimum();
+    void maksimaJednymKrokiem();
 };
 
 void TestPlanSektorowy::punktyPlanu_data() {
@@ -284,6 +291,80 @@ void TestPlanSektorowy::dwaRazyNicNieDodaje() {
         po << kolumna(m, k);
     QCOMPARE(po, przed);
     QCOMPARE(m.Cofanie().count(), kroki); // nothing added, no step to undo
+}
+
+void TestPlanSektorowy::zAnten_data() {
+    QTest::addColumn<QList<double>>("anteny");
+    QTest::addColumn<QList<int>>("azymuty");
+    QTest::newRow("two bands on one azimuth, one sector")
+        << QList<double>{160, 40, 40, 280} << QList<int>{40, 160, 280};
+    QTest::newRow("360 is 0") << QList<double>{360, 0} << QList<int>{0};
+    QTest::newRow("to the whole degree")
+        << QList<double>{359.6, 120.4, 119.6, 10.5} << QList<int>{0, 11, 120};
+    QTest::newRow("no antennas") << QList<double>{} << QList<int>{};
+}
+
+// The plan's directions from the site's antennas: each sector once, as the plan holds them.
+void TestPlanSektorowy::zAnten() {
+    QFETCH(QList<double>, anteny);
+    QTEST(AzymutyPlanuZAnten(InstalacjaWzorcowa(anteny)), "azymuty");
+}
+
+// The reference antenna's maximum lies at 195.3 m (1.0886 V/m): the point goes at 195 m, on the
+// azimuth it is asked for once however it is written.
+void TestPlanSektorowy::maksimumPrognozy() {
+    const Instalacja i = InstalacjaWzorcowa({0});
+    QCOMPARE(QString::number(MaksimumNaAzymucie(i, 0).E, 'f', 4), QStringLiteral("1.0886"));
+    QCOMPARE(PunktyMaksimumPrognozy(i, {360, 0, -360}), (Pary{{0, 195}}));
+    // Two bands of one sector: the sum is highest where each is.
+    QCOMPARE(PunktyMaksimumPrognozy(InstalacjaWzorcowa({40, 40}),
+                                    AzymutyPlanuZAnten(InstalacjaWzorcowa({40, 40}))),
+             (Pary{{40, 195}}));
+    QCOMPARE(PunktyMaksimumPrognozy(Instalacja{}, {0}), Pary{});
+    // An antenna at the measurement height peaks at its foot: no point at the reference point.
+    Instalacja nisko = i;
+    nisko.Anteny[0].Wysokosc = nisko.WysokoscPomiaru;
+    nisko.Anteny[0].Pochylenie = 0;
+    QCOMPARE(PunktyMaksimumPrognozy(nisko, {0}), Pary{});
+}
+
+// The maxima among the plan's points: once each, in order, described whatever the prefix.
+void TestPlanSektorowy::punktyMaksimum() {
+    PlanSektorowy plan{{0, 120}, 0, {100, 195}, {}, {{360, 195}, {120, 250}}};
+    QList<TPunkt> punkty = PunktyPlanu(plan, odniesienie52_20());
+    QCOMPARE(azymutyIDystanse(punkty),
+             (QStringList{"0/100", "0/195", "120/100", "120/195", "120/250"}));
+    QStringList opisy;
+    for (const TPunkt &p : punkty)
+        opisy << p.Opis;
+    QCOMPARE(opisy, (QStringList{"", "maksimum prognozy", "", "", "maksimum prognozy"}));
+    plan.Opis = QStringLiteral("BTS");
+    punkty = PunktyPlanu(plan, odniesienie52_20(), {{0, 100}});
+    opisy.clear();
+    for (const TPunkt &p : punkty)
+        opisy << p.Opis;
+    QCOMPARE(opisy, (QStringList{"BTS sektor 1, maksimum prognozy", "BTS sektor 2", "BTS sektor 2",
+                                 "BTS sektor 2, maksimum prognozy"}));
+    QCOMPARE(punkty[0].N, NaWspolrzedna(WspNPunktu(odniesienie52_20(), 0, 195)));
+    // Only maxima, without distances of the list.
+    const PlanSektorowy tylko{{40}, 0, {}, {}, {{40, 195}}};
+    QCOMPARE(azymutyIDystanse(PunktyPlanu(tylko, odniesienie52_20())), QStringList{"40/195"});
+}
+
+void TestPlanSektorowy::maksimaJednymKrokiem() {
+    ModelPunktow m;
+    m.ustawKontekst([] { return KontekstPunktow{odniesienie52_20(), 7}; });
+    const int kroki = m.Cofanie().index();
+    const Instalacja i = InstalacjaWzorcowa({40, 40});
+    PlanSektorowy plan{AzymutyPlanuZAnten(i), 30, {50}, {}, {}};
+    plan.Maksima = PunktyMaksimumPrognozy(i, plan.Azymuty);
+    QCOMPARE(m.DodajPlanSektorowy(plan), 4);
+    QCOMPARE(kolumna(m, ModelPunktow::kAzymut), (QStringList{"10", "40", "40", "70"}));
+    QCOMPARE(kolumna(m, ModelPunktow::kDystans), (QStringList{"50", "50", "195", "50"}));
+    QCOMPARE(m.tekst(2, ModelPunktow::kOpis), QStringLiteral("maksimum prognozy"));
+    QCOMPARE(m.Cofanie().index(), kroki + 1);
+    m.Cofanie().undo();
+    QCOMPARE(m.LiczbaPunktow(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestPlanSektorowy)

@@ -137,6 +137,15 @@ AkcjeOkna AkcjeOkna::Utworz(QWidget *okno, QUndoStack &historia) {
          "EM",
          czerwony,
          {}},
+        {&AkcjeOkna::aAnteny,
+         "aAnteny",
+         "Punkty",
+         "&Anteny instalacji…",
+         "Anteny stacji: azymuty, wysokości, pochylenia, EIRP (do prognozy i planu sektorowego)",
+         "network-wireless",
+         "A",
+         czerwony,
+         {}},
         {&AkcjeOkna::aPokazInfo,
          "aPokazInfo",
          "Punkty",
@@ -440,7 +449,7 @@ PaskiOkna PaskiOkna::Zbuduj(QMainWindow *okno, const AkcjeOkna &a, int szerokosc
     dodaj(QStringLiteral("&Edycja"), {a.aCofnij, a.aPonow});
     dodaj(QStringLiteral("&Widok"),
           {a.aPowieksz, a.aPomniejsz, nullptr, a.aDopasuj, a.aRzeczywisty});
-    dodaj(QStringLiteral("Pu&nkty"), {a.aPunktyEM, nullptr, a.aPokazInfo, a.aZapiszJPG});
+    dodaj(QStringLiteral("Pu&nkty"), {a.aPunktyEM, a.aAnteny, nullptr, a.aPokazInfo, a.aZapiszJPG});
     dodaj(QStringLiteral("&Ustawienia"), {a.aOpcje});
     dodaj(QStringLiteral("Pomo&c"), {a.aOProgramie, a.aQuarnel});
     return w;

@@ -28,6 +28,7 @@ struct AkcjeOkna {
     QAction *aZablokuj = nullptr;
     QAction *aPrzytnij = nullptr;
     QAction *aPunktyEM = nullptr;
+    QAction *aAnteny = nullptr; // the site's antennas, what the estimate comes from
     QAction *aPokazInfo = nullptr;
     QAction *aZapiszJPG = nullptr;
     QAction *aDodajPunktReczny = nullptr;

@@ -1,6 +1,7 @@
 #include "form1velm.h"
 
 #include "about/ui/formoprogramie.h"
+#include "antennas/ui/formanteny.h"
 #include "app/ui/widokmapy.h"
 #include "map/nawigacja.h"
 #include "map/siec/pobieraczkafli.h"
@@ -191,8 +192,8 @@ TForm_EksportDoXLS &TForm_1VELM::eksportDoXLS() {
 
 TForm_PunktyEM &TForm_1VELM::PunktyEM() {
     if (!m_punktyEM) {
-        m_punktyEM = new TForm_PunktyEM(m_dokument, PunktReczny(), eksportDoXLS(),
-                                        m_konfiguracja, this);
+        m_punktyEM =
+            new TForm_PunktyEM(m_dokument, PunktReczny(), eksportDoXLS(), m_konfiguracja, this);
         m_punktyEM->ustawEksportPunktow(m_dm, m_znaczniki);
         // "Sortuj" of the points window asks for the sheet to be drawn anew.
         connect(m_punktyEM, &TForm_PunktyEM::odswiezArkusz, this, [this] {
@@ -277,6 +278,8 @@ void TForm_1VELM::zbudujAkcje() {
                    m_akcje.aDrukuj, this);
     connect(m_akcje.aDaneObiektu, &QAction::triggered, this,
             [this] { TForm_DaneObiektu(m_dokument, m_konfiguracja.Opcje, this).exec(); });
+    connect(m_akcje.aAnteny, &QAction::triggered, this,
+            [this] { TForm_Anteny(m_dokument, m_dm, this).exec(); });
     connect(m_akcje.aQuarnel, &QAction::triggered, this,
             [] { QDesktopServices::openUrl(QUrl(TForm_OProgramie::AdresWWW)); });
 }

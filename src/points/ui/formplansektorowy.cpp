@@ -1,9 +1,12 @@
 #include "formplansektorowy.h"
 
+#include "antennas/prognoza.h"
 #include "points/modelpunktow.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,7 +14,8 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-TForm_PlanSektorowy::TForm_PlanSektorowy(QWidget *parent) : QDialog(parent) {
+TForm_PlanSektorowy::TForm_PlanSektorowy(QWidget *parent, ZrodloAnten anteny)
+    : QDialog(parent), m_zrodloAnten(std::move(anteny)) {
     setObjectName(QStringLiteral("Form_PlanSektorowy"));
     setWindowTitle(QStringLiteral("Plan sektorowy"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
@@ -20,6 +24,16 @@ TForm_PlanSektorowy::TForm_PlanSektorowy(QWidget *parent) : QDialog(parent) {
     edAzymuty->setObjectName(QStringLiteral("edAzymuty"));
     edAzymuty->setToolTip(
         QStringLiteral("Azymuty anten sektorowych w stopniach, np. 30, 150, 270"));
+    m_azymutyOkna = edAzymuty->text();
+    btnZAnten = new QPushButton(QStringLiteral("&Z anten instalacji"), this);
+    btnZAnten->setObjectName(QStringLiteral("btnZAnten"));
+    btnZAnten->setAutoDefault(false);
+    btnZAnten->setToolTip(QStringLiteral("Azymuty anten projektu, każdy raz"));
+    chkMaksimum = new QCheckBox(QStringLiteral("Dodaj punkt w &maksimum prognozy"), this);
+    chkMaksimum->setObjectName(QStringLiteral("chkMaksimum"));
+    chkMaksimum->setToolTip(
+        QStringLiteral("Na azymucie każdego sektora punkt w odległości największego natężenia "
+                       "prognozowanego z anten projektu"));
     edPrzesuniecie = new QSpinBox(this);
     edPrzesuniecie->setObjectName(QStringLiteral("edPrzesuniecie"));
     edPrzesuniecie->setRange(0, 180);
@@ -40,10 +54,14 @@ TForm_PlanSektorowy::TForm_PlanSektorowy(QWidget *parent) : QDialog(parent) {
     lbPodglad->setMinimumWidth(360);
 
     auto *pola = new QFormLayout;
-    pola->addRow(QStringLiteral("Azymuty sektorów [°]:"), edAzymuty);
+    auto *azymuty = new QHBoxLayout;
+    azymuty->addWidget(edAzymuty, 1);
+    azymuty->addWidget(btnZAnten);
+    pola->addRow(QStringLiteral("Azymuty sektorów [°]:"), azymuty);
     pola->addRow(QStringLiteral("Kierunki pomocnicze:"), edPrzesuniecie);
     pola->addRow(QStringLiteral("Dystanse [m]:"), edDystanse);
     pola->addRow(QStringLiteral("Opis (przedrostek):"), edOpis);
+    pola->addRow(chkMaksimum);
 
     auto *przyciski = new QDialogButtonBox(this);
     btnOK = przyciski->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -61,7 +79,26 @@ TForm_PlanSektorowy::TForm_PlanSektorowy(QWidget *parent) : QDialog(parent) {
     for (QLineEdit *e : {edAzymuty, edDystanse})
         connect(e, &QLineEdit::textChanged, this, &TForm_PlanSektorowy::odswiez);
     connect(edPrzesuniecie, &QSpinBox::valueChanged, this, &TForm_PlanSektorowy::odswiez);
+    connect(chkMaksimum, &QCheckBox::toggled, this, &TForm_PlanSektorowy::odswiez);
+    connect(btnZAnten, &QPushButton::clicked, this, [this] {
+        QStringList azymuty;
+        for (const int a : AzymutyPlanuZAnten(m_anteny))
+            azymuty << QString::number(a);
+        m_azymutyOkna = azymuty.join(QStringLiteral(", "));
+        edAzymuty->setText(m_azymutyOkna);
+    });
+    wczytajAnteny();
     odswiez();
+}
+
+void TForm_PlanSektorowy::wczytajAnteny() {
+    m_anteny = m_zrodloAnten ? m_zrodloAnten() : Instalacja();
+    const bool sa = !m_anteny.pusta();
+    btnZAnten->setEnabled(sa);
+    chkMaksimum->setEnabled(sa);
+    // What the user typed stays; what the window put there follows the project's antennas.
+    if (sa && edAzymuty->text() == m_azymutyOkna)
+        btnZAnten->click();
 }
 
 std::optional<PlanSektorowy> TForm_PlanSektorowy::plan(QString *powod) const {
@@ -80,7 +117,9 @@ std::optional<PlanSektorowy> TForm_PlanSektorowy::plan(QString *powod) const {
     if (const QString b = BladListyPlanu(edDystanse->text(), false); !b.isEmpty())
         return blad(b);
     CzytajListeLiczb(edDystanse->text(), p.Dystanse);
-    if (p.Dystanse.isEmpty())
+    if (chkMaksimum->isEnabled() && chkMaksimum->isChecked())
+        p.Maksima = PunktyMaksimumPrognozy(m_anteny, p.Azymuty);
+    if (p.Dystanse.isEmpty() && p.Maksima.isEmpty())
         return blad(
             QStringLiteral("Podaj co najmniej jeden dystans od 1 do %1 m.").arg(MaksDystans));
     p.Przesuniecie = edPrzesuniecie->value();
@@ -101,10 +140,21 @@ void TForm_PlanSektorowy::odswiez() {
     QStringList azymuty;
     for (const int a : AzymutyPlanu(*p))
         azymuty << QString::number(a);
-    lbPodglad->setText(QStringLiteral("Kierunki: %1°").arg(azymuty.join(QStringLiteral(", "))));
+    QString podglad = QStringLiteral("Kierunki: %1°").arg(azymuty.join(QStringLiteral(", ")));
+    if (chkMaksimum->isEnabled() && chkMaksimum->isChecked()) {
+        QStringList maksima;
+        for (const auto &[a, d] : p->Maksima)
+            maksima << QStringLiteral("%1° %2 m").arg(a).arg(d);
+        podglad += QStringLiteral("\nMaksimum prognozy: %1\n%2")
+                       .arg(maksima.isEmpty() ? QStringLiteral("przy punkcie odniesienia")
+                                              : maksima.join(QStringLiteral(", ")),
+                            OpisPrognozy());
+    }
+    lbPodglad->setText(podglad);
 }
 
 bool TForm_PlanSektorowy::PodajPlan(PlanSektorowy &wynik) {
+    wczytajAnteny();
     odswiez();
     edAzymuty->setFocus();
     if (exec() != QDialog::Accepted)
