@@ -652,7 +652,8 @@ QList<int> TForm_PunktyEM::ZaznaczoneWiersze() const {
 
 TForm_PlanSektorowy *TForm_PunktyEM::OknoPlanu() {
     if (!m_plan)
-        m_plan = new TForm_PlanSektorowy(this);
+        // The plan offers the directions of the site's antennas as they are when it opens.
+        m_plan = new TForm_PlanSektorowy(this, [this] { return m_dokument.Anteny(); });
     return m_plan;
 }
 

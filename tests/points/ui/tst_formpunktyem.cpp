@@ -1,4 +1,5 @@
 #include "antennas/prognoza.h"
+#include "antenywzorcowe.h"
 #include "dmtestowy.h"
 #include "measurements/limity.h"
 #include "oknatestowe.h"
@@ -24,6 +25,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
@@ -102,6 +104,7 @@ private slots:
     void tekstySieMieszcza();
     void planSektorowyJednymKrokiem();
     void planNieczytelnyNieDoOK();
+    void planZAntenProjektu();
     void cofanieEdycjiIZnacznikZmian();
     void cofanieSortowaniaIUsuniecia();
     void kopiowanieWspolrzednychIWierszy();
@@ -1092,6 +1095,31 @@ QStringList TestFormPunktyEM::wszystko() const {
 
 // The plan from its dialog adds its rows sorted and numbered; Ctrl+Z takes the whole plan back
 // in one step, and the document is then as it was opened; Ctrl+Shift+Z brings the plan back.
+// The plan of the points window takes the project's antennas as they are when it opens: their
+// azimuths as its directions, and a point at each one's maximum of the estimate.
+void TestFormPunktyEM::planZAntenProjektu() {
+    wstaw({"10/5/R"});
+    m_dok->UstawAnteny(InstalacjaWzorcowa({120, 360}));
+    m_okno->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_okno.get()));
+    ZamykaczModalny plan([](QWidget *okno) -> QString {
+        auto *d = qobject_cast<TForm_PlanSektorowy *>(okno);
+        WYMAGAJ(d);
+        WYMAGAJ(d->btnZAnten->isEnabled());
+        d->btnZAnten->click();
+        WYMAGAJ(d->lbPodglad->text().startsWith(QStringLiteral("Kierunki: 0, 120°")));
+        d->edDystanse->clear();
+        d->chkMaksimum->setChecked(true);
+        WYMAGAJ(d->btnOK->isEnabled());
+        d->btnOK->click();
+        return {};
+    });
+    m_okno->aPlanSektorowy->trigger();
+    QVERIFY2(plan.ok(), plan.blad());
+    QCOMPARE(kolumna(ModelPunktow::kAzymut), (QStringList{"0", "10", "120"}));
+    QCOMPARE(kolumna(ModelPunktow::kDystans), (QStringList{"195", "5", "195"}));
+}
+
 void TestFormPunktyEM::planSektorowyJednymKrokiem() {
     wstaw({"10/5/R", "30/50/W"});
     m_okno->show();
