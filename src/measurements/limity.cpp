@@ -72,13 +72,17 @@ private:
         return v;
     }
     std::optional<T> potega() {
+        // Each power is a level of the stack too: "1^1^1…" nests as deep as parentheses.
+        if (++m_glebokosc > kMaksGlebokosc)
+            return std::nullopt;
+        const auto wyjdz = qScopeGuard([this] { --m_glebokosc; });
         const std::optional<T> a = czynnik();
         if (a && jest(u'^'))
             return dzialanie(a, u'^', potega()); // right-associative, as written on paper
         return a;
     }
     std::optional<T> czynnik() {
-        if (++m_glebokosc > 64)
+        if (++m_glebokosc > kMaksGlebokosc)
             return std::nullopt; // a hostile file's nesting is not followed down the stack
         const auto wyjdz = qScopeGuard([this] { --m_glebokosc; });
         if (jest(u'-')) {
@@ -111,6 +115,7 @@ private:
         return std::nullopt;
     }
 
+    static constexpr int kMaksGlebokosc = 64;
     QStringView m_t;
     Semantyka m_sem;
     qsizetype m_i = 0;
@@ -227,10 +232,25 @@ TabelaLimitow TabelaLimitow::Czytaj(const QByteArray &tresc, const QString &nazw
         z.H = pola.value(3);
         z.S = pola.value(4);
         for (const QString *formula : {&z.E, &z.H, &z.S}) {
-            if (!formula->isEmpty() && !oblicz(*formula, z.Od))
+            if (formula->isEmpty())
+                continue;
+            if (!oblicz(*formula, z.Od))
                 throw blad(i + 1, QStringLiteral("„%1” nie jest liczbą ani wzorem od f "
                                                  "(na przykład 1.375*sqrt(f))")
-                                      .arg(*formula));
+                                      .arg(formula->left(40)));
+            // A limit is a positive number over its whole range (an E limit at least the 0.01
+            // V/m it is stated to): a formula that is not, somewhere, would give the program and
+            // a spreadsheet recalculating the report different verdicts there. Checked at both
+            // edges and between them.
+            const double najmniej = formula == &z.E ? 0.005 : 0.0;
+            for (int n = 0; n <= 16; ++n) {
+                const double f = z.Od + (z.Do - z.Od) * n / 16.0;
+                const std::optional<double> v = oblicz(*formula, f);
+                if (!v || !std::isfinite(*v) || *v <= najmniej)
+                    throw blad(i + 1, QStringLiteral("„%1” nie daje dodatniej wartości "
+                                                     "dopuszczalnej dla f = %2 MHz")
+                                          .arg(formula->left(40), QString::number(f, 'g', 10)));
+            }
         }
         t.Zakresy.append(z);
     }
@@ -307,24 +327,33 @@ QString TekstWerdyktu(Werdykt w) {
     return {};
 }
 
+bool NiePrzekracza(double wynik, double limit) {
+    // To nine decimals: 25·(1 + 10/100) is 27.500000000000004 in binary, and a spreadsheet that
+    // recalculates the report shows 27.5 against a limit of 27.5 as kept.
+    return std::round(wynik * 1e9) <= std::round(limit * 1e9);
+}
+
 OcenaPomiaru OcenPomiar(const WynikPomiaru &w, const TabelaLimitow &limity) {
     OcenaPomiaru o;
     const std::optional<double> f = w.liczba(WynikPomiaru::pCzestotliwosc);
     if (f)
         o.Limit = limity.LimitE(*f);
-    if (w.PonizejCzulosci) {
-        o.werdykt = Werdykt::PonizejCzulosci;
-        return o;
-    }
     const std::optional<double> e = w.liczba(WynikPomiaru::pE);
     const std::optional<double> u = w.liczba(WynikPomiaru::pU);
     const std::optional<double> k = w.liczba(WynikPomiaru::pK);
     if (e && u && k)
         o.Wynik = *e * *k * (1.0 + *u / 100.0);
-    if (!o.Wynik || !o.Limit)
+    if (o.Wynik && o.Limit)
+        o.Stosunek = *o.Wynik / *o.Limit;
+    const bool niePrzekracza = !o.Stosunek || NiePrzekracza(*o.Wynik, *o.Limit);
+    if (w.PonizejCzulosci) {
+        // A reading above the limit is not hidden by the flag: the two contradict each other,
+        // and the report must show the exceedance.
+        o.werdykt = niePrzekracza ? Werdykt::PonizejCzulosci : Werdykt::Przekroczony;
         return o;
-    o.Stosunek = *o.Wynik / *o.Limit;
-    o.werdykt = *o.Wynik <= *o.Limit ? Werdykt::Dotrzymany : Werdykt::Przekroczony;
+    }
+    if (o.Stosunek)
+        o.werdykt = niePrzekracza ? Werdykt::Dotrzymany : Werdykt::Przekroczony;
     return o;
 }
 

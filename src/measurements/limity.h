@@ -79,8 +79,12 @@ struct OcenaPomiaru {
 
 // The reported result is the reading times the probe's factor plus the expanded uncertainty,
 // E·k·(1 + U/100), compared with the E limit at the point's frequency. Nothing is assumed for a
-// missing value: without E, U, k or the frequency the verdict is "brak danych".
+// missing value: without E, U, k or the frequency the verdict is "brak danych". A reading flagged
+// below the meter's sensitivity is "poniżej czułości", unless its result is above the limit: then
+// it is "przekroczony". The result and the ratio are given whenever their inputs are.
 OcenaPomiaru OcenPomiar(const WynikPomiaru &w, const TabelaLimitow &limity);
+// result ≤ limit, compared to nine decimals (what a spreadsheet recalculating the report sees).
+bool NiePrzekracza(double wynik, double limit);
 
 // The report's last line for the points' verdicts (number, verdict), in order:
 // "We wszystkich punktach wartości dopuszczalne zostały dotrzymane" when every point with a

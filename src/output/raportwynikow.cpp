@@ -114,21 +114,6 @@ struct Wiersz {
     OcenaPomiaru ocena; // with the limit as the report states it, to 2 decimals
 };
 
-// The program's judgement against the limit rounded as the report states it: the ratio and the
-// verdict are what a reader computes from the printed limit.
-OcenaPomiaru ocenaRaportu(const WynikPomiaru &w, const TabelaLimitow &limity) {
-    OcenaPomiaru o = OcenPomiar(w, limity);
-    if (o.Limit)
-        o.Limit = std::round(*o.Limit * 100) / 100;
-    if (o.werdykt == Werdykt::PonizejCzulosci || !o.Wynik || !o.Limit || *o.Limit <= 0) {
-        o.Stosunek.reset();
-        return o;
-    }
-    o.Stosunek = *o.Wynik / *o.Limit;
-    o.werdykt = *o.Wynik <= *o.Limit ? Werdykt::Dotrzymany : Werdykt::Przekroczony;
-    return o;
-}
-
 // What the verdict formula shows: nothing while E, U, k and the frequency are all empty and the
 // reading is not flagged.
 QString tekstOceny(const Wiersz &r) {
@@ -228,7 +213,7 @@ RaportWynikow ZbudujRaportWynikow(const ModelPunktow &punkty, const DaneObiektu 
         x.numer = int(wiersze.size() + 1);
         x.punkt = punkty.WierszDoPunktu(w);
         x.wynik = punkty.Wynik(w);
-        x.ocena = ocenaRaportu(x.wynik, limity);
+        x.ocena = OcenPomiar(x.wynik, limity);
         wiersze.append(x);
     }
 
@@ -402,8 +387,8 @@ RaportWynikow ZbudujRaportWynikow(const ModelPunktow &punkty, const DaneObiektu 
                 s.ustawTekstWyniku(w, k, {});
         };
         formula(K::Wynik,
-                QStringLiteral("IF(OR(%1=\"tak\",%2=\"\",%3=\"\",%4=\"\"),\"\",%2*%4*(1+%3/100))")
-                    .arg(a(K::PonizejCzulosci), a(K::E), a(K::U), a(K::K)),
+                QStringLiteral("IF(OR(%1=\"\",%2=\"\",%3=\"\"),\"\",%1*%3*(1+%2/100))")
+                    .arg(a(K::E), a(K::U), a(K::K)),
                 x.ocena.Wynik, fWynik);
         if (limit)
             formula(K::Limit,
@@ -419,8 +404,12 @@ RaportWynikow ZbudujRaportWynikow(const ModelPunktow &punkty, const DaneObiektu 
         s.ustawKomorke(
             w, K::Ocena,
             Komorka::zFormula(
-                QStringLiteral("=IF(%1=\"tak\",\"%7\",IF(AND(%2=\"\",%3=\"\",%4=\"\",%5=\"\"),"
-                               "\"\",IF(OR(%6=\"\",%8=\"\"),\"%9\",IF(%6<=%8,\"%10\",\"%11\"))))")
+                // Compared to nine decimals, as the program compares (NiePrzekracza); a flagged
+                // reading is "poniżej czułości" unless its result is above the limit.
+                QStringLiteral("=IF(%1=\"tak\",IF(OR(%6=\"\",%8=\"\"),\"%7\",IF(ROUND(%6,9)<="
+                               "ROUND(%8,9),\"%7\",\"%11\")),IF(AND(%2=\"\",%3=\"\",%4=\"\","
+                               "%5=\"\"),\"\",IF(OR(%6=\"\",%8=\"\"),\"%9\",IF(ROUND(%6,9)<="
+                               "ROUND(%8,9),\"%10\",\"%11\"))))")
                     .arg(a(K::PonizejCzulosci), a(K::E), a(K::U), a(K::K), a(K::Czestotliwosc),
                          a(K::Wynik), TekstWerdyktu(Werdykt::PonizejCzulosci), a(K::Limit),
                          TekstWerdyktu(Werdykt::BrakDanych))

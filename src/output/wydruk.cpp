@@ -583,7 +583,7 @@ QStringList wierszTabeli(const Dokument &d, const UstawieniaWydruku &u, int w,
         t << poleWyniku(r, WynikPomiaru::pWysokosc) << poleWyniku(r, WynikPomiaru::pE)
           << poleWyniku(r, WynikPomiaru::pU) << poleWyniku(r, WynikPomiaru::pK)
           << liczbaWyniku(ocena->Wynik, 3) << poleWyniku(r, WynikPomiaru::pCzestotliwosc)
-          << liczbaWyniku(ocena->Limit, 2) << liczbaWyniku(ocena->Stosunek, 3)
+          << liczbaWyniku(ocena->Limit, 2) << liczbaWyniku(ocena->Stosunek, 5)
           << TekstWerdyktu(ocena->werdykt);
     }
     t << pt.Opis;

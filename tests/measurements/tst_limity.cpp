@@ -103,6 +103,20 @@ private slots:
         czulosc.PonizejCzulosci = true;
         QTest::newRow("ponizej czulosci")
             << czulosc << int(Werdykt::PonizejCzulosci) << -1.0 << 38.89 << -1.0;
+        // 25·(1 + 10/100) is 27.500000000000004 in binary: at the limit, as a spreadsheet sees it.
+        QTest::newRow("rowno po zaokragleniu")
+            << wynik("25.0", "10", "1.0", "400") << int(Werdykt::Dotrzymany) << 27.5 << 27.5 << 1.0;
+        QTest::newRow("k rowno po zaokragleniu")
+            << wynik("25.0", "0", "1.1", "400") << int(Werdykt::Dotrzymany) << 27.5 << 27.5 << 1.0;
+        // The flag does not hide a reading above the limit.
+        WynikPomiaru sprzeczny = wynik("50", "40", "1", "800");
+        sprzeczny.PonizejCzulosci = true;
+        QTest::newRow("flaga przy przekroczeniu")
+            << sprzeczny << int(Werdykt::Przekroczony) << 70.0 << 38.89 << 1.79995;
+        WynikPomiaru niski = wynik("0.3", "40", "1", "800");
+        niski.PonizejCzulosci = true;
+        QTest::newRow("flaga z odczytem")
+            << niski << int(Werdykt::PonizejCzulosci) << 0.42 << 38.89 << 0.0108;
     }
     void ocena() {
         QFETCH(WynikPomiaru, w);
@@ -172,6 +186,17 @@ private slots:
         QTest::newRow("nakladanie")
             << QByteArray("10;400;28\n300;500;30\n") << QStringLiteral("wiersz 2");
         QTest::newRow("za malo pol") << QByteArray("10;400\n") << QStringLiteral("wiersz 1");
+        // A power chain nests as deep as parentheses: refused, not followed down the stack.
+        QTest::newRow("lancuch poteg") << QByteArray("1;2;1" + QByteArray("^1").repeated(300000))
+                                       << QStringLiteral("wiersz 1");
+        // A limit that is not a positive number somewhere in its range.
+        QTest::newRow("zero") << QByteArray("200;300;0.001\n") << QStringLiteral("dodatniej");
+        QTest::newRow("ujemny") << QByteArray("300;400;f-350\n") << QStringLiteral("f = 300");
+        QTest::newRow("dzielenie przez zero")
+            << QByteArray("400;500;1/(f-400)\n") << QStringLiteral("dodatniej");
+        QTest::newRow("pierwiastek ujemnej")
+            << QByteArray("500;600;sqrt(f-550)\n") << QStringLiteral("dodatniej");
+        QTest::newRow("H ujemne") << QByteArray("10;400;28;f-100\n") << QStringLiteral("dodatniej");
         QTest::newRow("zagniezdzenie")
             << QByteArray("1;2;" + QByteArray(200, '(') + "1" + QByteArray(200, ')'))
             << QStringLiteral("wiersz 1");

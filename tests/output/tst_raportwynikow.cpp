@@ -48,7 +48,8 @@ TPunkt punkt(int azymut, int dystans, const QString &opis) {
 }
 
 // The worked rows as points 1 to 3 (point 2 with a description), point 4 without results,
-// point 5 read below the meter's sensitivity.
+// point 5 read below the meter's sensitivity; point 6 exactly at the limit (25·1.1 is not 27.5 in
+// binary), point 7 flagged below the sensitivity but read above the limit.
 struct Projekt {
     ModelPunktow punkty;
     DaneObiektu obiekt;
@@ -61,6 +62,8 @@ struct Projekt {
         punkty.DodajPunkt(punkt(30, 70, {}));
         punkty.DodajPunkt(punkt(40, 80, {}));
         punkty.DodajPunkt(punkt(50, 90, {}));
+        punkty.DodajPunkt(punkt(60, 100, {}));
+        punkty.DodajPunkt(punkt(70, 110, {}));
         const QList<int> w = punkty.WierszePunktow();
         punkty.UstawWynik(w[0], wynik("3.20", "40", "1.05", "800", "2027-01-04T10:30"));
         punkty.UstawWynik(w[1], wynik("30.0", "40", "1.00", "800", "2027-01-04T10:45"));
@@ -68,6 +71,10 @@ struct Projekt {
         WynikPomiaru ponizej = wynik("0.30", "40", "1.00", "900", "2027-01-04T11:00");
         ponizej.PonizejCzulosci = true;
         punkty.UstawWynik(w[4], ponizej);
+        punkty.UstawWynik(w[5], wynik("25.0", "10", "1.0", "400", "2027-01-04T11:10"));
+        WynikPomiaru sprzeczny = wynik("50", "40", "1", "800", "2027-01-04T11:20");
+        sprzeczny.PonizejCzulosci = true;
+        punkty.UstawWynik(w[6], sprzeczny);
         obiekt.NazwaInstalacji = QStringLiteral("Stacja bazowa Łąka");
         obiekt.NumerSprawozdania = QStringLiteral("LP/12/2027");
         obiekt.Laboratorium = QStringLiteral("Laboratorium Pomiarów");
@@ -187,7 +194,7 @@ void TestRaportWynikow::initTestCase() {
 // as LibreOffice recalculated them.
 void TestRaportWynikow::wynikiJakObliczone() {
     const Skoroszyt &s = m_raport.arkusz;
-    QCOMPARE(m_raport.LiczbaPunktow, 5);
+    QCOMPARE(m_raport.LiczbaPunktow, 7);
     int formul = 0;
     for (int w = 0; w < s.wiersze(); ++w)
         for (int k = 0; k < s.kolumny(); ++k) {
@@ -205,9 +212,9 @@ void TestRaportWynikow::wynikiJakObliczone() {
                 QCOMPARE(v.liczba, s.liczba(w, k));
             }
         }
-    QCOMPARE(formul, 5 * 4);
+    QCOMPARE(formul, 7 * 4);
     const QList<QStringList> wz = wzorcowe();
-    QCOMPARE(wz.size(), 5);
+    QCOMPARE(wz.size(), 7);
     for (const QStringList &r : wz) {
         const int w = m_raport.WierszNaglowkow + r[0].toInt();
         const struct {
@@ -361,7 +368,7 @@ void TestRaportWynikow::libreOffice() {
     const QStringList linie =
         QString::fromUtf8(czytajPlik(m_csv + u'/' + plik + QStringLiteral(".csv"))).split(u'\n');
     const QList<QStringList> wz = wzorcowe();
-    QCOMPARE(wz.size(), 5);
+    QCOMPARE(wz.size(), 7);
     for (const QStringList &r : wz) {
         const QStringList pola = polaCsv(linie.value(m_raport.WierszNaglowkow + r[0].toInt()));
         QCOMPARE(pola.value(K::Nr), r[0]);
@@ -431,8 +438,7 @@ void TestRaportWynikow::openpyxl() {
     const QJsonObject wynik = c(komorki, n + 1, K::Wynik);
     QCOMPARE(
         wynik.value("tresc").toString(),
-        QStringLiteral("=IF(OR(S%1=\"tak\",K%1=\"\",L%1=\"\",M%1=\"\"),\"\",K%1*M%1*(1+L%1/100))")
-            .arg(n + 2));
+        QStringLiteral("=IF(OR(K%1=\"\",L%1=\"\",M%1=\"\"),\"\",K%1*M%1*(1+L%1/100))").arg(n + 2));
     QCOMPARE(wynik.value("wartosc").toDouble(), 3.2 * 1.05 * 1.4);
     QCOMPARE(c(komorki, n + 3, K::Ocena).value("wartosc").toString(), QStringLiteral("dotrzymany"));
     QCOMPARE(c(komorki, n + 4, K::Stosunek).value("wartosc").toString(), QString());
@@ -457,18 +463,19 @@ void TestRaportWynikow::openpyxl() {
     const struct {
         int numer;
         const char *ponizej;
-    } wiersze[] = {{1, "NIE"}, {2, "NIE"}, {3, "NIE"}, {5, "TAK"}};
-    for (int i = 0; i < 4; ++i) {
+    } wiersze[] = {{1, "NIE"}, {2, "NIE"}, {3, "NIE"}, {5, "TAK"}, {6, "NIE"}, {7, "TAK"}};
+    for (int i = 0; i < 6; ++i) {
         QCOMPARE(c(r, i + 1, 0).value("wartosc").toInt(), wiersze[i].numer);
         QCOMPARE(c(r, i + 1, 2).value("wartosc").toString(), QLatin1String(wiersze[i].ponizej));
         QCOMPARE(c(r, i + 1, 4).value("wartosc").toString(), QStringLiteral("AB 1234"));
         QCOMPARE(c(r, i + 1, 5).value("wartosc").toString(), QStringLiteral("LP/12/2027"));
     }
     QCOMPARE(c(r, 1, 1).value("wartosc").toDouble(), 3.2 * 1.05 * 1.4);
-    QCOMPARE(c(r, 4, 1).value("wartosc").toDouble(), 0.3); // below sensitivity: the reading
+    // Below the sensitivity with the factors given: the result, as for any other point.
+    QCOMPARE(c(r, 4, 1).value("wartosc").toDouble(), 0.3 * 1.0 * 1.4);
     QVERIFY2(c(r, 1, 3).value("wartosc").toString().startsWith(QStringLiteral("2027-01-04 10:30")),
              qPrintable(c(r, 1, 3).value("wartosc").toString()));
-    QVERIFY(!r.contains(QStringLiteral("5,0")));
+    QVERIFY(!r.contains(QStringLiteral("7,0")));
 }
 
 QTEST_GUILESS_MAIN(TestRaportWynikow)

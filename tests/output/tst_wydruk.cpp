@@ -217,19 +217,20 @@ QString wynikiWiersza(int n) {
     switch ((n - 1) % 5) {
     case 0:
         return QStringLiteral("1\\.5\\s+3\\.20\\s+40\\s+1\\.05\\s+4\\.704\\s+800\\s+38\\.89\\s+"
-                              "0\\.121\\s+dotrzymany");
+                              "0\\.12096\\s+dotrzymany");
     case 1:
         return QStringLiteral("1\\.5\\s+30\\.0\\s+40\\s+1\\.00\\s+42\\.000\\s+800\\s+38\\.89\\s+"
-                              "1\\.080\\s+przekroczony");
+                              "1\\.07997\\s+przekroczony");
     case 2:
         return QStringLiteral("1\\.5\\s+28\\.0\\s+40\\s+1\\.00\\s+39\\.200\\s+900\\s+41\\.25\\s+"
-                              "0\\.950\\s+dotrzymany");
+                              "0\\.95030\\s+dotrzymany");
     case 3:
         return QStringLiteral("brak danych");
     default:
-        // No result is reported for a reading below the sensitivity; the limit still is.
-        return QStringLiteral("1\\.5\\s+0\\.05\\s+40\\s+1\\.00\\s+800\\s+38\\.89\\s+"
-                              "poniżej czułości");
+        // A reading below the sensitivity has its result and ratio as any other; the verdict
+        // says what it was.
+        return QStringLiteral("1\\.5\\s+0\\.05\\s+40\\s+1\\.00\\s+0\\.070\\s+800\\s+38\\.89\\s+"
+                              "0\\.00180\\s+poniżej czułości");
     }
 }
 
