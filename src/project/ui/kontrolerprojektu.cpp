@@ -6,10 +6,13 @@
 #include "shell/kursor.h"
 #include "shell/ui/dm.h"
 #include "shell/ustawienia.h"
+#include "shell/wtle.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QTimer>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -74,15 +77,40 @@ bool KontrolerProjektu::ZapiszJako() {
 }
 
 bool KontrolerProjektu::WczytajProjekt(const QString &sciezka) {
+    // One read at a time; files a second copy hands over meanwhile wait for it to end.
+    if (m_odczytWToku || m_zamknieciePozwolone)
+        return false;
     emit wczytywanieRozpoczete();
     const bool kursor = KursorCzekaj();
-    const WynikOdczytu wynik = ::WczytajProjekt(m_dokument, sciezka);
+    // The file is read and its picture decoded on a thread of their own while the window keeps
+    // painting; the read gets the configuration as it is now, its own copy.
+    m_odczytWToku = true;
+    OdczytProjektu odczyt;
+    WykonajWTle([&odczyt, &sciezka, konfiguracja = m_konfiguracja] {
+        odczyt = CzytajProjekt(sciezka, konfiguracja);
+    });
+    m_odczytWToku = false;
+    if (m_zamknieciePozwolone) {
+        // The window was let close meanwhile: the read is dropped, the document left as it was.
+        emit wczytywanieZakonczone();
+        KursorNormalny(kursor);
+        poZajeciu();
+        return false;
+    }
+    // Only this is done here: values put in place, the points swapped in whole.
+    const WynikOdczytu wynik = ZastosujOdczyt(m_dokument, odczyt);
+    // The rows the points replaced (a large list takes a while to free) go with a worker.
+    if (odczyt.punkty.LiczbaWierszy() > 1000)
+        QThreadPool::globalInstance()->start(
+            [stare = std::make_shared<ModelPunktow::PunktyPliku>(
+                 std::move(odczyt.punkty))]() mutable { stare.reset(); });
     // Only a project saved at the live map navigates; one whose picture is missing shows the
     // live map without moving it.
     if (wynik.wczytany)
         emit dokumentOtwarty(wynik.etapZPliku == 0);
     emit wczytywanieZakonczone();
     KursorNormalny(kursor);
+    poZajeciu();
     for (const QString &uwaga : wynik.uwagi)
         m_dm.dziennik().zapisz(QStringLiteral("Projekt"), sciezka + QStringLiteral(": ") + uwaga,
                                {});
@@ -93,16 +121,9 @@ bool KontrolerProjektu::WczytajProjekt(const QString &sciezka) {
     return wynik.wczytany;
 }
 
-bool KontrolerProjektu::ZapiszProjekt(const QString &sciezka) {
-    const bool kursor = KursorCzekaj();
-    // The save runs the event loop while its file is written: a close from the window manager
-    // or files from a second copy wait until it is over.
-    m_zapisWToku = true;
-    const QList<ZgloszenieBledu> bledy = ::ZapiszProjekt(m_dokument, sciezka);
-    m_zapisWToku = false;
-    KursorNormalny(kursor);
-    // What came during the save is done now, the close first: files handed over to a window
-    // that has closed meanwhile are not opened.
+void KontrolerProjektu::poZajeciu() {
+    // What came during a read or a save is done from the event loop once it is over, the close
+    // first: files handed over to a window that has closed meanwhile are not opened.
     if (std::exchange(m_zamknijPoZapisie, false))
         QTimer::singleShot(0, this, [this] { emit zamknijOkno(); });
     if (!m_przekazanePoZapisie.isEmpty())
@@ -111,6 +132,17 @@ bool KontrolerProjektu::ZapiszProjekt(const QString &sciezka) {
             if (!m_zamknieciePozwolone)
                 OtworzPrzekazane(pliki);
         });
+}
+
+bool KontrolerProjektu::ZapiszProjekt(const QString &sciezka) {
+    const bool kursor = KursorCzekaj();
+    // The save runs the event loop while its file is written: a close from the window manager
+    // or files from a second copy wait until it is over.
+    m_zapisWToku = true;
+    const QList<ZgloszenieBledu> bledy = ::ZapiszProjekt(m_dokument, sciezka);
+    m_zapisWToku = false;
+    KursorNormalny(kursor);
+    poZajeciu();
     for (const ZgloszenieBledu &b : bledy)
         m_dm.ZglosBlad(b.miejsce, b.komunikat, QString(), true);
     if (!bledy.isEmpty())
@@ -147,7 +179,7 @@ void KontrolerProjektu::OtworzZParametrow(const QStringList &argumenty) {
 }
 
 void KontrolerProjektu::OtworzPrzekazane(const QStringList &pliki) {
-    if (m_zapisWToku) {
+    if (m_zapisWToku || m_odczytWToku) {
         m_przekazanePoZapisie += pliki;
         return;
     }
@@ -166,6 +198,12 @@ bool KontrolerProjektu::ZamknieciePozwolone() {
         // (asking first if it left changes).
         m_zamknijPoZapisie = true;
         return false;
+    }
+    // During a read the document is being replaced: what it held was settled by the question
+    // before the read, and the read's result is dropped.
+    if (m_odczytWToku) {
+        m_zamknieciePozwolone = true;
+        return true;
     }
     if (!PytajOZapis())
         return false;
