@@ -10,6 +10,7 @@
 #include <QUndoCommand>
 #include <algorithm>
 #include <numeric>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -681,8 +682,10 @@ ModelPunktow::PunktyPliku ModelPunktow::CzytajPunkty(const IniFile &ini,
                      [&klucze](int a, int b) { return klucze[size_t(a)] < klucze[size_t(b)]; });
     QList<Wiersz> posortowane;
     posortowane.reserve(wiersze.size());
-    for (const int i : kolejnosc)
+    for (const int i : kolejnosc) {
+        wynik.m_przestawione = wynik.m_przestawione || i != int(posortowane.size());
         posortowane.append(std::move(wiersze[i]));
+    }
     wiersze = std::move(posortowane);
     int liczba = 0;
     for (Wiersz &w : wiersze)
@@ -704,6 +707,8 @@ ModelPunktow::PunktyPliku ModelPunktow::ZastapPunkty(PunktyPliku punkty) {
         emit liczbaPunktowZmieniona(m_liczbaPunktow);
     m_wyciszone = false;
     m_cofanie.clear();
+    if (std::exchange(punkty.m_przestawione, false))
+        emit OznaczZmiany();
     return punkty;
 }
 

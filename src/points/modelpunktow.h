@@ -139,7 +139,8 @@ public:
     // WczytajPunkty in two halves, so that the expensive one may run away from the window: the
     // rows of the file built apart from any model (on any thread; the context is the reference
     // point and precision the document will have), then swapped in with one reset of the model
-    // and a new history. ZastapPunkty returns the rows it replaced, to be dropped wherever
+    // and a new history. As with SortujPunkty, ZastapPunkty marks the document changed when the
+    // file's rows were out of order. It returns the rows it replaced, to be dropped wherever
     // freeing them costs nothing.
     class PunktyPliku;
     static PunktyPliku CzytajPunkty(const IniFile &ini, const KontekstPunktow &kontekst,
@@ -251,4 +252,5 @@ private:
     friend class ModelPunktow;
     QList<Wiersz> m_wiersze;
     int m_liczbaPunktow = 0;
+    bool m_przestawione = false; // the sort moved rows
 };
