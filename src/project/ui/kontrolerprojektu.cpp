@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThreadPool>
 #include <QTimer>
 #include <memory>
@@ -84,12 +85,14 @@ bool KontrolerProjektu::WczytajProjekt(const QString &sciezka) {
     const bool kursor = KursorCzekaj();
     // The file is read and its picture decoded on a thread of their own while the window keeps
     // painting; the read gets the configuration as it is now, its own copy.
-    m_odczytWToku = true;
     OdczytProjektu odczyt;
-    WykonajWTle([&odczyt, &sciezka, konfiguracja = m_konfiguracja] {
-        odczyt = CzytajProjekt(sciezka, konfiguracja);
-    });
-    m_odczytWToku = false;
+    {
+        m_odczytWToku = true;
+        const auto koniec = qScopeGuard([this] { m_odczytWToku = false; });
+        WykonajWTle([&odczyt, &sciezka, konfiguracja = m_konfiguracja] {
+            odczyt = CzytajProjekt(sciezka, konfiguracja);
+        });
+    }
     if (m_zamknieciePozwolone) {
         // The window was let close meanwhile: the read is dropped, the document left as it was.
         emit wczytywanieZakonczone();
@@ -110,7 +113,6 @@ bool KontrolerProjektu::WczytajProjekt(const QString &sciezka) {
         emit dokumentOtwarty(wynik.etapZPliku == 0);
     emit wczytywanieZakonczone();
     KursorNormalny(kursor);
-    poZajeciu();
     for (const QString &uwaga : wynik.uwagi)
         m_dm.dziennik().zapisz(QStringLiteral("Projekt"), sciezka + QStringLiteral(": ") + uwaga,
                                {});
@@ -118,6 +120,8 @@ bool KontrolerProjektu::WczytajProjekt(const QString &sciezka) {
         m_dm.ZglosBlad(b.miejsce, b.komunikat, QString(), true);
     if (wynik.wczytany)
         m_konfiguracja.Opcje.Ostatnie = DodajOstatni(m_konfiguracja.Opcje.Ostatnie, sciezka);
+    // Files handed over meanwhile come after this read's messages, not under them.
+    poZajeciu();
     return wynik.wczytany;
 }
 
