@@ -10,6 +10,7 @@
 #include <QUndoCommand>
 #include <algorithm>
 #include <numeric>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -423,7 +424,14 @@ const std::pair<TWspolrzedna, TWspolrzedna> &ModelPunktow::wspolrzedneWiersza(in
 }
 
 const ModelPunktow::Wiersz::LiczbyKomorek &ModelPunktow::liczbyWiersza(int wiersz) const {
-    const Wiersz &w = m_wiersze[wiersz];
+    return liczbyKomorek(m_wiersze[wiersz]);
+}
+
+bool ModelPunktow::kompletny(const Wiersz &w) {
+    return !w[kAzymut].trimmed().isEmpty() && !w[kDystans].trimmed().isEmpty();
+}
+
+const ModelPunktow::Wiersz::LiczbyKomorek &ModelPunktow::liczbyKomorek(const Wiersz &w) {
     if (!w.liczby) {
         Wiersz::LiczbyKomorek l;
         int v = 0;
@@ -581,6 +589,26 @@ void ModelPunktow::WyczyscPunkty() {
 }
 
 void ModelPunktow::WczytajPunkty(const IniFile &ini, QStringList *uwagi) {
+    ZastapPunkty(CzytajPunkty(ini, kontekst(), uwagi));
+}
+
+void ModelPunktow::wpiszWspolrzedne(Wiersz &w, const TWspolrzedna &n, const TWspolrzedna &e,
+                                    int precyzja) {
+    // As WpiszWspolrzedne writes them.
+    w[kN] = StopnieTekst(float(NaStopnie(n)), precyzja);
+    w[kE] = StopnieTekst(float(NaStopnie(e)), precyzja);
+    w[kNSt] = QString::number(n.Stopnie);
+    w[kNMin] = QString::number(n.Minuty);
+    w[kNSek] = LiczbaTekst(n.Sekundy, 2);
+    w[kESt] = QString::number(e.Stopnie);
+    w[kEMin] = QString::number(e.Minuty);
+    w[kESek] = LiczbaTekst(e.Sekundy, 2);
+    w.wspolrzedne.reset();
+}
+
+ModelPunktow::PunktyPliku ModelPunktow::CzytajPunkty(const IniFile &ini,
+                                                     const KontekstPunktow &kontekst,
+                                                     QStringList *uwagi) {
     // "Punktow" comes from the file and may be anything: rows are made only for the point keys
     // P01 … P<Punktow> that the file really holds, in number order.
     const int zapisane = std::max(0, ini.czytajInt(kDane, kPunktow, 0));
@@ -598,42 +626,90 @@ void ModelPunktow::WczytajPunkty(const IniFile &ini, QStringList *uwagi) {
     numery.erase(std::unique(numery.begin(), numery.end()), numery.end());
     const int n = int(numery.size());
 
-    m_wyciszone = true;
-    QList<Wiersz> wiersze(n);
-    zastapWszystko(std::move(wiersze));
+    PunktyPliku wynik;
+    QList<Wiersz> &wiersze = wynik.m_wiersze;
+    wiersze.resize(n);
     for (int i = 0; i < n; ++i) {
+        Wiersz &w = wiersze[i];
         const QString linia = ini.czytajTekst(kPunkty, kluczPunktu(numery[size_t(i)]));
         // Five fields, then the description: everything after the fifth ";", which may itself
         // hold ";".
-        QStringList pola;
+        std::array<QString, 5> pola;
         qsizetype od = 0;
         for (int k = 0; k < 5 && od <= linia.size(); ++k) {
             const qsizetype sr = linia.indexOf(u';', od);
             if (sr < 0) {
-                pola << linia.mid(od);
+                pola[size_t(k)] = linia.mid(od);
                 od = linia.size() + 1;
             } else {
-                pola << linia.mid(od, sr - od);
+                pola[size_t(k)] = linia.mid(od, sr - od);
                 od = sr + 1;
             }
         }
-        while (pola.size() < 5)
-            pola << QString();
-        const QString opis = od <= linia.size() ? linia.mid(od) : QString();
-
-        ustawTekst(i, kTyp, pola[0]);
-        ustawTekst(i, kAzymut, pola[1]);
-        ustawTekst(i, kDystans, pola[2]);
-        WpiszWspolrzedne(i, TekstWspolrzedna(pola[3]), TekstWspolrzedna(pola[4]));
-        ustawTekst(i, kOpis, opis);
-        if (pola[0] == QLatin1String("W"))
-            PrzeliczWiersz(i);
+        w[kTyp] = pola[0];
+        w[kAzymut] = pola[1];
+        w[kDystans] = pola[2];
+        w[kOpis] = od <= linia.size() ? linia.mid(od) : QString();
+        // A computed point's coordinates follow from its azimuth and distance, whatever the
+        // file says; an incomplete one has none.
+        if (pola[0] == QLatin1String("W")) {
+            TWspolrzedna pn;
+            TWspolrzedna pe;
+            if (kompletny(w)) {
+                const WspolrzedneGeo g = WspolrzednePunktu(
+                    kontekst.odniesienie, calkowita(w[kAzymut], 0), calkowita(w[kDystans], 0));
+                pn = g.N;
+                pe = g.E;
+            }
+            wpiszWspolrzedne(w, pn, pe, kontekst.precyzja);
+        } else {
+            wpiszWspolrzedne(w, TekstWspolrzedna(pola[3]), TekstWspolrzedna(pola[4]),
+                             kontekst.precyzja);
+        }
     }
-    wczytajWyniki(ini, numery, uwagi);
-    SortujPunkty();
-    NumerujPunkty();
+    wczytajWyniki(ini, numery, wiersze, uwagi);
+
+    // Sorted as SortujPunkty sorts and numbered as NumerujPunkty numbers.
+    if (wiersze.isEmpty())
+        wiersze.append(Wiersz{});
+    std::vector<std::pair<int, int>> klucze;
+    klucze.reserve(size_t(wiersze.size()));
+    for (const Wiersz &w : std::as_const(wiersze))
+        klucze.emplace_back(calkowita(w[kAzymut], 0), calkowita(w[kDystans], 0));
+    std::vector<int> kolejnosc(klucze.size());
+    std::iota(kolejnosc.begin(), kolejnosc.end(), 0);
+    std::stable_sort(kolejnosc.begin(), kolejnosc.end(),
+                     [&klucze](int a, int b) { return klucze[size_t(a)] < klucze[size_t(b)]; });
+    QList<Wiersz> posortowane;
+    posortowane.reserve(wiersze.size());
+    for (const int i : kolejnosc) {
+        wynik.m_przestawione = wynik.m_przestawione || i != int(posortowane.size());
+        posortowane.append(std::move(wiersze[i]));
+    }
+    wiersze = std::move(posortowane);
+    int liczba = 0;
+    for (Wiersz &w : wiersze)
+        w[kNr] = kompletny(w) ? QString::number(++liczba) : QString();
+    wynik.m_liczbaPunktow = liczba;
+    return wynik;
+}
+
+ModelPunktow::PunktyPliku ModelPunktow::ZastapPunkty(PunktyPliku punkty) {
+    if (punkty.m_wiersze.isEmpty())
+        punkty.m_wiersze.append(Wiersz{});
+    beginResetModel();
+    std::swap(m_wiersze, punkty.m_wiersze);
+    endResetModel();
+    // Not a step: the new list starts a history of its own.
+    m_wyciszone = true;
+    std::swap(m_liczbaPunktow, punkty.m_liczbaPunktow);
+    if (m_liczbaPunktow != punkty.m_liczbaPunktow)
+        emit liczbaPunktowZmieniona(m_liczbaPunktow);
     m_wyciszone = false;
     m_cofanie.clear();
+    if (std::exchange(punkty.m_przestawione, false))
+        emit OznaczZmiany();
+    return punkty;
 }
 
 void ModelPunktow::ZapiszPunkty(IniFile &ini) const {
@@ -695,7 +771,7 @@ bool ModelPunktow::MaWyniki() const {
 }
 
 void ModelPunktow::wczytajWyniki(const IniFile &ini, const std::vector<int> &numery,
-                                 QStringList *uwagi) {
+                                 QList<Wiersz> &wiersze, QStringList *uwagi) {
     const auto uwaga = [uwagi](const QString &t) {
         if (uwagi)
             uwagi->append(t);
@@ -724,7 +800,8 @@ void ModelPunktow::wczytajWyniki(const IniFile &ini, const std::vector<int> &num
         }
         while (pola.size() < 9)
             pola << QString();
-        const Wiersz::LiczbyKomorek &l = liczbyWiersza(w);
+        Wiersz &wiersz = wiersze[w];
+        const Wiersz::LiczbyKomorek &l = liczbyKomorek(wiersz);
         int azymut = 0;
         int dystans = 0;
         if (!Liczby::naCalkowita(pola[0], azymut) || !Liczby::naCalkowita(pola[1], dystans) ||
@@ -732,8 +809,8 @@ void ModelPunktow::wczytajWyniki(const IniFile &ini, const std::vector<int> &num
             uwaga(QStringLiteral("[Pomiary] %1 pominięty: azymut i dystans %2;%3 nie są "
                                  "azymutem i dystansem punktu %1 (%4;%5), więc wynik nie jest "
                                  "jego wynikiem")
-                      .arg(klucz, pola[0].left(20), pola[1].left(20), tekst(w, kAzymut),
-                           tekst(w, kDystans)));
+                      .arg(klucz, pola[0].left(20), pola[1].left(20), wiersz[kAzymut],
+                           wiersz[kDystans]));
             continue;
         }
         WynikPomiaru r;
@@ -753,8 +830,14 @@ void ModelPunktow::wczytajWyniki(const IniFile &ini, const std::vector<int> &num
                           .arg(klucz, NaglowekPolaWyniku(pole), blad));
         }
         r.Uwagi = od <= linia.size() ? linia.mid(od) : QString();
+        if (r.pusty()) {
+            wiersz.wyniki.reset();
+            continue;
+        }
+        auto komorki = std::make_shared<std::array<QString, WynikPomiaru::LiczbaPol>>();
         for (int p = 0; p < WynikPomiaru::LiczbaPol; ++p)
-            ustawKomorke(w, kWynik + p, r.pole(WynikPomiaru::Pole(p)));
+            (*komorki)[size_t(p)] = r.pole(WynikPomiaru::Pole(p));
+        wiersz.wyniki = std::move(komorki);
     }
 }
 

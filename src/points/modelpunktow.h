@@ -136,6 +136,17 @@ public:
     void WczytajPunkty(const IniFile &ini, QStringList *uwagi = nullptr);
     void ZapiszPunkty(IniFile &ini) const;
 
+    // WczytajPunkty in two halves, so that the expensive one may run away from the window: the
+    // rows of the file built apart from any model (on any thread; the context is the reference
+    // point and precision the document will have), then swapped in with one reset of the model
+    // and a new history. As with SortujPunkty, ZastapPunkty marks the document changed when the
+    // file's rows were out of order. It returns the rows it replaced, to be dropped wherever
+    // freeing them costs nothing.
+    class PunktyPliku;
+    static PunktyPliku CzytajPunkty(const IniFile &ini, const KontekstPunktow &kontekst,
+                                    QStringList *uwagi = nullptr);
+    PunktyPliku ZastapPunkty(PunktyPliku punkty);
+
     // The results of a row (all empty for a row without).
     WynikPomiaru Wynik(int wiersz) const;
     // Replaces a row's results, as one undo step; the document is marked changed when they
@@ -212,8 +223,14 @@ private:
     const Wiersz::LiczbyKomorek &liczbyWiersza(int wiersz) const;
     bool nalezyDoAzymutu(int wiersz, int azymut) const;
     void zastapWszystko(QList<Wiersz> wiersze);
+    // The pieces of CzytajPunkty, on rows that belong to no model.
+    static const Wiersz::LiczbyKomorek &liczbyKomorek(const Wiersz &w);
+    static bool kompletny(const Wiersz &w);
+    static void wpiszWspolrzedne(Wiersz &w, const TWspolrzedna &n, const TWspolrzedna &e,
+                                 int precyzja);
     // [Pomiary] onto the rows just read, row i holding the point numbered numery[i].
-    void wczytajWyniki(const IniFile &ini, const std::vector<int> &numery, QStringList *uwagi);
+    static void wczytajWyniki(const IniFile &ini, const std::vector<int> &numery,
+                              QList<Wiersz> &wiersze, QStringList *uwagi);
 
     QList<Wiersz> m_wiersze;
     int m_liczbaPunktow = 0;
@@ -223,4 +240,17 @@ private:
     QString m_nazwaKroku;
     bool m_odtwarzanie = false;
     QUndoStack m_cofanie;
+};
+
+// The rows CzytajPunkty built: a plain value, moved between threads as it is.
+class ModelPunktow::PunktyPliku {
+public:
+    int LiczbaPunktow() const { return m_liczbaPunktow; }
+    int LiczbaWierszy() const { return int(m_wiersze.size()); }
+
+private:
+    friend class ModelPunktow;
+    QList<Wiersz> m_wiersze;
+    int m_liczbaPunktow = 0;
+    bool m_przestawione = false; // the sort moved rows
 };

@@ -167,10 +167,10 @@ OpisArkusza czytajOpisArkusza(const IniFile &ini) {
 // The project's geodesy: the exact one and a fixed PL-2000 zone, each key only when set, so that
 // a project without them reads and writes as the Windows program's. An unusable zone is left out
 // with a note.
-void czytajGeodezje(const IniFile &ini, Dokument &d, QStringList &uwagi) {
-    d.UstawGeodezjeWGS84(ini.czytajTekst(kDane, QStringLiteral("Geodezja"))
-                             .trimmed()
-                             .compare(QLatin1String("WGS84"), Qt::CaseInsensitive) == 0);
+void czytajGeodezje(const IniFile &ini, OdczytProjektu &o, QStringList &uwagi) {
+    o.geodezjaWGS84 = ini.czytajTekst(kDane, QStringLiteral("Geodezja"))
+                          .trimmed()
+                          .compare(QLatin1String("WGS84"), Qt::CaseInsensitive) == 0;
     int strefa = 0;
     if (ini.czyKlucz(kDane, QStringLiteral("StrefaPL2000"))) {
         const QString tekst = ini.czytajTekst(kDane, QStringLiteral("StrefaPL2000")).trimmed();
@@ -183,7 +183,7 @@ void czytajGeodezje(const IniFile &ini, Dokument &d, QStringList &uwagi) {
                                     "lub 8; strefa wynika z długości punktu odniesienia")
                          .arg(tekst);
     }
-    d.UstawStrefePL2000(strefa);
+    o.strefaPL2000 = strefa;
 }
 
 void zapiszGeodezje(IniFile &ini, const Dokument &d) {
@@ -543,16 +543,18 @@ QImage WczytajObrazPNG(const QString &sciezkaProjektu, QByteArray *png) {
     return obraz;
 }
 
-WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
-    WynikOdczytu wynik;
+OdczytProjektu CzytajProjekt(const QString &sciezka, const Konfiguracja &konfiguracja) {
+    OdczytProjektu o;
+    WynikOdczytu &wynik = o.wynik;
     const QString plik = QFileInfo(sciezka).absoluteFilePath();
+    o.plik = plik;
     const QFileInfo info(plik);
     if (info.exists()) {
         QFile f(plik);
         if (!info.isFile() || !f.open(QIODevice::ReadOnly)) {
             wynik.bledy.append({QLatin1String(MiejsceOdczytu),
                                 QStringLiteral("Nie można odczytać pliku %1").arg(plik)});
-            return wynik;
+            return o;
         }
         if (f.size() > MaksBajtowProjektu) {
             wynik.bledy.append(
@@ -562,7 +564,7 @@ WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
                      .arg(plik)
                      .arg(f.size() >> 20)
                      .arg(MaksBajtowProjektu >> 20)});
-            return wynik;
+            return o;
         }
     }
     const IniFile ini(plik);
@@ -571,52 +573,85 @@ WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
         wynik.bledy.append(
             {QLatin1String(MiejsceOdczytu),
              QStringLiteral("Plik %1 nie jest projektem programu: brak sekcji [Dane]").arg(plik)});
-        return wynik;
+        return o;
     }
-    const Ustawienia &u = d.konfiguracja().Opcje;
-    // Once the whole document is read, so that the windows show it whole.
-    const Dokument::ZmianaPolozenia zmiana(d, true);
-    d.UstawPlik(plik);
+    const Ustawienia &u = konfiguracja.Opcje;
+    o.mapaURL = ini.czytajTekst(kDane, QStringLiteral("MapaURL"));
+    o.wzorURL = ini.czytajTekst(kDane, QStringLiteral("WzorURL"));
+    o.wspolN = TekstWspolrzedna(ini.czytajTekst(
+        kDane, QStringLiteral("WspolN"), WspolrzednaTekst(NaWspolrzednaWpisana(u.DefWspolN))));
+    o.wspolE = TekstWspolrzedna(ini.czytajTekst(
+        kDane, QStringLiteral("WspolE"), WspolrzednaTekst(NaWspolrzednaWpisana(u.DefWspolE))));
+    o.zoom = ini.czytajInt(kDane, QStringLiteral("Zoom"), u.DefZoom);
+    czytajGeodezje(ini, o, wynik.uwagi);
+    o.obiekt = czytajObiekt(ini);
+    o.anteny = czytajAnteny(ini, wynik.uwagi);
+    wynik.etapZPliku = normalizujEtap(ini.czytajInt(kDane, QStringLiteral("Etap"), 0));
+    // The computed points from the reference point, Earth radius, geodesy and precision the
+    // document will have: those Dokument::odniesienie and UstawZoom give it.
+    KontekstPunktow kontekst;
+    kontekst.odniesienie = konfiguracja.odniesienie(o.wspolN, o.wspolE);
+    kontekst.odniesienie.Wgs84 = o.geodezjaWGS84;
+    kontekst.precyzja = konfiguracja.Skale.PrecyzjaZoomu(o.zoom);
+    o.punkty = ModelPunktow::CzytajPunkty(ini, kontekst, &wynik.uwagi);
+    o.georeferencja = czytajOpisArkusza(ini);
+    wynik.wczytany = true;
     try {
-        d.UstawMapaURL(ini.czytajTekst(kDane, QStringLiteral("MapaURL")));
-        d.UstawWzorURL(ini.czytajTekst(kDane, QStringLiteral("WzorURL")));
-        d.UstawWspolrzedne(
-            TekstWspolrzedna(ini.czytajTekst(kDane, QStringLiteral("WspolN"),
-                                             WspolrzednaTekst(NaWspolrzednaWpisana(u.DefWspolN)))),
-            TekstWspolrzedna(ini.czytajTekst(kDane, QStringLiteral("WspolE"),
-                                             WspolrzednaTekst(NaWspolrzednaWpisana(u.DefWspolE)))));
-        d.UstawZoom(ini.czytajInt(kDane, QStringLiteral("Zoom"), u.DefZoom));
-        czytajGeodezje(ini, d, wynik.uwagi);
-        d.UstawObiekt(czytajObiekt(ini));
-        d.UstawAnteny(czytajAnteny(ini, wynik.uwagi));
-        wynik.etapZPliku = normalizujEtap(ini.czytajInt(kDane, QStringLiteral("Etap"), 0));
-        d.Punkty().WczytajPunkty(ini, &wynik.uwagi);
-        d.Georeferencja = czytajOpisArkusza(ini);
-        wynik.wczytany = true;
-        QImage obraz;
-        QByteArray png;
         if (wynik.etapZPliku > 0) {
-            obraz = obrazZDanych(ini, png);
-            if (png.isEmpty())
-                obraz = WczytajObrazPNG(plik, &png);
-            if (obraz.isNull())
+            o.obraz = obrazZDanych(ini, o.png);
+            if (o.png.isEmpty())
+                o.obraz = WczytajObrazPNG(plik, &o.png);
+            if (o.obraz.isNull())
                 wynik.bledy.append(
                     {QLatin1String(MiejsceBrakuObrazu),
                      QStringLiteral("Brak danych obrazu w pliku VELM lub brak pliku\r\n") +
                          SciezkaObrazuPNG(plik)});
         }
-        // The stored picture as it is, without the outline of a fresh capture, with the bytes it
-        // came from for the next save; a stage whose picture is missing opens at the live map.
-        d.UstawArkuszZPNG(obraz.isNull() ? 0 : wynik.etapZPliku, obraz, png);
+        // A stage whose picture is missing opens at the live map.
+        o.etap = o.obraz.isNull() ? 0 : wynik.etapZPliku;
     } catch (const OrvelloBlad &b) {
         wynik.bledy.append({QLatin1String(MiejsceOdczytu), b.komunikat()});
+        o.obrazUszkodzony = true;
+        o.obraz = {};
+        o.png.clear();
+        o.etap = 0;
+    }
+    return o;
+}
+
+WynikOdczytu ZastosujOdczyt(Dokument &d, OdczytProjektu &o) {
+    if (!o.wynik.wczytany)
+        return o.wynik;
+    // Once the whole document is read, so that the windows show it whole.
+    const Dokument::ZmianaPolozenia zmiana(d, true);
+    d.UstawPlik(o.plik);
+    d.UstawMapaURL(o.mapaURL);
+    d.UstawWzorURL(o.wzorURL);
+    d.UstawWspolrzedne(o.wspolN, o.wspolE);
+    d.UstawZoom(o.zoom);
+    d.UstawGeodezjeWGS84(o.geodezjaWGS84);
+    d.UstawStrefePL2000(o.strefaPL2000);
+    d.UstawObiekt(o.obiekt);
+    d.UstawAnteny(o.anteny);
+    o.punkty = d.Punkty().ZastapPunkty(std::move(o.punkty));
+    if (o.obrazUszkodzony) {
         // A picture that cannot be decoded leaves no picture and the live map, so that nothing
         // of the previous document shows as this one's and a save keeps the file's picture data.
         d.Georeferencja = {};
         d.UstawArkusz(0, QImage());
+    } else {
+        // The stored picture as it is, without the outline of a fresh capture, with the bytes it
+        // came from for the next save.
+        d.Georeferencja = o.georeferencja;
+        d.UstawArkuszZPNG(o.etap, o.obraz, o.png);
     }
     d.UstawZmiany(false);
-    return wynik;
+    return o.wynik;
+}
+
+WynikOdczytu WczytajProjekt(Dokument &d, const QString &sciezka) {
+    OdczytProjektu odczyt = CzytajProjekt(sciezka, d.konfiguracja());
+    return ZastosujOdczyt(d, odczyt);
 }
 
 QList<ZgloszenieBledu> ZapiszProjekt(Dokument &d, const QString &sciezka) {

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "antennas/antena.h"
+#include "daneobiektu.h"
+#include "geo/geodezja.h"
+#include "map/projekcjaarkusza.h"
+#include "points/modelpunktow.h"
 #include "shell/blad.h"
 
 #include <QByteArray>
@@ -10,6 +15,7 @@
 
 class Dokument;
 class IniFile;
+class Konfiguracja;
 
 // The project file (.velm): an INI text with sections "Dane", "Punkty" and "Mapa", the sheet
 // picture as upper-case hexadecimal PNG pieces "PNG1", "PNG2", ... of 1023 bytes. The windows and
@@ -45,12 +51,49 @@ struct WynikOdczytu {
     QStringList uwagi;            // values ignored as unreadable: for the log, not a question
 };
 
+// A project file's content as a plain value, made by CzytajProjekt away from any document and
+// put into one by ZastosujOdczyt.
+struct OdczytProjektu {
+    WynikOdczytu wynik; // wczytany: the file is a project and its content is below
+    QString plik;       // absolute
+    QString mapaURL;
+    QString wzorURL;
+    TWspolrzedna wspolN;
+    TWspolrzedna wspolE;
+    int zoom = 0;
+    bool geodezjaWGS84 = false;
+    int strefaPL2000 = 0;
+    DaneObiektu obiekt;
+    Instalacja anteny;
+    ModelPunktow::PunktyPliku punkty;
+    OpisArkusza georeferencja;
+    // The stage the document takes (0 when the picture is missing or failed), the picture and
+    // the PNG bytes it was decoded from.
+    int etap = 0;
+    QImage obraz;
+    QByteArray png;
+    // The picture could not be decoded: the document gets no picture and no sheet description.
+    bool obrazUszkodzony = false;
+};
+
+// The reading half of WczytajProjekt: the file into a value, the points with their computed
+// coordinates and the picture decoded. Touches no QObject and may run on any thread; it reads
+// only the configuration's defaults, Earth radius and map-scale table, so a copy of it is what
+// another thread should be given.
+OdczytProjektu CzytajProjekt(const QString &sciezka, const Konfiguracja &konfiguracja);
+// The other half: a read that succeeded replaces the document's content, its points swapped in
+// whole, and leaves the document unchanged (no "*"); one that failed leaves the document as it
+// was. Cheap: nothing is parsed or decoded here. Returns the read's report. The rows the points
+// replaced are left in odczyt.punkty, to be dropped wherever that costs nothing.
+WynikOdczytu ZastosujOdczyt(Dokument &dokument, OdczytProjektu &odczyt);
+
 // Replaces the document by the file's content (on the absolute path). A missing file reads as an
 // empty one: the defaults. A directory, an unreadable file, one larger than MaksBajtowProjektu or
 // one without section "Dane" (not a project: a picture, an empty or a text file) is reported and
 // leaves the document as it was. The
 // document ends unchanged (no "*"), also after a reported failure. A document the file was read
 // into emits one polozenieZmienione at the end, even when its location stayed as it was.
+// Both halves of the above on the calling thread.
 WynikOdczytu WczytajProjekt(Dokument &dokument, const QString &sciezka);
 
 // Writes the document into the file, keeping every section and key of an existing file that the

@@ -9,12 +9,16 @@
 //   save unchanged  <save> ms   hex write <the PNG as hex text, written atomically> ms   ratio
 //   encoder Qt <ms> libpng <ms> ratio <$6/$3> size Qt <MB> libpng <MB> ratio <$15/$12>
 //   longest pause of the event loop during a save of a new picture: <ms> ms
+//   open of 100000 points: on the window's thread <ms> ms   read on its own thread <ms> ms
+//     longest pause of the event loop <ms> ms   hand-over <ms> ms
 #include "pamiecprocesu.h"
 #include "pomiar.h"
 #include "project/dokument.h"
 #include "project/kodowaniepng.h"
 #include "project/konfiguracja.h"
 #include "project/projekt.h"
+#include "shell/inifile.h"
+#include "shell/wtle.h"
 #include "shell/zapisatomowy.h"
 
 #include <QBuffer>
@@ -63,6 +67,46 @@ template <typename F, typename G> std::pair<double, double> naprzemian(int razy,
         b = std::min(b, najlepszyCzas(1, g));
     }
     return {a, b};
+}
+
+// The saved project with 100,000 computed points instead of its own: what opening a large
+// survey costs beyond its picture.
+QString zStuTysiacami(const QString &projekt, const QString &cel) {
+    IniFile ini(projekt);
+    ini.ustawSciezke(cel);
+    ini.usunSekcje(QStringLiteral("Punkty"));
+    constexpr int punktow = 100'000;
+    ini.zapiszInt(QStringLiteral("Dane"), QStringLiteral("Punktow"), punktow);
+    for (int k = 1; k <= punktow; ++k)
+        ini.zapiszTekst(QStringLiteral("Punkty"), ModelPunktow::kluczPunktu(k),
+                        QStringLiteral("W;%1;%2;;;p%3").arg(k % 360).arg(1 + k / 360).arg(k));
+    ini.zapisz();
+    return cel;
+}
+
+// An open as the project window makes it: the file read and the picture decoded on a thread of
+// their own while this thread's event loop runs, then the hand-over to the document here. The
+// longest pause between ticks of a 5 ms timer, and the hand-over alone, in milliseconds.
+std::pair<double, double> otwarcieWTle(Dokument &d, const QString &plik, bool &dobrze) {
+    QElapsedTimer t;
+    t.start();
+    double przerwa = 0;
+    QTimer zegar;
+    zegar.setInterval(5);
+    QObject::connect(&zegar, &QTimer::timeout, [&] {
+        przerwa = std::max(przerwa, t.nsecsElapsed() / 1e6);
+        t.restart();
+    });
+    zegar.start();
+    OdczytProjektu odczyt;
+    const Konfiguracja kopia = d.konfiguracja();
+    WykonajWTle([&] { odczyt = CzytajProjekt(plik, kopia); });
+    QElapsedTimer przekazanie;
+    przekazanie.start();
+    dobrze = dobrze && ZastosujOdczyt(d, odczyt).bledy.isEmpty();
+    const double ms = przekazanie.nsecsElapsed() / 1e6;
+    przerwa = std::max(przerwa, t.nsecsElapsed() / 1e6);
+    return {przerwa, ms};
 }
 
 int dziecko(const char *co, const QString &plik) {
@@ -175,6 +219,22 @@ int main(int argc, char **argv) {
             Dokument o(k);
             dobrze = dobrze && WczytajProjekt(o, projekt).bledy.isEmpty();
         });
+    // 100,000 points: the whole open on this thread, against the same read on a thread of its
+    // own, each into a new document.
+    const QString stoTysiecy = zStuTysiacami(projekt, dir.filePath("sto_tysiecy.velm"));
+    double wOknie = 1e300, wTle = 1e300, przerwaOtwarcia = 1e300, przekazanie = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        wOknie = std::min(wOknie, najlepszyCzas(1, [&] {
+                              Dokument o(k);
+                              dobrze = dobrze && WczytajProjekt(o, stoTysiecy).bledy.isEmpty();
+                          }));
+        Dokument o(k);
+        std::pair<double, double> pomiar;
+        wTle =
+            std::min(wTle, najlepszyCzas(1, [&] { pomiar = otwarcieWTle(o, stoTysiecy, dobrze); }));
+        przerwaOtwarcia = std::min(przerwaOtwarcia, pomiar.first);
+        przekazanie = std::min(przekazanie, pomiar.second);
+    }
     if (!dobrze)
         return 1;
 
@@ -198,6 +258,9 @@ int main(int argc, char **argv) {
                 zakodowany.size() / 1048576.0, double(zakodowany.size()) / zakodowanyQt.size());
     std::printf("longest pause of the event loop during a save of a new picture: %.0f ms\n",
                 przerwa);
+    std::printf("open of 100000 points: on the window's thread %.0f ms   read on its own thread "
+                "%.0f ms\n  longest pause of the event loop %.0f ms   hand-over %.1f ms\n",
+                wOknie, wTle, przerwaOtwarcia, przekazanie);
     std::printf("peak memory above a bare process: decoding %.1f MB, opening %.1f MB\n",
                 pamiecDekodowania / 1024.0, pamiecOtwarcia / 1024.0);
     std::printf("opening's bound, 3 x file + decoded picture: %.1f MB\n",

@@ -51,6 +51,7 @@ private slots:
     void sortowanie_data();
     void sortowanie();
     void testerModelu();
+    void zastapPunkty();
     void listaAzymutow();
     void maxDystansIPunktyAzymutu();
     void wierszeAzymutu_data();
@@ -183,6 +184,46 @@ void TestModelPunktow::testerModelu() {
     QCOMPARE(m.rowCount(), 1);
     m.WczytajPunkty(ini);
     QCOMPARE(m.LiczbaPunktow(), 4);
+}
+
+// The rows of a file built apart from any model, with the context given (not the model's), go
+// in with one reset and no cell signals, and start a new history; the old rows come back.
+void TestModelPunktow::zastapPunkty() {
+    ModelPunktow m;
+    wypelnij(m, {"1/1/W/a", "2/2/W/b", "3/3/W/c"});
+    m.NumerujPunkty();
+    QVERIFY(m.Cofanie().canUndo());
+    const QByteArray plik = "[Dane]\r\nPunktow=2\r\n[Punkty]\r\nP01=W;90;10;;;\r\n"
+                            "P02=R;0;5;52°0'1.00\";20°0'0.00\";słup\r\n";
+    QStringList uwagi;
+    ModelPunktow::PunktyPliku punkty =
+        ModelPunktow::CzytajPunkty(iniZBajtow(plik), wzorcowy(), &uwagi);
+    QCOMPARE(punkty.LiczbaPunktow(), 2);
+    QCOMPARE(punkty.LiczbaWierszy(), 2);
+    QVERIFY(uwagi.isEmpty());
+
+    QSignalSpy resety(&m, &QAbstractItemModel::modelReset);
+    QSignalSpy komorki(&m, &QAbstractItemModel::dataChanged);
+    QSignalSpy wyniki(&m, &ModelPunktow::wynikZmieniony);
+    QSignalSpy liczba(&m, &ModelPunktow::liczbaPunktowZmieniona);
+    QSignalSpy zmiany(&m, &ModelPunktow::OznaczZmiany);
+    const ModelPunktow::PunktyPliku stare = m.ZastapPunkty(std::move(punkty));
+    QCOMPARE(stare.LiczbaWierszy(), 3);
+    QCOMPARE(stare.LiczbaPunktow(), 3);
+    QCOMPARE(resety.size(), 1);
+    QCOMPARE(komorki.size(), 0);
+    QCOMPARE(wyniki.size(), 0);
+    QCOMPARE(liczba.size(), 1);
+    QCOMPARE(liczba[0][0].toInt(), 2);
+    QCOMPARE(zmiany.size(), 1); // the file's rows were out of order
+    QVERIFY(!m.Cofanie().canUndo());
+    QCOMPARE(kolumna(m, ModelPunktow::kAzymut), (QStringList{"0", "90"}));
+    QCOMPARE(kolumna(m, ModelPunktow::kNr), (QStringList{"1", "2"}));
+
+    // The computed point from the context given: 10 m east of 52° N 20° E, 7 decimals.
+    QCOMPARE(m.tekst(1, ModelPunktow::kN), QStringLiteral("52.0000000"));
+    QCOMPARE(m.tekst(1, ModelPunktow::kE).left(7), QStringLiteral("20.0001"));
+    QCOMPARE(m.tekst(1, ModelPunktow::kE).size(), 10);
 }
 
 void TestModelPunktow::listaAzymutow() {

@@ -6,10 +6,14 @@
 #include "shell/kursor.h"
 #include "shell/ui/dm.h"
 #include "shell/ustawienia.h"
+#include "shell/wtle.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <QTimer>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -74,9 +78,35 @@ bool KontrolerProjektu::ZapiszJako() {
 }
 
 bool KontrolerProjektu::WczytajProjekt(const QString &sciezka) {
+    // One read at a time; files a second copy hands over meanwhile wait for it to end.
+    if (m_odczytWToku || m_zamknieciePozwolone)
+        return false;
     emit wczytywanieRozpoczete();
     const bool kursor = KursorCzekaj();
-    const WynikOdczytu wynik = ::WczytajProjekt(m_dokument, sciezka);
+    // The file is read and its picture decoded on a thread of their own while the window keeps
+    // painting; the read gets the configuration as it is now, its own copy.
+    OdczytProjektu odczyt;
+    {
+        m_odczytWToku = true;
+        const auto koniec = qScopeGuard([this] { m_odczytWToku = false; });
+        WykonajWTle([&odczyt, &sciezka, konfiguracja = m_konfiguracja] {
+            odczyt = CzytajProjekt(sciezka, konfiguracja);
+        });
+    }
+    if (m_zamknieciePozwolone) {
+        // The window was let close meanwhile: the read is dropped, the document left as it was.
+        emit wczytywanieZakonczone();
+        KursorNormalny(kursor);
+        poZajeciu();
+        return false;
+    }
+    // Only this is done here: values put in place, the points swapped in whole.
+    const WynikOdczytu wynik = ZastosujOdczyt(m_dokument, odczyt);
+    // The rows the points replaced (a large list takes a while to free) go with a worker.
+    if (odczyt.punkty.LiczbaWierszy() > 1000)
+        QThreadPool::globalInstance()->start(
+            [stare = std::make_shared<ModelPunktow::PunktyPliku>(
+                 std::move(odczyt.punkty))]() mutable { stare.reset(); });
     // Only a project saved at the live map navigates; one whose picture is missing shows the
     // live map without moving it.
     if (wynik.wczytany)
@@ -90,7 +120,22 @@ bool KontrolerProjektu::WczytajProjekt(const QString &sciezka) {
         m_dm.ZglosBlad(b.miejsce, b.komunikat, QString(), true);
     if (wynik.wczytany)
         m_konfiguracja.Opcje.Ostatnie = DodajOstatni(m_konfiguracja.Opcje.Ostatnie, sciezka);
+    // Files handed over meanwhile come after this read's messages, not under them.
+    poZajeciu();
     return wynik.wczytany;
+}
+
+void KontrolerProjektu::poZajeciu() {
+    // What came during a read or a save is done from the event loop once it is over, the close
+    // first: files handed over to a window that has closed meanwhile are not opened.
+    if (std::exchange(m_zamknijPoZapisie, false))
+        QTimer::singleShot(0, this, [this] { emit zamknijOkno(); });
+    if (!m_przekazanePoZapisie.isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            const QStringList pliki = std::exchange(m_przekazanePoZapisie, {});
+            if (!m_zamknieciePozwolone)
+                OtworzPrzekazane(pliki);
+        });
 }
 
 bool KontrolerProjektu::ZapiszProjekt(const QString &sciezka) {
@@ -101,16 +146,7 @@ bool KontrolerProjektu::ZapiszProjekt(const QString &sciezka) {
     const QList<ZgloszenieBledu> bledy = ::ZapiszProjekt(m_dokument, sciezka);
     m_zapisWToku = false;
     KursorNormalny(kursor);
-    // What came during the save is done now, the close first: files handed over to a window
-    // that has closed meanwhile are not opened.
-    if (std::exchange(m_zamknijPoZapisie, false))
-        QTimer::singleShot(0, this, [this] { emit zamknijOkno(); });
-    if (!m_przekazanePoZapisie.isEmpty())
-        QTimer::singleShot(0, this, [this] {
-            const QStringList pliki = std::exchange(m_przekazanePoZapisie, {});
-            if (!m_zamknieciePozwolone)
-                OtworzPrzekazane(pliki);
-        });
+    poZajeciu();
     for (const ZgloszenieBledu &b : bledy)
         m_dm.ZglosBlad(b.miejsce, b.komunikat, QString(), true);
     if (!bledy.isEmpty())
@@ -147,7 +183,7 @@ void KontrolerProjektu::OtworzZParametrow(const QStringList &argumenty) {
 }
 
 void KontrolerProjektu::OtworzPrzekazane(const QStringList &pliki) {
-    if (m_zapisWToku) {
+    if (m_zapisWToku || m_odczytWToku) {
         m_przekazanePoZapisie += pliki;
         return;
     }
@@ -166,6 +202,12 @@ bool KontrolerProjektu::ZamknieciePozwolone() {
         // (asking first if it left changes).
         m_zamknijPoZapisie = true;
         return false;
+    }
+    // During a read the document is being replaced: what it held was settled by the question
+    // before the read, and the read's result is dropped.
+    if (m_odczytWToku) {
+        m_zamknieciePozwolone = true;
+        return true;
     }
     if (!PytajOZapis())
         return false;

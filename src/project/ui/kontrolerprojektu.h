@@ -28,7 +28,10 @@ public:
     bool ZapiszJako();
 
     // The project file into the document, and the document into it, with their reports and the
-    // recent list; true when the document now holds the file, or was written.
+    // recent list; true when the document now holds the file, or was written. Each runs the
+    // event loop without user input meanwhile: the file is read, and its picture decoded, on a
+    // thread of their own and only handed over to the document here. A read asked for during a
+    // read is refused; a close during a read is let through at once and the read dropped.
     bool WczytajProjekt(const QString &sciezka);
     bool ZapiszProjekt(const QString &sciezka);
     // A new document from the configuration's defaults, without asking.
@@ -39,15 +42,18 @@ public:
     void OtworzOstatni(const QString &plik);
     // The command-line paths that name files, opened in turn; a new document when none did.
     void OtworzZParametrow(const QStringList &argumenty);
-    // Project files handed over by a second copy: opened after the question; during a save, once
-    // it is over (unless the window was let close meanwhile).
+    // Project files handed over by a second copy: opened after the question; during a save or a
+    // read, once it is over (unless the window was let close meanwhile).
     void OtworzPrzekazane(const QStringList &pliki);
 
     // The window's close: true when it may close now, after the question. During a save it may
-    // not, but the request is kept: zamknijOkno follows once the save is over.
+    // not, but the request is kept: zamknijOkno follows once the save is over. During a read it
+    // may, without the question, which came before the read; the read is then dropped. Once the
+    // window was let close, nothing more is read.
     bool ZamknieciePozwolone();
-    // A save is writing its file; the event loop runs meanwhile.
+    // A save is writing its file, or a read reading one; the event loop runs meanwhile.
     bool ZapisWToku() const { return m_zapisWToku; }
+    bool OdczytWToku() const { return m_odczytWToku; }
 
     // The recent projects, newest first, as the menu lists them.
     QStringList Ostatnie() const;
@@ -75,8 +81,11 @@ private:
     Konfiguracja &m_konfiguracja;
     Dokument &m_dokument;
     TDM &m_dm;
+    // What came during a read or a save, carried out from the event loop.
+    void poZajeciu();
     bool m_zapisWToku = false;
+    bool m_odczytWToku = false;
     bool m_zamknijPoZapisie = false;    // a close asked for during a save
     bool m_zamknieciePozwolone = false; // the window was let close: nothing more is opened
-    QStringList m_przekazanePoZapisie;  // files from a second copy that came during a save
+    QStringList m_przekazanePoZapisie; // files from a second copy that came during a save or a read
 };

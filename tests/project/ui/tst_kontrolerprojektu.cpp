@@ -1,4 +1,5 @@
 #include "project/dokument.h"
+#include "project/kodowaniepng.h"
 #include "project/konfiguracja.h"
 #include "project/projekt.h"
 #include "project/ui/kontrolerprojektu.h"
@@ -9,7 +10,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +66,46 @@ bool zapiszProjektTestowy(const QString &plik, int zoom, int etap = 0) {
     return ZapiszProjekt(d, plik).isEmpty();
 }
 
+// Points of the large project: point k at azimuth k mod 360 and a distance of its own, every
+// tenth with its results.
+constexpr int kDuzychPunktow = 100'000;
+constexpr int kAzymutow = 360;
+const QString kWynikDuzego = QStringLiteral("%1;%2;3.20;40;1.05;800;2;0;;");
+
+// A project of kDuzychPunktow computed points and a 4000 × 3000 sheet like a captured map, at
+// stage 2: written once, for the tests that need an open to take a while.
+const QString &duzyProjekt() {
+    static QTemporaryDir dir;
+    static const QString plik = [] {
+        const QString p = dir.filePath(QStringLiteral("duzy.velm"));
+        IniFile ini(p);
+        ini.zapiszInt("Dane", "Zoom", kZoomCel);
+        ini.zapiszInt("Dane", "Etap", 2);
+        ini.zapiszInt("Dane", "Punktow", kDuzychPunktow);
+        for (int k = 1; k <= kDuzychPunktow; ++k) {
+            const int a = k % kAzymutow;
+            const int d = 1 + k / kAzymutow;
+            ini.zapiszTekst("Punkty", ModelPunktow::kluczPunktu(k),
+                            QStringLiteral("W;%1;%2;;;punkt %3").arg(a).arg(d).arg(k));
+            if (k % 10 == 0)
+                ini.zapiszTekst("Pomiary", ModelPunktow::kluczPunktu(k),
+                                kWynikDuzego.arg(a).arg(d));
+        }
+        QImage obraz(4000, 3000, QImage::Format_RGB32);
+        obraz.fill(QColor(242, 239, 233));
+        QPainter malarz(&obraz);
+        QRandomGenerator los(42);
+        for (int i = 0; i < 6000; ++i)
+            malarz.fillRect(los.bounded(4000), los.bounded(3000), los.bounded(8, 120),
+                            los.bounded(8, 90), QColor::fromRgb(los.generate() | 0xff808080u));
+        malarz.end();
+        ZapiszDaneObrazu(ini, KodujPNG(obraz));
+        ini.zapisz();
+        return p;
+    }();
+    return plik;
+}
+
 } // namespace
 
 class TestKontrolerProjektu : public QObject {
@@ -81,6 +124,9 @@ private slots:
     void napisOstatniego();
     void otwarcieZParametrow_data();
     void otwarcieZParametrow();
+    void otwarcieNieWstrzymujeOkna();
+    void wTrakcieOtwarcia_data();
+    void wTrakcieOtwarcia();
 
 private:
     QString sciezka(const QString &nazwa) const { return m_dir->filePath(nazwa); }
@@ -618,6 +664,146 @@ void TestKontrolerProjektu::otwarcieZParametrow() {
     } else {
         QCOMPARE(m_dokument->NazwaPliku(), sciezka(otwarty));
         QCOMPARE(m_dokument->Zoom(), otwarty == QLatin1String("a") ? kZoomCel : kZoomDrugi);
+    }
+}
+
+// The file is read and its picture decoded away from the window: a timer of 10 ms keeps
+// ticking through the open of a large project, the hand-over to the document included, and
+// through its open again over the rows of the first.
+void TestKontrolerProjektu::otwarcieNieWstrzymujeOkna() {
+    const QString plik = duzyProjekt();
+    edytowany(false);
+    bool wczytany = true;
+    for (int raz = 0; raz < 2; ++raz) {
+        m_zdarzenia.clear();
+        QElapsedTimer zegar;
+        QElapsedTimer calosc;
+        double przerwa = 0;
+        int tykniec = 0;
+        QTimer czasomierz;
+        czasomierz.setInterval(10);
+        connect(&czasomierz, &QTimer::timeout, this, [&] {
+            przerwa = std::max(przerwa, zegar.nsecsElapsed() / 1e6);
+            zegar.restart();
+            ++tykniec;
+        });
+        czasomierz.start();
+        zegar.start();
+        calosc.start();
+        wczytany = m_kontroler->WczytajProjekt(plik) && wczytany;
+        przerwa = std::max(przerwa, zegar.nsecsElapsed() / 1e6);
+        czasomierz.stop();
+        qInfo("open %lld ms, %d timer ticks, longest pause %.0f ms", calosc.elapsed(), tykniec,
+              przerwa);
+        QVERIFY2(przerwa < 100, qPrintable(QStringLiteral("%1 ms").arg(przerwa)));
+    }
+
+    QVERIFY(wczytany);
+    QCOMPARE(m_zdarzenia,
+             (QStringList{QStringLiteral("rozpoczete"), QStringLiteral("otwarty:arkusz*"),
+                          QStringLiteral("zakonczone*")}));
+    // The whole document, as a read on the window's thread gives it.
+    const ModelPunktow &punkty = m_dokument->Punkty();
+    QCOMPARE(punkty.LiczbaPunktow(), kDuzychPunktow);
+    QCOMPARE(m_dokument->Etap(), 2);
+    QCOMPARE(m_dokument->ObrazArkusza().size(), QSize(4000, 3000));
+    QVERIFY(!m_dokument->Zmiany());
+    QVERIFY(!punkty.Cofanie().canUndo());
+    Dokument wzor(*m_konfiguracja);
+    QVERIFY(::WczytajProjekt(wzor, plik).bledy.isEmpty());
+    const QList<int> wiersze = punkty.WierszePunktow();
+    const QList<int> wierszeWzoru = wzor.Punkty().WierszePunktow();
+    QCOMPARE(wiersze.size(), wierszeWzoru.size());
+    for (const qsizetype i : {qsizetype(0), qsizetype(9), wiersze.size() / 2, wiersze.size() - 1}) {
+        for (int kolumna = 0; kolumna < ModelPunktow::LiczbaKolumn; ++kolumna)
+            QCOMPARE(punkty.tekst(wiersze[i], kolumna),
+                     wzor.Punkty().tekst(wierszeWzoru[i], kolumna));
+        QCOMPARE(punkty.Wynik(wiersze[i]), wzor.Punkty().Wynik(wierszeWzoru[i]));
+    }
+    // The results stay with their points.
+    int zWynikami = 0;
+    for (const int w : wiersze) {
+        const WynikPomiaru r = punkty.Wynik(w);
+        if (r.pusty())
+            continue;
+        ++zWynikami;
+        QCOMPARE(r.E, QStringLiteral("3.20"));
+        const int k = punkty.tekst(w, ModelPunktow::kOpis).mid(6).toInt();
+        QCOMPARE(k % 10, 0);
+        QCOMPARE(punkty.tekst(w, ModelPunktow::kAzymut).toInt(), k % kAzymutow);
+    }
+    QCOMPARE(zWynikami, kDuzychPunktow / 10);
+    QCOMPARE(m_dokument->PNGArkusza().result(), WczytajDaneObrazu(IniFile(plik)));
+}
+
+void TestKontrolerProjektu::wTrakcieOtwarcia_data() {
+    // What comes on the event loop while the large project is read: "zamknij" the window
+    // manager closes the window, "otworz" another read is asked for, "przekaz" a second copy
+    // hands over a project.
+    QTest::addColumn<QString>("wTrakcie");
+    QTest::addColumn<bool>("zmiany");    // the document had unsaved changes (answered "Nie")
+    QTest::addColumn<bool>("wczytany");  // what the read returned
+    QTest::addColumn<int>("zoomKoniec"); // once the event loop has run what the read left
+    QTest::addColumn<bool>("pozwolono"); // what the call during the read returned
+    QTest::newRow("close: let through at once, the read dropped")
+        << "zamknij" << true << false << kZoomEdytowany << true;
+    QTest::newRow("another read: refused, this one goes on")
+        << "otworz" << false << true << kZoomCel << false;
+    QTest::newRow("handed over: opened after it")
+        << "przekaz" << false << true << kZoomDrugi << false;
+}
+
+void TestKontrolerProjektu::wTrakcieOtwarcia() {
+    QFETCH(QString, wTrakcie);
+    QFETCH(bool, zmiany);
+    QFETCH(bool, wczytany);
+    QFETCH(int, zoomKoniec);
+    QFETCH(bool, pozwolono);
+    const QString plik = duzyProjekt();
+    const QString drugi = sciezka(QStringLiteral("drugi.velm"));
+    QVERIFY(zapiszProjektTestowy(drugi, kZoomDrugi));
+    edytowany(zmiany);
+    m_odpowiedzi = {TDM::WynikNie};
+
+    bool wywolane = false;
+    bool wOdczycie = false;
+    bool wynikWTrakcie = false;
+    QTimer::singleShot(0, m_kontroler.get(), [&] {
+        wywolane = true;
+        wOdczycie = m_kontroler->OdczytWToku();
+        if (wTrakcie == QLatin1String("zamknij"))
+            wynikWTrakcie = m_kontroler->ZamknieciePozwolone();
+        else if (wTrakcie == QLatin1String("otworz"))
+            wynikWTrakcie = m_kontroler->WczytajProjekt(drugi);
+        else
+            m_kontroler->OtworzPrzekazane({drugi});
+    });
+    const bool wynik = m_kontroler->WczytajProjekt(plik);
+
+    QVERIFY(wywolane);
+    QVERIFY(wOdczycie);
+    QVERIFY(!m_kontroler->OdczytWToku());
+    QCOMPARE(wynikWTrakcie, pozwolono);
+    QCOMPARE(wynik, wczytany);
+    QCOMPARE(m_zdarzenia.filter(QStringLiteral("otwarty:")).size(), wczytany ? 1 : 0);
+    QCOMPARE(m_zdarzenia.constLast(), QStringLiteral("zakonczone*"));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    // Nothing is asked during the read, nor opened under it.
+    QCOMPARE(m_pytan, 0);
+    QCOMPARE(m_dokument->Zoom(), wczytany ? kZoomCel : kZoomEdytowany);
+    QCOMPARE(m_kontroler->Ostatnie(), wczytany ? QStringList{plik} : QStringList{});
+    QVERIFY(przetworzOdlozone());
+
+    QCOMPARE(m_dokument->Zoom(), zoomKoniec);
+    QVERIFY(m_zdarzenia.filter(QStringLiteral("blad:")).isEmpty());
+    if (!wczytany) {
+        // The document as it was, unsaved changes and all, and nothing more is opened.
+        QCOMPARE(m_dokument->Zmiany(), zmiany);
+        QCOMPARE(m_dokument->NazwaPliku(), Dokument::nowy());
+        QVERIFY(!m_kontroler->WczytajProjekt(drugi));
+        QCOMPARE(m_dokument->Zoom(), kZoomEdytowany);
+    } else {
+        QVERIFY(!m_dokument->Zmiany());
     }
 }
 
