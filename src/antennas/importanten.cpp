@@ -68,14 +68,14 @@ std::optional<double> liczba(QString t, std::initializer_list<const char *> jedn
                              QString *jednostka = nullptr) {
     t = t.trimmed();
     for (const char *j : jednostki) {
-        const QLatin1String u(j);
+        const QString u = QString::fromUtf8(j);
         if (t.size() > u.size() && t.endsWith(u, Qt::CaseInsensitive)) {
             const QChar przed = t[t.size() - u.size() - 1];
             // "dBm" must not read as "m" after "dB".
             if (!przed.isDigit() && !przed.isSpace())
                 continue;
             if (jednostka)
-                *jednostka = QString(u).toLower();
+                *jednostka = u.toLower();
             t.chop(u.size());
             break;
         }
@@ -171,7 +171,7 @@ int PoleZNaglowka(const QString &nazwa) {
     if (n.contains(u"pochyl") || n.contains(u"nachyl") || n.contains(u"tilt") ||
         pierwsze == u"elewacja")
         return PoleAnteny::Pochylenie;
-    if (n.contains(u"wysokosc") || zaczynaSie(pierwsze, {"height", "wys"}) ||
+    if (n.contains(u"wysokosc") || n.contains(u"height") || pierwsze.startsWith(u"wys") ||
         (pierwsze == u"h" && slowa.size() <= 2))
         return PoleAnteny::Wysokosc;
     if (zaczynaSie(pierwsze, {"pasmo", "czestotliwosc", "frequency", "freq", "band"}) ||
