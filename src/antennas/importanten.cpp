@@ -129,6 +129,12 @@ QString PoleAnteny::Nazwa(int pole) {
     }
 }
 
+bool TeSamePole(int a, int b) {
+    using namespace PoleAnteny;
+    const auto moc = [](int p) { return p >= EIRP_W && p <= ERP_dBW; };
+    return a != Pomin && (a == b || (moc(a) && moc(b)));
+}
+
 int PoleZNaglowka(const QString &nazwa) {
     QString n = NormalizujNazweKolumny(nazwa);
     QString j = JednostkaKolumny(nazwa);
@@ -187,7 +193,9 @@ MapowanieAnten MapowanieAntenZNaglowka(const QStringList &naglowek, int liczbaKo
     MapowanieAnten m;
     for (const QString &nazwa : naglowek) {
         const int pole = PoleZNaglowka(nazwa);
-        m.kolumny << (m.kolumny.contains(pole) ? PoleAnteny::Pomin : pole);
+        const bool zajete = std::any_of(m.kolumny.begin(), m.kolumny.end(),
+                                        [&](int p) { return TeSamePole(p, pole); });
+        m.kolumny << (zajete ? PoleAnteny::Pomin : pole);
     }
     m.kolumny.resize(std::max<qsizetype>(liczbaKolumn, m.kolumny.size()), PoleAnteny::Pomin);
     return m;
@@ -304,10 +312,11 @@ PodgladAnten PrzygotujImportAnten(const TabelaTekstowa &tabela, const MapowanieA
         const int k = mapowanie.kolumna(pole);
         return k < tabela.liczbaKolumn ? k : -1;
     };
-    QList<int> moce;
-    for (int p = EIRP_W; p <= ERP_dBW; ++p)
-        if (kol(p) >= 0)
-            moce << p;
+    QList<int> moce; // in the table's order
+    for (int k = 0; k < std::min<qsizetype>(mapowanie.kolumny.size(), tabela.liczbaKolumn); ++k)
+        if (mapowanie.kolumny[k] >= EIRP_W && mapowanie.kolumny[k] <= ERP_dBW &&
+            kol(mapowanie.kolumny[k]) == k)
+            moce << mapowanie.kolumny[k];
     if (kol(Azymut) < 0)
         wynik.blad = QStringLiteral("Żadna kolumna nie jest azymutem anteny.");
     else if (kol(Wysokosc) < 0)

@@ -60,6 +60,9 @@ struct MapowanieAnten {
 // "EIRP [dBm]", "ERP [W]", "Pasmo", "f [MHz]", "Szerokość wiązki poziomej", "beamwidth V",
 // "Sektor", "Cell", "Szerokość geograficzna", "Longitude".
 int PoleZNaglowka(const QString &nazwa);
+// Whether two fields are one for the rule "one column per field": the six forms of the power
+// are one field.
+bool TeSamePole(int a, int b);
 // Each column's field; of two columns with one field the first keeps it.
 MapowanieAnten MapowanieAntenZNaglowka(const QStringList &naglowek, int liczbaKolumn);
 
@@ -101,7 +104,8 @@ struct PodgladAnten {
     int liczbaNowych() const { return int(linie.size()); }
 };
 
-// The rows of the table as antennas, put after `obecne` or in their place. A row is refused as a
+// The rows of the table as antennas, put after `obecne` or in their place. Of several power
+// columns the first with a value in the row counts. A row is refused as a
 // whole, with its line and reason, when its azimuth, height or power is missing or no number,
 // it has more non-empty fields than the table has columns, or BladAnteny finds the antenna
 // wrong; a row with no antenna field filled in (a row of the site's position, say) is no

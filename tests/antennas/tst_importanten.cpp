@@ -240,12 +240,23 @@ void TestImportAnten::import_data() {
         << "40:0"
         << ""
         << "";
-    QTest::newRow("EIRP w dBm i ERP w dBW")
-        << QByteArray("azymut;wys.;tilt;EIRP [dBm];ERP [dBW];pasmo\n40;30;6;63;;2100\n"
-                      "50;30;6;;30;800\n")
-        << "40/30/6/1995.26/2100 | 50/30/6/1640/800"
-        << "40:0|50:1"
-        << ""
+    QTest::newRow("EIRP w dBm") << QByteArray(
+                                       "azymut;wys.;tilt;EIRP [dBm];pasmo\n40;30;6;63;2100\n")
+                                << "40/30/6/1995.26/2100"
+                                << "40:0"
+                                << ""
+                                << "";
+    QTest::newRow("ERP w dBW") << QByteArray("azymut;wys.;tilt;ERP [dBW];pasmo\n50;30;6;30;800\n")
+                               << "50/30/6/1640/800"
+                               << "50:0"
+                               << ""
+                               << "";
+    // Two power columns: the first keeps the power, the other is left for the user.
+    QTest::newRow("EIRP i ERP: pierwsza kolumna mocy")
+        << QByteArray("azymut;wys.;ERP [W];EIRP [W]\n40;30;1000;1640\n50;30;;2000\n")
+        << "40/30/0/1640/0"
+        << "40:0"
+        << "3:brak: moc"
         << "";
     QTest::newRow("jednostka w komórce")
         << QByteArray("azymut;wysokość;EIRP [W]\n40;30 m;2 kW\n50;30;63 dBm\n")
@@ -368,6 +379,13 @@ void TestImportAnten::mapowanieWywolujacego() {
     m.kolumny = {PoleAnteny::Pomin, PoleAnteny::Azymut, PoleAnteny::Wysokosc, PoleAnteny::EIRP_dBm};
     const PodgladAnten p = PrzygotujImportAnten(*t, m, {}, TrybImportuAnten::Zastap);
     QCOMPARE(opis(p.anteny), QStringLiteral("40/30/0/1995.26/0"));
+    // A caller's mapping may give the power twice: the first column with a value counts.
+    const std::optional<TabelaTekstowa> dwie =
+        TabelaAntenZBajtow("azymut;wysokosc;a;b\n40;30;;60\n50;30;1000;60\n", nullptr);
+    QVERIFY(dwie);
+    m.kolumny = {PoleAnteny::Azymut, PoleAnteny::Wysokosc, PoleAnteny::ERP_W, PoleAnteny::EIRP_dBm};
+    QCOMPARE(opis(PrzygotujImportAnten(*dwie, m, {}, TrybImportuAnten::Zastap).anteny),
+             QStringLiteral("40/30/0/1000/0 | 50/30/0/1640/0"));
 }
 
 void TestImportAnten::dopiszAlboZastap() {
