@@ -434,6 +434,12 @@ void TestImportAnten::pliki_data() {
         QStringLiteral("40/30.5/6/2000/800 S1 | 40/30.5/4/1500/900 S1 | 160/30.5/6/2500/2100 S2");
     QTest::newRow("CSV") << "anteny.csv" << pozwolenie << "40:0,1|160:2"
                          << "5" << true;
+    QTest::newRow("pozwolenie: cp1250, tabulator, wstęp nad nagłówkiem, ERP")
+        << "pozwolenie_cp1250.csv"
+        << "40.5/30.5/6/1999.98/800 Sektor północny – LTE800 | "
+           "160/30.5/4/1999.98/800 Sektor południowy"
+        << "41:0|160:1"
+        << "6" << true;
     QTest::newRow(".xls z LibreOffice") << "anteny.xls" << pozwolenie << "40:0,1|160:2"
                                         << "5" << true;
     QTest::newRow(".xlsx z LibreOffice") << "anteny.xlsx" << pozwolenie << "40:0,1|160:2"
