@@ -108,8 +108,12 @@ QStringList wspolneTeksty(const QByteArray &xml) {
     QXmlStreamReader x(xml);
     while (!x.atEnd()) {
         x.readNext();
-        if (x.isStartElement() && x.name() == u"si")
-            teksty << tekstElementu(x);
+        if (!x.isStartElement() || x.name() != u"si")
+            continue;
+        // No sheet within the bounds can name more texts than it has cells.
+        if (teksty.size() >= kMaksKomorek)
+            zly(QStringLiteral("skoroszyt ma więcej niż %1 tekstów").arg(kMaksKomorek));
+        teksty << tekstElementu(x);
     }
     if (x.hasError())
         zlyXml(QStringLiteral("xl/sharedStrings.xml"), x);
