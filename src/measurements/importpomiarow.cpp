@@ -1,46 +1,20 @@
 #include "importpomiarow.h"
 
 #include "points/modelpunktow.h"
-#include "shell/kodowanie.h"
 #include "shell/tekst.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 
 namespace {
-
-// Lines looked at to choose the separator, and lines kept for a look at the file.
-constexpr int kLiniiProby = 20;
-constexpr int kLiniiPoczatku = 12;
 
 // The stored words of the targets, indexed by target; "-" is Pomin.
 const std::array<const char *, CelKolumny::Liczba> kSlowaCelow = {
     "Wysokosc", "E", "U", "K", "Czestotliwosc", "PonizejCzulosci", "Data", "Uwagi", "Nr", "Godzina",
 };
 const QLatin1String kSlowoPomin("-");
-
-// A header name as it is compared: lower case without diacritics, a unit in brackets dropped
-// (unless the brackets are all there is), punctuation as blanks, blanks collapsed.
-QString normalizuj(const QString &nazwa) {
-    QString t = nazwa.toLower();
-    t.replace(u'ł', u'l');
-    t = t.normalized(QString::NormalizationForm_D);
-    t.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
-    static const QRegularExpression nawiasy(QStringLiteral("[\\[(][^\\])]*[\\])]"));
-    QString bez = t;
-    bez.remove(nawiasy);
-    if (bez.trimmed().isEmpty())
-        bez = t.remove(u'[').remove(u']').remove(u'(').remove(u')');
-    for (QChar &c : bez)
-        if (c == u'_' || c == u'.' || c == u':' || c == u'-')
-            c = u' ';
-    return bez.simplified();
-}
 
 int celNazwy(const QString &znormalizowana) {
     struct Nazwy {
@@ -78,113 +52,15 @@ int celNazwy(const QString &znormalizowana) {
     return CelKolumny::Pomin;
 }
 
-// One line into fields: a field that starts with '"' runs to the next lone '"', a doubled one
-// standing for one. `otwarty` tells a quote left open at the end of the line. Fields beyond one
-// more than any file may have are not kept: such a line is refused for its width anyway.
-QStringList pola(QStringView linia, QChar separator, bool *otwarty = nullptr) {
-    constexpr qsizetype kMaksPol = MaksKolumnImportu + 1;
-    QStringList wynik;
-    QString pole;
-    bool wCudzyslowie = false;
-    bool poczatekPola = true;
-    for (qsizetype i = 0; i < linia.size(); ++i) {
-        const QChar c = linia[i];
-        if (wCudzyslowie) {
-            if (c == u'"') {
-                if (i + 1 < linia.size() && linia[i + 1] == u'"') {
-                    pole += u'"';
-                    ++i;
-                } else {
-                    wCudzyslowie = false;
-                }
-            } else {
-                pole += c;
-            }
-            continue;
-        }
-        if (c == separator) {
-            wynik << pole;
-            if (wynik.size() == kMaksPol)
-                return wynik;
-            pole.clear();
-            poczatekPola = true;
-            continue;
-        }
-        if (c == u'"' && poczatekPola && pole.trimmed().isEmpty()) {
-            pole.clear();
-            wCudzyslowie = true;
-            poczatekPola = false;
-            continue;
-        }
-        if (!c.isSpace())
-            poczatekPola = false;
-        pole += c;
-    }
-    wynik << pole;
-    if (otwarty)
-        *otwarty = wCudzyslowie;
-    return wynik;
-}
-
-// Fields up to the last non-empty one: a spreadsheet's trailing separators are no columns.
-qsizetype bezPustychKoncowych(const QStringList &p) {
-    qsizetype n = p.size();
-    while (n > 0 && p[n - 1].trimmed().isEmpty())
-        --n;
-    return n;
-}
-
-bool czyPomijana(QStringView linia) {
-    const QStringView t = linia.trimmed();
-    return t.isEmpty() || t.startsWith(u'#') || t.startsWith(u'*');
-}
-
 // How many of the names the import knows.
 int rozpoznanych(const QStringList &p) {
     const QList<int> k = MapowanieZNaglowka(p).kolumny;
     return int(std::count_if(k.begin(), k.end(), [](int c) { return c != CelKolumny::Pomin; }));
 }
 
-// Where the header stands among the first lines (-1: none) and the separator: the one under
-// which a header is found and that cuts the most lines from it into as many fields as it has
-// (at least two); on a tie ";" before a tab before ",", as a "," is also the decimal comma of a
-// Polish spreadsheet.
-std::pair<QChar, qsizetype> wybierzSeparator(const QList<QStringView> &linie) {
-    struct Wybor {
-        QChar separator = u';';
-        qsizetype naglowek = -1;
-        int zgodnych = 0;
-    } najlepszy;
-    for (const QChar s : {QChar(u';'), QChar(u'\t'), QChar(u',')}) {
-        Wybor w{s};
-        for (qsizetype i = 0; i < linie.size() && w.naglowek < 0; ++i)
-            if (rozpoznanych(pola(linie[i], s)) >= 2)
-                w.naglowek = i;
-        if (w.naglowek < 0 && !linie.isEmpty() && rozpoznanych(pola(linie.first(), s)) >= 1)
-            w.naglowek = 0;
-        const qsizetype od = std::max<qsizetype>(w.naglowek, 0);
-        const qsizetype wzor = od < linie.size() ? bezPustychKoncowych(pola(linie[od], s)) : 0;
-        if (wzor >= 2)
-            for (qsizetype i = od; i < linie.size(); ++i)
-                w.zgodnych += bezPustychKoncowych(pola(linie[i], s)) == wzor ? 1 : 0;
-        const auto klucz = [](const Wybor &x) { return std::pair(x.naglowek >= 0, x.zgodnych); };
-        if (klucz(w) > klucz(najlepszy))
-            najlepszy = w;
-    }
-    return {najlepszy.separator, najlepszy.naglowek};
-}
-
-// The text of the bytes: UTF-16 with its byte-order mark (a spreadsheet's "Unicode text"), else
-// as Kodowanie reads a lab's text file.
-QString tekstPliku(const QByteArray &bajty) {
-    if (bajty.startsWith("\xFF\xFE") || bajty.startsWith("\xFE\xFF")) {
-        QStringDecoder dekoder(bajty.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
-                                                            : QStringDecoder::Utf16BE);
-        QString t = dekoder.decode(QByteArrayView(bajty).sliced(2));
-        if (!dekoder.hasError())
-            return t;
-    }
-    return Kodowanie::zPlikuTekstowego(bajty);
+GraniceTabeli granice() {
+    return {MaksBajtowImportu, MaksKolumnImportu, MaksLiniiImportu, MaksWierszyImportu,
+            QStringLiteral("plik wyników pomiarów")};
 }
 
 // "9:05" as "09:05", so that the date's forms take it after an ISO date.
@@ -250,117 +126,18 @@ std::optional<MapowanieImportu> MapowanieImportu::zTekstu(const QString &tekst) 
 }
 
 std::optional<PlikPomiarow> PlikPomiarow::wczytaj(const QString &sciezka, QString *blad) {
-    const auto odmowa = [blad](const QString &powod) -> std::optional<PlikPomiarow> {
-        if (blad)
-            *blad = powod;
+    const std::optional<QByteArray> bajty = wczytajBajty(sciezka, granice(), blad);
+    if (!bajty)
         return std::nullopt;
-    };
-    const QFileInfo info(sciezka);
-    if (!info.exists())
-        return odmowa(QStringLiteral("Nie ma takiego pliku."));
-    if (!info.isFile())
-        return odmowa(QStringLiteral("To nie jest plik."));
-    const auto zaDuzy = [&] {
-        return odmowa(QStringLiteral("Plik jest większy niż %1 MB: to nie jest plik wyników "
-                                     "pomiarów.")
-                          .arg(MaksBajtowImportu >> 20));
-    };
-    if (info.size() > MaksBajtowImportu)
-        return zaDuzy();
-    QFile f(sciezka);
-    if (!f.open(QIODevice::ReadOnly))
-        return odmowa(QStringLiteral("Nie można odczytać pliku: ") + f.errorString());
-    // The size may have grown since it was asked.
-    const QByteArray bajty = f.read(MaksBajtowImportu + 1);
-    if (bajty.size() > MaksBajtowImportu)
-        return zaDuzy();
-    return zBajtow(bajty, blad);
+    return zBajtow(*bajty, blad);
 }
 
 std::optional<PlikPomiarow> PlikPomiarow::zBajtow(const QByteArray &bajty, QString *blad) {
-    const auto odmowa = [blad](const QString &powod) -> std::optional<PlikPomiarow> {
-        if (blad)
-            *blad = powod;
+    std::optional<TabelaTekstowa> t = TabelaTekstowa::zBajtow(bajty, rozpoznanych, granice(), blad);
+    if (!t)
         return std::nullopt;
-    };
-    QString tekst = tekstPliku(bajty);
-    // A DOS end-of-file mark is no content.
-    while (tekst.endsWith(QChar(0x1A)))
-        tekst.chop(1);
-    tekst.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    tekst.replace(u'\r', u'\n');
-    if (tekst.count(u'\n') >= MaksLiniiImportu)
-        return odmowa(QStringLiteral("Plik ma więcej niż %1 linii: to nie jest plik wyników "
-                                     "pomiarów.")
-                          .arg(MaksLiniiImportu));
-    const QList<QStringView> linie = QStringView(tekst).split(u'\n');
-    for (qsizetype i = 0; i < linie.size(); ++i)
-        for (const QChar c : linie[i])
-            if ((c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F)
-                return odmowa(QStringLiteral("W linii %1 jest znak sterujący (kod %2): to nie "
-                                             "jest plik tekstowy.")
-                                  .arg(i + 1)
-                                  .arg(c.unicode()));
-
     PlikPomiarow p;
-    for (qsizetype i = 0; i < linie.size() && p.poczatek.size() < kLiniiPoczatku; ++i)
-        p.poczatek << linie[i].toString();
-    while (!p.poczatek.isEmpty() && p.poczatek.last().trimmed().isEmpty())
-        p.poczatek.removeLast();
-
-    QList<qsizetype> proba; // the first lines that are no comment
-    for (qsizetype i = 0; i < linie.size() && proba.size() < kLiniiProby; ++i)
-        if (!czyPomijana(linie[i]))
-            proba << i;
-    if (proba.isEmpty())
-        return odmowa(QStringLiteral("W pliku nie ma żadnego wiersza danych."));
-    QList<QStringView> linieProby;
-    for (qsizetype i : proba)
-        linieProby << linie[i];
-    const auto [separator, naglowek] = wybierzSeparator(linieProby);
-    p.separator = separator;
-    qsizetype od = 0;
-    if (naglowek >= 0) {
-        const qsizetype i = proba[naglowek];
-        p.liniaNaglowka = int(i + 1);
-        p.naglowek = pola(linie[i], separator);
-        for (QString &n : p.naglowek)
-            n = n.trimmed();
-        p.naglowek.resize(bezPustychKoncowych(p.naglowek));
-        p.liczbaKolumn = int(p.naglowek.size());
-        od = i + 1;
-    }
-
-    for (qsizetype i = od; i < linie.size() && p.liczbaKolumn <= MaksKolumnImportu; ++i) {
-        if (czyPomijana(linie[i]))
-            continue;
-        Wiersz w;
-        w.linia = int(i + 1);
-        bool otwarty = false;
-        w.pola = pola(linie[i], p.separator, &otwarty);
-        for (QString &pole : w.pola)
-            pole = pole.trimmed();
-        if (otwarty)
-            w.blad = QStringLiteral("cudzysłów otwarty i niezamknięty");
-        const qsizetype niepuste = bezPustychKoncowych(w.pola);
-        if (niepuste == 0)
-            continue; // a row of separators only
-        if (p.liniaNaglowka == 0)
-            p.liczbaKolumn = std::max(p.liczbaKolumn, int(niepuste));
-        if (p.wiersze.size() == MaksWierszyImportu)
-            return odmowa(QStringLiteral("Plik ma więcej niż %1 wierszy danych: to nie jest "
-                                         "plik wyników pomiarów jednego obiektu.")
-                              .arg(MaksWierszyImportu));
-        p.wiersze << w;
-    }
-    if (p.liczbaKolumn > MaksKolumnImportu)
-        return odmowa(QStringLiteral("Plik ma więcej niż %1 kolumn: to nie jest plik wyników "
-                                     "pomiarów.")
-                          .arg(MaksKolumnImportu));
-    if (p.wiersze.isEmpty())
-        return odmowa(p.liniaNaglowka ? QStringLiteral("Pod nagłówkiem nie ma żadnego wiersza "
-                                                       "danych.")
-                                      : QStringLiteral("W pliku nie ma żadnego wiersza danych."));
+    static_cast<TabelaTekstowa &>(p) = std::move(*t);
     return p;
 }
 
@@ -369,14 +146,14 @@ QString PlikPomiarow::kluczUkladu() const {
         return QStringLiteral("(bez nagłówka: %1)").arg(liczbaKolumn);
     QStringList nazwy;
     for (const QString &n : naglowek)
-        nazwy << normalizuj(n);
+        nazwy << NormalizujNazweKolumny(n);
     return nazwy.join(u';');
 }
 
 MapowanieImportu MapowanieZNaglowka(const QStringList &naglowek) {
     MapowanieImportu m;
     for (const QString &nazwa : naglowek) {
-        const int cel = celNazwy(normalizuj(nazwa));
+        const int cel = celNazwy(NormalizujNazweKolumny(nazwa));
         // The first of two columns of one name counts; the other is left for the user.
         m.kolumny << (m.kolumny.contains(cel) ? CelKolumny::Pomin : cel);
     }
@@ -453,7 +230,7 @@ PodgladImportu PrzygotujImport(const PlikPomiarow &plik, const MapowanieImportu 
                 QStringLiteral("za mało pól: %1 z %2").arg(w.pola.size()).arg(plik.liczbaKolumn));
             continue;
         }
-        if (const qsizetype n = bezPustychKoncowych(w.pola); n > plik.liczbaKolumn) {
+        if (const qsizetype n = BezPustychKoncowych(w.pola); n > plik.liczbaKolumn) {
             problem(QStringLiteral("więcej pól niż kolumn: %1 z %2").arg(n).arg(plik.liczbaKolumn));
             continue;
         }

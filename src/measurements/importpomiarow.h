@@ -1,6 +1,7 @@
 #pragma once
 
 #include "measurements/wynikpomiaru.h"
+#include "shell/tabelatekstowa.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -53,22 +54,8 @@ struct MapowanieImportu {
     bool operator==(const MapowanieImportu &) const = default;
 };
 
-// A file's text cut into rows of fields.
-struct PlikPomiarow {
-    struct Wiersz {
-        int linia = 0; // 1-based line of the file
-        QStringList pola;
-        QString blad; // why the line cannot be cut into fields (a quote left open)
-    };
-    QChar separator = u';';
-    // The header: the first of the first lines in which two or more names are known (lines above
-    // it, a meter's preamble, are no data), or a first line with one known name.
-    int liniaNaglowka = 0; // 0: the file has no header line
-    QStringList naglowek;  // the header's fields; empty without a header
-    QList<Wiersz> wiersze; // the data rows: no comments, no blank lines
-    QStringList poczatek;  // the file's first lines as they stand, for a look at them
-    int liczbaKolumn = 0;  // the header's fields, or the most fields of a row without one
-
+// A file's text cut into rows of fields, with the header found by the names of MapowanieZNaglowka.
+struct PlikPomiarow : TabelaTekstowa {
     // The file at the path: refused with the reason (in the user's words) when it cannot be
     // read, is larger than MaksBajtowImportu, holds no row or more than MaksLiniiImportu lines,
     // MaksWierszyImportu rows or MaksKolumnImportu columns, or is not text.
@@ -91,13 +78,6 @@ MapowanieImportu MapowanieDlaPliku(const PlikPomiarow &plik,
 // `mapowanie` remembered for the layout `klucz`, newest first, at most MaksZapamietanychUkladow.
 void ZapamietajMapowanie(QList<QPair<QString, QString>> &zapamietane, const QString &klucz,
                          const MapowanieImportu &mapowanie);
-
-// A row that is not imported, and why (in the user's words).
-struct ProblemImportu {
-    int linia = 0;
-    QString powod;
-    bool operator==(const ProblemImportu &) const = default;
-};
 
 // One point the file gives results for.
 struct ZmianaWyniku {

@@ -30,7 +30,9 @@ namespace {
 // clutter standard error.
 void cicho(const gchar *, GLogLevelFlags, const gchar *, gpointer) {}
 
-void przygotujGsf() {
+} // namespace
+
+void PrzygotujGsf() {
     static std::once_flag raz;
     std::call_once(raz, [] {
         gsf_init();
@@ -39,6 +41,8 @@ void przygotujGsf() {
                               cicho, nullptr);
     });
 }
+
+namespace {
 
 // Releases a GObject at the end of the scope.
 struct Zwolnij {
@@ -106,7 +110,7 @@ private:
 } // namespace
 
 QByteArray ZapiszOLE2DoPamieci(const TrescStrumienia &tresc, const char *nazwaStrumienia) {
-    przygotujGsf();
+    PrzygotujGsf();
     GsfOutput *pamiec = gsf_output_memory_new();
     Zwolnij zp{pamiec};
     {
@@ -130,7 +134,7 @@ QByteArray OpakujWOLE2(const QByteArray &skoroszyt, const char *nazwaStrumienia)
 }
 
 void ZapiszOLE2(ZapisAtomowy &plik, const TrescStrumienia &tresc) {
-    przygotujGsf();
+    PrzygotujGsf();
     struct Plik {
         FILE *f = nullptr;
         ~Plik() {
@@ -179,7 +183,7 @@ void ZapiszOLE2(ZapisAtomowy &plik, const TrescStrumienia &tresc) {
 }
 
 QByteArray ZapiszZipDoPamieci(const QList<CzescZip> &czesci) {
-    przygotujGsf();
+    PrzygotujGsf();
     const auto nieDaSie = [](GError *blad) {
         QString powod = blad ? QString::fromUtf8(blad->message) : QStringLiteral("błąd biblioteki");
         if (blad)
@@ -225,7 +229,7 @@ QByteArray StrumienSkoroszytu(const QByteArray &plik) {
     if (!plik.startsWith(QByteArrayView(sygnatura, 8)))
         throw OrvelloBlad(QStringLiteral("to nie jest skoroszyt programu Excel 97–2003 (.xls)"));
 
-    przygotujGsf();
+    PrzygotujGsf();
     GsfInput *wejscie = gsf_input_memory_new(reinterpret_cast<const guint8 *>(plik.constData()),
                                              gsf_off_t(plik.size()), FALSE);
     Zwolnij zw{wejscie};
@@ -323,7 +327,7 @@ QString sprawdzKatalog(GsfInfile *katalog, const QString &przedrostek) {
 } // namespace
 
 QString NiekompletnaCzescZip(const QString &sciezka) {
-    przygotujGsf();
+    PrzygotujGsf();
     GError *blad = nullptr;
     GsfInput *wejscie = gsf_input_stdio_new(QFile::encodeName(sciezka).constData(), &blad);
     if (!wejscie) {

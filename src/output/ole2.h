@@ -8,7 +8,10 @@
 class ZapisAtomowy;
 
 // The containers of the workbooks (the compound file of .xls and the zip of .xlsx) and the zip of
-// the points' .kmz. libgsf is used here and nowhere else.
+// the points' .kmz. libgsf is used here and by the .xlsx reader (xlsxodczyt.cpp) only.
+
+// libgsf started once, its warnings about damaged files silenced: they are reported in our words.
+void PrzygotujGsf();
 
 // A file holding `skoroszyt` as its "Workbook" stream (or under another name, for files of
 // other Excel versions in tests). Throws OrvelloBlad if the container cannot be built.

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-// Workbook files: Excel 97–2003 (.xls) both ways, .xlsx for writing.
+// Workbook files: Excel 97–2003 (.xls) both ways, .xlsx written whole and read for its cells.
 
 enum class FormatSkoroszytu { Brak, XLS, XLSX };
 
@@ -18,6 +18,12 @@ FormatSkoroszytu FormatSkoroszytuZNazwy(const QString &sciezka);
 Skoroszyt WczytajXLS(const QString &sciezka);
 // The same from the bytes of a file (the reader itself; for files already in memory).
 Skoroszyt CzytajXLS(const QByteArray &plik);
+
+// The first sheet of an .xlsx file: its cells' texts and numbers (a formula's cached result),
+// its name; no formats. Parts larger than 64 MB unpacked, more than 100,000 rows, 256 columns or
+// 4 million cells of the sheet's rectangle are refused. Throws OrvelloBlad as WczytajXLS does.
+Skoroszyt WczytajXLSX(const QString &sciezka);
+Skoroszyt CzytajXLSX(const QByteArray &plik);
 
 // The whole .xls file of `s`.
 QByteArray ZapiszXLSDoPamieci(const Skoroszyt &s);

@@ -3,13 +3,12 @@
 #include "points/modelpunktow.h"
 #include "shell/ui/dm.h"
 #include "shell/ustawienia.h"
+#include "widgets/tabelapodgladu.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -38,21 +37,6 @@ QString tekstPola(const WynikPomiaru &w, WynikPomiaru::Pole p) {
     return t.isEmpty() ? QStringLiteral("—") : t;
 }
 
-QTableWidget *tabela(const QString &nazwa, const QStringList &naglowki, QWidget *rodzic) {
-    auto *t = new QTableWidget(0, int(naglowki.size()), rodzic);
-    t->setObjectName(nazwa);
-    t->setHorizontalHeaderLabels(naglowki);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->verticalHeader()->hide();
-    t->horizontalHeader()->setStretchLastSection(true);
-    return t;
-}
-
-void ustawKomorke(QTableWidget *t, int wiersz, int kolumna, const QString &tekst) {
-    t->setItem(wiersz, kolumna, new QTableWidgetItem(tekst));
-}
-
 } // namespace
 
 TForm_ImportPomiarow::TForm_ImportPomiarow(ModelPunktow &punkty, Ustawienia &ustawienia, TDM &dm,
@@ -70,25 +54,23 @@ TForm_ImportPomiarow::TForm_ImportPomiarow(ModelPunktow &punkty, Ustawienia &ust
     m_poczatek->setReadOnly(true);
     m_poczatek->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_poczatek->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_kolumny = tabela(QStringLiteral("tbKolumny"),
-                       {QStringLiteral("Kolumna pliku"), QStringLiteral("Przykład"),
-                        QStringLiteral("Pole wyniku")},
-                       this);
-    m_zmiany = tabela(QStringLiteral("tbZmiany"),
-                      {QStringLiteral("Punkt"), QStringLiteral("Pole"), QStringLiteral("Było"),
-                       QStringLiteral("Będzie")},
-                      this);
-    m_problemy = tabela(QStringLiteral("tbProblemy"),
-                        {QStringLiteral("Linia"), QStringLiteral("Dlaczego pominięty")}, this);
+    m_kolumny = TabelaPodgladu(QStringLiteral("tbKolumny"),
+                               {QStringLiteral("Kolumna pliku"), QStringLiteral("Przykład"),
+                                QStringLiteral("Pole wyniku")},
+                               this);
+    m_zmiany = TabelaPodgladu(QStringLiteral("tbZmiany"),
+                              {QStringLiteral("Punkt"), QStringLiteral("Pole"),
+                               QStringLiteral("Było"), QStringLiteral("Będzie")},
+                              this);
+    m_problemy =
+        TabelaPodgladu(QStringLiteral("tbProblemy"),
+                       {QStringLiteral("Linia"), QStringLiteral("Dlaczego pominięty")}, this);
     m_podsumowanie = new QLabel(this);
     m_podsumowanie->setObjectName(QStringLiteral("lbPodsumowanie"));
     m_podsumowanie->setWordWrap(true);
 
     const auto grupa = [this](const QString &tytul, QWidget *w) {
-        auto *g = new QGroupBox(tytul, this);
-        auto *u = new QVBoxLayout(g);
-        u->addWidget(w);
-        return g;
+        return GrupaPodgladu(tytul, w, this);
     };
     auto *podzial = new QSplitter(Qt::Vertical, this);
     podzial->addWidget(grupa(QStringLiteral("Początek pliku"), m_poczatek));
@@ -145,8 +127,8 @@ void TForm_ImportPomiarow::pokazPlik() {
         const QString nazwa = k < p.naglowek.size() && !p.naglowek[k].isEmpty()
                                   ? p.naglowek[k]
                                   : QStringLiteral("Kolumna %1").arg(k + 1);
-        ustawKomorke(m_kolumny, k, 0, nazwa);
-        ustawKomorke(m_kolumny, k, 1, p.wiersze.first().pola.value(k));
+        UstawKomorkePodgladu(m_kolumny, k, 0, nazwa);
+        UstawKomorkePodgladu(m_kolumny, k, 1, p.wiersze.first().pola.value(k));
         auto *cel = new QComboBox(m_kolumny);
         cel->setObjectName(QStringLiteral("cbCel%1").arg(k + 1));
         for (int c : kKolejnoscCelow)
@@ -192,16 +174,16 @@ void TForm_ImportPomiarow::odswiezPodglad() {
                 continue;
             const int w = m_zmiany->rowCount();
             m_zmiany->insertRow(w);
-            ustawKomorke(m_zmiany, w, 0, QString::number(z.numer));
-            ustawKomorke(m_zmiany, w, 1, NaglowekPolaWyniku(pole));
-            ustawKomorke(m_zmiany, w, 2, tekstPola(z.stary, pole));
-            ustawKomorke(m_zmiany, w, 3, tekstPola(z.nowy, pole));
+            UstawKomorkePodgladu(m_zmiany, w, 0, QString::number(z.numer));
+            UstawKomorkePodgladu(m_zmiany, w, 1, NaglowekPolaWyniku(pole));
+            UstawKomorkePodgladu(m_zmiany, w, 2, tekstPola(z.stary, pole));
+            UstawKomorkePodgladu(m_zmiany, w, 3, tekstPola(z.nowy, pole));
         }
     }
     m_problemy->setRowCount(int(m_podglad.problemy.size()));
     for (int i = 0; i < m_podglad.problemy.size(); ++i) {
-        ustawKomorke(m_problemy, i, 0, QString::number(m_podglad.problemy[i].linia));
-        ustawKomorke(m_problemy, i, 1, m_podglad.problemy[i].powod);
+        UstawKomorkePodgladu(m_problemy, i, 0, QString::number(m_podglad.problemy[i].linia));
+        UstawKomorkePodgladu(m_problemy, i, 1, m_podglad.problemy[i].powod);
     }
     m_zmiany->resizeColumnsToContents();
     m_problemy->resizeColumnToContents(0);
