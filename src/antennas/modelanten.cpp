@@ -265,7 +265,13 @@ void ModelAnten::Usun(QList<int> wiersze) {
 }
 
 int ModelAnten::DodajAnteny(const QList<Antena> &anteny) {
+    const int bylo = int(m_inst.Anteny.size());
+    return ZastapAnteny(m_inst.Anteny + anteny) - bylo;
+}
+
+int ModelAnten::ZastapAnteny(const QList<Antena> &anteny) {
     Instalacja nowa = m_inst;
+    nowa.Anteny.clear();
     for (const Antena &a : anteny) {
         if (nowa.Anteny.size() >= MaksAnten)
             break;
@@ -273,9 +279,8 @@ int ModelAnten::DodajAnteny(const QList<Antena> &anteny) {
         if (BladAnteny(n).isEmpty())
             nowa.Anteny.append(n);
     }
-    const int dodane = int(nowa.Anteny.size() - m_inst.Anteny.size());
     zmien(nowa, QStringLiteral("import anten"));
-    return dodane;
+    return int(nowa.Anteny.size());
 }
 
 QString ModelAnten::BladWysokosciPomiaru(const QString &tekst) const {

@@ -58,6 +58,8 @@ public:
     // Antennas of an import appended in one step, each normalised; those an antenna cannot hold
     // and those beyond MaksAnten are left out. The number appended.
     int DodajAnteny(const QList<Antena> &anteny);
+    // The table made these antennas, the same way, in one step; the number it holds then.
+    int ZastapAnteny(const QList<Antena> &anteny);
 
     // The measurement height typed, in metres (0..1000, as the project file reads it).
     QString BladWysokosciPomiaru(const QString &tekst) const;

@@ -2,8 +2,10 @@
 
 #include "antennas/modelanten.h"
 #include "antennas/prognoza.h"
+#include "antennas/ui/formimportanten.h"
 #include "project/dokument.h"
 #include "shell/tekst.h"
+#include "shell/ui/dm.h"
 #include "shell/ui/zamkniecie.h"
 
 #include <QAction>
@@ -150,17 +152,25 @@ TForm_Anteny::TForm_Anteny(Dokument &dokument, TDM &dm, QWidget *parent)
     connect(btnImportuj, &QPushButton::clicked, this, [this] {
         if (!m_import)
             return;
-        if (const std::optional<QList<Antena>> anteny = m_import()) {
-            const int dodane = m_model->DodajAnteny(*anteny);
-            if (dodane < anteny->size())
-                pokazBlad(QStringLiteral("Dodano %1 z %2 anten: pozostałych instalacja nie "
-                                         "przyjmie.")
-                              .arg(dodane)
+        if (const std::optional<QList<Antena>> anteny = m_import(m_model->instalacja().Anteny)) {
+            const int przyjete = m_model->ZastapAnteny(*anteny);
+            if (przyjete < anteny->size())
+                pokazBlad(QStringLiteral("Pominięto %1 z %2 anten: instalacja ich nie przyjmie.")
+                              .arg(anteny->size() - przyjete)
                               .arg(anteny->size()));
         }
     });
     connect(edWysokoscPomiaru, &QLineEdit::editingFinished, this, &TForm_Anteny::przyjmijWysokosc);
     connect(chkOdbicie, &QCheckBox::toggled, m_model, &ModelAnten::UstawOdbicie);
+    // A permit's or an operator's table, through the import window.
+    UstawImport([this](const QList<Antena> &obecne) -> std::optional<QList<Antena>> {
+        ZapytanieOPlik z;
+        z.filtr = QStringLiteral("Tabele anten (*.csv *.txt *.xls *.xlsx);;Wszystkie pliki (*)");
+        const QString plik = m_dm.WybierzPlik(z);
+        if (plik.isEmpty())
+            return std::nullopt;
+        return TForm_ImportAnten(obecne, m_dm, this).Importuj(plik);
+    });
     pokazInstalacje();
 }
 

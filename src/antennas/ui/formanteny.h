@@ -27,9 +27,11 @@ class TForm_Anteny : public QDialog {
 public:
     TForm_Anteny(Dokument &dokument, TDM &dm, QWidget *parent = nullptr);
 
-    // "Importuj…": asks for antennas from elsewhere (a file), none when the user gave up; they
-    // are appended as one step. The button shows only once it is set.
-    using ImportAnten = std::function<std::optional<QList<Antena>>()>;
+    // "Importuj…": given the table's antennas, asks for the table as an import makes it (those
+    // antennas with a file's added, or a file's alone), none when the user gave up; the table
+    // becomes it as one step. A new window asks `dm` for a file and shows the import window;
+    // an empty function hides the button.
+    using ImportAnten = std::function<std::optional<QList<Antena>>(const QList<Antena> &obecne)>;
     void UstawImport(ImportAnten import);
 
     ModelAnten *model() const { return m_model; }

@@ -31,6 +31,7 @@ private slots:
     void zamkniecie_data();
     void zamkniecie();
     void import();
+    void importZPliku();
 
 private:
     // Types `tekst` into the cell through its editor, as the user does, and ends it with Enter.
@@ -62,6 +63,8 @@ void TestFormAnteny::init() {
         ++m_pytan;
         return m_odpowiedzi.takeFirst();
     });
+    // The file dialog of "Importuj…": no file is chosen.
+    m_dm->ustawWybieracza([](const ZapytanieOPlik &) { return QString(); });
     otworz();
 }
 
@@ -107,7 +110,12 @@ void TestFormAnteny::pokazujeInstalacje() {
     QVERIFY(!m_okno->chkOdbicie->isChecked());
     QCOMPARE(m_okno->lblNota->text(), OpisPrognozy());
     QVERIFY(!m_okno->lblBlad->isVisible());
-    // Nothing to import from until the window is given where from.
+    // "Importuj…" asks for a file; given none, nothing changes.
+    QVERIFY(m_okno->btnImportuj->isVisible());
+    QTest::mouseClick(m_okno->btnImportuj, Qt::LeftButton);
+    QCOMPARE(m_okno->model()->rowCount(), 1);
+    QVERIFY(!m_okno->aCofnij->isEnabled());
+    m_okno->UstawImport({});
     QVERIFY(!m_okno->btnImportuj->isVisible());
     QCOMPARE(tekstyUciete(m_okno.get()), QString());
 }
@@ -247,14 +255,40 @@ void TestFormAnteny::zamkniecie() {
 
 // The import hook: the button shows once it is set; what it gives is appended as one step, what an
 // antenna cannot be is left out and the window says so.
+// "Importuj…" with a permit's table: the file asked for, the import window's "Importuj", its
+// antennas added to the table as one step.
+void TestFormAnteny::importZPliku() {
+    m_dm->ustawWybieracza([](const ZapytanieOPlik &) {
+        return QStringLiteral(ORVELLO_TEST_DATA "/anteny/anteny.csv");
+    });
+    ZamykaczModalny import([](QWidget *okno) -> QString {
+        WYMAGAJ(okno->objectName() == QStringLiteral("Form_ImportAnten"));
+        auto *b = okno->findChild<QPushButton *>(QStringLiteral("btnImportuj"));
+        WYMAGAJ(b && b->isEnabled());
+        b->click();
+        return {};
+    });
+    QTest::mouseClick(m_okno->btnImportuj, Qt::LeftButton);
+    QVERIFY2(import.ok(), import.blad());
+    QList<double> azymuty;
+    for (const Antena &a : m_okno->instalacja().Anteny)
+        azymuty << a.Azymut;
+    QVERIFY2(azymuty.size() > 1 && azymuty.contains(160.0),
+             qPrintable(QString::number(azymuty.size())));
+    m_okno->aCofnij->trigger();
+    QCOMPARE(m_okno->model()->rowCount(), 1);
+}
+
 void TestFormAnteny::import() {
     int wywolan = 0;
-    m_okno->UstawImport([&wywolan]() -> std::optional<QList<Antena>> {
+    m_okno->UstawImport([&wywolan](const QList<Antena> &obecne) -> std::optional<QList<Antena>> {
         if (++wywolan == 1)
             return std::nullopt; // the user gave up
         Antena zla = AntenaWzorcowa(10);
         zla.EIRP = 0;
-        return QList<Antena>{AntenaWzorcowa(160), zla, AntenaWzorcowa(280)};
+        if (wywolan == 3) // the file's antennas in place of the table's
+            return QList<Antena>{AntenaWzorcowa(90)};
+        return obecne + QList<Antena>{AntenaWzorcowa(160), zla, AntenaWzorcowa(280)};
     });
     QVERIFY(m_okno->btnImportuj->isVisible());
     QTest::mouseClick(m_okno->btnImportuj, Qt::LeftButton);
@@ -264,7 +298,12 @@ void TestFormAnteny::import() {
     QCOMPARE(wywolan, 2);
     QCOMPARE(m_okno->model()->rowCount(), 3);
     QCOMPARE(m_okno->lblBlad->text(),
-             QStringLiteral("Dodano 2 z 3 anten: pozostałych instalacja nie przyjmie."));
+             QStringLiteral("Pominięto 1 z 4 anten: instalacja ich nie przyjmie."));
+    QTest::mouseClick(m_okno->btnImportuj, Qt::LeftButton);
+    QCOMPARE(m_okno->model()->rowCount(), 1);
+    QCOMPARE(m_okno->instalacja().Anteny.front().Azymut, 90.0);
+    m_okno->aCofnij->trigger();
+    QCOMPARE(m_okno->model()->rowCount(), 3);
     m_okno->aCofnij->trigger();
     QCOMPARE(m_okno->model()->rowCount(), 1);
 }
