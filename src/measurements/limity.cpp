@@ -368,8 +368,12 @@ QString WniosekPomiarow(const QList<std::pair<int, Werdykt>> &werdykty) {
         else
             jakikolwiek = true;
     }
-    if (!jakikolwiek && przekroczone.isEmpty())
+    if (werdykty.isEmpty())
         return {};
+    if (!jakikolwiek && przekroczone.isEmpty())
+        return QStringLiteral("Brak danych do oceny w %1 nr %2")
+            .arg(brak.size() == 1 ? QStringLiteral("punkcie") : QStringLiteral("punktach"),
+                 brak.join(QStringLiteral(", ")));
     QStringList zdania;
     if (przekroczone.isEmpty())
         zdania << (brak.isEmpty()

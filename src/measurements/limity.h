@@ -89,5 +89,6 @@ bool NiePrzekracza(double wynik, double limit);
 // The report's last line for the points' verdicts (number, verdict), in order:
 // "We wszystkich punktach wartości dopuszczalne zostały dotrzymane" when every point with a
 // verdict kept them and none lacks data; otherwise which points exceeded them and which lack
-// results. Empty when no point has results at all.
+// results; "Brak danych do oceny w punktach nr …" when no point could be judged. Empty for no
+// points.
 QString WniosekPomiarow(const QList<std::pair<int, Werdykt>> &werdykty);

@@ -1,8 +1,10 @@
 #include "wynikpomiaru.h"
 
+#include "shell/kodowanie.h"
 #include "shell/tekst.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <cmath>
 
 bool WynikPomiaru::pusty() const {
@@ -100,25 +102,31 @@ std::optional<ZakresPola> zakres(WynikPomiaru::Pole p) {
     }
 }
 
+// The date and the time read apart, as the wall-clock text they are: a measurement at 02:30 on
+// the night clocks go forward is not refused for having no local time.
 QString data(const QString &t) {
-    static const char *const kWzory[] = {
-        "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm",    "yyyy-MM-dd HH:mm:ss",
-        "yyyy-MM-dd HH:mm",    "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm",
-        "d.M.yyyy HH:mm:ss",   "d.M.yyyy HH:mm",      "d.M.yyyy H:mm",
-    };
-    for (const char *wzor : kWzory) {
-        const QDateTime c = QDateTime::fromString(t, QLatin1String(wzor));
-        if (c.isValid()) {
-            const bool sekundy = QLatin1String(wzor).contains(QLatin1String(":ss"));
-            return c.toString(sekundy && c.time().second() != 0
-                                  ? QStringLiteral("yyyy-MM-ddTHH:mm:ss")
-                                  : QStringLiteral("yyyy-MM-ddTHH:mm"));
-        }
-    }
+    const QString tekst = t.trimmed();
+    qsizetype sr = tekst.indexOf(u'T');
+    if (sr < 0)
+        sr = tekst.indexOf(u' ');
+    const QString czescDaty = sr < 0 ? tekst : tekst.left(sr);
+    const QString czescCzasu = sr < 0 ? QString() : tekst.mid(sr + 1).trimmed();
+    QDate d;
     for (const char *wzor : {"yyyy-MM-dd", "dd.MM.yyyy", "d.M.yyyy"}) {
-        const QDate d = QDate::fromString(t, QLatin1String(wzor));
+        d = QDate::fromString(czescDaty, QLatin1String(wzor));
         if (d.isValid())
-            return d.toString(QStringLiteral("yyyy-MM-dd"));
+            break;
+    }
+    if (!d.isValid())
+        return {};
+    if (sr < 0)
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    for (const char *wzor : {"HH:mm:ss", "HH:mm", "H:mm:ss", "H:mm"}) {
+        const QTime c = QTime::fromString(czescCzasu, QLatin1String(wzor));
+        if (!c.isValid())
+            continue;
+        return d.toString(QStringLiteral("yyyy-MM-dd")) + u'T' +
+               c.toString(c.second() != 0 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
     }
     return {};
 }
@@ -128,13 +136,33 @@ QString data(const QString &t) {
 std::optional<QString> NormalizujPoleWyniku(WynikPomiaru::Pole p, const QString &wpisany,
                                             QString *blad) {
     const QString t = wpisany.trimmed();
+    // A reason quotes what was typed, cut short: a hostile file's field may be megabytes long.
+    const QString cytat = t.size() > 40 ? t.left(40) + u'…' : t;
     const auto odmowa = [blad](const QString &powod) -> std::optional<QString> {
         if (blad)
             *blad = powod;
         return std::nullopt;
     };
-    if (p == WynikPomiaru::pUwagi)
-        return wpisany; // remarks stay as typed; the file keeps them as the line's last field
+    if (p == WynikPomiaru::pUwagi) {
+        // Remarks stay as typed, as the line's last field of the project file: one line, in
+        // the file's code page, short enough for the line to be read back whole.
+        if (wpisany.size() > MaksDlugoscUwag)
+            return odmowa(QStringLiteral("uwagi mają %1 znaków, najwyżej %2")
+                              .arg(wpisany.size())
+                              .arg(MaksDlugoscUwag));
+        if (wpisany.contains(u'\n') || wpisany.contains(u'\r'))
+            return odmowa(QStringLiteral("uwagi muszą się zmieścić w jednym wierszu"));
+        const QString wPliku = Kodowanie::zCp1250(Kodowanie::naCp1250(wpisany));
+        for (qsizetype i = 0; i < wpisany.size(); ++i) {
+            if (i >= wPliku.size() || wPliku[i] != wpisany[i]) {
+                const qsizetype dl = wpisany[i].isHighSurrogate() ? 2 : 1;
+                return odmowa(QStringLiteral("znak „%1” nie zapisze się w pliku projektu "
+                                             "(strona kodowa 1250)")
+                                  .arg(wpisany.mid(i, dl)));
+            }
+        }
+        return wpisany;
+    }
     if (t.isEmpty())
         return QString();
     if (p == WynikPomiaru::pPonizejCzulosci) {
@@ -144,28 +172,34 @@ std::optional<QString> NormalizujPoleWyniku(WynikPomiaru::Pole p, const QString 
             return QStringLiteral("1");
         if (m == u"0" || m == u"nie" || m == u"n" || m == u"no" || m == u"false")
             return QString();
-        return odmowa(QStringLiteral("„%1”: poniżej czułości to „tak” albo „nie”").arg(t));
+        return odmowa(QStringLiteral("„%1”: poniżej czułości to „tak” albo „nie”").arg(cytat));
     }
     if (p == WynikPomiaru::pData) {
         const QString d = data(t);
         if (d.isEmpty())
             return odmowa(QStringLiteral("„%1” nie jest datą (na przykład 2027-01-04 10:30 "
                                          "albo 04.01.2027 10:30)")
-                              .arg(t));
+                              .arg(cytat));
         return d;
     }
+    // Plain decimal digits only, as every reader of the file and the report takes them:
+    // no sign, no exponent; ".5" is kept as "0.5" and "5." as "5".
     QString kropka = t;
     kropka.replace(u',', u'.');
+    if (kropka.startsWith(u'+'))
+        kropka.remove(0, 1);
+    static const QRegularExpression kCyfry(QStringLiteral("^(\\d*)(?:\\.(\\d*))?$"));
+    const QRegularExpressionMatch m = kCyfry.match(kropka);
     double v = 0;
-    if (kropka.count(u'.') > 1 || !FormatTDM::naLiczbe(kropka, v) || !std::isfinite(v))
-        return odmowa(QStringLiteral("„%1” nie jest liczbą").arg(t));
+    if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(2).isEmpty()) ||
+        !FormatTDM::naLiczbe(kropka, v) || !std::isfinite(v))
+        return odmowa(QStringLiteral("„%1” nie jest liczbą").arg(cytat));
     const ZakresPola z = *zakres(p);
     if (v > z.max || v < z.min || (!z.minWlacznie && v == z.min))
         return odmowa(QStringLiteral("%1: %2 poza zakresem (%3)")
-                          .arg(NaglowekPolaWyniku(p), t, QLatin1String(z.opis)));
-    if (kropka.startsWith(u'+'))
-        kropka.remove(0, 1);
-    return kropka;
+                          .arg(NaglowekPolaWyniku(p), cytat, QLatin1String(z.opis)));
+    const QString calkowite = m.captured(1).isEmpty() ? QStringLiteral("0") : m.captured(1);
+    return m.captured(2).isEmpty() ? calkowite : calkowite + u'.' + m.captured(2);
 }
 
 QString NaglowekPolaWyniku(WynikPomiaru::Pole p) {

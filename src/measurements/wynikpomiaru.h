@@ -32,11 +32,15 @@ struct WynikPomiaru {
     std::optional<double> liczba(Pole p) const;
 };
 
+// Remarks longer than this are refused: the project's line must stay under what its reader takes.
+inline constexpr int MaksDlugoscUwag = 1000;
+
 // A field as the user typed it, made into its stored form: numbers with "," or "." become "."
 // numbers (the digits as typed), a date "2027-01-04 10:30", "2027-01-04T10:30:00" or
 // "04.01.2027 10:30" becomes ISO 8601, "tak"/"1"/"x" for below-sensitivity become "1". Empty
-// stays empty. On a value the field cannot hold, nothing is returned and `blad` says why in the
-// user's words.
+// stays empty. Numbers are plain decimals (no sign, no exponent: "1e2" is refused, ".5" becomes
+// "0.5"); remarks are one line of at most MaksDlugoscUwag characters of code page 1250. On a
+// value the field cannot hold, nothing is returned and `blad` says why in the user's words.
 std::optional<QString> NormalizujPoleWyniku(WynikPomiaru::Pole p, const QString &wpisany,
                                             QString *blad = nullptr);
 

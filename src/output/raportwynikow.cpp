@@ -46,11 +46,15 @@ QString formatCyfr(const QString &tekst) {
 // text that is no ISO date.
 std::optional<std::pair<double, QString>> dataArkusza(const QString &iso) {
     static const QDate poczatek(1899, 12, 30);
-    const QDateTime dt = QDateTime::fromString(iso, Qt::ISODate);
-    if (dt.isValid() && iso.contains(u'T')) {
-        const QTime t = dt.time();
-        return std::pair{double(poczatek.daysTo(dt.date())) + t.msecsSinceStartOfDay() / 86400000.0,
-                         QStringLiteral("yyyy-mm-dd hh:mm")};
+    // The date and the time apart, as the wall-clock text they are (a time in the night clocks
+    // go forward has no local time).
+    const qsizetype sr = iso.indexOf(u'T');
+    if (sr > 0) {
+        const QDate d = QDate::fromString(iso.left(sr), Qt::ISODate);
+        const QTime t = QTime::fromString(iso.mid(sr + 1), Qt::ISODate);
+        if (d.isValid() && t.isValid())
+            return std::pair{double(poczatek.daysTo(d)) + t.msecsSinceStartOfDay() / 86400000.0,
+                             QStringLiteral("yyyy-mm-dd hh:mm")};
     }
     const QDate d = QDate::fromString(iso, Qt::ISODate);
     if (d.isValid())

@@ -692,9 +692,7 @@ UkladTabeli ukladTabeli(const Dokument &d, const UstawieniaWydruku &u, bool zSze
     // set the text a shade wider.
     const double szerTekstu = szer * 0.96;
     const QStringList blok =
-        zawin(QStringLiteral("Wniosek: ") +
-                  (wniosek.isEmpty() ? QStringLiteral("brak danych do oceny") : wniosek),
-              kPismo, szerTekstu) +
+        zawin(QStringLiteral("Wniosek: ") + wniosek, kPismo, szerTekstu) +
         zawin(QStringLiteral("Wartości dopuszczalne: ") + zrodlo, kPismo, szerTekstu);
     // After a blank line under the last row; where it does not fit there, from the top of the
     // next page, so that the conclusion is read in one piece.

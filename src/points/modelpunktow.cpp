@@ -732,11 +732,13 @@ void ModelPunktow::ZapiszPunkty(IniFile &ini) const {
         const WynikPomiaru r = Wynik(w);
         if (r.pusty())
             continue;
-        const Wiersz::LiczbyKomorek &l = liczbyWiersza(w);
-        // The remarks go last, after the nine fields, as the rest of the line may hold ";".
-        const QString linia = Formatuj("%d;%d;%s;%s;%s;%s;%s;%d;%s;%s", l.azymut.value_or(0),
-                                       l.dystans.value_or(0), r.E, r.U, r.K, r.Czestotliwosc,
-                                       r.Wysokosc, r.PonizejCzulosci ? 1 : 0, r.Data, r.Uwagi);
+        // The point's azimuth and distance as [Punkty] holds them, whole numbers as a rule: a
+        // hand-edited "45.5" stays what pairs the result with its point. The remarks go last,
+        // after the nine fields, as the rest of the line may hold ";".
+        const QString linia =
+            Formatuj("%s;%s;%s;%s;%s;%s;%s;%d;%s;%s", tekst(w, kAzymut).trimmed(),
+                     tekst(w, kDystans).trimmed(), r.E, r.U, r.K, r.Czestotliwosc, r.Wysokosc,
+                     r.PonizejCzulosci ? 1 : 0, r.Data, r.Uwagi);
         ini.zapiszTekst(kPomiary, kluczPunktu(numer), linia);
     }
 }
@@ -802,10 +804,17 @@ void ModelPunktow::wczytajWyniki(const IniFile &ini, const std::vector<int> &num
             pola << QString();
         Wiersz &wiersz = wiersze[w];
         const Wiersz::LiczbyKomorek &l = liczbyKomorek(wiersz);
-        int azymut = 0;
-        int dystans = 0;
-        if (!Liczby::naCalkowita(pola[0], azymut) || !Liczby::naCalkowita(pola[1], dystans) ||
-            l.azymut != azymut || l.dystans != dystans) {
+        // The same whole numbers ("045" is 45), or the same texts for a point whose cells hold
+        // none.
+        const auto takiSam = [](const QString &zPliku, const QString &komorka,
+                                const std::optional<int> &liczba) {
+            int v = 0;
+            if (liczba && Liczby::naCalkowita(zPliku, v))
+                return v == *liczba;
+            return !liczba && zPliku.trimmed() == komorka.trimmed();
+        };
+        if (!takiSam(pola[0], wiersz[kAzymut], l.azymut) ||
+            !takiSam(pola[1], wiersz[kDystans], l.dystans)) {
             uwaga(QStringLiteral("[Pomiary] %1 pominięty: azymut i dystans %2;%3 nie są "
                                  "azymutem i dystansem punktu %1 (%4;%5), więc wynik nie jest "
                                  "jego wynikiem")

@@ -134,8 +134,10 @@ void TestImportPomiarow::odczyt_data() {
         << ";" << 1 << "3{E=1 U=1}"
         << "2:„abc” nie jest liczbą|3:za mało pól|4:nie ma punktu nr 9|5:„x” nie jest numerem|"
            "6:więcej pól niż kolumn|8:był już w linii 7|9:brak numeru|10:cudzysłów";
-    QTest::newRow("poza zakresem") << QByteArray("nr;E;k\n1;-1;0\n") << ";" << 1 << ""
-                                   << "2:E [V/m]: -1 poza zakresem";
+    QTest::newRow("poza zakresem") << QByteArray("nr;E;k\n1;2000000;0\n") << ";" << 1 << ""
+                                   << "2:E [V/m]: 2000000 poza zakresem";
+    QTest::newRow("ze znakiem") << QByteArray("nr;E\n1;-1\n") << ";" << 1 << ""
+                                << "2:„-1” nie jest liczbą";
     QTest::newRow("średniki na końcu wierszy arkusza")
         << QByteArray("nr;E;;\r\n1;7;;\r\n") << ";" << 1 << "1{E=7}"
         << "";

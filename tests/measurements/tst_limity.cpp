@@ -4,6 +4,7 @@
 
 #include <QTest>
 #include <cmath>
+#include <ctime>
 
 using Werdykty = QList<std::pair<int, Werdykt>>;
 
@@ -27,6 +28,11 @@ WynikPomiaru wynik(const QString &e, const QString &u, const QString &k, const Q
 class TestLimity : public QObject {
     Q_OBJECT
 private slots:
+    // A lab's time zone, with its night in spring that has no 02:00–03:00.
+    void initTestCase() {
+        qputenv("TZ", "Europe/Warsaw");
+        tzset();
+    }
     // The shipped table against the act's values (1.375·√f between 400 MHz and 2 GHz) and at its
     // edges, where the range above applies.
     void limitE_data() {
@@ -162,7 +168,9 @@ private slots:
             << Werdykty{{1, W::Dotrzymany}, {3, W::BrakDanych}}
             << QStringLiteral("W punktach z wynikami wartości dopuszczalne zostały dotrzymane; "
                               "brak danych do oceny w punkcie nr 3");
-        QTest::newRow("nic") << Werdykty{{1, W::BrakDanych}} << QString();
+        QTest::newRow("nic do oceny") << Werdykty{{1, W::BrakDanych}}
+                                      << QStringLiteral("Brak danych do oceny w punkcie nr 1");
+        QTest::newRow("bez punktow") << Werdykty{} << QString();
     }
     void wniosek() {
         QFETCH(Werdykty, werdykty);
@@ -262,6 +270,28 @@ private slots:
                                    << "2027-01-04";
         QTest::newRow("zla data") << int(P::pData) << "31.02.2027"
                                   << "!";
+        // The night clocks go forward has no 02:30 in Poland; the text is wall-clock time.
+        QTest::newRow("zmiana czasu") << int(P::pData) << "2027-03-28 02:30"
+                                      << "2027-03-28T02:30";
+        QTest::newRow("zla godzina") << int(P::pData) << "2027-03-28 25:30"
+                                     << "!";
+        QTest::newRow("wykladnik") << int(P::pE) << "1e2"
+                                   << "!";
+        QTest::newRow("bez zera") << int(P::pE) << ".5"
+                                  << "0.5";
+        QTest::newRow("kropka na koncu") << int(P::pE) << "5."
+                                         << "5";
+        QTest::newRow("minus zero") << int(P::pE) << "-0"
+                                    << "!";
+        QTest::newRow("sama kropka") << int(P::pE) << "."
+                                     << "!";
+        QTest::newRow("uwagi poza cp1250") << int(P::pUwagi) << "słup \U0001F600"
+                                           << "!";
+        QTest::newRow("uwagi w dwoch wierszach") << int(P::pUwagi) << "a\nb"
+                                                 << "!";
+        QTest::newRow("uwagi za dlugie") << int(P::pUwagi) << QString(1001, u'a') << "!";
+        QTest::newRow("uwagi po polsku") << int(P::pUwagi) << "zażółć gęślą ‰"
+                                         << "zażółć gęślą ‰";
         QTest::newRow("uwagi") << int(P::pUwagi) << " przy ogrodzeniu; 2 m "
                                << " przy ogrodzeniu; 2 m ";
     }
@@ -275,6 +305,7 @@ private slots:
         if (zapisany == u"!") {
             QVERIFY(!v);
             QVERIFY(!blad.isEmpty());
+            QVERIFY2(blad.size() < 120, qPrintable(blad)); // what was typed, cut short
         } else {
             QVERIFY2(v, qPrintable(blad));
             QCOMPARE(*v, zapisany);

@@ -1060,7 +1060,7 @@ void TestWydruk::wynikiBezLimitow() {
     QVERIFY(!tabela.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
     QVERIFY(!tabela.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
     const QString ciagiem = tabela.simplified();
-    QVERIFY2(ciagiem.contains(QStringLiteral("Wniosek: brak danych do oceny")),
+    QVERIFY2(ciagiem.contains(QStringLiteral("Wniosek: Brak danych do oceny w punktach nr 1, 2")),
              qPrintable(ciagiem));
     QVERIFY2(
         ciagiem.contains(QStringLiteral("Wartości dopuszczalne: brak tabeli (") + k.BladLimitow),

@@ -175,6 +175,27 @@ private slots:
         QCOMPARE(m.Cofanie().count(), kroki);
     }
 
+    // A hand-edited point whose azimuth is not a whole number keeps its results through a save
+    // and a read: they are paired by the texts the point has.
+    void niecalkowityAzymut() {
+        const QByteArray plik = "[Dane]\r\nPunktow=1\r\n[Punkty]\r\n"
+                                "P01=R;45.5;100;52°0'0.00\";20°0'0.00\";\r\n";
+        ModelPunktow m;
+        m.ustawKontekst(wzorcowy);
+        m.WczytajPunkty(iniZBajtow(plik));
+        QCOMPARE(m.LiczbaPunktow(), 1);
+        m.UstawWynik(0, wynik("3"));
+        IniFile ini;
+        m.ZapiszPunkty(ini);
+        QVERIFY(ini.czytajTekst("Pomiary", "P01").startsWith(QStringLiteral("45.5;100;3;")));
+        ModelPunktow z;
+        z.ustawKontekst(wzorcowy);
+        QStringList uwagi;
+        z.WczytajPunkty(iniZBajtow(ini.naBajty()), &uwagi);
+        QVERIFY2(uwagi.isEmpty(), qPrintable(uwagi.join(u'\n')));
+        QCOMPARE(z.Wynik(0).E, QStringLiteral("3"));
+    }
+
     // The grid and its copies keep their 13 columns: the results are not among them.
     void kolumnySiatki() {
         ModelPunktow m;

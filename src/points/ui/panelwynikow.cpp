@@ -96,7 +96,8 @@ void PanelWynikow::odswiezWniosek() {
         const WynikPomiaru r = m_punkty.Wynik(w);
         werdykty.append({numer, r.pusty() ? Werdykt::BrakDanych : OcenPomiar(r, m_limity).werdykt});
     }
-    const QString wniosek = WniosekPomiarow(werdykty);
+    // Nothing to conclude before anything was measured.
+    const QString wniosek = m_punkty.MaWyniki() ? WniosekPomiarow(werdykty) : QString();
     m_wniosek->setText(wniosek.isEmpty() ? QString() : QStringLiteral("Wniosek: ") + wniosek);
     const bool przekroczenie = std::any_of(werdykty.begin(), werdykty.end(), [](const auto &p) {
         return p.second == Werdykt::Przekroczony;

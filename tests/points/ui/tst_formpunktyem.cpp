@@ -829,7 +829,7 @@ void TestFormPunktyEM::wynikiPomiarow() {
     QCOMPARE(komorka(0, ModelWynikow::kOcena), QStringLiteral("dotrzymany"));
     QTRY_VERIFY(wniosek->text().contains(QLatin1String("brak danych do oceny w punkcie nr 2")));
 
-    wpisz(0, WynikPomiaru::pE, QStringLiteral("-3"));
+    wpisz(0, WynikPomiaru::pE, QStringLiteral("2000000"));
     QCOMPARE(m->Wynik(0).E, QStringLiteral("3.20"));
     QVERIFY2(uwaga->text().contains(QLatin1String("poza zakresem")), qPrintable(uwaga->text()));
 
