@@ -1,5 +1,6 @@
 #include "wydruk.h"
 
+#include "antennas/prognoza.h"
 #include "geo/ukladypl.h"
 #include "map/projekcjaarkusza.h"
 #include "map/webmercator.h"
@@ -655,6 +656,36 @@ struct UkladTabeli {
     }
 };
 
+// The site's antennas under the table, a line each, with the estimate's maximum on its azimuth
+// and what the estimate is.
+QStringList linieAnten(const Dokument &d) {
+    const Instalacja &inst = d.Anteny();
+    if (inst.pusta())
+        return {};
+    const auto liczba = [](double v) { return QString::number(v, 'g', 10); };
+    QStringList linie{QStringLiteral("Anteny instalacji:")};
+    for (qsizetype i = 0; i < inst.Anteny.size(); ++i) {
+        const Antena &a = inst.Anteny[i];
+        const MaksimumPrognozy m = MaksimumNaAzymucie(inst, a.Azymut);
+        QString linia = EtykietaAnteny(int(i + 1), a) +
+                        QStringLiteral(": wysokość %1 m, pochylenie %2°, wiązka %3°/%4°")
+                            .arg(liczba(a.Wysokosc), liczba(a.Pochylenie), liczba(a.szerokoscH()),
+                                 liczba(a.szerokoscV()));
+        if (a.Czestotliwosc > 0)
+            linia += QStringLiteral(", f %1 MHz").arg(liczba(a.Czestotliwosc));
+        if (!a.Opis.trimmed().isEmpty())
+            linia += QStringLiteral(", ") + a.Opis.trimmed();
+        linia += QStringLiteral("; maksimum prognozy %1 V/m w %2 m")
+                     .arg(QString::number(m.E, 'f', 4), QString::number(m.Dystans, 'f', 1));
+        linie << linia;
+    }
+    linie << OpisPrognozy() +
+                 QStringLiteral(", wysokość pomiaru %1 m").arg(liczba(inst.WysokoscPomiaru)) +
+                 (inst.OdbicieOdGruntu ? QStringLiteral(", z odbiciem od gruntu (×1,6)")
+                                       : QString());
+    return linie;
+}
+
 UkladTabeli ukladTabeli(const Dokument &d, const UstawieniaWydruku &u, bool zSzerokosciami) {
     UkladTabeli t;
     const ModelPunktow &m = d.Punkty();
@@ -663,6 +694,45 @@ UkladTabeli ukladTabeli(const Dokument &d, const UstawieniaWydruku &u, bool zSze
     t.wiersze = wierszePunktow(d);
     t.naStrone = wierszyNaStrone(u);
     const double szer = RozmiarPapieru(u).width() - 2 * kMargines;
+    // A little short of the width: it is measured at the PDF's resolution, and a printer's may
+    // set the text a shade wider.
+    const double szerTekstu = szer * 0.96;
+    QStringList blok; // the lines after the table
+    if (t.wyniki) {
+        const TabelaLimitow &limity = d.konfiguracja().Limity;
+        for (int w : t.wiersze)
+            t.oceny << OcenPomiar(m.Wynik(w), limity);
+        t.naglowek = 2 * kWierszTabeli;
+        t.naStrone = std::max(1, t.naStrone - 1);
+
+        QList<std::pair<int, Werdykt>> werdykty;
+        const QList<int> punkty = m.WierszePunktow();
+        for (qsizetype i = 0; i < punkty.size(); ++i)
+            werdykty.append({int(i + 1), OcenPomiar(m.Wynik(punkty[i]), limity).werdykt});
+        const QString wniosek = WniosekPomiarow(werdykty);
+        QString zrodlo = limity.Zrodlo();
+        if (limity.pusta())
+            zrodlo = d.konfiguracja().BladLimitow.isEmpty()
+                         ? QStringLiteral("brak tabeli wartości dopuszczalnych")
+                         : QStringLiteral("brak tabeli (%1)").arg(d.konfiguracja().BladLimitow);
+        else if (zrodlo.isEmpty())
+            zrodlo = limity.Plik;
+        blok << zawin(QStringLiteral("Wniosek: ") + wniosek, kPismo, szerTekstu)
+             << zawin(QStringLiteral("Wartości dopuszczalne: ") + zrodlo, kPismo, szerTekstu);
+    }
+    for (const QString &linia : linieAnten(d))
+        blok << zawin(linia, kPismo, szerTekstu);
+    if (!blok.isEmpty()) {
+        // After a blank line under the last row; where it does not fit there, from the top of
+        // the next page, so that it is read in one piece (when it fits a page).
+        const int naOstatniej = int((t.wiersze.size() - 1) % t.naStrone) + 1;
+        const int przerwa = naOstatniej + 1 + blok.size() <= t.naStrone || blok.size() > t.naStrone
+                                ? 1
+                                : t.naStrone - naOstatniej;
+        for (int i = 0; i < przerwa; ++i)
+            t.zakonczenie << QString();
+        t.zakonczenie << blok;
+    }
     if (!t.wyniki) {
         if (zSzerokosciami) {
             for (const Kolumna &c : t.kolumny)
@@ -670,37 +740,6 @@ UkladTabeli ukladTabeli(const Dokument &d, const UstawieniaWydruku &u, bool zSze
         }
         return t;
     }
-    const TabelaLimitow &limity = d.konfiguracja().Limity;
-    for (int w : t.wiersze)
-        t.oceny << OcenPomiar(m.Wynik(w), limity);
-    t.naglowek = 2 * kWierszTabeli;
-    t.naStrone = std::max(1, t.naStrone - 1);
-
-    QList<std::pair<int, Werdykt>> werdykty;
-    const QList<int> punkty = m.WierszePunktow();
-    for (qsizetype i = 0; i < punkty.size(); ++i)
-        werdykty.append({int(i + 1), OcenPomiar(m.Wynik(punkty[i]), limity).werdykt});
-    const QString wniosek = WniosekPomiarow(werdykty);
-    QString zrodlo = limity.Zrodlo();
-    if (limity.pusta())
-        zrodlo = d.konfiguracja().BladLimitow.isEmpty()
-                     ? QStringLiteral("brak tabeli wartości dopuszczalnych")
-                     : QStringLiteral("brak tabeli (%1)").arg(d.konfiguracja().BladLimitow);
-    else if (zrodlo.isEmpty())
-        zrodlo = limity.Plik;
-    // A little short of the width: it is measured at the PDF's resolution, and a printer's may
-    // set the text a shade wider.
-    const double szerTekstu = szer * 0.96;
-    const QStringList blok =
-        zawin(QStringLiteral("Wniosek: ") + wniosek, kPismo, szerTekstu) +
-        zawin(QStringLiteral("Wartości dopuszczalne: ") + zrodlo, kPismo, szerTekstu);
-    // After a blank line under the last row; where it does not fit there, from the top of the
-    // next page, so that the conclusion is read in one piece.
-    const int naOstatniej = int((t.wiersze.size() - 1) % t.naStrone) + 1;
-    const int przerwa = naOstatniej + 1 + blok.size() <= t.naStrone ? 1 : t.naStrone - naOstatniej;
-    for (int i = 0; i < przerwa; ++i)
-        t.zakonczenie << QString();
-    t.zakonczenie << blok;
     if (!zSzerokosciami)
         return t;
 

@@ -1,3 +1,4 @@
+#include "antennas/prognoza.h"
 #include "geo/geodezja.h"
 #include "geo/ukladypl.h"
 #include "map/projekcjaarkusza.h"
@@ -304,6 +305,7 @@ private slots:
     void wniosekNaStronach_data();
     void wniosekNaStronach();
     void wynikiBezLimitow();
+    void antenyPodTabela();
 };
 
 void TestWydruk::metryNaPiksel() {
@@ -1029,6 +1031,36 @@ void TestWydruk::wniosekNaStronach() {
 // Without a limits table every verdict lacks data and the print says there is no table; values
 // that are no numbers (a hand-edited project) print as nothing, never as nan or inf; no point
 // is named in the legend.
+// The site's antennas are listed under the points, each with the estimate's maximum on its
+// azimuth and the estimate said for what it is; a project without them prints no such lines.
+void TestWydruk::antenyPodTabela() {
+    if (!jestNarzedzie(QStringLiteral("pdftotext")))
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    Konfiguracja k;
+    Dokument d(k);
+    przygotuj(d, QSize(400, 300), true, 2);
+    UstawieniaWydruku u;
+    QTemporaryDir dir;
+    QVERIFY(!stronyTekstu(zapiszPDF(dir, d, u)).join(u' ').contains(QLatin1String("Anteny")));
+    Instalacja inst;
+    Antena a;
+    a.Azymut = 40;
+    a.Wysokosc = 30;
+    a.Pochylenie = 6;
+    a.EIRP = 2000;
+    a.Czestotliwosc = 800;
+    a.Opis = QStringLiteral("LTE800 sektor 1");
+    inst.Anteny << a;
+    d.UstawAnteny(inst);
+    const QString tekst = stronyTekstu(zapiszPDF(dir, d, u)).join(u' ').simplified();
+    for (const QString &oczekiwany :
+         {QStringLiteral("Anteny instalacji:"),
+          QStringLiteral("S1 40° 2000 W: wysokość 30 m, pochylenie 6°, wiązka 65°/7°, f 800 MHz, "
+                         "LTE800 sektor 1; maksimum prognozy 1.0886 V/m w 195.3 m"),
+          OpisPrognozy() + QStringLiteral(", wysokość pomiaru 2 m")})
+        QVERIFY2(tekst.contains(oczekiwany), qPrintable(tekst));
+}
+
 void TestWydruk::wynikiBezLimitow() {
     if (!jestNarzedzie(QStringLiteral("pdftotext")))
         QSKIP("pdftotext (poppler-utils) is not installed");
