@@ -1,5 +1,6 @@
 #include "formpunktyem.h"
 
+#include "antennas/prognoza.h"
 #include "measurements/ui/formimportpomiarow.h"
 #include "output/eksportobrazu.h"
 #include "output/eksportpunktow.h"
@@ -616,6 +617,7 @@ void TForm_PunktyEM::dodajKolumnyUkladow(QToolBar *pasek) {
     // The predicted field's column shows for a project with antennas.
     const auto prognoza = [this] {
         SG1->setColumnHidden(KolumnaPrognozy::kEPrognoza, m_dokument.Anteny().pusta());
+        pokazNoteAzymutow();
     };
     connect(&m_dokument, &Dokument::antenyZmienione, this, prognoza);
     prognoza();
@@ -633,8 +635,11 @@ void TForm_PunktyEM::pokazKolumnyUkladow() {
 }
 
 void TForm_PunktyEM::pokazNoteAzymutow() {
-    const QString nota =
-        m_siatka->NotaAzymutow(aKolumnyPL1992->isChecked(), aKolumnyPL2000->isChecked());
+    QString nota = m_siatka->NotaAzymutow(aKolumnyPL1992->isChecked(), aKolumnyPL2000->isChecked());
+    // The estimate's column is said for what it is wherever it shows.
+    if (!m_dokument.Anteny().pusta())
+        nota += (nota.isEmpty() ? QString() : QStringLiteral("\n")) +
+                QStringLiteral("E prognoza: ") + OpisPrognozy();
     m_nota->setText(nota);
     m_nota->setVisible(!nota.isEmpty());
 }

@@ -1016,8 +1016,13 @@ void TestFormPunktyEM::kolumnaPrognozy() {
                        siatka->data(siatka->index(w, k)).toString();
     QCOMPARE(komorki, (QStringList{"40=1.0872", "100=0.1326"}));
     QVERIFY(!(siatka->flags(siatka->index(0, k)) & Qt::ItemIsEditable));
+    // Said under the grid for what it is, while it shows.
+    auto *nota = m_okno->findChild<QLabel *>("lblNotaAzymutow");
+    QVERIFY(nota->isVisible());
+    QVERIFY2(nota->text().contains(OpisPrognozy()), qPrintable(nota->text()));
     m_dok->UstawAnteny(Instalacja{});
     QVERIFY(m_okno->SG1->isColumnHidden(k));
+    QVERIFY(!nota->text().contains(OpisPrognozy()));
 }
 
 // The grids' cells follow a point typed into the grid, the project's zone and the reference
