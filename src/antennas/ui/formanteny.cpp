@@ -174,6 +174,11 @@ TForm_Anteny::TForm_Anteny(Dokument &dokument, TDM &dm, QWidget *parent)
     pokazInstalacje();
 }
 
+TForm_Anteny::~TForm_Anteny() {
+    for (QObject *dziecko : findChildren<QObject *>())
+        disconnect(dziecko, nullptr, this, nullptr);
+}
+
 void TForm_Anteny::UstawImport(ImportAnten import) {
     m_import = std::move(import);
     btnImportuj->setVisible(bool(m_import));

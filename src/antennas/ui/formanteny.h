@@ -26,6 +26,9 @@ class TForm_Anteny : public QDialog {
     Q_OBJECT
 public:
     TForm_Anteny(Dokument &dokument, TDM &dm, QWidget *parent = nullptr);
+    // The height field loses the focus while the window goes, and says its edit finished: by
+    // then the window is only a QDialog, so nothing of its children may call back into it.
+    ~TForm_Anteny() override;
 
     // "Importuj…": given the table's antennas, asks for the table as an import makes it (those
     // antennas with a file's added, or a file's alone), none when the user gave up; the table
