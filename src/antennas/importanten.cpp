@@ -352,7 +352,7 @@ PodgladAnten PrzygotujImportAnten(const TabelaTekstowa &tabela, const MapowanieA
                 wynik.polozenie = PolozenieObiektu{*sz, *dl};
             if (!dobre && !antena) {
                 problem(QStringLiteral("współrzędne obiektu „%1”, „%2” nie są położeniem")
-                            .arg(tSz, tDl));
+                            .arg(Cytat(tSz), Cytat(tDl)));
                 continue;
             }
         }
@@ -370,7 +370,7 @@ PodgladAnten PrzygotujImportAnten(const TabelaTekstowa &tabela, const MapowanieA
             }
             const std::optional<double> v = KatZTekstu(t);
             if (!v)
-                bledy << QStringLiteral("%1 „%2” nie jest kątem").arg(nazwa, t);
+                bledy << QStringLiteral("%1 „%2” nie jest kątem").arg(nazwa, Cytat(t));
             return v;
         };
         if (const auto v = kat(Azymut, QStringLiteral("azymut"), true))
@@ -380,7 +380,7 @@ PodgladAnten PrzygotujImportAnten(const TabelaTekstowa &tabela, const MapowanieA
         } else if (const auto v = liczba(t, {"m"})) {
             a.Wysokosc = *v;
         } else {
-            bledy << QStringLiteral("wysokość „%1” nie jest liczbą").arg(t);
+            bledy << QStringLiteral("wysokość „%1” nie jest liczbą").arg(Cytat(t));
         }
         if (const auto v = kat(Pochylenie, QStringLiteral("pochylenie"), false))
             a.Pochylenie = *v;
@@ -398,7 +398,7 @@ PodgladAnten PrzygotujImportAnten(const TabelaTekstowa &tabela, const MapowanieA
                           : j == u"kw" ? (erp ? ERP_W : EIRP_W)
                                        : poleMocy(erp, j);
             if (!v)
-                bledy << QStringLiteral("moc „%1” nie jest liczbą").arg(t);
+                bledy << QStringLiteral("moc „%1” nie jest liczbą").arg(Cytat(t));
             else
                 a.EIRP = eirpW(p, j == u"kw" ? *v * 1000.0 : *v);
         }
@@ -406,7 +406,7 @@ PodgladAnten PrzygotujImportAnten(const TabelaTekstowa &tabela, const MapowanieA
             if (const auto v = PasmoNaMHz(t))
                 a.Czestotliwosc = *v;
             else
-                bledy << QStringLiteral("pasmo „%1” nie daje częstotliwości").arg(t);
+                bledy << QStringLiteral("pasmo „%1” nie daje częstotliwości").arg(Cytat(t));
         }
         a.SzerokoscH = kat(SzerokoscH, QStringLiteral("szerokość wiązki poziomej"), false);
         a.SzerokoscV = kat(SzerokoscV, QStringLiteral("szerokość wiązki pionowej"), false);

@@ -241,7 +241,7 @@ PodgladImportu PrzygotujImport(const PlikPomiarow &plik, const MapowanieImportu 
             continue;
         }
         if (!numer) {
-            problem(QStringLiteral("„%1” nie jest numerem punktu").arg(tekstNumeru));
+            problem(QStringLiteral("„%1” nie jest numerem punktu").arg(Cytat(tekstNumeru)));
             continue;
         }
         if (*numer < 1 || *numer > wiersze.size()) {

@@ -137,7 +137,7 @@ std::optional<QString> NormalizujPoleWyniku(WynikPomiaru::Pole p, const QString 
                                             QString *blad) {
     const QString t = wpisany.trimmed();
     // A reason quotes what was typed, cut short: a hostile file's field may be megabytes long.
-    const QString cytat = t.size() > 40 ? t.left(40) + u'…' : t;
+    const QString cytat = Cytat(t);
     const auto odmowa = [blad](const QString &powod) -> std::optional<QString> {
         if (blad)
             *blad = powod;

@@ -246,3 +246,7 @@ QString formatuj(const char *wzor, const Argument *argumenty, std::size_t liczba
 }
 
 } // namespace detail
+
+QString Cytat(const QString &tekst, int znakow) {
+    return tekst.size() > znakow ? tekst.left(znakow) + u'…' : tekst;
+}

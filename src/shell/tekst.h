@@ -51,6 +51,10 @@ private:
     locale_t m_poprzedni = locale_t(nullptr);
 };
 
+// A value quoted in a message, cut to `znakow` characters with "…": a hostile file's field may be
+// megabytes long.
+QString Cytat(const QString &tekst, int znakow = 40);
+
 // Wraps a text for a hint: lines of at most `znakow` characters, broken at blanks where there are
 // any and inside a word where there are none; at most `linii` lines, the last ending in "…" when
 // the text is cut.

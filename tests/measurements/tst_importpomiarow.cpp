@@ -136,6 +136,10 @@ void TestImportPomiarow::odczyt_data() {
            "6:więcej pól niż kolumn|8:był już w linii 7|9:brak numeru|10:cudzysłów";
     QTest::newRow("poza zakresem") << QByteArray("nr;E;k\n1;2000000;0\n") << ";" << 1 << ""
                                    << "2:E [V/m]: 2000000 poza zakresem";
+    // A hostile field is quoted cut short.
+    QTest::newRow("dlugie pole")
+        << QByteArray("nr;E\n" + QByteArray(5000, 'x') + ";1\n") << ";" << 1 << ""
+        << QStringLiteral("2:„%1…” nie jest numerem punktu").arg(QString(40, u'x'));
     QTest::newRow("ze znakiem") << QByteArray("nr;E\n1;-1\n") << ";" << 1 << ""
                                 << "2:„-1” nie jest liczbą";
     QTest::newRow("średniki na końcu wierszy arkusza")
