@@ -289,6 +289,19 @@ QRectF celArkusza(const QRectF &ramka, QSize rozmiar, double mm) {
                   r.width(), r.height());
 }
 
+// The antennas as the sheet window shows them (the settings' "Sektory anten" and "Maksima
+// prognozy pola"): the print is of the sheet the user sees.
+AntenyArkusza antenyWydruku(const Dokument &d) {
+    AntenyArkusza a;
+    const Ustawienia &u = d.konfiguracja().Opcje;
+    a.Sektory = u.PokazSektory;
+    a.Maksima = u.PokazMaksima;
+    a.Anteny = d.Anteny().Anteny;
+    if (a.Maksima && !a.Anteny.isEmpty())
+        a.MaksimaAnten = AntenyArkusza::Wylicz(d.Anteny());
+    return a;
+}
+
 // The sheet without anything drawn on it, opaque: PDF/A-1 has no soft masks.
 QImage czystyArkusz(const Dokument &d) {
     const QImage &arkusz = d.ObrazArkusza();
@@ -329,7 +342,8 @@ void stronaMapy(Kartka &k, const Dokument &d, const UstawieniaWydruku &u, const 
             p.setClipRect(cel, Qt::IntersectClip);
             p.translate(cel.topLeft());
             p.scale(s.mmNaPiksel, s.mmNaPiksel);
-            RysujNaArkuszu(p, d, z);
+            const AntenyArkusza anteny = antenyWydruku(d);
+            RysujNaArkuszu(p, d, z, &anteny);
             p.restore();
         }
         // Distance rings around the site, in paper millimetres at the scale.
@@ -1120,9 +1134,11 @@ QByteArray WydrukPDF(const Dokument &dokument, const UstawieniaWydruku &u,
         const bool przezroczyste = u.pdfA && (znaczniki.Grot.hasAlphaChannel() ||
                                               znaczniki.PunktReferenc.hasAlphaChannel() ||
                                               znaczniki.PunktPomiar.hasAlphaChannel());
+        const AntenyArkusza anteny = antenyWydruku(dokument);
         const QImage obraz =
-            przezroczyste ? RysujArkusz(dokument, znaczniki).convertToFormat(QImage::Format_RGB32)
-                          : QImage();
+            przezroczyste
+                ? RysujArkusz(dokument, znaczniki, &anteny).convertToFormat(QImage::Format_RGB32)
+                : QImage();
         const int stron = LiczbaStron(dokument, u);
         for (int s = 1; s <= stron; ++s) {
             if (s > 1)

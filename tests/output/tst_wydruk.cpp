@@ -1059,6 +1059,11 @@ void TestWydruk::antenyPodTabela() {
                          "LTE800 sektor 1; maksimum prognozy 1.0886 V/m w 195.3 m"),
           OpisPrognozy() + QStringLiteral(", wysokość pomiaru 2 m")})
         QVERIFY2(tekst.contains(oczekiwany), qPrintable(tekst));
+    // The sheet page shows the sectors as the sheet window does when they are switched on.
+    QVERIFY(!stronyTekstu(zapiszPDF(dir, d, u)).value(0).contains(QLatin1String("S1 40°")));
+    k.Opcje.PokazSektory = true;
+    const QString strona1 = stronyTekstu(zapiszPDF(dir, d, u)).value(0);
+    QVERIFY2(strona1.contains(QStringLiteral("S1 40° 2000 W")), qPrintable(strona1));
 }
 
 void TestWydruk::wynikiBezLimitow() {
