@@ -118,6 +118,9 @@ void TestFormAnteny::pokazujeInstalacje() {
     m_okno->UstawImport({});
     QVERIFY(!m_okno->btnImportuj->isVisible());
     QCOMPARE(tekstyUciete(m_okno.get()), QString());
+    // A picture to look at: ORVELLO_ZRZUTY names the folder.
+    if (const QString folder = qEnvironmentVariable("ORVELLO_ZRZUTY"); !folder.isEmpty())
+        QVERIFY(m_okno->grab().save(folder + QStringLiteral("/anteny.png")));
 }
 
 void TestFormAnteny::okIAnuluj_data() {
