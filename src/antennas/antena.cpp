@@ -1,8 +1,11 @@
 #include "antena.h"
 
+#include "shell/inifile.h"
+#include "shell/kodowanie.h"
 #include "shell/tekst.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 
@@ -36,6 +39,17 @@ QString BladAnteny(const Antena &a) {
         return QStringLiteral("szerokość wiązki poziomej musi być większa od 0 i do 360°");
     if (a.SzerokoscV && (!wZakresie(*a.SzerokoscV, 0, 180) || *a.SzerokoscV <= 0))
         return QStringLiteral("szerokość wiązki pionowej musi być większa od 0 i do 180°");
+    return {};
+}
+
+QString BladOpisuAnteny(const Antena &a) {
+    if (a.Opis.contains(u'\n') || a.Opis.contains(u'\r'))
+        return QStringLiteral("Opis musi być jednym wierszem.");
+    if (Kodowanie::zCp1250(Kodowanie::naCp1250(a.Opis)) != a.Opis)
+        return QStringLiteral("Plik projektu nie zapisze znaków spoza strony kodowej "
+                              "Windows-1250.");
+    if (AntenaNaTekst(a).size() > IniFile::MaksDlugoscWartosci)
+        return QStringLiteral("Opis jest za długi dla pliku projektu.");
     return {};
 }
 
@@ -108,7 +122,10 @@ std::optional<Antena> TekstNaAntene(const QString &linia, QString *blad) {
 }
 
 QString EtykietaAnteny(int numer, const Antena &a) {
-    return QStringLiteral("S%1 %2° %3 W")
-        .arg(numer)
-        .arg(QString::number(a.Azymut, 'g', 15), QString::number(a.EIRP, 'g', 15));
+    // To a tenth of a degree and a tenth of a watt: a label, not the stored number.
+    const auto krotko = [](double v) {
+        return QString::number(std::round(v * 10.0) / 10.0, 'f', 1)
+            .remove(QRegularExpression(QStringLiteral("\\.0$")));
+    };
+    return QStringLiteral("S%1 %2° %3 W").arg(numer).arg(krotko(a.Azymut), krotko(a.EIRP));
 }

@@ -38,6 +38,9 @@ struct Instalacja {
 // at most 10 MW, a frequency 0..300000 MHz, beam widths above 0 and at most 360° (horizontal) or
 // 180° (vertical); every number finite.
 QString BladAnteny(const Antena &a);
+// Why a description cannot go into the project file with the antenna, empty when it can: one
+// line, of code page 1250 (the file's), short enough for the antenna's line to be read back whole.
+QString BladOpisuAnteny(const Antena &a);
 // The azimuth brought into 0 ≤ a < 360.
 Antena NormalizujAntene(Antena a);
 

@@ -284,15 +284,27 @@ std::optional<double> KatZTekstu(const QString &tekst) {
 }
 
 std::optional<double> PasmoNaMHz(const QString &tekst) {
-    static const QRegularExpression liczbaW(QStringLiteral("\\d+(?:[.,]\\d+)?"));
-    std::optional<double> najwieksza;
-    for (auto it = liczbaW.globalMatch(tekst); it.hasNext();) {
+    // "LTE800", "GSM 900", "2100", "3,6 GHz", "1 800 MHz": a frequency is a number with its unit,
+    // or a number of at least 100 (MHz); a band's own name ("n78", "B20", "5G") is none.
+    QString t = tekst;
+    t.remove(QRegularExpression(QStringLiteral("(?<=\\d)[ \\x{00A0}](?=\\d{3}\\b)")));
+    static const QRegularExpression zJednostka(QStringLiteral("(\\d+(?:[.,]\\d+)?)\\s*(mhz|ghz)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = zJednostka.match(t); m.hasMatch()) {
         double v = 0;
-        if (Liczby::naRzeczywista(it.next().captured(), v) && (!najwieksza || v > *najwieksza))
+        if (!Liczby::naRzeczywista(m.captured(1), v))
+            return std::nullopt;
+        return m.captured(2).toLower() == u"ghz" ? v * 1000.0 : v;
+    }
+    static const QRegularExpression liczbaW(QStringLiteral("(?<![A-Za-z])\\d+(?:[.,]\\d+)?|"
+                                                           "(?<=[A-Za-z]{2})\\d+(?:[.,]\\d+)?"));
+    std::optional<double> najwieksza;
+    for (auto it = liczbaW.globalMatch(t); it.hasNext();) {
+        double v = 0;
+        if (Liczby::naRzeczywista(it.next().captured(), v) && v >= 100 &&
+            (!najwieksza || v > *najwieksza))
             najwieksza = v;
     }
-    if (najwieksza && tekst.contains(QStringLiteral("ghz"), Qt::CaseInsensitive))
-        *najwieksza *= 1000.0;
     return najwieksza;
 }
 
@@ -413,6 +425,10 @@ PodgladAnten PrzygotujImportAnten(const TabelaTekstowa &tabela, const MapowanieA
         a.Opis = pole(Opis);
         if (bledy.isEmpty())
             if (const QString b = BladAnteny(a); !b.isEmpty())
+                bledy << b;
+        // What the project file cannot hold of the description, as when it is typed.
+        if (bledy.isEmpty())
+            if (const QString b = BladOpisuAnteny(a); !b.isEmpty())
                 bledy << b;
         if (!bledy.isEmpty()) {
             problem(bledy.join(QStringLiteral("; ")));

@@ -164,14 +164,11 @@ QString ModelAnten::BladPola(int wiersz, int kolumna, const QString &tekst, Ante
         return QStringLiteral("Tej komórki nie można zmienić.");
     Antena a = m_inst.Anteny[wiersz];
     if (kolumna == kOpis) {
-        if (tekst.contains(u'\n') || tekst.contains(u'\r'))
-            return QStringLiteral("Opis musi być jednym wierszem.");
-        if (Kodowanie::zCp1250(Kodowanie::naCp1250(tekst)) != tekst)
-            return QStringLiteral("Plik projektu nie zapisze znaków spoza strony kodowej "
-                                  "Windows-1250.");
+        // As typed, then trimmed: a line break inside is refused, not cut off.
+        a.Opis = tekst;
+        if (const QString blad = BladOpisuAnteny(a); !blad.isEmpty())
+            return blad;
         a.Opis = tekst.trimmed();
-        if (AntenaNaTekst(a).size() > IniFile::MaksDlugoscWartosci)
-            return QStringLiteral("Opis jest za długi dla pliku projektu.");
     } else {
         const QString t = tekst.trimmed();
         const bool mozePuste =

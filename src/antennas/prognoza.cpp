@@ -41,6 +41,8 @@ double NatezenieAnteny(const Antena &a, double d, double phi, double hm) {
 }
 
 double PrognozaE(const Instalacja &i, double azymut, double dystans) {
+    if (!std::isfinite(azymut) || !std::isfinite(dystans))
+        return 0;
     double suma = 0;
     for (const Antena &a : i.Anteny) {
         const double e = NatezenieAnteny(a, dystans, azymut - a.Azymut, i.WysokoscPomiaru);

@@ -563,9 +563,14 @@ QString TabelaPrognozy(const ModelPunktow &punkty, const Instalacja &anteny) {
     const auto e4 = [](double e) { return QString::number(std::isfinite(e) ? e : 0.0, 'f', 4); };
     for (const int w : punkty.WierszePunktow()) {
         const TPunkt p = punkty.WierszDoPunktu(w);
+        // A point whose azimuth or distance is not a whole number has no place to estimate at.
+        const bool polozenie = punkty.MaPolozenie(w);
         linie << QStringList{punkty.tekst(w, ModelPunktow::kNr).trimmed(),
-                             QString::number(p.Azymut), QString::number(p.Dystans),
-                             e4(PrognozaE(anteny, p.Azymut, p.Dystans))}
+                             polozenie ? QString::number(p.Azymut)
+                                       : punkty.tekst(w, ModelPunktow::kAzymut).trimmed(),
+                             polozenie ? QString::number(p.Dystans)
+                                       : punkty.tekst(w, ModelPunktow::kDystans).trimmed(),
+                             polozenie ? e4(PrognozaE(anteny, p.Azymut, p.Dystans)) : QString()}
                      .join(u'\t');
     }
     for (const Antena &a : anteny.Anteny) {

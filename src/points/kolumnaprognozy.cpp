@@ -24,7 +24,8 @@ void KolumnaPrognozy::odswiezKolumne() {
 
 QString KolumnaPrognozy::TekstPrognozy(int wiersz) const {
     const Instalacja &anteny = m_dokument.Anteny();
-    if (anteny.pusta() || wiersz < 0 || wiersz >= rowCount() || !punkty().CzyKompletny(wiersz))
+    if (anteny.pusta() || wiersz < 0 || wiersz >= rowCount() || !punkty().CzyKompletny(wiersz) ||
+        !punkty().MaPolozenie(wiersz))
         return {};
     const TPunkt p = punkty().WierszDoPunktu(wiersz);
     const double e = PrognozaE(anteny, p.Azymut, p.Dystans);

@@ -408,6 +408,13 @@ bool ModelPunktow::CzyKompletny(int wiersz) const {
            !tekst(wiersz, kDystans).trimmed().isEmpty();
 }
 
+bool ModelPunktow::MaPolozenie(int wiersz) const {
+    if (wiersz < 0 || wiersz >= m_wiersze.size())
+        return false;
+    const Wiersz::LiczbyKomorek &l = liczbyWiersza(wiersz);
+    return l.azymut && l.dystans;
+}
+
 QString ModelPunktow::TekstN(int wiersz) const {
     return Formatuj("%s°%s'%s\"", tekst(wiersz, kNSt), tekst(wiersz, kNMin), tekst(wiersz, kNSek));
 }
@@ -735,10 +742,9 @@ void ModelPunktow::ZapiszPunkty(IniFile &ini) const {
         // The point's azimuth and distance as [Punkty] holds them, whole numbers as a rule: a
         // hand-edited "45.5" stays what pairs the result with its point. The remarks go last,
         // after the nine fields, as the rest of the line may hold ";".
-        const QString linia =
-            Formatuj("%s;%s;%s;%s;%s;%s;%s;%d;%s;%s", tekst(w, kAzymut).trimmed(),
-                     tekst(w, kDystans).trimmed(), r.E, r.U, r.K, r.Czestotliwosc, r.Wysokosc,
-                     r.PonizejCzulosci ? 1 : 0, r.Data, r.Uwagi);
+        const QString linia = Formatuj("%s;%s;%s;%s;%s;%s;%s;%d;%s;%s", tekst(w, kAzymut).trimmed(),
+                                       tekst(w, kDystans).trimmed(), r.E, r.U, r.K, r.Czestotliwosc,
+                                       r.Wysokosc, r.PonizejCzulosci ? 1 : 0, r.Data, r.Uwagi);
         ini.zapiszTekst(kPomiary, kluczPunktu(numer), linia);
     }
 }

@@ -115,6 +115,9 @@ public:
 
     QString TypPunktu(int wiersz) const;
     bool CzyKompletny(int wiersz) const;
+    // The azimuth and the distance are whole numbers, as WierszDoPunktu takes them (a hand-edited
+    // "1234.5" reads there as 0, which must not pass for the point's place).
+    bool MaPolozenie(int wiersz) const;
     QString TekstN(int wiersz) const;
     QString TekstE(int wiersz) const;
     TPunkt WierszDoPunktu(int wiersz) const;

@@ -203,9 +203,31 @@ Instalacja czytajAnteny(const IniFile &ini, QStringList &uwagi) {
     Instalacja i;
     if (!ini.czySekcja(kAnteny))
         return i;
-    // "Anten" may be anything: at most as many lines as a site has antennas are looked for.
-    const int n = std::clamp(ini.czytajInt(kAnteny, QStringLiteral("Anten"), 0), 0, kMaksAnten);
-    for (int k = 1; k <= n; ++k) {
+    // The antennas' keys the section really holds, A01 … A999, in number order: "Anten" comes
+    // from the file and may be anything, and a damaged count must not lose the lines.
+    std::vector<int> numery;
+    ini.dlaKluczy(kAnteny, [&](const QString &klucz) {
+        if (klucz.size() < 2 || klucz.size() > 4 || klucz[0].toUpper() != u'A')
+            return;
+        int k = 0;
+        if (Liczby::naCalkowita(klucz.mid(1), k) && k >= 1 && k <= kMaksAnten &&
+            QStringLiteral("A%1")
+                    .arg(k, 2, 10, QLatin1Char('0'))
+                    .compare(klucz, Qt::CaseInsensitive) == 0)
+            numery.push_back(k);
+    });
+    std::sort(numery.begin(), numery.end());
+    numery.erase(std::unique(numery.begin(), numery.end()), numery.end());
+    // Every line is read; a count that does not match them is said, so that a hand edit is seen.
+    const QString tekstN = ini.czytajTekst(kAnteny, QStringLiteral("Anten"));
+    int n = 0;
+    if (!numery.empty() &&
+        (!Liczby::naCalkowita(tekstN, n) || n != int(numery.size()) || numery.back() != n))
+        uwagi << QStringLiteral("[Anteny] Anten=%1 nie zgadza się z liniami A…; wczytano "
+                                "wszystkie %2")
+                     .arg(tekstN.left(20))
+                     .arg(numery.size());
+    for (const int k : numery) {
         const QString klucz = QStringLiteral("A%1").arg(k, 2, 10, QLatin1Char('0'));
         const QString linia = ini.czytajTekst(kAnteny, klucz);
         if (linia.isEmpty())

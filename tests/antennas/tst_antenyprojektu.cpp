@@ -106,11 +106,19 @@ void TestAntenyProjektu::linie_data() {
     QTest::newRow("a bad line among good ones")
         << QByteArray("Anten=3\r\nA01=10;30;6;100\r\nA02=;;;\r\nA03=20;30;6;200\r\n")
         << QStringList{"10;30;6;100;;;;", "20;30;6;200;;;;"} << QStringList{"A02 pominięta"};
+    // A damaged count loses no line: each is read, and the mismatch is said.
     QTest::newRow("fewer lines than the count")
         << QByteArray("Anten=1000000\r\nA02=20;30;6;200\r\n") << QStringList{"20;30;6;200;;;;"}
-        << QStringList{};
+        << QStringList{"Anten=1000000 nie zgadza się"};
     QTest::newRow("a negative count")
-        << QByteArray("Anten=-4\r\nA01=20;30;6;200\r\n") << QStringList{} << QStringList{};
+        << QByteArray("Anten=-4\r\nA01=20;30;6;200\r\n") << QStringList{"20;30;6;200;;;;"}
+        << QStringList{"Anten=-4 nie zgadza się"};
+    QTest::newRow("a count that overflows")
+        << QByteArray("Anten=99999999999\r\nA01=40;30;6;2000;;;;S1\r\n")
+        << QStringList{"40;30;6;2000;;;;S1"} << QStringList{"Anten=99999999999 nie zgadza się"};
+    QTest::newRow("more lines than the count")
+        << QByteArray("Anten=1\r\nA01=10;30;6;100\r\nA02=20;30;6;200\r\n")
+        << QStringList{"10;30;6;100;;;;", "20;30;6;200;;;;"} << QStringList{"Anten=1 nie zgadza"};
 }
 
 void TestAntenyProjektu::linie() {

@@ -197,6 +197,12 @@ void TestImportAnten::pasma_data() {
     QTest::newRow("GHz") << "2,1 GHz" << 2100.0;
     QTest::newRow("NR3600") << "NR3600" << 3600.0;
     QTest::newRow("bez liczby") << "LTE" << 0.0;
+    // A band's own name is no frequency.
+    QTest::newRow("n78") << "n78" << 0.0;
+    QTest::newRow("B20") << "B20" << 0.0;
+    QTest::newRow("5G") << "5G" << 0.0;
+    QTest::newRow("z jednostka i spacja tysiecy") << "1 800 MHz" << 1800.0;
+    QTest::newRow("5G z jednostka") << "5G 3600 MHz" << 3600.0;
 }
 
 void TestImportAnten::pasma() {
@@ -297,6 +303,14 @@ void TestImportAnten::import_data() {
         << "40/30/6/2000/0 | 330/30/6/2000/0"
         << "40:0|330:1"
         << "4:moc „dużo” nie jest liczbą|5:brak: wysokość|6:pochylenie musi być"
+        << "";
+    // A description the project file cannot keep is refused as a typed one is.
+    QTest::newRow("opis poza cp1250")
+        << QByteArray(
+               "azymut;wysokosc;eirp;opis\n40;30;2000;S1\n160;30;2000;\xd0\xa1\xd0\xb5\xd0\xba\n")
+        << "40/30/0/2000/0 S1"
+        << "40:0"
+        << "3:Windows-1250"
         << "";
     QTest::newRow("dwa pasma na jednym azymucie: jeden sektor")
         << QByteArray("azymut;wysokosc;eirp;pasmo\n40;30;2000;LTE800\n40;30;1500;UMTS2100\n"

@@ -1122,10 +1122,11 @@ void TestWsadowe::prognoza() {
     QTemporaryDir dir;
     const QString plik = dir.filePath("p.velm");
     QVERIFY(zapiszPlik(plik, cp1250("[Dane]\r\nWspolN=52°0'0.00\"\r\nWspolE=20°0'0.00\"\r\n"
-                                    "Zoom=17\r\nPunktow=3\r\n[Punkty]\r\n"
+                                    "Zoom=17\r\nPunktow=4\r\n[Punkty]\r\n"
                                     "P01=W;90;1000;;;wschód\r\n"
                                     "P02=R;45;101;52°0'2.25\";20°0'3.85\";słup\r\n"
                                     "P03=W;;5;;;niepełny\r\n"
+                                    "P04=R;100;1234.5;52°0'2.25\";20°0'3.85\";ręcznie\r\n"
                                     "[Anteny]\r\nAnten=2\r\nA01=40;30;6;2000;;;;S1\r\n"
                                     "A02=200;25;2;500;;90;10;S2\r\nWysokoscPomiaru=2\r\n")));
     const Polecenie p =
@@ -1139,9 +1140,11 @@ void TestWsadowe::prognoza() {
     w.flush();
     b.flush();
     QCOMPARE(bledy, QString());
-    QCOMPARE(wyjscie.split(u'\n'),
-             (QStringList{"Nr\tAzymut\tDystans\tEprog", "1\t45\t101\t0.2412", "2\t90\t1000\t0.0646",
-                          "max\t40\t195.3\t1.0892", "max\t200\t0.0\t0.7250", ""}));
+    QCOMPARE(
+        wyjscie.split(u'\n'),
+        (QStringList{"Nr\tAzymut\tDystans\tEprog", "1\t45\t101\t0.2412", "2\t90\t1000\t0.0646",
+                     // A hand-edited distance that is no whole number: no place, no value.
+                     "3\t100\t1234.5\t", "max\t40\t195.3\t1.0892", "max\t200\t0.0\t0.7250", ""}));
 }
 
 void TestWsadowe::prognozaBezAnten_data() {
