@@ -131,8 +131,9 @@ QString PoleAnteny::Nazwa(int pole) {
 
 bool TeSamePole(int a, int b) {
     using namespace PoleAnteny;
+    // Tilt may come in several columns (electrical and mechanical): they add up.
     const auto moc = [](int p) { return p >= EIRP_W && p <= ERP_dBW; };
-    return a != Pomin && (a == b || (moc(a) && moc(b)));
+    return a != Pomin && a != Pochylenie && (a == b || (moc(a) && moc(b)));
 }
 
 int PoleZNaglowka(const QString &nazwa) {
@@ -394,8 +395,19 @@ PodgladAnten PrzygotujImportAnten(const TabelaTekstowa &tabela, const MapowanieA
         } else {
             bledy << QStringLiteral("wysokość „%1” nie jest liczbą").arg(Cytat(t));
         }
-        if (const auto v = kat(Pochylenie, QStringLiteral("pochylenie"), false))
-            a.Pochylenie = *v;
+        // Every tilt column adds to the tilt: a permit gives the electrical and the mechanical
+        // one apart.
+        for (qsizetype k = 0; k < mapowanie.kolumny.size(); ++k) {
+            if (mapowanie.kolumny[k] != Pochylenie)
+                continue;
+            const QString t = w.pola.value(k);
+            if (t.isEmpty())
+                continue;
+            if (const std::optional<double> v = KatZTekstu(t))
+                a.Pochylenie += *v;
+            else
+                bledy << QStringLiteral("pochylenie „%1” nie jest kątem").arg(Cytat(t));
+        }
         // The first power column with a value; a unit in the cell counts over the column's.
         const auto moc =
             std::find_if(moce.begin(), moce.end(), [&](int p) { return !pole(p).isEmpty(); });

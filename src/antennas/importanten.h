@@ -61,7 +61,7 @@ struct MapowanieAnten {
 // "Sektor", "Cell", "Szerokość geograficzna", "Longitude".
 int PoleZNaglowka(const QString &nazwa);
 // Whether two fields are one for the rule "one column per field": the six forms of the power
-// are one field.
+// are one field. Tilt is not held to it: its columns (electrical, mechanical) add up.
 bool TeSamePole(int a, int b);
 // Each column's field; of two columns with one field the first keeps it.
 MapowanieAnten MapowanieAntenZNaglowka(const QStringList &naglowek, int liczbaKolumn);

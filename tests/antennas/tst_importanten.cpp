@@ -264,6 +264,13 @@ void TestImportAnten::import_data() {
         << "40:0"
         << "3:brak: moc"
         << "";
+    // A permit's electrical and mechanical tilt, in two columns, add up.
+    QTest::newRow("pochylenie elektryczne i mechaniczne")
+        << QByteArray("azymut;wys.;Tilt el.;Tilt mech.;EIRP [W]\n40;30;4;2;2000\n50;30;;3;2000\n")
+        << "40/30/6/2000/0 | 50/30/3/2000/0"
+        << "40:0|50:1"
+        << ""
+        << "";
     QTest::newRow("jednostka w komórce")
         << QByteArray("azymut;wysokość;EIRP [W]\n40;30 m;2 kW\n50;30;63 dBm\n")
         << "40/30/0/2000/0 | 50/30/0/1995.26/0"

@@ -180,7 +180,8 @@ TrybImportuAnten TForm_ImportAnten::Tryb() const {
 }
 
 void TForm_ImportAnten::zmienionoPole(int kolumna) {
-    // One column per field (and one for the power): the column that held it gives it up.
+    // One column per field (and one for the power; tilt may have several, which add up): the
+    // column that held it gives it up.
     const int pole = m_pola[kolumna]->currentData().toInt();
     if (pole != PoleAnteny::Pomin) {
         for (int k = 0; k < m_pola.size(); ++k) {
