@@ -29,7 +29,10 @@ Skoroszyt CzytajXLS(const QByteArray &plik) {
     return CzytajStrumienBIFF8(StrumienSkoroszytu(plik));
 }
 
-Skoroszyt WczytajXLS(const QString &sciezka) {
+namespace {
+
+// A workbook file read whole, within its size limit, by `czytaj`; every failure names the file.
+Skoroszyt wczytajPlik(const QString &sciezka, Skoroszyt (*czytaj)(const QByteArray &)) {
     const auto blad = [&](const QString &powod) {
         return OrvelloBlad(
             QStringLiteral("Nie można wczytać skoroszytu „%1”:\r\n%2.").arg(sciezka, powod));
@@ -45,13 +48,23 @@ Skoroszyt WczytajXLS(const QString &sciezka) {
     if (!f.open(QIODevice::ReadOnly))
         throw blad(QStringLiteral("nie można odczytać pliku (%1)").arg(f.errorString()));
     const QByteArray dane = f.read(kNajwiekszyPlik + 1);
-    if (f.error() != QFileDevice::NoError)
+    if (f.error() != QFileDevice::NoError || dane.size() > kNajwiekszyPlik)
         throw blad(QStringLiteral("nie można odczytać pliku (%1)").arg(f.errorString()));
     try {
-        return CzytajXLS(dane);
+        return czytaj(dane);
     } catch (const OrvelloBlad &b) {
         throw blad(b.komunikat());
     }
+}
+
+} // namespace
+
+Skoroszyt WczytajXLS(const QString &sciezka) {
+    return wczytajPlik(sciezka, &CzytajXLS);
+}
+
+Skoroszyt WczytajXLSX(const QString &sciezka) {
+    return wczytajPlik(sciezka, &CzytajXLSX);
 }
 
 QByteArray ZapiszXLSDoPamieci(const Skoroszyt &s) {

@@ -9,7 +9,6 @@
 #include "shell/blad.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <QXmlStreamReader>
 #include <cmath>
@@ -23,7 +22,6 @@
 namespace {
 
 constexpr qint64 kMaksCzesci = qint64(64) << 20; // bytes of one part, uncompressed
-constexpr qint64 kMaksPliku = qint64(64) << 20;
 constexpr int kMaksWierszy = 100'000;
 constexpr int kMaksKolumn = 256;
 // Cells of the sheet's rectangle: the sheet is kept as rows × columns of 16 bytes.
@@ -295,29 +293,4 @@ Skoroszyt CzytajXLSX(const QByteArray &plik) {
     if (!nazwa.isEmpty())
         s.nazwaArkusza = nazwa;
     return s;
-}
-
-Skoroszyt WczytajXLSX(const QString &sciezka) {
-    const auto blad = [&](const QString &powod) {
-        return OrvelloBlad(
-            QStringLiteral("Nie można wczytać skoroszytu „%1”:\r\n%2.").arg(sciezka, powod));
-    };
-    const QFileInfo info(sciezka);
-    if (!info.exists())
-        throw blad(QStringLiteral("nie ma takiego pliku"));
-    if (!info.isFile())
-        throw blad(QStringLiteral("to nie jest plik"));
-    if (info.size() > kMaksPliku)
-        throw blad(QStringLiteral("plik jest za duży"));
-    QFile f(sciezka);
-    if (!f.open(QIODevice::ReadOnly))
-        throw blad(QStringLiteral("nie można odczytać pliku (%1)").arg(f.errorString()));
-    const QByteArray dane = f.read(kMaksPliku + 1);
-    if (f.error() != QFileDevice::NoError || dane.size() > kMaksPliku)
-        throw blad(QStringLiteral("nie można odczytać pliku (%1)").arg(f.errorString()));
-    try {
-        return CzytajXLSX(dane);
-    } catch (const OrvelloBlad &b) {
-        throw blad(b.komunikat());
-    }
 }
